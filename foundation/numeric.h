@@ -1,0 +1,85 @@
+// Numeric primitives on which every calendar and astronomical computation rests. Floor first
+// rounds its argument to 15 significant decimal digits, and Modulo, Quotient, AMod, Ceiling and
+// Mod3 inherit that rounding: a value within rounding noise of an integer counts as that integer.
+// Calendar code uses these, never std::floor or std::fmod.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+namespace orv {
+
+// Greatest integer not above X rounded to 15 significant digits. Floor(2.9999999999999996) = 3.
+double Floor(double x);
+// Floored remainder with the sign of Y: X - Y * Floor(X / Y).
+double Modulo(double x, double y);
+// Floor(X / Y).
+double Quotient(double x, double y);
+// Adjusted remainder in (0, Y]: 1..Y for integers, for 1-based cycles.
+double AMod(double x, double y);
+// Least integer not below X (Floor compared with the unrounded X).
+double Ceiling(double x);
+// X shifted into [A, B) by whole multiples of B - A; X itself when A = B.
+double Mod3(double x, double a, double b);
+
+int32_t GCD(int32_t a, int32_t b);
+// Extended Euclid: returns g with A*X + B*Y = g.
+int32_t ExtendedGCD(int32_t a, int32_t b, int32_t& x, int32_t& y);
+// Inverse of A modulo M, or 0 when none exists.
+int32_t ModInverse(int32_t a, int32_t m);
+
+// Text of Num / Den, reduced; on return Num and Den hold the reduced fraction (Den > 0).
+std::string FractionString(int32_t& num, int32_t& den, bool improper, bool html, bool compact);
+
+// Trigonometry with the program's own constants (pi = 3.14159265358979).
+inline constexpr double Pi = 3.14159265358979;
+double ArcTanRadians(double x);               // arctangent of X
+double ArcTanRadians(double x, double y);     // angle of the point (X, Y) in (-pi, pi]
+double ArcTan2Radians(double y, double x);    // direction of (X, Y) in [0, 2 pi)
+double ArcTanDegrees(double y, double x);     // direction of (X, Y) in [0, 360)
+double ArcSinRadians(double x);               // limits +-pi/2 at and beyond +-1
+double ArcCosRadians(double x);               // limits 0 and pi at and beyond +-1
+double ArcSinDegrees(double x);
+double ArcCosDegrees(double x);
+
+double RoundSignificant(double value, int16_t digits);
+double RoundPlacesThenSignificant(double value, int16_t places, int16_t digits);
+
+// Replaces every occurrence of Find in S by Repl; the search resumes after each insertion.
+void ReplaceAll(std::string& s, const std::string& find, const std::string& repl);
+// "1st", "2nd", "11th", "123rd".
+std::string OrdinalNumber(int32_t n);
+// Groups alternating leap-year intervals into subcycle totals (see numeric.cpp).
+std::string SubcyclesFromIntervals(std::string& intervals);
+
+// Mechanical helpers.
+inline double Hr(double hours) { return hours / 24; }   // hours to a fraction of a day
+inline double Secs(double x) { return x / 3600; }       // arc-seconds to degrees
+inline double Deg(double x) { return x; }               // marks a constant written in degrees
+double Mod360(double angle);                            // in [0, 360)
+double DegreesToRadians(double angle);                  // angle reduced to [0, 360) first
+double RadiansToDegrees(double x);
+double SinDegrees(double angle);
+double CosDegrees(double angle);
+double TanDegrees(double angle);
+inline double MetersToFeet(double m) { return m / 0.3048; }
+inline double FeetToMeters(double ft) { return ft * 0.3048; }
+double AngleFromDMS(double deg, double min, double sec);
+inline double ClockToHours(double h, double m, double s) { return h + m / 60 + s / 3600; }
+inline double HMSToDegrees(double h, double m, double s) { return 15 * h + m / 4 + s / 240; }
+int16_t Sign(double x);
+// "+" and the text of X when X > 0, else the text of X.
+std::string SignedString(double x);
+double MaxValue(std::initializer_list<double> values);  // -1E+308 for an empty list
+double MinValue(std::initializer_list<double> values);  // 1E+308 for an empty list
+std::string JoinIfNotEmpty(const std::string& prefix, const std::string& value, const std::string& suffix,
+                           const std::string& ifEmpty);
+std::string UnderscoreToSpace(const std::string& s);
+std::string StripAmpersands(const std::string& s);
+
+// The general text of a double: at most 15 significant digits, no trailing zeros, "." as the
+// decimal point ("2.5", "-0.04", "1E+15"-style exponents only where the value needs them).
+std::string NumberText(double x);
+
+}  // namespace orv

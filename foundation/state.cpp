@@ -1,0 +1,85 @@
+#include "foundation/state.h"
+
+#include "foundation/shell_hooks.h"
+
+namespace orv {
+
+ShellHooks& Hooks() {
+    static ShellHooks hooks;
+    return hooks;
+}
+
+double CurrentMoment = 0;
+double SavedMoment = 0;
+int32_t SuspendUpdates = 0;
+int32_t UpdatePending = 0;
+bool Quitting = false;
+bool ReportCancelled = false;
+
+// --- Day numbering and epochs ---
+
+
+
+// --- Sun, time scales, equinoxes and solar years ---
+
+
+
+// --- Locale, time zones and daylight saving, sun events ---
+
+
+
+// --- Moon and lunations ---
+
+
+
+// --- Holidays, Easter, Julian calendar ---
+
+
+
+// --- Events list, reports, clipboard and colours ---
+
+
+
+// --- Shell options ---
+
+
+
+void ResetSharedState() {
+    CurrentMoment = 0;
+    SavedMoment = 0;
+    SuspendUpdates = 0;
+    UpdatePending = 0;
+    Quitting = false;
+    ReportCancelled = false;
+
+    // Day numbering and epochs.
+
+
+
+    // Sun, time scales, equinoxes and solar years.
+
+
+
+    // Locale, time zones and daylight saving, sun events.
+
+
+
+    // Moon and lunations.
+
+
+
+    // Holidays, Easter, Julian calendar.
+
+
+
+    // Events list, reports, clipboard and colours.
+
+
+
+    // Shell options.
+
+
+
+}
+
+}  // namespace orv

@@ -1,0 +1,64 @@
+#include "platform/platform.h"
+
+#include <cstdlib>
+
+namespace orv {
+namespace {
+
+// Answers as if the user dismissed everything; used before a real platform is installed.
+class SilentPlatform final : public Platform {
+public:
+    MsgAnswer MessageBox(const MessageRequest& r) override {
+        if (r.defaultButton) return *r.defaultButton;
+        switch (r.buttons) {
+            case MsgButtons::OK: return MsgAnswer::OK;
+            case MsgButtons::YesNo:
+            case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+            case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+        }
+        return MsgAnswer::OK;
+    }
+    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<int32_t> PickColor(int32_t) override { return std::nullopt; }
+    std::optional<SaveAsAnswer> SaveAs(const SaveAsRequest&) override { return std::nullopt; }
+    std::string GetSetting(const std::string&, const std::string&, const std::string&,
+                           const std::string& d) override {
+        return d;
+    }
+    void SaveSetting(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void DeleteSection(const std::string&, const std::string&) override {}
+    void DeleteApplication(const std::string&) override {}
+    std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string&,
+                                                                   const std::string&) override {
+        return {};
+    }
+    void ClearClipboard() override {}
+    bool SetClipboardText(const std::string&) override { return false; }
+    std::string ClipboardText() override { return {}; }
+    bool OpenDocument(const std::string&) override { return false; }
+    bool ShowInFileManager(const std::string&) override { return false; }
+    std::string WorkingFolder() override {
+        const char* home = std::getenv("HOME");
+        return home ? home : "";
+    }
+    void Beep() override {}
+    LocalDateTime Now() override { return {}; }
+    std::string ProgramFolder() override { return "."; }
+    std::string RegionalDateText(int y, int m, int d) override {
+        return std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y);
+    }
+    void PumpEvents() override {}
+};
+
+SilentPlatform g_silent;
+Platform* g_platform = &g_silent;
+
+}  // namespace
+
+Platform& platform() { return *g_platform; }
+
+void SetPlatform(Platform* p) { g_platform = p ? p : &g_silent; }
+
+}  // namespace orv

@@ -1,0 +1,105 @@
+// The only door to desktop services: dialogs, the settings store, the clipboard, the shell,
+// the beep and the clock. No Qt here, so the core and the tests can use it without a window system.
+// The running program installs the Qt implementation (platform/qt); tests install the scripted
+// double (platform/testing).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orv {
+
+enum class MsgIcon { None, Question, Exclamation, Critical, Information };
+enum class MsgButtons { OK, YesNo, YesNoCancel, RetryCancel };
+enum class MsgAnswer { OK, Yes, No, Cancel, Retry };
+
+// A message box. DefaultButton is the answer that Enter gives; an absent default means the
+// first button of the set.
+struct MessageRequest {
+    std::string title;
+    std::string text;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::OK;
+    std::optional<MsgAnswer> defaultButton;
+};
+
+// One entry of a Save As filter list, e.g. {"Web Page (*.htm)", "*.htm"}.
+struct FileFilter {
+    std::string description;
+    std::string pattern;
+};
+
+struct SaveAsRequest {
+    std::string title;
+    std::vector<FileFilter> filters;
+    int filterIndex = 0;          // 0-based index of the filter shown first
+    std::string defaultName;      // file name, or a full path
+    std::string initialFolder;    // empty: the platform's choice
+};
+
+// What the user chose in a Save As dialog: the path and the 0-based index of the filter in use.
+struct SaveAsAnswer {
+    std::string path;
+    int filterIndex = 0;
+};
+
+// Local date and time of the system clock.
+struct LocalDateTime {
+    int year = 2001, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Dialogs. A cancelled dialog answers std::nullopt, never an empty value.
+    virtual MsgAnswer MessageBox(const MessageRequest& request) = 0;
+    virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                                const std::string& defaultText) = 0;
+    // Colours are 32-bit values red + 256 * green + 65536 * blue, as the preferences store them.
+    virtual std::optional<int32_t> PickColor(int32_t initial) = 0;
+    virtual std::optional<SaveAsAnswer> SaveAs(const SaveAsRequest& request) = 0;
+
+    // Per-user settings store, addressed by application name, section and key.
+    virtual std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
+                                   const std::string& defaultValue) = 0;
+    virtual void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                             const std::string& value) = 0;
+    virtual void DeleteSection(const std::string& app, const std::string& section) = 0;
+    virtual void DeleteApplication(const std::string& app) = 0;
+    // Every key and value of one section, in key order.
+    virtual std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app,
+                                                                           const std::string& section) = 0;
+
+    // Clipboard. SetClipboardText reports whether the clipboard took the text.
+    virtual void ClearClipboard() = 0;
+    virtual bool SetClipboardText(const std::string& text) = 0;
+    virtual std::string ClipboardText() = 0;
+
+    // Shell: open a document (a local path) or a URL with its associated application, show a
+    // file selected in the file manager. Both report whether the request was handed over.
+    virtual bool OpenDocument(const std::string& pathOrUrl) = 0;
+    virtual bool ShowInFileManager(const std::string& path) = 0;
+    // The folder documents are opened from (the user's home folder).
+    virtual std::string WorkingFolder() = 0;
+
+    virtual void Beep() = 0;
+    virtual LocalDateTime Now() = 0;
+    // The folder of the program itself, where optional data files are looked for.
+    virtual std::string ProgramFolder() = 0;
+    // The regional short text of a Gregorian date (month 1-12).
+    virtual std::string RegionalDateText(int year, int month, int day) = 0;
+    // Lets pending window events run (repaints, a Cancel click during a report).
+    virtual void PumpEvents() = 0;
+};
+
+// The platform in use. Installing nullptr restores a silent default that beeps nowhere and
+// answers every dialog as cancelled, so the core never dereferences nothing.
+Platform& platform();
+void SetPlatform(Platform* p);
+
+}  // namespace orv

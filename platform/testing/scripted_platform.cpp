@@ -1,0 +1,111 @@
+#include "platform/testing/scripted_platform.h"
+
+#include <cstdio>
+
+namespace orv {
+namespace {
+
+template <typename T>
+T Take(std::deque<T>& queue, const char* what) {
+    if (queue.empty()) throw UnscriptedDialog(std::string("no scripted answer for ") + what);
+    T answer = std::move(queue.front());
+    queue.pop_front();
+    return answer;
+}
+
+MsgAnswer FirstButton(MsgButtons b) {
+    switch (b) {
+        case MsgButtons::OK: return MsgAnswer::OK;
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+        case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+    }
+    return MsgAnswer::OK;
+}
+
+}  // namespace
+
+MsgAnswer ScriptedPlatform::MessageBox(const MessageRequest& request) {
+    messages.push_back(request);
+    if (messageAnswers.empty() && messageBoxesAnswerDefault)
+        return request.defaultButton ? *request.defaultButton : FirstButton(request.buttons);
+    return Take(messageAnswers, "a message box");
+}
+
+std::optional<std::string> ScriptedPlatform::InputBox(const std::string& prompt, const std::string& title,
+                                                      const std::string&) {
+    inputs.emplace_back(prompt, title);
+    return Take(inputAnswers, "an input box");
+}
+
+std::optional<int32_t> ScriptedPlatform::PickColor(int32_t) { return Take(colorAnswers, "the colour picker"); }
+
+std::optional<SaveAsAnswer> ScriptedPlatform::SaveAs(const SaveAsRequest& request) {
+    saveAsRequests.push_back(request);
+    return Take(saveAsAnswers, "a Save As dialog");
+}
+
+std::string ScriptedPlatform::GetSetting(const std::string& app, const std::string& section,
+                                         const std::string& key, const std::string& defaultValue) {
+    auto a = settings.find(app);
+    if (a == settings.end()) return defaultValue;
+    auto s = a->second.find(section);
+    if (s == a->second.end()) return defaultValue;
+    auto k = s->second.find(key);
+    return k == s->second.end() ? defaultValue : k->second;
+}
+
+void ScriptedPlatform::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                                   const std::string& value) {
+    settings[app][section][key] = value;
+}
+
+void ScriptedPlatform::DeleteSection(const std::string& app, const std::string& section) {
+    auto a = settings.find(app);
+    if (a != settings.end()) a->second.erase(section);
+}
+
+void ScriptedPlatform::DeleteApplication(const std::string& app) { settings.erase(app); }
+
+std::vector<std::pair<std::string, std::string>> ScriptedPlatform::GetAllSettings(const std::string& app,
+                                                                                 const std::string& section) {
+    std::vector<std::pair<std::string, std::string>> out;
+    auto a = settings.find(app);
+    if (a == settings.end()) return out;
+    auto s = a->second.find(section);
+    if (s == a->second.end()) return out;
+    for (const auto& kv : s->second) out.emplace_back(kv.first, kv.second);
+    return out;
+}
+
+bool ScriptedPlatform::SetClipboardText(const std::string& text) {
+    ++clipboardAttempts;
+    if (clipboardFailuresLeft > 0) {
+        --clipboardFailuresLeft;
+        return false;
+    }
+    clipboard = text;
+    return true;
+}
+
+bool ScriptedPlatform::OpenDocument(const std::string& pathOrUrl) {
+    opened.push_back(pathOrUrl);
+    return true;
+}
+
+bool ScriptedPlatform::ShowInFileManager(const std::string& path) {
+    shownInFileManager.push_back(path);
+    return true;
+}
+
+std::string ScriptedPlatform::RegionalDateText(int year, int month, int day) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%d/%d/%d", month, day, year);
+    return buf;
+}
+
+ScopedScriptedPlatform::ScopedScriptedPlatform() : previous_(&platform()) { SetPlatform(&double_); }
+
+ScopedScriptedPlatform::~ScopedScriptedPlatform() { SetPlatform(previous_); }
+
+}  // namespace orv

@@ -1,0 +1,97 @@
+// The platform double for tests: dialogs take their answers from queues the test fills, every
+// call is recorded, beeps are counted, the clock is settable and the settings store lives in
+// memory (it survives a simulated restart as long as the double does).
+#pragma once
+
+#include <deque>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace orv {
+
+// Thrown when a dialog is shown that the test did not script an answer for.
+class UnscriptedDialog : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+class ScriptedPlatform final : public Platform {
+public:
+    // Queued answers. std::nullopt in a queue means the user cancelled.
+    std::deque<MsgAnswer> messageAnswers;
+    std::deque<std::optional<std::string>> inputAnswers;
+    std::deque<std::optional<int32_t>> colorAnswers;
+    std::deque<std::optional<SaveAsAnswer>> saveAsAnswers;
+    // With no queued answer: a message box answers its default button (true) or throws (false);
+    // the other dialogs throw UnscriptedDialog either way, so a test notices an unexpected one.
+    bool messageBoxesAnswerDefault = true;
+
+    // What happened.
+    std::vector<MessageRequest> messages;
+    std::vector<std::pair<std::string, std::string>> inputs;  // prompt, title
+    std::vector<SaveAsRequest> saveAsRequests;
+    std::vector<std::string> opened;             // documents and URLs handed to the shell
+    std::vector<std::string> shownInFileManager;
+    int beeps = 0;
+    int pumps = 0;
+    int clipboardFailuresLeft = 0;  // SetClipboardText fails this many times first
+    int clipboardAttempts = 0;
+    std::string clipboard;
+
+    LocalDateTime clock;
+    std::string programFolder = ".";
+    std::string workingFolder = "/tmp";
+    // Settings: application -> section -> key -> value.
+    std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> settings;
+
+    MsgAnswer MessageBox(const MessageRequest& request) override;
+    std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                        const std::string& defaultText) override;
+    std::optional<int32_t> PickColor(int32_t initial) override;
+    std::optional<SaveAsAnswer> SaveAs(const SaveAsRequest& request) override;
+
+    std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
+                           const std::string& defaultValue) override;
+    void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                     const std::string& value) override;
+    void DeleteSection(const std::string& app, const std::string& section) override;
+    void DeleteApplication(const std::string& app) override;
+    std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app,
+                                                                   const std::string& section) override;
+
+    void ClearClipboard() override { clipboard.clear(); }
+    bool SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() override { return clipboard; }
+
+    bool OpenDocument(const std::string& pathOrUrl) override;
+    bool ShowInFileManager(const std::string& path) override;
+    std::string WorkingFolder() override { return workingFolder; }
+
+    void Beep() override { ++beeps; }
+    LocalDateTime Now() override { return clock; }
+    std::string ProgramFolder() override { return programFolder; }
+    std::string RegionalDateText(int year, int month, int day) override;
+    void PumpEvents() override { ++pumps; }
+};
+
+// Installs a ScriptedPlatform for the lifetime of the guard and restores the previous one after.
+class ScopedScriptedPlatform {
+public:
+    ScopedScriptedPlatform();
+    ~ScopedScriptedPlatform();
+    ScopedScriptedPlatform(const ScopedScriptedPlatform&) = delete;
+    ScopedScriptedPlatform& operator=(const ScopedScriptedPlatform&) = delete;
+    ScriptedPlatform& operator*() { return double_; }
+    ScriptedPlatform* operator->() { return &double_; }
+
+private:
+    ScriptedPlatform double_;
+    Platform* previous_;
+};
+
+}  // namespace orv

@@ -1,0 +1,26 @@
+// Creates the main window and its child windows, fills the window registry, and tears them down
+// in order when the program ends.
+#pragma once
+
+#include <memory>
+
+namespace orv {
+
+class OrvendalMDI;
+
+class Application {
+public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Builds the windows and shows the main window.
+    void Start();
+    OrvendalMDI* mainWindow() const { return mdi_.get(); }
+
+private:
+    std::unique_ptr<OrvendalMDI> mdi_;
+};
+
+}  // namespace orv

@@ -61,8 +61,8 @@ void ShowNotWritten(const std::string& path, const std::string& reason) {
 
 ReportKind ReportKindOf(const std::string& path) {
     const std::string ext = LowerAscii(ExtensionText(path));
-    if (path.find('.') != std::string::npos && ext == "htm") return ReportKind::WebPage;
-    if (path.find('.') != std::string::npos && ext == "csv") return ReportKind::CommaSeparated;
+    if (ext == "htm") return ReportKind::WebPage;
+    if (ext == "csv") return ReportKind::CommaSeparated;
     return ReportKind::TabDelimited;
 }
 
@@ -216,7 +216,7 @@ void ProgressSetup(int32_t startNum, int32_t endNum, const std::string& fileSpec
 }
 
 std::string ReportPathInfo(const std::string& path) {
-    const std::string ext = path.find('.') == std::string::npos ? std::string() : ExtensionText(path);
+    const std::string ext = ExtensionText(path);
     std::string kind;
     if (ext == "htm") kind = "Web Browser (.htm)";
     if (ext == "tab") kind = "Tab-Delimited Text (.tab)";

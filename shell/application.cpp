@@ -1,5 +1,8 @@
 #include "shell/application.h"
 
+#include "foundation/day_numbering.h"
+#include "foundation/state.h"
+
 #include "shell/events.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/progress.h"
@@ -32,6 +35,10 @@ void Application::Start() {
     InstallReportWindowHooks(mdi_.get());
     mdi_->show();
     timeAstro->showChild();
+    // Until the preferences exist: today at Greenwich.
+    mdi_->SetGreenwich_Click();
+    CurrentMoment = FixedToday();
+    timeAstro->UpdateStatus();
 }
 
 }  // namespace orv

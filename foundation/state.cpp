@@ -1,6 +1,9 @@
 #include "foundation/state.h"
 
+#include "foundation/equinox_file.h"
+#include "foundation/seasons.h"
 #include "foundation/shell_hooks.h"
+#include "foundation/solar.h"
 
 namespace orv {
 
@@ -21,6 +24,10 @@ bool ReportCancelled = false;
 
 
 // --- Sun, time scales, equinoxes and solar years ---
+bool DeltaTDisabled = false;
+int16_t EqSolstFile = 0;
+SolexRecord EqSolstHeader;
+SolexRecord SolexData;
 
 
 
@@ -57,6 +64,12 @@ void ResetSharedState() {
 
 
     // Sun, time scales, equinoxes and solar years.
+    DeltaTDisabled = false;
+    CloseEquinoxFile();  // EqSolstFile back to 0
+    EqSolstHeader = SolexRecord{};
+    SolexData = SolexRecord{};
+    ResetSolarCaches();
+    ResetSeasonCaches();
 
 
 

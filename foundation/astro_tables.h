@@ -5,9 +5,21 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace orv {
+
+// Sine and cosine of an angle in degrees for the long series: the angle reduced to [0, 360) and
+// turned to radians with the program's constant, as SinDegrees and CosDegrees do. The plain floor
+// replaces Floor's 15-digit rounding here; the two differ only where the angle is within rounding
+// noise of a whole revolution, and there by exactly one revolution, which leaves the sine as it is.
+inline double SeriesSinDegrees(double angle) {
+    return std::sin((angle - 360 * std::floor(angle * (1.0 / 360))) * 0.0174532925199433);
+}
+inline double SeriesCosDegrees(double angle) {
+    return std::cos((angle - 360 * std::floor(angle * (1.0 / 360))) * 0.0174532925199433);
+}
 
 // One term of the Sun's longitude: amplitude * sin(phase + rate * c), amplitude in 1e-7 radian,
 // phase in degrees, rate in degrees per Julian century.

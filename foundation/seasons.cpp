@@ -121,7 +121,7 @@ double EquinoxSolsticeMeeus(int32_t year, int16_t season, bool periodic) {
         const double w = 35999.373 * t - 2.47;
         const double dl = 1 + 0.0334 * CosDegrees(w) + 0.0007 * CosDegrees(2 * w);
         double s = 0;
-        for (const EquinoxPeriodicTerm& term : EquinoxPeriodicTerms) s += term.a * CosDegrees(term.b + term.c * t);
+        for (const EquinoxPeriodicTerm& term : EquinoxPeriodicTerms) s += term.a * SeriesCosDegrees(term.b + term.c * t);
         jde = jde0 + s / (100000 * dl);
     }
     return DynamicalToUniversal(JDToFixed(jde));

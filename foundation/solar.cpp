@@ -34,6 +34,14 @@ CenturyCache nutationCache;
 CenturyCache aberrationCache;
 CenturyCache equationOfTimeCache;
 
+// A rotation by an angle: its cosine and sine.
+struct Turn {
+    double cos, sin;
+};
+Turn Times(Turn a, Turn b) { return {a.cos * b.cos - a.sin * b.sin, a.sin * b.cos + a.cos * b.sin}; }
+// Largest multiple of a fundamental argument in the nutation series.
+constexpr int MaxMultiple = 3;
+
 double Centuries(double moment, bool isCenturies) { return isCenturies ? moment : JulianCenturies(moment); }
 
 // Mean rate of the Sun, days per degree of longitude.
@@ -52,7 +60,7 @@ double SolarLongitude(double moment, bool reduce, bool isCenturies) {
     const double c = Centuries(moment, isCenturies);
     if (longitudeCache.Holds(c) && longitudeCache.reduce == reduce) return longitudeCache.value;
     double s = 0;
-    for (const SolarLongitudeTerm& t : SolarLongitudeTerms) s += t.amplitude * SinDegrees(t.phase + t.rate * c);
+    for (const SolarLongitudeTerm& t : SolarLongitudeTerms) s += t.amplitude * SeriesSinDegrees(t.phase + t.rate * c);
     // 5.72957795130823E-06 turns units of 1e-7 radian into degrees.
     double lambda = 282.7771834 + 36000.76953744 * c + 5.72957795130823E-06 * s + Aberration(c, true) +
                     Nutation(c, true);
@@ -81,9 +89,26 @@ double Nutation(double moment, bool isCenturies) {
     const double mp = 134.96298 + 477198.867398 * c + 0.0086972 * c2 + c3 / 56250;  // Moon's anomaly
     const double f = 93.27191 + 483202.017538 * c - 0.0036825 * c2 + c3 / 327270;   // Moon's latitude arg.
     const double om = 125.04452 - 1934.136261 * c + 0.0020708 * c2 + c3 / 450000;   // Moon's node
+    // Each term's argument is a sum of small whole multiples of the five angles, so its sine comes
+    // from the angles' own cosines and sines by the addition theorem: the same value to about
+    // 1e-15, without 63 calls of the sine.
+    Turn powers[5][2 * MaxMultiple + 1];
+    const double angles[5] = {d, m, mp, f, om};
+    for (int a = 0; a < 5; ++a) {
+        const double r = (angles[a] - 360 * std::floor(angles[a] * (1.0 / 360))) * 0.0174532925199433;
+        Turn* p = powers[a] + MaxMultiple;
+        p[0] = {1, 0};
+        p[1] = {std::cos(r), std::sin(r)};
+        for (int k = 2; k <= MaxMultiple; ++k) p[k] = Times(p[k - 1], p[1]);
+        for (int k = 1; k <= MaxMultiple; ++k) p[-k] = {p[k].cos, -p[k].sin};
+    }
     double psi = 0;
-    for (const NutationTerm& t : NutationTerms)
-        psi += (t.coefficient + t.rate * c) * SinDegrees(t.d * d + t.m * m + t.mprime * mp + t.f * f + t.omega * om);
+    for (const NutationTerm& t : NutationTerms) {
+        const Turn arg = Times(Times(Times(powers[0][MaxMultiple + t.d], powers[1][MaxMultiple + t.m]),
+                                     Times(powers[2][MaxMultiple + t.mprime], powers[3][MaxMultiple + t.f])),
+                               powers[4][MaxMultiple + t.omega]);
+        psi += (t.coefficient + t.rate * c) * arg.sin;
+    }
     const double value = psi / 10000 / 3600;
     nutationCache.Keep(c, value);
     return value;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/astro_tables.h"
 #include "foundation/day_numbering.h"
+#include "foundation/numeric.h"
 #include "foundation/solar.h"
 #include "foundation/state.h"
 #include "foundation/time_scales.h"
@@ -33,6 +35,23 @@ TEST_F(Solar, NutationOfMeeusExample22a) {
     // Mean obliquity of the same example: 23 deg 26' 27.407".
     EXPECT_NEAR(Obliquity(JDToFixed(2446895.5)), 23 + 26 / 60.0 + 27.407 / 3600, 0.000001);
     EXPECT_DOUBLE_EQ(Obliquity(J2000), 84381.448 / 3600);
+}
+
+TEST_F(Solar, NutationEqualsTheTermByTermSum) {
+    // The series is summed with the addition theorem; it must give the plain sum of
+    // (coefficient + rate c) sin(argument) over the 63 rows.
+    for (double c = -60; c <= 60; c += 0.731) {
+        const double c2 = c * c, c3 = c2 * c;
+        const double d = 297.85036 + 445267.11148 * c - 0.0019142 * c2 + c3 / 189474;
+        const double m = 357.52772 + 35999.05034 * c - 0.0001603 * c2 - c3 / 300000;
+        const double mp = 134.96298 + 477198.867398 * c + 0.0086972 * c2 + c3 / 56250;
+        const double f = 93.27191 + 483202.017538 * c - 0.0036825 * c2 + c3 / 327270;
+        const double om = 125.04452 - 1934.136261 * c + 0.0020708 * c2 + c3 / 450000;
+        double psi = 0;
+        for (const NutationTerm& t : NutationTerms)
+            psi += (t.coefficient + t.rate * c) * SinDegrees(t.d * d + t.m * m + t.mprime * mp + t.f * f + t.omega * om);
+        EXPECT_NEAR(Nutation(c, true), psi / 10000 / 3600, 1e-12) << c;
+    }
 }
 
 TEST_F(Solar, SunOfMeeusExample25a) {

@@ -9,20 +9,19 @@
 
 namespace orv {
 
-// Calls from the day numbering into code that sits above it in the core. Each is empty until
-// that code installs it; an empty link is skipped.
-struct DayNumberingLinks {
-    // NthNewMoon(N) of the lunar code: moment (UT, current numbering) of new moon number N.
-    // SetFixedEpoch clears NewMoonZero and asks for new moon 0 through it.
-    double (*nthNewMoon)(int32_t n) = nullptr;
-    // Empties the one-entry caches of the Gregorian and astronomical paschal moons, which hold
-    // fixed days of the numbering in force when they were filled.
-    void (*clearPaschalMoonCaches)() = nullptr;
-};
-DayNumberingLinks& DayNumberingLink();
+// Calls from the day numbering into core code that sits above it (the lunar and holiday code).
+// Each is empty until that code installs it; an empty link is skipped.
+// NthNewMoon(N): moment (UT, current numbering) of new moon number N. SetFixedEpoch clears
+// NewMoonZero and then asks for new moon 0 through this link.
+extern double (*NthNewMoonLink)(int32_t n);
+// Empties the one-entry caches of the Gregorian and astronomical paschal moons, which hold fixed
+// days of the numbering in force when they were filled; ApplyFixedDayNumbering calls it.
+extern void (*ClearPaschalMoonCachesLink)();
 
 // Makes the day now numbered Floor(dayOne) day 1, stores the epoch moment and name, and
-// recomputes every derived epoch variable. Moments held elsewhere are not touched.
+// recomputes every derived epoch variable. Moments held elsewhere are not touched. A numbering
+// whose derived 32-bit values would not fit is refused with ConversionError before anything
+// changes.
 // A caller that knows the epoch it wants stores GregorianEpoch first and passes dayOne = 1.
 void SetFixedEpoch(double dayOne, double epochMoment, const std::string& epochName);
 // As SetFixedEpoch, but CurrentMoment and SavedMoment keep their dates and times of day; ends

@@ -41,14 +41,23 @@ inline int64_t Fit32(int64_t v) {
     return v;
 }
 
+// Whole 400-year cycles added to a year so that every year a 32-bit product allows is positive:
+// the floors of the leap-year counts then become plain divisions, and the cycles' days
+// (146097 each) are taken off again.
+constexpr int64_t kCycleShift = 16000;
+
 // Days from R.D. 0 to the day before 1 January of the year: the part of GregorianToFixed that
 // depends on the year alone.
 inline int64_t DaysBeforeYear(int64_t year) {
     const int64_t y1 = Fit32(year - 1);
-    return Fit32(365 * y1) + FloorDiv(y1, 4) - FloorDiv(y1, 100) + FloorDiv(y1, 400);
+    Fit32(365 * y1);
+    const auto shifted = static_cast<uint64_t>(y1 + 400 * kCycleShift);
+    return static_cast<int64_t>(365 * shifted + shifted / 4 - shifted / 100 + shifted / 400) - 146097 * kCycleShift;
 }
 
-inline bool LeapYear(int64_t year) { return FloorMod(year, FloorMod(year, 100) == 0 ? 400 : 4) == 0; }
+// Divisible by 4, and by 400 when divisible by 100 (C++ remainders are 0 exactly when the
+// floored ones are).
+inline bool LeapYear(int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 // Days before the first of the month within the year, with the February correction.
 inline int64_t DaysBeforeMonth(int64_t year, int64_t month, int64_t day) {
@@ -66,12 +75,15 @@ YearCache yearCache;
 
 int32_t YearOfCount(double d0) {
     if (IsSmallWhole(d0)) {
-        const int64_t d = static_cast<int64_t>(d0);
-        const int64_t q400 = FloorDiv(d, 146097), d1 = FloorMod(d, 146097);
-        const int64_t q100 = d1 / 36524, d2 = d1 % 36524;
-        const int64_t q4 = d2 / 1461, d3 = d2 % 1461;
-        const int64_t q1 = d3 / 365;
-        int64_t year = 400 * q400 + 100 * q100 + 4 * q4 + q1;
+        // Whole 400-year cycles are added so that every count is positive and the floors are
+        // plain divisions; they are taken off the year again.
+        constexpr int64_t kCycles = 7000000;  // beyond 10^12 days
+        const auto d = static_cast<uint64_t>(static_cast<int64_t>(d0) + kCycles * 146097);
+        const uint64_t q400 = d / 146097, d1 = d % 146097;
+        const uint64_t q100 = d1 / 36524, d2 = d1 % 36524;
+        const uint64_t q4 = d2 / 1461, d3 = d2 % 1461;
+        const uint64_t q1 = d3 / 365;
+        int64_t year = static_cast<int64_t>(400 * q400 + 100 * q100 + 4 * q4 + q1) - 400 * kCycles;
         if (q100 != 4 && q1 != 4) ++year;
         return static_cast<int32_t>(Fit32(year));
     }
@@ -87,13 +99,32 @@ int32_t YearOfCount(double d0) {
     return ToInt32(year);
 }
 
+// While the epoch and the weekday offset are small whole numbers (always, unless a stored epoch
+// was fractional), whole days can be worked in integers throughout.
+inline bool WholeEpoch() { return IsSmallWhole(GregorianEpoch) && IsSmallWhole(WeekdayOffset); }
+
+// DayOfWeek of a whole fixed day, in integers (WholeEpoch() holds).
+inline int64_t WeekdayOfWhole(int64_t fixed) {
+    return FloorMod(fixed - static_cast<int64_t>(WeekdayOffset), 7);
+}
+
+// GregorianYearEnd in integers, unchecked: the caller checks the 32-bit product.
+inline int64_t YearEndWhole(int64_t year) {
+    return 365 * year + FloorDiv(year, 4) - FloorDiv(year, 100) + FloorDiv(year, 400) +
+           static_cast<int64_t>(GregorianEpoch) - 1;
+}
+
+// ISOToFixed(year + 1, 1, 1) from the end of the year: the Monday after the Sunday on or before
+// 27 December (NthKDay(1, Sunday, 28 December) + 1).
+inline int64_t IsoYearStartAfter(int64_t yearEnd) { return yearEnd + 4 - WeekdayOfWhole(yearEnd - 4); }
+
 // The first `count` bytes of a name (the names are plain ASCII).
 inline std::string Prefix(const std::string& s, size_t count) { return s.substr(0, count); }
 
+// The pattern "00": at least two digits (month and day are never negative).
 std::string Pad2(int64_t v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(v));
-    return buf;
+    if (v >= 0 && v < 10) return std::string{'0', static_cast<char>('0' + v)};
+    return std::to_string(v);
 }
 
 std::string Plain(int64_t v) { return std::to_string(v); }
@@ -132,18 +163,21 @@ GregorianRecord FixedToGregorian(double fixed, bool findHolidays) {
     GregorianRecord r;
     const double date = FloorDay(fixed);
     r.Fixed = date;
-    r.Year = FixedToGregorianYear(date);
-    const int64_t before = DaysBeforeYear(r.Year);
-    const double yearStart = GregorianEpoch - 1 + static_cast<double>(before + DaysBeforeMonth(r.Year, 1, 1));
-    const double prior = date - yearStart;
-    r.DayOfYear = ToInt16(prior + 1);
-    const double march1 = GregorianEpoch - 1 + static_cast<double>(before + DaysBeforeMonth(r.Year, 3, 1));
-    const int64_t c = date < march1 ? 0 : (LeapYear(r.Year) ? 1 : 2);
-    r.Month = static_cast<int32_t>(FloorDiv(12 * (static_cast<int64_t>(prior) + c) + 373, 367));
-    const double monthStart =
-        GregorianEpoch - 1 + static_cast<double>(before + DaysBeforeMonth(r.Year, r.Month, 1));
-    r.Day = ToInt16(date - monthStart + 1);
-    r.Weekday = DayOfWeek(date);
+    const int32_t year = FixedToGregorianYear(date);
+    r.Year = year;
+    const bool leap = LeapYear(year);
+    // The year being known, the day lies within it and every count below is a small whole
+    // number: the steps of GregorianToFixed for 1 January, 1 March and the month's first day,
+    // taken relative to the day before 1 January.
+    const double base = GregorianEpoch - 1 + static_cast<double>(DaysBeforeYear(year));
+    const auto prior = static_cast<int64_t>(date - base) - 1;  // days since 1 January
+    r.DayOfYear = static_cast<int16_t>(prior + 1);
+    const int64_t c = prior < (leap ? 60 : 59) ? 0 : (leap ? 1 : 2);  // before 1 March: 0
+    const int64_t month = (12 * (prior + c) + 373) / 367;
+    r.Month = static_cast<int32_t>(month);
+    const int64_t monthCorrection = month <= 2 ? 0 : (leap ? -1 : -2);
+    r.Day = static_cast<int16_t>(prior + 1 - (FloorDiv(367 * month - 362, 12) + monthCorrection));
+    r.Weekday = WholeEpoch() ? static_cast<int32_t>(WeekdayOfWhole(static_cast<int64_t>(date))) : DayOfWeek(date);
     r.WeekdayName = WeekdayNameOf(r.Weekday);
     if (findHolidays && GregorianHolidaysLink) GregorianHolidaysLink(r);
     return r;
@@ -210,6 +244,32 @@ ISORecord FixedToISO(double fixed) {
     ISORecord r;
     const double date = FloorDay(fixed);
     const int32_t approx = FixedToGregorianYear(date - 3);
+    if (WholeEpoch()) {
+        // The same steps in integers; the year being known, the date is a small whole number.
+        // The 32-bit products of the year formulas lie between 365 (year - 2) and 365 year.
+        const auto day = static_cast<int64_t>(date);
+        const int64_t approxEnd = YearEndWhole(approx);
+        const int64_t nextStart = IsoYearStartAfter(approxEnd);
+        int64_t year = approx, start = 0, end = approxEnd, prevEnd = 0;
+        if (day >= nextStart) {
+            year = Fit32(int64_t{approx} + 1);
+            start = nextStart;
+            prevEnd = approxEnd;
+            end = approxEnd + (LeapYear(year) ? 366 : 365);
+        } else {
+            prevEnd = approxEnd - (LeapYear(year) ? 366 : 365);
+            start = IsoYearStartAfter(prevEnd);
+        }
+        Fit32(365 * Fit32(year - 2));
+        Fit32(365 * year);
+        r.Year = static_cast<int32_t>(year);
+        r.LongYear = WeekdayOfWhole(end) == 4 || WeekdayOfWhole(prevEnd) == 3;
+        r.Week = static_cast<int16_t>(FloorDiv(day - start, 7) + 1);
+        r.Weekday = static_cast<int16_t>(FloorMod(day - static_cast<int64_t>(WeekdayOffset) - 1, 7) + 1);
+        r.DayOfYear = static_cast<int16_t>(7 * r.Week - 7 + r.Weekday);
+        r.Fixed = date;
+        return r;
+    }
     const int32_t next = static_cast<int32_t>(Fit32(int64_t{approx} + 1));
     r.Year = date >= ISOToFixed(next, 1, 1) ? next : approx;
     r.LongYear = isISOLongYear(r.Year);

@@ -38,10 +38,10 @@ double TwoDecimals(double fraction, double perDay) {
 
 std::string Num(int64_t v) { return std::to_string(v); }
 
+// The pattern "00": at least two digits (the fields here are never negative).
 std::string Pad2(int64_t v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(v));
-    return buf;
+    if (v >= 0 && v < 10) return std::string{'0', static_cast<char>('0' + v)};
+    return std::to_string(v);
 }
 
 // A number with a fixed count of decimals; the decimal point is always ".".

@@ -1,7 +1,10 @@
 #include "foundation/time_text.h"
 
+#include <charconv>
 #include <cmath>
+#include <concepts>
 #include <cstdio>
+#include <string_view>
 
 #include "foundation/checked.h"
 #include "foundation/numeric.h"
@@ -30,18 +33,51 @@ int64_t Units(double fraction, int64_t perDay) {
     return n == perDay ? 0 : n;
 }
 
-// A fraction of a day in a unit, rounded to two decimals; a full day becomes 0.
-double TwoDecimals(double fraction, double perDay) {
-    const double x = RoundHalfEven(fraction * perDay * 100) / 100;
-    return x == perDay ? 0 : x;
+// A fraction of a day in a unit, rounded to two decimals, as whole hundredths; a full day
+// becomes 0.
+int64_t Hundredths(double fraction, int64_t perDay) {
+    const auto x = static_cast<int64_t>(RoundHalfEven(fraction * static_cast<double>(perDay) * 100));
+    return x == perDay * 100 ? 0 : x;
 }
 
-std::string Num(int64_t v) { return std::to_string(v); }
+// Texts are built by appending pieces: strings, whole numbers (plain decimal) and Two{n}, a
+// whole number with the pattern "00" (the fields here are never negative).
+struct Two {
+    int64_t n;
+};
 
-// The pattern "00": at least two digits (the fields here are never negative).
-std::string Pad2(int64_t v) {
-    if (v >= 0 && v < 10) return std::string{'0', static_cast<char>('0' + v)};
-    return std::to_string(v);
+void AppendPiece(std::string& s, std::string_view v) { s.append(v); }
+void AppendPiece(std::string& s, char c) { s.push_back(c); }
+void AppendPiece(std::string& s, Two v) {
+    if (v.n >= 0 && v.n < 10) s.push_back('0');
+    AppendPiece(s, std::to_string(v.n));
+}
+template <std::integral T>
+    requires(!std::same_as<T, char>)
+void AppendPiece(std::string& s, T v) {
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    s.append(buf, end);
+}
+
+template <typename... Pieces>
+std::string Cat(const Pieces&... pieces) {
+    std::string s;
+    (AppendPiece(s, pieces), ...);
+    return s;
+}
+
+// Hundredths k as the general number text of k / 100 ("3.12", "0.05", "3.1", "1440"): the text
+// NumberText gives for these values, without its general digit search.
+std::string HundredthsText(int64_t k) {
+    std::string s = Cat(k / 100);
+    const int64_t cents = k % 100;
+    if (cents != 0) {
+        s.push_back('.');
+        s.push_back(static_cast<char>('0' + cents / 10));
+        if (cents % 10 != 0) s.push_back(static_cast<char>('0' + cents % 10));
+    }
+    return s;
 }
 
 // A number with a fixed count of decimals; the decimal point is always ".".
@@ -55,28 +91,22 @@ std::string FixedDecimals(double x, int places) {
 }
 
 // "1 hour", "2 hours": a count, the unit and "s" unless the count is one.
-std::string Counted(int64_t n, const char* unit) {
-    std::string s = Num(n);
-    s += ' ';
-    s += unit;
-    if (n != 1) s += 's';
-    return s;
-}
+std::string Counted(int64_t n, std::string_view unit) { return Cat(n, ' ', unit, n != 1 ? "s" : ""); }
 
 // Hebrew hours with minutes, parts and moments, long or compact (the styles counting moments).
 std::string HoursMinutesPartsMoments(int64_t h, int64_t m, int64_t p, int64_t r, bool compact) {
     std::string s;
     if (compact) {
-        s = Num(h) + "h";
-        if (m > 0) s += " " + Num(m) + "m";
-        if (p > 0) s += " " + Num(p) + "p";
-        if (r > 0) s += " " + Num(r) + "r";
+        s = Cat(h, 'h');
+        if (m > 0) s += Cat(' ', m, 'm');
+        if (p > 0) s += Cat(' ', p, 'p');
+        if (r > 0) s += Cat(' ', r, 'r');
         return s;
     }
     s = Counted(h, "hour");
-    if (m > 0) s += " " + Num(m) + (m > 1 ? " minutes" : " minute");
-    if (p > 0) s += " " + Counted(p, "part");
-    if (r > 0) s += " " + Counted(r, "moment");
+    if (m > 0) s += Cat(' ', m, m > 1 ? " minutes" : " minute");
+    if (p > 0) s += Cat(' ', Counted(p, "part"));
+    if (r > 0) s += Cat(' ', Counted(r, "moment"));
     return s;
 }
 
@@ -96,44 +126,44 @@ std::string TimeString(double moment, int32_t style, bool compact) {
     switch (style) {
         case 0: {
             const int64_t n = Units(f, kSeconds);
-            return Pad2(n / 3600) + ":" + Pad2(n / 60 % 60) + ":" + Pad2(n % 60);
+            return Cat(Two{n / 3600}, ':', Two{n / 60 % 60}, ':', Two{n % 60});
         }
         case 1: {
             const int64_t n = Units(f, kSeconds);
             const int64_t h = n / 3600, m = n / 60 % 60, s = n % 60;
             std::string text;
-            if (h > 0) text += Num(h) + "h ";
-            if (m > 0) text += Num(m) + "m ";
+            if (h > 0) text += Cat(h, "h ");
+            if (m > 0) text += Cat(m, "m ");
             if (!text.empty() && s == 0) {
                 text.pop_back();
                 return text;
             }
-            return text + Num(s) + "s";
+            return Cat(text, s, 's');
         }
         case 2: {
             const int64_t n = Units(f, kMinutes);
-            return Pad2(n / 60) + ":" + Pad2(n % 60);
+            return Cat(Two{n / 60}, ':', Two{n % 60});
         }
         case 3: {
             const int64_t n = Units(f, kMinutes);
-            return Pad2(n / 60) + "h " + Pad2(n % 60) + "m";
+            return Cat(Two{n / 60}, "h ", Two{n % 60}, 'm');
         }
         case 4: {
             const int64_t n = Units(f, kMinutes);
-            std::string text = Num(n / 60) + "h ";
-            if (n % 60 > 0) text += Num(n % 60) + "m";
+            std::string text = Cat(n / 60, "h ");
+            if (n % 60 > 0) text += Cat(n % 60, 'm');
             return text;
         }
         case 5: {
             const int64_t n = Units(f, kParts);
             const int64_t h = n / 1080, r = n % 18, m = n / 18 % 60;
             if (compact) {
-                std::string text = Num(h) + "h " + Num(m) + "m";
-                if (r > 0) text += " " + Num(r) + "p";
+                std::string text = Cat(h, "h ", m, 'm');
+                if (r > 0) text += Cat(' ', r, 'p');
                 return text;
             }
-            std::string text = Num(h) + (h != 1 ? " hours " : " hour ") + Counted(m, "minute");
-            if (r > 0) text += " " + Counted(r, "part");
+            std::string text = Cat(h, h != 1 ? " hours " : " hour ", Counted(m, "minute"));
+            if (r > 0) text += Cat(' ', Counted(r, "part"));
             return text;
         }
         case 6:
@@ -152,35 +182,35 @@ std::string TimeString(double moment, int32_t style, bool compact) {
         case 7: {
             const int64_t n = Units(f, kParts);
             const int64_t h = n / 1080, r = n % 1080;
-            std::string text = compact ? Num(h) + "h" : Counted(h, "hour");
-            if (r > 0) text += compact ? " " + Num(r) + "p" : " " + Counted(r, "part");
+            std::string text = compact ? Cat(h, 'h') : Counted(h, "hour");
+            if (r > 0) text += compact ? Cat(' ', r, 'p') : Cat(' ', Counted(r, "part"));
             return text;
         }
         case 9: {
             const int64_t n = Units(f, kMinutes);
-            return Num(n / 60) + ":" + Pad2(n % 60);
+            return Cat(n / 60, ':', Two{n % 60});
         }
         case 10: {
             const int64_t n = Units(f, kParts);
-            return compact ? Num(n) + "p" : Counted(n, "part");
+            return compact ? Cat(n, 'p') : Counted(n, "part");
         }
         case 11: {
             const int64_t n = Units(f, kSeconds);
-            return compact ? Num(n) + "s" : Counted(n, "second");
+            return compact ? Cat(n, 's') : Counted(n, "second");
         }
         case 12: {
-            const double x = TwoDecimals(f, 1440);
-            return NumberText(x) + (compact ? "m" : (x != 1 ? " minutes" : " minute"));
+            const int64_t x = Hundredths(f, 1440);
+            return Cat(HundredthsText(x), compact ? "m" : (x != 100 ? " minutes" : " minute"));
         }
         case 13: {
-            const double x = TwoDecimals(f, 24);
-            return NumberText(x) + (compact ? "h" : (x != 1 ? " hours" : " hour"));
+            const int64_t x = Hundredths(f, 24);
+            return Cat(HundredthsText(x), compact ? "h" : (x != 100 ? " hours" : " hour"));
         }
         case 14: {
             const int64_t n = Units(f, kTenths);
             const int64_t h = n / 36000, m = n / 600 % 60, s = n / 10 % 60, d = n % 10;
-            if (compact) return Num(h) + ":" + Pad2(m) + ":" + Pad2(s) + "." + Num(d);
-            return Num(h) + "h " + Num(m) + "m " + Num(s) + "." + Num(d) + "s";
+            if (compact) return Cat(h, ':', Two{m}, ':', Two{s}, '.', d);
+            return Cat(h, "h ", m, "m ", s, '.', d, 's');
         }
         default:
             return "";
@@ -191,7 +221,7 @@ std::string DurationString(double duration, int32_t style, bool compact) {
     const int32_t days = ToInt32(std::floor(duration));
     std::string text;
     if (days > 0) {
-        text = compact ? Num(days) + "d" : Counted(days, "day");
+        text = compact ? Cat(days, 'd') : Counted(days, "day");
         text += ' ';
     }
     return text + TimeString(duration, style, compact);
@@ -209,9 +239,9 @@ std::string DegreesToDMS(double angle, int16_t& deg, int16_t& min, double& sec) 
     deg = ToInt16(static_cast<double>(tenths / 36000));
     min = static_cast<int16_t>(tenths / 600 % 60);
     sec = static_cast<double>(tenths / 10 % 60) + static_cast<double>(tenths % 10) / 10;
-    text += Num(deg) + "\u00B0";
-    if (min != 0 || sec != 0) text += " " + Num(min) + "'";
-    if (sec > 0) text += " " + NumberText(sec) + "\"";
+    text += Cat(deg, "\u00B0");
+    if (min != 0 || sec != 0) text += Cat(' ', min, '\'');
+    if (sec > 0) text += Cat(' ', NumberText(sec), '"');
     if (text[0] == '-') text += ")";
     return text;
 }

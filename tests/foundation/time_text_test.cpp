@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/checked.h"
+#include "foundation/numeric.h"
 #include "foundation/state.h"
 
 namespace orv {
@@ -99,6 +100,20 @@ TEST_F(TimeText, WholeDaysAndNegativeMomentsGiveTheTimeOfDay) {
         {-1000.75, 2, "06:00", "06:00"},
         {4382544.5, 9, "12:00", "12:00"},
     });
+}
+
+// The decimal styles print their value as the general number text of a double, for every value
+// they can produce.
+TEST_F(TimeText, DecimalStylesPrintTheGeneralNumberText) {
+    for (int64_t k = 0; k < 144000; ++k) {
+        const double minutes = k / 100.0;
+        // A moment whose minutes round to exactly k hundredths.
+        const double moment = 5 + (k + 0.25) / 100.0 / 1440;
+        ASSERT_EQ(TimeString(moment, 12, true), NumberText(minutes) + "m") << k;
+        if (k < 2400) {
+            ASSERT_EQ(TimeString(5 + (k + 0.25) / 100.0 / 24, 13, true), NumberText(k / 100.0) + "h") << k;
+        }
+    }
 }
 
 TEST_F(TimeText, NeverAndUnknownStyles) {

@@ -1,7 +1,7 @@
 #include "foundation/gregorian.h"
 
-#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 #include "foundation/checked.h"
 #include "foundation/numeric.h"

@@ -55,14 +55,15 @@ inline int64_t DaysBeforeYear(int64_t year) {
     return static_cast<int64_t>(365 * shifted + shifted / 4 - shifted / 100 + shifted / 400) - 146097 * kCycleShift;
 }
 
-// Divisible by 4, and by 400 when divisible by 100 (C++ remainders are 0 exactly when the
-// floored ones are).
-inline bool LeapYear(int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+// Divisible by 4, and by 400 when divisible by 100, that is by 16 when divisible by 25 (C++
+// remainders are 0 exactly when the floored ones are; the low bits of a two's-complement number
+// give its divisibility by 4 and 16 whatever its sign).
+inline bool LeapYear(int64_t year) { return (year & 3) == 0 && (year % 25 != 0 || (year & 15) == 0); }
 
 // Days before the first of the month within the year, with the February correction.
 inline int64_t DaysBeforeMonth(int64_t year, int64_t month, int64_t day) {
     const int64_t c = month <= 2 ? 0 : (LeapYear(year) ? -1 : -2);
-    return FloorDiv(367 * month - 362, 12) + c + day;
+    return FloorDiv(367 * month - 362, 12) + c + day;  // month may be any 16-bit value
 }
 
 // The one-entry cache of FixedToGregorianYear, keyed on the count relative to GregorianEpoch.
@@ -72,6 +73,19 @@ struct YearCache {
     int32_t year = 0;
 };
 YearCache yearCache;
+
+int32_t YearOfCount(double d0);
+
+// FixedToGregorianYear with its cache.
+inline int32_t CachedYear(double fixed) {
+    const double d0 = fixed - GregorianEpoch;
+    if (yearCache.valid && yearCache.d0 == d0) return yearCache.year;
+    const int32_t year = YearOfCount(d0);
+    yearCache.valid = true;
+    yearCache.d0 = d0;
+    yearCache.year = year;
+    return year;
+}
 
 int32_t YearOfCount(double d0) {
     if (IsSmallWhole(d0)) {
@@ -105,7 +119,9 @@ inline bool WholeEpoch() { return IsSmallWhole(GregorianEpoch) && IsSmallWhole(W
 
 // DayOfWeek of a whole fixed day, in integers (WholeEpoch() holds).
 inline int64_t WeekdayOfWhole(int64_t fixed) {
-    return FloorMod(fixed - static_cast<int64_t>(WeekdayOffset), 7);
+    // Whole weeks are added so the remainder is taken of a positive number.
+    constexpr int64_t kWeeks = int64_t{1} << 40;
+    return static_cast<int64_t>(static_cast<uint64_t>(fixed - static_cast<int64_t>(WeekdayOffset) + 7 * kWeeks) % 7);
 }
 
 // GregorianYearEnd in integers, unchecked: the caller checks the 32-bit product.
@@ -149,21 +165,13 @@ double GregorianToFixed(int32_t year, int16_t month, int16_t day) {
 
 bool isGregorianLeapYear(int32_t year) { return LeapYear(year); }
 
-int32_t FixedToGregorianYear(double fixed) {
-    const double d0 = fixed - GregorianEpoch;
-    if (yearCache.valid && yearCache.d0 == d0) return yearCache.year;
-    const int32_t year = YearOfCount(d0);
-    yearCache.valid = true;
-    yearCache.d0 = d0;
-    yearCache.year = year;
-    return year;
-}
+int32_t FixedToGregorianYear(double fixed) { return CachedYear(fixed); }
 
 GregorianRecord FixedToGregorian(double fixed, bool findHolidays) {
     GregorianRecord r;
     const double date = FloorDay(fixed);
     r.Fixed = date;
-    const int32_t year = FixedToGregorianYear(date);
+    const int32_t year = CachedYear(date);
     r.Year = year;
     const bool leap = LeapYear(year);
     // The year being known, the day lies within it and every count below is a small whole
@@ -176,7 +184,7 @@ GregorianRecord FixedToGregorian(double fixed, bool findHolidays) {
     const int64_t month = (12 * (prior + c) + 373) / 367;
     r.Month = static_cast<int32_t>(month);
     const int64_t monthCorrection = month <= 2 ? 0 : (leap ? -1 : -2);
-    r.Day = static_cast<int16_t>(prior + 1 - (FloorDiv(367 * month - 362, 12) + monthCorrection));
+    r.Day = static_cast<int16_t>(prior + 1 - ((367 * month - 362) / 12 + monthCorrection));
     r.Weekday = WholeEpoch() ? static_cast<int32_t>(WeekdayOfWhole(static_cast<int64_t>(date))) : DayOfWeek(date);
     r.WeekdayName = WeekdayNameOf(r.Weekday);
     if (findHolidays && GregorianHolidaysLink) GregorianHolidaysLink(r);
@@ -243,7 +251,7 @@ bool isISOLongYear(int32_t year) {
 ISORecord FixedToISO(double fixed) {
     ISORecord r;
     const double date = FloorDay(fixed);
-    const int32_t approx = FixedToGregorianYear(date - 3);
+    const int32_t approx = CachedYear(date - 3);
     if (WholeEpoch()) {
         // The same steps in integers; the year being known, the date is a small whole number.
         // The 32-bit products of the year formulas lie between 365 (year - 2) and 365 year.

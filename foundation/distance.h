@@ -20,9 +20,11 @@ std::string BearingString(double bearing, const std::string& units);
 // Map-service hosts used when no setting overrides them (index = MapServerIndex).
 inline constexpr std::array<const char*, 4> DefaultMapServerHosts = {
     "www.mapquest.com", "maps.google.com", "www.bing.com", "geohack.toolforge.org"};
-// Main-window captions of the map services (index = MapServerIndex).
-inline constexpr std::array<const char*, 4> MapServerCaptions = {"Map&Quest", "&Google Maps", "&Bing Maps",
-                                                                 "Geo&Hack"};
+// Captions of the main window's map-service menu (index = MapServerIndex); items 4 to 7 are
+// hidden and have no link.
+inline constexpr std::array<const char*, 8> MapServerCaptions = {
+    "Map&Quest", "&Google Maps", "&Bing Maps", "Geo&Hack", "&Map24", "MSN World &Atlas", "Gea&Bios",
+    "&SINTEF Virtual Globe"};
 
 // A map address for Loc from the service MapServerIndex; with a LinkText, an HTML anchor around it
 // (LinkText is HTML supplied by the caller); with AsLink false, LinkText itself.

@@ -119,7 +119,7 @@ std::string BearingString(double bearing, const std::string& units) {
     const double dev = RoundPlaces(b - 45 * s, 1);
     std::string text;
     if (dev != 0) {
-        text = NumberText(std::fabs(dev)) + units;
+        text = NumberText(std::fabs(dev)) + units + " ";
         text += dev > 0 ? clockwise[s] : counterClockwise[s];
         text += " of ";
     }

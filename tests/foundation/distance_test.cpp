@@ -62,7 +62,7 @@ TEST_F(Distance, BearingText) {
         {95.5, "5.5° S of True E"}, {45, "True NE"},        {350, "10° W of True N"},
         {22.5, "22.5° E of True N"}, {67.5, "22.5° N of True E"}, {-10, "10° W of True N"},
         {0, "True N"},              {359.96, "True N"},      {200, "20° W of True S"},
-        {180.04, "True S"},         {290.25, "2.2° N of True W"},
+        {180.04, "True S"},         {290.25, "20.2° N of True W"},
     };
     for (const auto& c : cases) EXPECT_EQ(BearingString(c.bearing, "°"), c.text) << c.bearing;
     EXPECT_EQ(BearingString(95.5, "&deg;"), "5.5&deg; S of True E");

@@ -81,7 +81,7 @@ TEST_F(LocationTest, ZoneFromLongitudeRoundsHalvesToEven) {
 
 TEST_F(LocationTest, LocalMeanTimeLocalesTakeTheirZoneFromTheLongitude) {
     const Location loc = MakeLocation("x", "x", 31, 35.2, 0, 2.0, false, true, true);
-    EXPECT_EQ(loc.Zone, 35.2 * 24 / 360);
+    EXPECT_DOUBLE_EQ(loc.Zone, 35.2 * 24 / 360);  // not rounded to a whole hour
     EXPECT_TRUE(loc.UseLMT);
     EXPECT_EQ(MakeLocation("x", "x", 31, 180, 0, 2.0, false, true, true).Zone, -12);
 }

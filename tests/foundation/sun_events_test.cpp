@@ -100,8 +100,12 @@ TEST_F(SunEvents, SearchesNearPolarLimitsStayBounded) {
         for (double d = G(2023, 5, 1); d < G(2023, 8, 15); d += 3) {
             for (double alpha : {SunBelowHorizon, 6.0, 12.0, 18.0, -5.0}) {
                 const double rise = Dawn(d, alpha), set = Dusk(d, alpha);
-                if (rise != Never) EXPECT_NEAR(rise, d + 0.5, 0.75) << lat << " " << d << " " << alpha;
-                if (set != Never) EXPECT_NEAR(set, d + 0.5, 0.75) << lat << " " << d << " " << alpha;
+                if (rise != Never) {
+                    EXPECT_NEAR(rise, d + 0.5, 0.75) << lat << " " << d << " " << alpha;
+                }
+                if (set != Never) {
+                    EXPECT_NEAR(set, d + 0.5, 0.75) << lat << " " << d << " " << alpha;
+                }
                 EXPECT_TRUE(std::isfinite(rise) && std::isfinite(set));
             }
         }

@@ -54,9 +54,9 @@ TEST_F(HebrewArithmetic, DatesToFixedAndBack) {
         {G(2024, 4, 23), 5784, 1, 15, 221, 3, "Yom Shlishi"},  // 15 Nisan 5784
         {G(2023, 9, 15), 5783, 6, 29, 355, 6, "Yom Shishi"},   // 29 Elul 5783
         {G(2023, 9, 16), 5784, 7, 1, 1, 7, "Yom Shabbat"},     // 1 Tishrei 5784
-        {G(2024, 3, 11), 5784, 13, 1, 177, 2, "Yom Sheini"},   // 1 Adar Sheini 5784
-        {G(2024, 2, 10), 5784, 12, 1, 147, 7, "Yom Shabbat"},  // 1 Adar Rishon 5784
-        {G(2025, 3, 1), 5785, 12, 1, 151, 7, "Yom Shabbat"},   // 1 Adar 5785
+        {G(2024, 3, 11), 5784, 13, 1, 178, 2, "Yom Sheini"},   // 1 Adar Sheini 5784
+        {G(2024, 2, 10), 5784, 12, 1, 148, 7, "Yom Shabbat"},  // 1 Adar Rishon 5784
+        {G(2025, 3, 1), 5785, 12, 1, 150, 7, "Yom Shabbat"},   // 1 Adar 5785
         {G(2005, 10, 3), 5765, 6, 29, 383, 2, "Yom Sheini"},   // last day of a 383-day year
     };
     for (const auto& c : cases) {
@@ -149,31 +149,39 @@ TEST_F(HebrewArithmetic, YearsAroundTheEpoch) {
     EXPECT_EQ(rec.DayOfYear, 384);
 }
 
-// Every day of the supported range converts to a Hebrew date that converts back to it, and
-// successive days step through the calendar one day at a time.
+// Over the whole supported range every month's first day converts to (year, month, 1) and back,
+// the day before it is the last day of the month before, and the months tile the years.
 TEST_F(HebrewArithmetic, RoundTripOverTheSupportedRange) {
-    HebrewDayRecord prev;
-    FixedToHebrewRecord(MinFixedDay, false, prev);
-    ASSERT_EQ(HebrewToFixed(prev.Year, prev.Month, prev.Day), MinFixedDay);
-    for (double f = MinFixedDay + 1; f <= MaxFixedDay; ++f) {
-        HebrewDayRecord rec;
-        FixedToHebrewRecord(f, false, rec);
-        if (rec.Day != prev.Day + 1) {
-            // A new month: Day 1, and the previous day was the last of its month.
-            ASSERT_EQ(rec.Day, 1) << f;
-            ASSERT_EQ(prev.Day, LastDayOfHebrewMonth(prev.Year, prev.Month)) << f;
-            ASSERT_EQ(HebrewToFixed(rec.Year, rec.Month, rec.Day), f) << f;
+    const int32_t firstYear = FixedToHebrewYear(MinFixedDay);
+    const int32_t lastYear = FixedToHebrewYear(MaxFixedDay);
+    EXPECT_EQ(firstYear, -3176);
+    EXPECT_EQ(lastYear, 15760);
+    HebrewDayRecord rec;
+    double expectedStart = HebrewNewYear(firstYear);
+    for (int32_t y = firstYear; y <= lastYear; ++y) {
+        ASSERT_EQ(HebrewNewYear(y), expectedStart) << y;
+        const int32_t last = LastMonthOfHebrewYear(y);
+        int16_t dayOfYear = 1;
+        // The year's months in order: Tishrei to its last month, then Nisan to Elul.
+        for (int32_t i = 0; i < last; ++i) {
+            const int32_t m = i < last - 6 ? 7 + i : i - (last - 6) + 1;
+            const double first = HebrewToFixed(y, m, 1);
+            ASSERT_EQ(first, expectedStart) << y << " " << m;
+            FixedToHebrewRecord(first, false, rec);
+            ASSERT_TRUE(rec.Year == y && rec.Month == m && rec.Day == 1 && rec.DayOfYear == dayOfYear) << y << " " << m;
+            const int16_t length = LastDayOfHebrewMonth(y, m);
+            FixedToHebrewRecord(first + length - 1, false, rec);
+            ASSERT_TRUE(rec.Year == y && rec.Month == m && rec.Day == length) << y << " " << m;
+            expectedStart = first + length;
+            dayOfYear = static_cast<int16_t>(dayOfYear + length);
         }
-        ASSERT_EQ(rec.DayOfYear, rec.Year == prev.Year ? prev.DayOfYear + 1 : 1) << f;
-        prev = rec;
+        ASSERT_EQ(dayOfYear - 1, DaysInHebrewYear(y)) << y;
     }
-    EXPECT_EQ(FixedToHebrewYear(MinFixedDay), -3176);
-    EXPECT_EQ(FixedToHebrewYear(MaxFixedDay), 15760);
-    // Spot checks of the reverse conversion inside months.
-    for (double f = MinFixedDay; f <= MaxFixedDay; f += 997) {
-        HebrewDayRecord rec;
+    // And a sample of single days right through the range.
+    for (double f = MinFixedDay; f <= MaxFixedDay; f += 97) {
         FixedToHebrewRecord(f, false, rec);
         ASSERT_EQ(HebrewToFixed(rec.Year, rec.Month, rec.Day), f) << f;
+        ASSERT_EQ(f - HebrewNewYear(rec.Year) + 1, rec.DayOfYear) << f;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
+#include "platform/platform.h"
 
 namespace orv {
 
@@ -81,6 +82,13 @@ size_t CharacterCount(const std::string& s) {
 std::string AbsText(double x) { return NumberText(std::fabs(x)); }
 
 }  // namespace
+
+void LoadMapServerHosts() {
+    for (size_t k = 0; k < MapServerHosts.size(); ++k) {
+        MapServerHosts[k] =
+            platform().GetSetting("Orvendal", "Links", "MapHost" + std::to_string(k), DefaultMapServerHosts[k]);
+    }
+}
 
 double DistanceKm(const Location& a, const Location& b) {
     const double sinHalfLat = std::sin((b.LatitudeRadians - a.LatitudeRadians) / 2);

@@ -20,6 +20,10 @@ std::string BearingString(double bearing, const std::string& units);
 // Map-service hosts used when no setting overrides them (index = MapServerIndex).
 inline constexpr std::array<const char*, 4> DefaultMapServerHosts = {
     "www.mapquest.com", "maps.google.com", "www.bing.com", "geohack.toolforge.org"};
+// Reads the map-service hosts from the settings store (application "Orvendal", section "Links",
+// keys "MapHost0" to "MapHost3"); a missing key keeps the default. The start-up calls it once.
+void LoadMapServerHosts();
+
 // Captions of the main window's map-service menu (index = MapServerIndex); items 4 to 7 are
 // hidden and have no link.
 inline constexpr std::array<const char*, 8> MapServerCaptions = {

@@ -6,6 +6,7 @@
 
 #include "foundation/location.h"
 #include "foundation/state.h"
+#include "platform/testing/scripted_platform.h"
 
 namespace orv {
 namespace {
@@ -115,6 +116,18 @@ TEST_F(MapLinks, HostsComeFromSettingsWhenTheyArePlainHostNames) {
     EXPECT_EQ(MapLink(quito, "", true).rfind("http://maps.example.org/maps?ll=", 0), 0u);
     MapServerHosts[1] = "evil.example/x?y=\"";
     EXPECT_EQ(MapLink(quito, "", true).rfind("http://maps.google.com/maps?ll=", 0), 0u);
+}
+
+TEST_F(MapLinks, HostsAreReadFromTheSettingsStore) {
+    {
+        ScopedScriptedPlatform scripted;
+        scripted->settings["Orvendal"]["Links"]["MapHost3"] = "geohack.example.net";
+        LoadMapServerHosts();
+    }
+    EXPECT_EQ(MapServerHosts[3], "geohack.example.net");
+    EXPECT_EQ(MapServerHosts[0], DefaultMapServerHosts[0]);
+    MapServerIndex = 3;
+    EXPECT_EQ(MapLink(quito, "", true).rfind("http://geohack.example.net/geohack/", 0), 0u);
 }
 
 TEST_F(MapLinks, CoordinatesAreRoundedToSixPlacesExceptForGeoHack) {

@@ -51,7 +51,11 @@ std::array<std::string, 4> MapServerHosts = {DefaultMapServerHosts[0], DefaultMa
 
 
 // --- Events list, reports, clipboard and colours ---
-
+LabelRef* LastColorObject = nullptr;
+bool LastColorBackground = false;
+int32_t LastColor = 0;
+std::string HomePageAddress = kDefaultHomePageAddress;
+int32_t SaveAsFilterIndex = 0;
 
 
 // --- Shell options ---
@@ -98,7 +102,12 @@ void ResetSharedState() {
 
 
     // Events list, reports, clipboard and colours.
-
+    LastColorObject = nullptr;
+    LastColorBackground = false;
+    LastColor = 0;
+    HomePageAddress = kDefaultHomePageAddress;
+    SaveAsFilterIndex = 0;
+    ResetEventsList();
 
 
     // Shell options.

@@ -5,6 +5,7 @@
 
 #include "foundation/checked.h"
 #include "foundation/numeric.h"
+#include "foundation/report_writer.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
 #include "platform/platform.h"
@@ -36,23 +37,6 @@ std::string PercentEncode(const std::string& s) {
             out += '%';
             out += hex[c >> 4];
             out += hex[c & 0x0F];
-        }
-    }
-    return out;
-}
-
-// Escapes text for an HTML attribute value or element content.
-std::string HtmlEscape(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (const char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
         }
     }
     return out;

@@ -3,9 +3,12 @@
 #include "foundation/distance.h"
 #include "foundation/numeric.h"
 #include "foundation/day_numbering.h"
+#include "foundation/equinox_file.h"
 #include "foundation/gregorian.h"
+#include "foundation/seasons.h"
 #include "foundation/shell_hooks.h"
 #include "hebrew/arithmetic.h"
+#include "foundation/solar.h"
 
 namespace orv {
 
@@ -75,6 +78,10 @@ void ResetDayNumbering() {
 
 
 // --- Sun, time scales, equinoxes and solar years ---
+bool DeltaTDisabled = false;
+int16_t EqSolstFile = 0;
+SolexRecord EqSolstHeader;
+SolexRecord SolexData;
 
 
 
@@ -131,6 +138,12 @@ void ResetSharedState() {
 
 
     // Sun, time scales, equinoxes and solar years.
+    DeltaTDisabled = false;
+    CloseEquinoxFile();  // EqSolstFile back to 0
+    EqSolstHeader = SolexRecord{};
+    SolexData = SolexRecord{};
+    ResetSolarCaches();
+    ResetSeasonCaches();
 
 
 

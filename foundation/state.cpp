@@ -1,14 +1,14 @@
 #include "foundation/state.h"
 
-#include "foundation/distance.h"
-#include "foundation/numeric.h"
 #include "foundation/day_numbering.h"
+#include "foundation/distance.h"
 #include "foundation/equinox_file.h"
 #include "foundation/gregorian.h"
+#include "foundation/numeric.h"
 #include "foundation/seasons.h"
 #include "foundation/shell_hooks.h"
-#include "hebrew/arithmetic.h"
 #include "foundation/solar.h"
+#include "hebrew/arithmetic.h"
 
 namespace orv {
 

@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
 #include "foundation/day_numbering.h"
+#include "foundation/distance.h"
 #include "foundation/state.h"
 
 #include "shell/events.h"
@@ -36,6 +37,7 @@ void Application::Start() {
     mdi_->show();
     timeAstro->showChild();
     // Until the preferences exist: today at Greenwich.
+    LoadMapServerHosts();
     mdi_->SetGreenwich_Click();
     CurrentMoment = FixedToday();
     timeAstro->UpdateStatus();

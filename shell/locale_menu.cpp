@@ -17,14 +17,14 @@
 namespace orv {
 namespace {
 
-struct LocaleItem {
+struct LocaleMenuEntry {
     const char* name;
     const char* caption;
     int slot;
 };
 
 // The built-in items, top to bottom.
-const LocaleItem kLocaleItems[] = {
+const LocaleMenuEntry kLocaleItems[] = {
     {"SetAlexandria", "&Alexandria, Egypt", 0},
     {"SetApple", "Apple &Campus 2, Cupertino, CA", 1},
     {"SetBabylon", "&Babylon, Iraq", 2},
@@ -56,8 +56,6 @@ const LocaleItem kLocaleItems[] = {
     {"SetYellowknife", "&Yellowknife, NWT, Canada", 32},
 };
 
-const char* const kMapServers[8] = {"Map&Quest",  "&Google Maps",     "&Bing Maps", "Geo&Hack",
-                                    "&Map24",     "MSN World &Atlas", "Gea&Bios",   "&SINTEF Virtual Globe"};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -75,7 +73,7 @@ void OrvendalMDI::AddLocaleItems() {
         userLocItems_[static_cast<size_t>(i)] = a;
     }
     locale->addSeparator()->setObjectName("LocaleSep");
-    for (const LocaleItem& item : kLocaleItems) {
+    for (const LocaleMenuEntry& item : kLocaleItems) {
         QAction* a = locale->addAction(QString::fromUtf8(item.caption));
         a->setObjectName(item.name);
         a->setCheckable(true);
@@ -87,7 +85,7 @@ void OrvendalMDI::AddLocaleItems() {
     QMenu* mapMenu = menu("OptionsMenu")->addMenu("&Map Server...");
     mapMenu->setObjectName("ChooseMapServer");
     for (int i = 0; i < 8; ++i) {
-        QAction* a = mapMenu->addAction(kMapServers[i], this, [this, i] { MapServer_Click(i); });
+        QAction* a = mapMenu->addAction(MapServerCaptions[static_cast<size_t>(i)], this, [this, i] { MapServer_Click(i); });
         a->setObjectName(QString("MapServer_%1").arg(i));
         a->setCheckable(true);
         a->setVisible(i < 4);
@@ -119,7 +117,7 @@ QAction* OrvendalMDI::UserLocItem(int index) const {
 bool OrvendalMDI::ClickLocaleItem(const QString& name) {
     QString item = name;
     if (item.endsWith("_Click")) item.chop(6);
-    for (const LocaleItem& entry : kLocaleItems)
+    for (const LocaleMenuEntry& entry : kLocaleItems)
         if (item == entry.name) {
             SwitchLocale(LocaleItem(item), Presets[static_cast<size_t>(entry.slot)]);
             return true;

@@ -1,6 +1,7 @@
 #include "shell/status_panels.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -19,7 +20,8 @@ StatusPanels::StatusPanels(const QString& objectName, const std::vector<PanelSpe
         label->setToolTip(spec.toolTip);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(Qt::AlignCenter);
-        label->setMinimumWidth(52);
+        // Wide enough for the key, which the legend bar shows as its text.
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(spec.key) + 10);
         label->installEventFilter(this);
         row->addWidget(label, 1);
         panels_.push_back({spec.key, spec.description, label});

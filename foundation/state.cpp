@@ -1,6 +1,8 @@
 #include "foundation/state.h"
 
 #include "foundation/shell_hooks.h"
+#include "lunar/moon_position.h"
+#include "lunar/new_moons.h"
 
 namespace orv {
 
@@ -29,6 +31,7 @@ bool ReportCancelled = false;
 
 
 // --- Moon and lunations ---
+double NewMoonZero = 0;
 
 
 
@@ -65,6 +68,9 @@ void ResetSharedState() {
 
 
     // Moon and lunations.
+    NewMoonZero = 0;
+    Lunar::ResetMoonPositionCaches();
+    ResetNewMoonCaches();
 
 
 

@@ -45,6 +45,9 @@ extern bool ReportCancelled;    // set by the progress dialog's Cancel
 // ---------------------------------------------------------------------------------------------
 // Moon and lunations.
 // ---------------------------------------------------------------------------------------------
+// The moment (universal time, current day numbering) of new moon number 0, in January of year 1:
+// the cache of NthNewMoon(0). 0 means empty; SetFixedEpoch empties and refills it.
+extern double NewMoonZero;
 
 
 

@@ -4,18 +4,25 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
-#include "foundation/numeric.h"
-
 namespace orv::Lunar {
+
+// Sine and cosine of an angle in degrees for the periodic series. The series evaluate dozens of
+// these per moment, so the angle goes to std::sin unreduced (its own exact argument reduction
+// gives the same value to about 1e-12 degree over the supported range) instead of through the
+// 15-digit-rounded reduction of SinDegrees.
+inline constexpr double RadiansPerDegree = 3.14159265358979323846 / 180;
+inline double SeriesSin(double degrees) { return std::sin(degrees * RadiansPerDegree); }
+inline double SeriesCos(double degrees) { return std::cos(degrees * RadiansPerDegree); }
 
 // cos and sin of k times an angle, k = -4..4.
 class Harmonics {
 public:
     explicit Harmonics(double angleDegrees) {
-        const double c1 = CosDegrees(angleDegrees);
-        const double s1 = SinDegrees(angleDegrees);
+        const double c1 = SeriesCos(angleDegrees);
+        const double s1 = SeriesSin(angleDegrees);
         cos_[4] = 1;
         sin_[4] = 0;
         for (int k = 1; k <= 4; ++k) {

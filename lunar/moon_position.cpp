@@ -85,8 +85,8 @@ double SeriesLongitude(double c) {
         terms.CosSin(t.d, t.m, t.mPrime, t.f, cosArg, sinArg);
         sum += t.longitude * terms.EccentricityFactor(t.m) * sinArg;
     }
-    sum += 3958 * SinDegrees(119.75 + 131.849 * c) + 1962 * SinDegrees(a.meanLongitude - a.latitudeArg) +
-           318 * SinDegrees(53.09 + 479264.29 * c);
+    sum += 3958 * SeriesSin(119.75 + 131.849 * c) + 1962 * SeriesSin(a.meanLongitude - a.latitudeArg) +
+           318 * SeriesSin(53.09 + 479264.29 * c);
     return a.meanLongitude + sum / 1000000;
 }
 
@@ -101,9 +101,9 @@ double SeriesLatitude(double c) {
         sum += t.latitude * terms.EccentricityFactor(t.m) * sinArg;
     }
     const double a1 = 119.75 + 131.849 * c;
-    sum += -2235 * SinDegrees(a.meanLongitude) + 382 * SinDegrees(313.45 + 481266.484 * c) +
-           175 * SinDegrees(a1 + a.latitudeArg) + 175 * SinDegrees(a1 - a.latitudeArg) +
-           127 * SinDegrees(a.meanLongitude - a.moonAnomaly) - 115 * SinDegrees(a.meanLongitude + a.moonAnomaly);
+    sum += -2235 * SeriesSin(a.meanLongitude) + 382 * SeriesSin(313.45 + 481266.484 * c) +
+           175 * SeriesSin(a1 + a.latitudeArg) + 175 * SeriesSin(a1 - a.latitudeArg) +
+           127 * SeriesSin(a.meanLongitude - a.moonAnomaly) - 115 * SeriesSin(a.meanLongitude + a.moonAnomaly);
     return sum / 1000000;
 }
 

@@ -124,7 +124,7 @@ double NthNewMoonTT(int32_t n) {
     const Lunar::Harmonics m(sunAnomaly);
     const Lunar::Harmonics mPrime(moonAnomaly);
     const Lunar::Harmonics f(latitudeArg);
-    double correction = Lunar::tables::NewMoonNodeCoefficient * SinDegrees(node);
+    double correction = Lunar::tables::NewMoonNodeCoefficient * Lunar::SeriesSin(node);
     for (const auto& t : Lunar::tables::NewMoonTerms) {
         double cosArg = m.Cos(t.m);
         double sinArg = m.Sin(t.m);
@@ -136,9 +136,9 @@ double NthNewMoonTT(int32_t n) {
 
     const auto& a1 = Lunar::tables::NewMoonA1;
     const double extra =
-        a1.amplitude * SinDegrees(a1.constant + a1.rate * k + Lunar::tables::NewMoonA1SquaredCenturies * c2);
+        a1.amplitude * Lunar::SeriesSin(a1.constant + a1.rate * k + Lunar::tables::NewMoonA1SquaredCenturies * c2);
     double additional = 0;
-    for (const auto& t : Lunar::tables::PlanetaryTerms) additional += t.amplitude * SinDegrees(t.constant + t.rate * k);
+    for (const auto& t : Lunar::tables::PlanetaryTerms) additional += t.amplitude * Lunar::SeriesSin(t.constant + t.rate * k);
 
     return approx + correction + extra + additional;
 }

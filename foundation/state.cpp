@@ -82,7 +82,6 @@ void ResetDayNumbering() {
 
 
 // --- Moon and lunations ---
-double NewMoonZero = 0;
 
 
 
@@ -128,9 +127,12 @@ void ResetSharedState() {
 
 
     // Moon and lunations.
-    NewMoonZero = 0;
+    // The day numbering above filled NewMoonZero before the time scales were reset; fill it
+    // afresh under the start-up Delta T setting.
     Lunar::ResetMoonPositionCaches();
     ResetNewMoonCaches();
+    NewMoonZero = 0;
+    NthNewMoon(0);
 
 
 

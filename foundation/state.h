@@ -86,9 +86,8 @@ extern std::array<std::string, 15> GregorianMonths;
 // ---------------------------------------------------------------------------------------------
 // Moon and lunations.
 // ---------------------------------------------------------------------------------------------
-// The moment (universal time, current day numbering) of new moon number 0, in January of year 1:
-// the cache of NthNewMoon(0). 0 means empty; SetFixedEpoch empties and refills it.
-extern double NewMoonZero;
+// NewMoonZero, the cache of NthNewMoon(0), is declared with the day numbering above: it belongs
+// to the numbering, which empties and refills it.
 
 
 

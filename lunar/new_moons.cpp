@@ -1,6 +1,7 @@
 #include "lunar/new_moons.h"
 
 #include "foundation/checked.h"
+#include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
 #include "foundation/seasons.h"
 #include "foundation/state.h"
@@ -31,6 +32,13 @@ LastNewMoon lastNewMoon;
 // another setting or numbering is computed afresh rather than trusted.
 bool zeroDeltaTDisabled = false;
 double zeroJ2000 = 0;
+
+// The day numbering asks for new moon 0 whenever it changes; it reaches this code through a link
+// because the numbering sits below the lunar code.
+const bool linkedToDayNumbering = [] {
+    NthNewMoonLink = &NthNewMoon;
+    return true;
+}();
 
 bool NewMoonZeroCurrent() { return NewMoonZero != 0 && zeroDeltaTDisabled == DeltaTDisabled && zeroJ2000 == J2000; }
 

@@ -1,6 +1,8 @@
 // Mean new moons, lunation numbers and the mean-new-moon jump.
 #include <gtest/gtest.h>
 
+#include "foundation/day_numbering.h"
+#include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "lunar/lunations.h"
@@ -81,9 +83,22 @@ TEST_F(Lunations, JumpMeanNewMoonJustBeforeAMeanNewMoon) {
     EXPECT_NEAR(JumpMeanNewMoon(m - 0.0004, -1), MeanNewMoonUT(41), 1e-9);
 }
 
+// The model takes the moment as counted in the numbering in force, so the same instant gives a
+// month about 0.000008 day longer when day 1 is 1 January 2001.
 TEST_F(Lunations, MeanSynodicMonthModel) {
-    EXPECT_NEAR(MomentToMeanSynodicMonth(J2000), 29.530595186866936 - 1.084689700000392E-11 * J2000, 1e-15);
-    EXPECT_NEAR(MomentToMeanSynodicMonth(730120.5), 29.53058727, 1e-8);
+    const double underRataDie = MomentToMeanSynodicMonth(J2000);
+    EXPECT_NEAR(underRataDie, 29.53058727, 1e-8);
+    SetFixedEpoch(GregorianToFixed(2001, 1, 1), 1, "2001");
+    EXPECT_NEAR(MomentToMeanSynodicMonth(J2000) - underRataDie, 7.92e-6, 0.02e-6);
+}
+
+// Lunation numbers and mean new moons name instants, whatever the numbering.
+TEST_F(Lunations, IndependentOfTheDayNumbering) {
+    const double meanFromJ2000 = MeanNewMoonUT(-5000) - J2000;
+    const double lunation = MomentToLunation(J2000 + 1234.5);
+    SetFixedEpoch(GregorianToFixed(2001, 1, 1), 1, "2001");
+    EXPECT_NEAR(MeanNewMoonUT(-5000) - J2000, meanFromJ2000, 1e-8);
+    EXPECT_NEAR(MomentToLunation(J2000 + 1234.5), lunation, 1e-10);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/day_numbering.h"
+#include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "lunar/new_moons.h"
@@ -45,6 +47,23 @@ TEST_F(NewMoons, NewMoonZeroIsCachedInSharedState) {
     // January of year 1: rata die 1 is 1 January of year 1.
     EXPECT_GT(zero, GregorianEpoch - 1);
     EXPECT_LT(zero, GregorianEpoch + 30);
+}
+
+// Renumbering the days keeps new moon 0 at the same instant, computed afresh under the new
+// numbering, and the other new moons with it.
+TEST_F(NewMoons, NewMoonZeroFollowsTheDayNumbering) {
+    const double zeroFromJ2000 = NthNewMoon(0) - J2000;
+    const double of2000FromJ2000 = NthNewMoon(24724) - J2000;
+    SetFixedEpoch(GregorianToFixed(2001, 1, 1), 1, "2001");
+    ASSERT_EQ(GregorianEpoch, -730484);
+    EXPECT_NEAR(NewMoonZero - J2000, zeroFromJ2000, 1e-8);
+    EXPECT_EQ(NthNewMoon(0), NewMoonZero);
+    EXPECT_NEAR(NthNewMoon(24724) - J2000, of2000FromJ2000, 1e-8);
+    EXPECT_NEAR(NewMoonAfter(J2000) - J2000, of2000FromJ2000, 1e-8);
+    // And back to rata die.
+    GregorianEpoch = 1;
+    SetFixedEpoch(1, 1, "rata die");
+    EXPECT_NEAR(NewMoonZero - J2000, zeroFromJ2000, 1e-8);
 }
 
 TEST_F(NewMoons, DeltaTSwitchRecomputesCachedNewMoons) {

@@ -1,8 +1,11 @@
 #include "foundation/state.h"
 
 #include "foundation/day_numbering.h"
+#include "foundation/equinox_file.h"
 #include "foundation/gregorian.h"
+#include "foundation/seasons.h"
 #include "foundation/shell_hooks.h"
+#include "foundation/solar.h"
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
 
@@ -74,6 +77,10 @@ void ResetDayNumbering() {
 
 
 // --- Sun, time scales, equinoxes and solar years ---
+bool DeltaTDisabled = false;
+int16_t EqSolstFile = 0;
+SolexRecord EqSolstHeader;
+SolexRecord SolexData;
 
 
 
@@ -119,6 +126,12 @@ void ResetSharedState() {
 
 
     // Sun, time scales, equinoxes and solar years.
+    DeltaTDisabled = false;
+    CloseEquinoxFile();  // EqSolstFile back to 0
+    EqSolstHeader = SolexRecord{};
+    SolexData = SolexRecord{};
+    ResetSolarCaches();
+    ResetSeasonCaches();
 
 
 

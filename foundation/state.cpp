@@ -141,7 +141,9 @@ void ResetSharedState() {
 
     // Moon and lunations.
     // The day numbering above filled NewMoonZero before the time scales were reset; fill it
-    // afresh under the start-up Delta T setting.
+    // afresh under the start-up Delta T setting, with the numbering's link to the new moons in
+    // place again (a test may have replaced it).
+    NthNewMoonLink = &NthNewMoon;
     Lunar::ResetMoonPositionCaches();
     ResetNewMoonCaches();
     NewMoonZero = 0;

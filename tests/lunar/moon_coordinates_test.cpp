@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/location.h"
 #include "foundation/numeric.h"
 #include "foundation/solar.h"
 #include "foundation/state.h"
@@ -21,15 +22,10 @@ class MoonCoordinates : public ::testing::Test {
 protected:
     void SetUp() override { ResetSharedState(); }
 
-    // An observer at sea level whose standard time is universal time.
+    // An observer at sea level whose clock is universal time, without daylight saving.
     static void PlaceObserver(double latitude, double longitude) {
-        CurrentLocation.Latitude = latitude;
-        CurrentLocation.LatitudeRadians = Modulo(latitude, 360) * Pi / 180;
-        CurrentLocation.Longitude = longitude;
-        CurrentLocation.LongitudeRadians = Modulo(longitude, 360) * Pi / 180;
-        CurrentLocation.Elevation = 0;
-        CurrentLocation.Zone = 0;
-        CurrentLocation.NoDST = true;
+        CurrentLocation = MakeLocation("Test", "Test observer", latitude, longitude, 0, 0.0, true);
+        AdjustDSTChecked = false;
     }
 };
 
@@ -83,12 +79,19 @@ TEST_F(MoonCoordinates, AzimuthOnTheMeridianAndInTheEast) {
     EXPECT_LT(east, 180.0);
 }
 
+// Azimuth reads the locale's clock: standard time, and while daylight saving time is in force
+// the clock is an hour ahead of it.
 TEST_F(MoonCoordinates, AzimuthTakesTheLocaleClock) {
-    PlaceObserver(40, -75);
-    const double t = MomentOfJD(2451600.5);
-    const double inUniversalTime = Lunar::Azimuth(t);
-    CurrentLocation.Zone = -5;
-    EXPECT_NEAR(Lunar::Azimuth(t - 5.0 / 24), inUniversalTime, 1e-9);
+    PlaceObserver(40.7, -74.0);
+    const double instant = MomentOfJD(2451730.5);  // 4 July 2000, 0h UT
+    const double inUniversalTime = Lunar::Azimuth(instant);
+    CurrentLocation = MakeLocation("NY", "New York", 40.7, -74.0, 0, -5.0);
+    AdjustDSTChecked = false;
+    const double standardClock = instant - 5.0 / 24;
+    EXPECT_NEAR(Lunar::Azimuth(standardClock), inUniversalTime, 1e-9);
+    AdjustDSTChecked = true;
+    AdjustDSTEnabled = true;
+    EXPECT_NEAR(Lunar::Azimuth(standardClock + 1.0 / 24), inUniversalTime, 1e-9);
 }
 
 }  // namespace

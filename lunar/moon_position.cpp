@@ -51,6 +51,21 @@ struct TermEvaluator {
         cosOut = cr;
         sinOut = si;
     }
+    // The sum over a table of coefficient x E^|m| x the sine (or with cosine the cosine) of each
+    // term's argument; terms whose coefficient is 0 are left out.
+    template <typename Table, typename Coefficient>
+    double Sum(const Table& table, Coefficient coefficient, bool cosine) const {
+        double sum = 0;
+        for (const auto& t : table) {
+            const double k = coefficient(t);
+            if (k == 0) continue;
+            double cosArg = 0;
+            double sinArg = 0;
+            CosSin(t.d, t.m, t.mPrime, t.f, cosArg, sinArg);
+            sum += k * EccentricityFactor(t.m) * (cosine ? cosArg : sinArg);
+        }
+        return sum;
+    }
     // E for a term with |m| = 1, E squared for |m| = 2, else 1.
     double EccentricityFactor(int km) const {
         const int am = std::abs(km);
@@ -68,6 +83,13 @@ struct SeriesCache {
     double value = 0;
 };
 
+// The cached value for c, computed and kept when the cache holds another c or nothing.
+template <typename Compute>
+double Lookup(SeriesCache& cache, double c, Compute compute) {
+    if (!cache.filled || cache.c != c) cache = {true, c, compute()};
+    return cache.value;
+}
+
 SeriesCache longitudeCache;
 SeriesCache latitudeCache;
 SeriesCache distanceCache;
@@ -76,15 +98,7 @@ SeriesCache distanceCache;
 
 double SeriesLongitude(double c) {
     const Arguments a = ArgumentsAt(c);
-    const TermEvaluator terms(a);
-    double sum = 0;
-    for (const auto& t : tables::LongitudeDistanceTerms) {
-        if (t.longitude == 0) continue;
-        double cosArg = 0;
-        double sinArg = 0;
-        terms.CosSin(t.d, t.m, t.mPrime, t.f, cosArg, sinArg);
-        sum += t.longitude * terms.EccentricityFactor(t.m) * sinArg;
-    }
+    double sum = TermEvaluator(a).Sum(tables::LongitudeDistanceTerms, [](const auto& t) { return t.longitude; }, false);
     sum += 3958 * SeriesSin(119.75 + 131.849 * c) + 1962 * SeriesSin(a.meanLongitude - a.latitudeArg) +
            318 * SeriesSin(53.09 + 479264.29 * c);
     return a.meanLongitude + sum / 1000000;
@@ -92,14 +106,7 @@ double SeriesLongitude(double c) {
 
 double SeriesLatitude(double c) {
     const Arguments a = ArgumentsAt(c);
-    const TermEvaluator terms(a);
-    double sum = 0;
-    for (const auto& t : tables::LatitudeTerms) {
-        double cosArg = 0;
-        double sinArg = 0;
-        terms.CosSin(t.d, t.m, t.mPrime, t.f, cosArg, sinArg);
-        sum += t.latitude * terms.EccentricityFactor(t.m) * sinArg;
-    }
+    double sum = TermEvaluator(a).Sum(tables::LatitudeTerms, [](const auto& t) { return t.latitude; }, false);
     const double a1 = 119.75 + 131.849 * c;
     sum += -2235 * SeriesSin(a.meanLongitude) + 382 * SeriesSin(313.45 + 481266.484 * c) +
            175 * SeriesSin(a1 + a.latitudeArg) + 175 * SeriesSin(a1 - a.latitudeArg) +
@@ -108,40 +115,24 @@ double SeriesLatitude(double c) {
 }
 
 double SeriesDistance(double c) {
-    const TermEvaluator terms(ArgumentsAt(c));
-    double sum = 0;
-    for (const auto& t : tables::LongitudeDistanceTerms) {
-        if (t.distance == 0) continue;
-        double cosArg = 0;
-        double sinArg = 0;
-        terms.CosSin(t.d, t.m, t.mPrime, t.f, cosArg, sinArg);
-        sum += t.distance * terms.EccentricityFactor(t.m) * cosArg;
-    }
+    const double sum =
+        TermEvaluator(ArgumentsAt(c)).Sum(tables::LongitudeDistanceTerms, [](const auto& t) { return t.distance; }, true);
     return 385000.56 + sum / 1000;
 }
 
 double Longitude(double ut) {
     const double c = JulianCenturies(ut);
-    if (longitudeCache.filled && longitudeCache.c == c) return longitudeCache.value;
-    const double lambda = Modulo(SeriesLongitude(c) + Nutation(ut, false), 360);
-    longitudeCache = {true, c, lambda};
-    return lambda;
+    return Lookup(longitudeCache, c, [&] { return Modulo(SeriesLongitude(c) + Nutation(ut, false), 360); });
 }
 
 double Latitude(double ut) {
     const double c = JulianCenturies(ut);
-    if (latitudeCache.filled && latitudeCache.c == c) return latitudeCache.value;
-    const double beta = SeriesLatitude(c);
-    latitudeCache = {true, c, beta};
-    return beta;
+    return Lookup(latitudeCache, c, [&] { return SeriesLatitude(c); });
 }
 
 double Distance(double ut) {
     const double c = JulianCenturies(ut);
-    if (distanceCache.filled && distanceCache.c == c) return distanceCache.value;
-    const double delta = SeriesDistance(c);
-    distanceCache = {true, c, delta};
-    return delta;
+    return Lookup(distanceCache, c, [&] { return SeriesDistance(c); });
 }
 
 double Diameter(double ut) { return 2 * ArcSinDegrees(1737.921147897 / Distance(ut)); }

@@ -78,11 +78,12 @@ TEST_F(MoonriseTest, DaylightSavingClockGivesTheHourLater) {
         const double set = Lunar::MoonsetDST(date);
         AdjustDSTChecked = false;
         const double setStandard = Lunar::MoonsetDST(date);
-        if (set == Never || setStandard == Never) continue;
+        // A set in the last standard hour moves to the next day on the daylight clock.
+        if (set == Never || setStandard == Never || Floor(setStandard + 1.0 / 24) != date) continue;
         ++compared;
         EXPECT_NEAR(set - setStandard, 1.0 / 24, 1.0 / 86400);
     }
-    EXPECT_GE(compared, 4);
+    EXPECT_GE(compared, 3);
 }
 
 TEST_F(MoonriseTest, PolesGiveFiniteAnswersOrNever) {

@@ -50,6 +50,15 @@ public:
     void MapServer_Click(int index);
     void MapLocale_Click();
 
+    // ---- Reports menu ----
+    // Builds the Reports menu tree. Items whose report is not part of the program yet stay
+    // disabled until that report connects its handler (ReportItem gives the item).
+    void AddReportsMenu();
+    QAction* ReportItem(const QString& name) const;
+    void AstroMonth_Click();
+    void AstroYearShort_Click();
+    void AstroYearLong_Click();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

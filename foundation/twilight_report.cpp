@@ -84,8 +84,9 @@ std::string HourText(double span) { return span == Never ? "never" : TemporalHou
 
 std::string AzimuthText(double azimuth) { return azimuth == Never ? "never" : Fixed(azimuth, 1); }
 
+// Notes are the program's own texts and already hold the page's entities, so they go in unescaped.
 std::string Tooltip(const std::string& content, const std::string& note) {
-    return note.empty() ? content : "<b><a title=\"" + HtmlEscape(note) + "\">" + content + "</a></b>";
+    return note.empty() ? content : "<b><a title=\"" + note + "\">" + content + "</a></b>";
 }
 
 struct SolarEventName {
@@ -516,7 +517,7 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
 
     if (html) {
         if (!dstNote.empty()) {
-            file.WriteLine("<tr align=center><TD colspan=24><b>" + HtmlEscape(dstNote) + "</b></td></tr>");
+            file.WriteLine("<tr align=center><TD colspan=24><b>" + dstNote + "</b></td></tr>");
         }
         std::string line = "<tr align=center>";
         line += "<td align=left>" + dateText;
@@ -527,8 +528,7 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
         line += "<td>" + Tooltip(AzimuthText(riseAz), riseEqNote);
         line += "<td>" + ClockText(noon);
         if (solarColour) {
-            line += std::string("<td align=right><b><FONT COLOR=") + solarColour + "><a title=\"" +
-                    HtmlEscape(solarNote) + "\">" + sunLongText + "</a></FONT></b>";
+            line += std::string("<td align=right><b><FONT COLOR=") + solarColour + "><a title=\"" + solarNote + "\">" + sunLongText + "</a></FONT></b>";
         } else {
             line += "<td align=right>" + sunLongText;
         }

@@ -1,5 +1,6 @@
 #include "foundation/state.h"
 
+#include "foundation/holidays.h"
 #include "foundation/shell_hooks.h"
 
 namespace orv {
@@ -33,6 +34,20 @@ bool ReportCancelled = false;
 
 
 // --- Holidays, Easter, Julian calendar ---
+bool UniformEaster = false;
+bool JulianRevise = false;
+bool JulianUseAUC = false;
+int16_t YearRomeFounded = -753;
+int16_t OlympiadStart = -776;
+PaschalMoonCache GregorianPaschalMoonCache;
+PaschalMoonCache AstroPaschalMoonCache;
+int32_t DominicalYear = 0;
+std::string DominicalMemo;
+
+void EmptyPaschalMoonCaches() {
+    GregorianPaschalMoonCache = PaschalMoonCache{};
+    AstroPaschalMoonCache = PaschalMoonCache{};
+}
 
 
 
@@ -69,6 +84,15 @@ void ResetSharedState() {
 
 
     // Holidays, Easter, Julian calendar.
+    InstallHolidayLinks();
+    UniformEaster = false;
+    JulianRevise = false;
+    JulianUseAUC = false;
+    YearRomeFounded = -753;
+    OlympiadStart = -776;
+    EmptyPaschalMoonCaches();
+    DominicalYear = 0;
+    DominicalMemo.clear();
 
 
 

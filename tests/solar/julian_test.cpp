@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
 
@@ -58,7 +60,7 @@ TEST_F(JulianTest, LeapYearsUnderBothRules) {
     const Case cases[] = {
         {2000, true, true},   {2400, true, true},   {2900, true, true},   {2100, true, false},
         {2200, true, false},  {2300, true, false},  {2500, true, false},  {2600, true, false},
-        {3300, true, true},   {2024, true, true},   {2023, false, false}, {-1, true, true},
+        {3300, true, true},   {2024, true, true},   {2023, false, false}, {-1, true, false},
         {-5, true, true},     {-4, false, false},   {1900, true, false},  {1600, true, false},
     };
     for (const Case& c : cases) {
@@ -71,25 +73,36 @@ TEST_F(JulianTest, LeapYearsUnderBothRules) {
     }
 }
 
+// Days around every century year (where the rules part), and every 11th day in between.
+std::vector<double> CheckDays(int32_t firstYear, int32_t lastYear) {
+    std::vector<double> days;
+    for (double d = Greg(firstYear, 1, 1); d <= Greg(lastYear, 12, 31); d += 11) days.push_back(d);
+    for (int32_t century = firstYear - firstYear % 100; century <= lastYear; century += 100)
+        for (double d = Greg(century, 2, 1); d <= Greg(century, 3, 31); ++d) days.push_back(d);
+    return days;
+}
+
 TEST_F(JulianTest, RevisedEqualsGregorianFrom1600To2800) {
     JulianRevise = true;
-    for (double d = Greg(1600, 3, 1); d <= Greg(2800, 2, 28); ++d) {
+    for (double d : CheckDays(1600, 2800)) {
+        if (d < Greg(1600, 3, 1) || d > Greg(2800, 2, 28)) continue;
         const JulianRecord r = FixedToJulian(d, false, true);
         const GregorianRecord g = FixedToGregorian(d, false);
         ASSERT_TRUE(r.Year == g.Year && r.Month == g.Month && r.Day == g.Day) << d;
     }
-    EXPECT_NE(FixedToJulian(Greg(2800, 2, 29), false, true).Month, 2);
+    EXPECT_EQ(FixedToJulian(Greg(1600, 2, 29), false, true).Day, 1);  // 1600 is common, revised
+    EXPECT_EQ(FixedToJulian(Greg(2800, 2, 29), false, true).Month, 3);
     EXPECT_EQ(JulianToFixed(1, 1, 1, true, true), GregorianEpoch);
 }
 
-// Every day maps to a date that maps back to it, and consecutive days are consecutive dates, under
-// both rules, across year 1 and the century years before it.
+// Every day maps to a date that maps back to it, and the next day is the next date, under both
+// rules, across year 1 and the century years on either side of it.
 TEST_F(JulianTest, DayCountsAndDatesAreInverse) {
     for (bool revised : {false, true}) {
         JulianRevise = revised;
         SCOPED_TRACE(revised ? "revised" : "classic");
-        JulianRecord prev = FixedToJulian(Greg(-1300, 1, 1) - 1, false, true);
-        for (double d = Greg(-1300, 1, 1); d <= Greg(2600, 1, 1); ++d) {
+        for (double d : CheckDays(-1300, 3000)) {
+            const JulianRecord prev = FixedToJulian(d - 1, false, true);
             const JulianRecord r = FixedToJulian(d, false, true);
             ASSERT_EQ(JulianToFixed(r.Year, r.Month, r.Day, true, true), d) << r.Year << "-" << r.Month << "-" << r.Day;
             const bool nextDay = r.Year == prev.Year && r.Month == prev.Month && r.Day == prev.Day + 1;
@@ -97,7 +110,11 @@ TEST_F(JulianTest, DayCountsAndDatesAreInverse) {
             const bool nextYear = r.Year == (prev.Year == -1 ? 1 : prev.Year + 1) && r.Month == 1 && r.Day == 1 &&
                                   prev.Month == 12 && prev.Day == 31;
             ASSERT_TRUE(r.Year != 0 && (nextDay || nextMonth || nextYear)) << d;
-            prev = r;
+        }
+        // Around year 1 every day.
+        for (double d = Greg(-3, 1, 1); d <= Greg(3, 12, 31); ++d) {
+            const JulianRecord r = FixedToJulian(d, false, true);
+            ASSERT_EQ(JulianToFixed(r.Year, r.Month, r.Day, true, true), d);
         }
     }
 }

@@ -22,12 +22,13 @@ protected:
 double Greg(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }
 double Jul(int32_t y, int16_t m, int16_t d) { return JulianToFixed(y, m, d, false, true); }
 
-// "YYYY-MM-DD" to its parts; false for an empty cell.
+// "Y-MM-DD" to its parts; false for an empty cell.
 bool ParseDate(const std::string& s, int32_t& y, int16_t& m, int16_t& d) {
     if (s.empty()) return false;
-    y = std::stoi(s.substr(0, 4));
-    m = static_cast<int16_t>(std::stoi(s.substr(5, 2)));
-    d = static_cast<int16_t>(std::stoi(s.substr(8, 2)));
+    const size_t first = s.find('-'), second = s.find('-', first + 1);
+    y = std::stoi(s.substr(0, first));
+    m = static_cast<int16_t>(std::stoi(s.substr(first + 1, second - first - 1)));
+    d = static_cast<int16_t>(std::stoi(s.substr(second + 1)));
     return true;
 }
 

@@ -276,14 +276,21 @@ double EasterSunday(int32_t year, bool forceUniform) {
     return KDayAfter(0, paschalMoon);
 }
 
+namespace {
+// Floored division and remainder of whole numbers: what Quotient and Modulo give for them, without
+// the 15-digit rounding that whole numbers never need.
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorMod(int64_t a, int64_t b) { return a - b * FloorDiv(a, b); }
+}  // namespace
+
 double GregorianPaschalMoon(int32_t year) {
     PaschalMoonCache& cache = GregorianPaschalMoonCache;
     if (cache.Filled && cache.Year == year) return cache.Fixed;
-    const int32_t century = ToInt16(Quotient(year, 100) + 1);
-    const double s = Modulo(year, 19);
-    double epact = Modulo(14 + 11 * s - Quotient(3.0 * century, 4) + Quotient(5 + 8.0 * century, 25), 30);
+    const int64_t century = ToInt16(static_cast<double>(FloorDiv(year, 100) + 1));
+    const int64_t s = FloorMod(year, 19);
+    int64_t epact = FloorMod(14 + 11 * s - FloorDiv(3 * century, 4) + FloorDiv(5 + 8 * century, 25), 30);
     if (epact == 0 || (epact == 1 && s > 10)) epact += 1;
-    cache = {true, year, GregorianToFixed(year, 4, 19) - epact};
+    cache = {true, year, GregorianToFixed(year, 4, 19) - static_cast<double>(epact)};
     return cache.Fixed;
 }
 

@@ -4,8 +4,12 @@
 
 #include "foundation/checked.h"
 #include "foundation/day_numbering.h"
+#include "foundation/location.h"
 #include "foundation/numeric.h"
+#include "foundation/solar.h"
 #include "foundation/state.h"
+#include "foundation/time_zones.h"
+#include "lunar/new_moons.h"
 #include "solar/orthodox.h"
 
 namespace orv {
@@ -52,6 +56,9 @@ std::string AnniversaryText(int32_t startYear, int32_t year) {
 }
 
 namespace {
+
+// The built-in locale whose sundial dates the astronomical paschal full moon.
+constexpr size_t kJerusalemPreset = 13;
 
 // How a matching rule marks the day.
 enum class Mark : uint8_t { Observance, Statutory, ChristianQuiet, ChristianPosted, Civic, Remembrance };
@@ -297,8 +304,15 @@ double GregorianPaschalMoon(int32_t year) {
 double AstroPaschalMoon(int32_t year) {
     PaschalMoonCache& cache = AstroPaschalMoonCache;
     if (cache.Filled && cache.Year == year) return cache.Fixed;
-    // Filled in once the Sun, the Moon and the locales are in place.
-    return GregorianPaschalMoon(year);
+    const double equinox = SolarLongitudeAfter(GregorianToFixed(year, 1, 1), 0);
+    Location kept;
+    PushLocation(kept, Presets[kJerusalemPreset]);
+    const double fullMoon = PhaseAfter(equinox, 180);
+    // The day of the full moon by Jerusalem's sundial.
+    const double day = Floor(LocalToApparent(UniversalToLocal(fullMoon)));
+    SetLocation(kept);
+    cache = {true, year, day};
+    return day;
 }
 
 void InstallHolidayLinks() {

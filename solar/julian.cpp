@@ -277,7 +277,11 @@ std::string YearToOlympiadString(double jYear) {
     august.Month = 8;
     august.Day = 1;
     const OlympiadRecord o = JulianToOlympiad(august);
-    return "c" + std::to_string(o.Cycle) + " y" + std::to_string(o.YearInCycle);
+    std::string text = "c";
+    text += std::to_string(o.Cycle);
+    text += " y";
+    text += std::to_string(o.YearInCycle);
+    return text;
 }
 
 std::string DominicalLetters(int32_t year) {

@@ -1,0 +1,100 @@
+// The astronomical ("Uniform", WCC 1997) Easter rule: the first Sunday after the first full moon
+// after the northward equinox, the full moon dated by Jerusalem's sundial.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "foundation/day_numbering.h"
+#include "foundation/gregorian.h"
+#include "foundation/holidays.h"
+#include "foundation/location.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
+#include "solar/orthodox.h"
+
+namespace orv {
+namespace {
+
+class AstroEasterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        Presets[13] = MakeLocation("Jerusalem", "Jerusalem, Israel", AngleFromDMS(31, 46, 40),
+                                   AngleFromDMS(35, 14, 4), 800, 2, false, false, false);
+        Presets[15] = MakeLocation("Greenwich", "Greenwich, England", AngleFromDMS(51, 28, 38), 0, 0, 0);
+        CurrentLocation = Presets[15];
+    }
+    void TearDown() override { ResetSharedState(); }
+};
+
+double Greg(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }
+
+double ParseDay(const std::string& s) {
+    return Greg(std::stoi(s.substr(0, 4)), static_cast<int16_t>(std::stoi(s.substr(5, 2))),
+                static_cast<int16_t>(std::stoi(s.substr(8, 2))));
+}
+
+// python3-ephem's paschal full moons, made once by tests/fixtures/make_astro_easter_fixture.py.
+// Years whose full moon lies within 15 minutes of an apparent midnight or of the equinox are left
+// out: two ephemerides may put those on either side.
+TEST_F(AstroEasterTest, PaschalMoonEqualsIndependentEphemeris) {
+    std::ifstream in(ORV_SOURCE_DIR "/tests/fixtures/astro_easter_ephem.csv");
+    ASSERT_TRUE(in) << "fixture missing";
+    std::string line;
+    std::getline(in, line);
+    int compared = 0;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::stringstream ss(line);
+        for (std::string cell; std::getline(ss, cell, ',');) cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 4u);
+        if (std::stoi(cells[3]) < 15) continue;
+        const int32_t year = std::stoi(cells[0]);
+        EXPECT_EQ(AstroPaschalMoon(year), ParseDay(cells[1])) << year;
+        EXPECT_EQ(EasterSunday(year, true), ParseDay(cells[2])) << year;
+        ++compared;
+    }
+    EXPECT_GT(compared, 190);
+    EXPECT_EQ(CurrentLocation.ShortName, "Greenwich");  // the locale is given back
+}
+
+TEST_F(AstroEasterTest, PublishedUniformEasters) {
+    // The years where the astronomical rule and the Gregorian computus part.
+    EXPECT_EQ(EasterSunday(2019, true), Greg(2019, 3, 24));
+    EXPECT_EQ(EasterSunday(2019, false), Greg(2019, 4, 21));
+    EXPECT_EQ(EasterSunday(2038, true), Greg(2038, 3, 28));
+    EXPECT_EQ(EasterSunday(2024, true), Greg(2024, 3, 31));
+    UniformEaster = true;  // the option alone switches the rule
+    EXPECT_EQ(EasterSunday(2019, false), Greg(2019, 3, 24));
+    EXPECT_EQ(OrthodoxEaster(2019), Greg(2019, 3, 24));
+}
+
+TEST_F(AstroEasterTest, UniformEasterNamesTheFeasts) {
+    UniformEaster = true;
+    const GregorianRecord easter = FixedToGregorian(Greg(2024, 3, 31), true);
+    EXPECT_EQ(easter.HolidayKind, HolidayChristian);
+    EXPECT_EQ(easter.HolidayName, "Easter");
+    EXPECT_EQ(easter.EventText, "Uniform Easter");
+    const GregorianRecord palm = FixedToGregorian(Greg(2019, 3, 17), true);
+    EXPECT_EQ(palm.EventText, "Uniform Palm Sunday, St. Patrick's Day");
+    const JulianRecord julian = FixedToJulian(Greg(2019, 3, 24), true, false);
+    EXPECT_EQ(julian.EventText, "Uniform Easter");
+}
+
+TEST_F(AstroEasterTest, InJerusalemNothingSwitches) {
+    CurrentLocation = Presets[13];
+    EXPECT_EQ(AstroPaschalMoon(2019), Greg(2019, 3, 21));
+    EXPECT_EQ(CurrentLocation.ShortName, "Jerusalem");
+}
+
+TEST_F(AstroEasterTest, CacheFollowsTheNumbering) {
+    EXPECT_EQ(AstroPaschalMoon(2019), Greg(2019, 3, 21));
+    ApplyFixedDayNumbering(Greg(2001, 1, 1), 1, "1 January 2001");
+    EXPECT_EQ(AstroPaschalMoon(2019), Greg(2019, 3, 21));
+    EXPECT_EQ(EasterSunday(2019, true), Greg(2019, 3, 24));
+}
+
+}  // namespace
+}  // namespace orv

@@ -2,16 +2,13 @@
 // after the northward equinox, the full moon dated by Jerusalem's sundial.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-#include <vector>
-
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "foundation/holidays.h"
 #include "foundation/location.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "fixtures/csv_rows.h"
 #include "solar/orthodox.h"
 
 namespace orv {
@@ -32,23 +29,19 @@ protected:
 double Greg(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }
 
 double ParseDay(const std::string& s) {
-    return Greg(std::stoi(s.substr(0, 4)), static_cast<int16_t>(std::stoi(s.substr(5, 2))),
-                static_cast<int16_t>(std::stoi(s.substr(8, 2))));
+    testing_support::IsoDate date;
+    EXPECT_TRUE(testing_support::ParseIsoDate(s, date)) << s;
+    return Greg(date.year, date.month, date.day);
 }
 
 // python3-ephem's paschal full moons, made once by tests/fixtures/make_astro_easter_fixture.py.
 // Years whose full moon lies within 15 minutes of an apparent midnight or of the equinox are left
 // out: two ephemerides may put those on either side.
 TEST_F(AstroEasterTest, PaschalMoonEqualsIndependentEphemeris) {
-    std::ifstream in(ORV_SOURCE_DIR "/tests/fixtures/astro_easter_ephem.csv");
-    ASSERT_TRUE(in) << "fixture missing";
-    std::string line;
-    std::getline(in, line);
+    const auto rows = testing_support::ReadCsvRows(ORV_SOURCE_DIR "/tests/fixtures/astro_easter_ephem.csv");
+    ASSERT_FALSE(rows.empty()) << "fixture missing";
     int compared = 0;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::stringstream ss(line);
-        for (std::string cell; std::getline(ss, cell, ',');) cells.push_back(cell);
+    for (const auto& cells : rows) {
         ASSERT_EQ(cells.size(), 4u);
         if (std::stoi(cells[3]) < 15) continue;
         const int32_t year = std::stoi(cells[0]);

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-#include <vector>
-
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
+#include "fixtures/csv_rows.h"
 
 namespace orv {
 namespace {
@@ -38,23 +35,16 @@ TEST_F(HolidaysTest, PublishedGregorianEasters) {
 
 // python3-dateutil's Western Easter, made once by tests/fixtures/make_easter_fixture.py.
 TEST_F(HolidaysTest, GregorianEasterEqualsIndependentComputation) {
-    std::ifstream in(ORV_SOURCE_DIR "/tests/fixtures/easter_dateutil.csv");
-    ASSERT_TRUE(in) << "fixture missing";
-    std::string line;
-    std::getline(in, line);
-    int rows = 0;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::stringstream ss(line);
-        for (std::string cell; std::getline(ss, cell, ',');) cells.push_back(cell);
-        if (cells.size() < 2 || cells[1].empty()) continue;
-        const int32_t year = std::stoi(cells[0]);
-        const auto month = static_cast<int16_t>(std::stoi(cells[1].substr(5, 2)));
-        const auto day = static_cast<int16_t>(std::stoi(cells[1].substr(8, 2)));
-        ASSERT_EQ(EasterSunday(year, false), Greg(year, month, day)) << year;
-        ++rows;
+    const auto rows = testing_support::ReadCsvRows(ORV_SOURCE_DIR "/tests/fixtures/easter_dateutil.csv");
+    ASSERT_FALSE(rows.empty()) << "fixture missing";
+    int compared = 0;
+    for (const auto& row : rows) {
+        testing_support::IsoDate date;
+        if (row.size() < 2 || !testing_support::ParseIsoDate(row[1], date)) continue;
+        ASSERT_EQ(EasterSunday(std::stoi(row[0]), false), Greg(date.year, date.month, date.day)) << row[0];
+        ++compared;
     }
-    EXPECT_EQ(rows, 9999 - 1583 + 1);
+    EXPECT_EQ(compared, 9999 - 1583 + 1);
 }
 
 TEST_F(HolidaysTest, PaschalMoonCacheStartsEmptyAndFollowsTheNumbering) {

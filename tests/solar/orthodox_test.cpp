@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <vector>
 
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
+#include "fixtures/csv_rows.h"
 
 namespace orv {
 namespace {
@@ -22,16 +20,6 @@ protected:
 double Greg(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }
 double Jul(int32_t y, int16_t m, int16_t d) { return JulianToFixed(y, m, d, false, true); }
 
-// "Y-MM-DD" to its parts; false for an empty cell.
-bool ParseDate(const std::string& s, int32_t& y, int16_t& m, int16_t& d) {
-    if (s.empty()) return false;
-    const size_t first = s.find('-'), second = s.find('-', first + 1);
-    y = std::stoi(s.substr(0, first));
-    m = static_cast<int16_t>(std::stoi(s.substr(first + 1, second - first - 1)));
-    d = static_cast<int16_t>(std::stoi(s.substr(second + 1)));
-    return true;
-}
-
 TEST_F(OrthodoxTest, PublishedOrthodoxEasters) {
     EXPECT_EQ(OrthodoxEaster(2020), Jul(2020, 4, 6));
     EXPECT_EQ(OrthodoxEaster(2020), Greg(2020, 4, 19));
@@ -43,25 +31,19 @@ TEST_F(OrthodoxTest, PublishedOrthodoxEasters) {
 
 // python3-dateutil's Julian and Orthodox Easter, made once by tests/fixtures/make_easter_fixture.py.
 TEST_F(OrthodoxTest, EqualsIndependentComputation) {
-    std::ifstream in(ORV_SOURCE_DIR "/tests/fixtures/easter_dateutil.csv");
-    ASSERT_TRUE(in) << "fixture missing";
-    std::string line;
-    std::getline(in, line);
+    const auto rows = testing_support::ReadCsvRows(ORV_SOURCE_DIR "/tests/fixtures/easter_dateutil.csv");
+    ASSERT_FALSE(rows.empty()) << "fixture missing";
     int julianRows = 0, gregorianRows = 0;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::stringstream ss(line);
-        for (std::string cell; std::getline(ss, cell, ',');) cells.push_back(cell);
-        cells.resize(4);
-        const int32_t year = std::stoi(cells[0]);
-        int32_t y;
-        int16_t m, d;
-        if (ParseDate(cells[2], y, m, d)) {
-            ASSERT_EQ(OrthodoxEaster(year), Jul(y, m, d)) << year;
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 4u);
+        const int32_t year = std::stoi(row[0]);
+        testing_support::IsoDate date;
+        if (testing_support::ParseIsoDate(row[2], date)) {
+            ASSERT_EQ(OrthodoxEaster(year), Jul(date.year, date.month, date.day)) << year;
             ++julianRows;
         }
-        if (ParseDate(cells[3], y, m, d)) {
-            ASSERT_EQ(OrthodoxEaster(year), Greg(y, m, d)) << year;
+        if (testing_support::ParseIsoDate(row[3], date)) {
+            ASSERT_EQ(OrthodoxEaster(year), Greg(date.year, date.month, date.day)) << year;
             ++gregorianRows;
         }
     }

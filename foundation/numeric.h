@@ -6,7 +6,13 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "foundation/checked.h"
 
 namespace orv {
 
@@ -36,14 +42,17 @@ std::string FractionString(int32_t& num, int32_t& den, bool improper, bool html,
 inline constexpr double Pi = 3.14159265358979;
 double ArcTanRadians(double x);               // arctangent of X
 double ArcTanRadians(double x, double y);     // angle of the point (X, Y) in (-pi, pi]
-double ArcTan2Radians(double y, double x);    // direction of (X, Y) in [0, 2 pi)
-double ArcTanDegrees(double y, double x);     // direction of (X, Y) in [0, 360)
+double ArcTan2Radians(double y, double x);    // direction of (X, Y) in [0, 2 pi); X = 0: pi/2, 3pi/2 or 0
+double ArcTanDegrees(double y, double x);     // direction of (X, Y) in [0, 360); X = 0: 90, 270 or 0
 double ArcSinRadians(double x);               // limits +-pi/2 at and beyond +-1
 double ArcCosRadians(double x);               // limits 0 and pi at and beyond +-1
 double ArcSinDegrees(double x);
 double ArcCosDegrees(double x);
 
+// Value rounded to Digits significant digits, halves to even on the decimal digits
+// (RoundSignificant(2.5, 1) = 2, RoundSignificant(35, 1) = 40). Digits must be at least 1.
 double RoundSignificant(double value, int16_t digits);
+// Value rounded to Places decimal places (halves to even), then to Digits significant digits.
 double RoundPlacesThenSignificant(double value, int16_t places, int16_t digits);
 
 // Replaces every occurrence of Find in S by Repl; the search resumes after each insertion.
@@ -73,13 +82,82 @@ int16_t Sign(double x);
 std::string SignedString(double x);
 double MaxValue(std::initializer_list<double> values);  // -1E+308 for an empty list
 double MinValue(std::initializer_list<double> values);  // 1E+308 for an empty list
+// The same for mixed numeric arguments: MaxValue(moment, tau - 5), MinValue(13, Ceiling(w / 4)).
+template <typename... Values>
+    requires(std::is_arithmetic_v<Values> && ...)
+double MaxValue(Values... values) {
+    return MaxValue({static_cast<double>(values)...});
+}
+template <typename... Values>
+    requires(std::is_arithmetic_v<Values> && ...)
+double MinValue(Values... values) {
+    return MinValue({static_cast<double>(values)...});
+}
 std::string JoinIfNotEmpty(const std::string& prefix, const std::string& value, const std::string& suffix,
                            const std::string& ifEmpty);
 std::string UnderscoreToSpace(const std::string& s);
 std::string StripAmpersands(const std::string& s);
 
-// The general text of a double: at most 15 significant digits, no trailing zeros, "." as the
-// decimal point ("2.5", "-0.04", "1E+15"-style exponents only where the value needs them).
+// The general text of a double: rounded to 15 significant digits, no trailing zeros, "." as the
+// decimal point. Values from 1E-04 up to (not including) 1E+15 in magnitude are written as plain
+// decimals ("0.0001", "-0.04", "123.25", "100000000000000"); the others as a mantissa and a
+// signed exponent of at least two digits ("1E+15", "1.5E-05", "9E+99"). Zero is "0".
 std::string NumberText(double x);
+
+// Filling a table from a list of values: the values are stored from the first element of Target
+// upward, converted to text, double, 32-bit or 16-bit integer (doubles to integers through
+// ToInt32 / ToInt16); elements beyond the list stay as they were. Target is any range with
+// writable elements (a vector, an array, a span over part of one); too small a Target throws
+// std::out_of_range before anything is stored.
+namespace numeric_detail {
+
+inline std::string ToText(const std::string& s) { return s; }
+inline std::string ToText(std::string_view s) { return std::string(s); }
+inline std::string ToText(const char* s) { return s; }
+template <typename T>
+    requires std::is_arithmetic_v<T>
+std::string ToText(T value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return value ? "True" : "False";
+    } else if constexpr (std::is_integral_v<T>) {
+        return std::to_string(value);
+    } else {
+        return NumberText(static_cast<double>(value));
+    }
+}
+
+template <typename Target, typename Convert, typename... Values>
+void Fill(Target&& target, Convert convert, const Values&... values) {
+    auto it = std::begin(target);
+    const auto room = std::distance(it, std::end(target));
+    if (room < static_cast<decltype(room)>(sizeof...(Values))) {
+        std::string message = "A table with room for ";
+        message.append(std::to_string(room)).append(" values cannot take ");
+        throw std::out_of_range(message.append(std::to_string(sizeof...(Values))));
+    }
+    ((*it++ = convert(values)), ...);
+}
+
+}  // namespace numeric_detail
+
+template <typename Target, typename... Values>
+void FillStringArray(Target&& target, const Values&... values) {
+    numeric_detail::Fill(target, [](const auto& v) { return numeric_detail::ToText(v); }, values...);
+}
+template <typename Target, typename... Values>
+    requires(std::is_arithmetic_v<Values> && ...)
+void FillDoubleArray(Target&& target, const Values&... values) {
+    numeric_detail::Fill(target, [](const auto& v) { return static_cast<double>(v); }, values...);
+}
+template <typename Target, typename... Values>
+    requires(std::is_arithmetic_v<Values> && ...)
+void FillLongArray(Target&& target, const Values&... values) {
+    numeric_detail::Fill(target, [](const auto& v) { return ToInt32(static_cast<double>(v)); }, values...);
+}
+template <typename Target, typename... Values>
+    requires(std::is_arithmetic_v<Values> && ...)
+void FillIntegerArray(Target&& target, const Values&... values) {
+    numeric_detail::Fill(target, [](const auto& v) { return ToInt16(static_cast<double>(v)); }, values...);
+}
 
 }  // namespace orv

@@ -3,6 +3,7 @@
 // window header.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,20 @@ struct ShellHooks {
     std::function<void()> takeFocus;
     // Shows a copied text in the time panel's ClipBoardStatus label.
     std::function<void(const std::string&)> clipboardStatus;
+    // Monthly::Calendars_Click: the month grid takes the shown calendar's colours again and redraws.
+    std::function<void()> monthlyCalendarsClick;
+    // Enables the main window's "Undo Last Color Change" after the first completed colour pick.
+    std::function<void()> colorUndoAvailable;
+
+    // The report windows. progressSetup shows the progress window modeless with its caption and
+    // the bar's maximum; progressValue moves the bar; progressHide hides it when it is shown.
+    std::function<void(const std::string& caption, int32_t maximum)> progressSetup;
+    std::function<void(int32_t value)> progressValue;
+    std::function<void()> progressHide;
+    // Fills the report-finished dialog and shows it modally; returns when the user dismissed it.
+    std::function<void(const std::string& title, const std::string& pathInfo, const std::string& path,
+                       const std::string& webMessage)>
+        showReportFinished;
 };
 
 ShellHooks& Hooks();

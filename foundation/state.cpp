@@ -52,7 +52,11 @@ void EmptyPaschalMoonCaches() {
 
 
 // --- Events list, reports, clipboard and colours ---
-
+LabelRef* LastColorObject = nullptr;
+bool LastColorBackground = false;
+int32_t LastColor = 0;
+std::string HomePageAddress = kDefaultHomePageAddress;
+int32_t SaveAsFilterIndex = 0;
 
 
 // --- Shell options ---
@@ -97,7 +101,12 @@ void ResetSharedState() {
 
 
     // Events list, reports, clipboard and colours.
-
+    LastColorObject = nullptr;
+    LastColorBackground = false;
+    LastColor = 0;
+    HomePageAddress = kDefaultHomePageAddress;
+    SaveAsFilterIndex = 0;
+    ResetEventsList();
 
 
     // Shell options.

@@ -81,7 +81,20 @@ extern std::string DominicalMemo;
 // ---------------------------------------------------------------------------------------------
 // Events list, reports, clipboard and colours.
 // ---------------------------------------------------------------------------------------------
-
+class LabelRef;
+// The one-step colour undo: the label the last completed pick changed (nullptr before the first),
+// whether it was its background, and the colour it had before (after an undo: the replaced one).
+extern LabelRef* LastColorObject;
+extern bool LastColorBackground;
+extern int32_t LastColor;
+// Base web address of the program's home page, ends with "/"; report credit lines and help
+// links append page paths to it.
+inline constexpr const char* kDefaultHomePageAddress = "https://orvendal.org/";
+extern std::string HomePageAddress;
+// The filter entry of the Save As dialog chosen last; the next report's dialog opens on it.
+extern int32_t SaveAsFilterIndex;
+// Empties the events list (its rows, not its view).
+void ResetEventsList();
 
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "shell/application.h"
 
+#include "shell/events.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/progress.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
 
@@ -14,6 +16,8 @@ WindowRegistry& Windows() {
 Application::Application() = default;
 
 Application::~Application() {
+    RemoveReportWindowHooks();
+    if (mdi_) mdi_->RemoveColorHooks();
     Windows() = WindowRegistry{};
 }
 
@@ -22,6 +26,10 @@ void Application::Start() {
     Windows().mdi = mdi_.get();
     auto* timeAstro = new TimeAstro(mdi_.get());
     Windows().timeAstro = timeAstro;
+    // The events list is created hidden and fills whether it is shown or not.
+    auto* events = new Events(mdi_.get());
+    Windows().events = events;
+    InstallReportWindowHooks(mdi_.get());
     mdi_->show();
     timeAstro->showChild();
 }

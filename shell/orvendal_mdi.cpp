@@ -3,6 +3,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
+
+#include "foundation/clipboard.h"
+#include "foundation/colors.h"
+#include "foundation/label_ref.h"
+#include "foundation/shell_hooks.h"
+#include "platform/platform.h"
 
 namespace orv {
 namespace {
@@ -32,6 +39,65 @@ OrvendalMDI::OrvendalMDI(QWidget* parent) : QMainWindow(parent), area_(new QMdiA
         menu->setObjectName(m.objectName);
     }
     resize(1024, 720);
+    AddColorItems();
+}
+
+void OrvendalMDI::AddColorItems() {
+    QMenu* window = menu("WindowMenu");
+    window->addSeparator();
+    pickBackColor_ = window->addAction("Change Background Color", this, [this] { PickBackColor_Click(); });
+    pickBackColor_->setObjectName("PickBackColor");
+    pickForeColor_ = window->addAction("Change Foreground Color", this, [this] { PickForeColor_Click(); });
+    pickForeColor_->setObjectName("PickForeColor");
+    undoLastColorChange_ =
+        menu("UndoMenu")->addAction("Undo Last &Color Change", this, [this] { UndoLastColorChange_Click(); });
+    undoLastColorChange_->setObjectName("UndoLastColorChange");
+    undoLastColorChange_->setShortcut(QKeySequence("Ctrl+Z"));
+    undoLastColorChange_->setEnabled(false);
+    Hooks().colorUndoAvailable = [this] { undoLastColorChange_->setEnabled(true); };
+
+    // Windows with colour operations enable the colour items when they become active, the
+    // others disable them.
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub && sub->widget()) ColorPicking(dynamic_cast<PanelColors*>(sub->widget()) != nullptr);
+    });
+    area_->viewport()->installEventFilter(this);
+}
+
+void OrvendalMDI::RemoveColorHooks() { Hooks().colorUndoAvailable = nullptr; }
+
+void OrvendalMDI::ColorPicking(bool state) {
+    pickBackColor_->setEnabled(state);
+    pickForeColor_->setEnabled(state);
+}
+
+void OrvendalMDI::PickActive(bool background) {
+    QMdiSubWindow* sub = area_->activeSubWindow();
+    auto* panel = sub ? dynamic_cast<PanelColors*>(sub->widget()) : nullptr;
+    if (!panel) {
+        platform().Beep();
+        return;
+    }
+    if (background)
+        panel->PickBackgroundColor();
+    else
+        panel->PickForegroundColor();
+}
+
+void OrvendalMDI::PickBackColor_Click() { PickActive(true); }
+void OrvendalMDI::PickForeColor_Click() { PickActive(false); }
+void OrvendalMDI::UndoLastColorChange_Click() { UndoLastColorChange(); }
+
+void OrvendalMDI::MDIForm_Click() {
+    CopyToClipboard("");
+    CallHook(Hooks().takeFocus);
+}
+
+bool OrvendalMDI::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        MDIForm_Click();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QMdiSubWindow* OrvendalMDI::AddChild(QWidget* child) {

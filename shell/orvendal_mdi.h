@@ -6,6 +6,7 @@
 class QMdiArea;
 class QMenu;
 class QMdiSubWindow;
+class QAction;
 
 namespace orv {
 
@@ -19,8 +20,26 @@ public:
     QMdiSubWindow* AddChild(QWidget* child);
     QMenu* menu(const QString& objectName) const;
 
+    // Colour items: enabled (true) or disabled (false) as the active child window allows.
+    void ColorPicking(bool state);
+    // The active child window's colour picks; a beep when it has none.
+    void PickBackColor_Click();
+    void PickForeColor_Click();
+    void UndoLastColorChange_Click();
+    // A click on the empty background of the document area empties the clipboard.
+    void MDIForm_Click();
+    void RemoveColorHooks();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void AddColorItems();
+    void PickActive(bool background);
     QMdiArea* area_;
+    QAction* pickBackColor_ = nullptr;
+    QAction* pickForeColor_ = nullptr;
+    QAction* undoLastColorChange_ = nullptr;
 };
 
 }  // namespace orv

@@ -7,10 +7,16 @@ namespace orv {
 
 class OrvendalMDI;
 class TimeAstro;
+class Events;
+class Progress;
+class ReportFinished;
 
 struct WindowRegistry {
     OrvendalMDI* mdi = nullptr;
     TimeAstro* timeAstro = nullptr;
+    Events* events = nullptr;
+    Progress* progress = nullptr;              // created by the first report
+    ReportFinished* reportFinished = nullptr;  // created by the first finished report
 };
 
 WindowRegistry& Windows();

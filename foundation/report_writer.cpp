@@ -1,0 +1,448 @@
+#include "foundation/report_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/shell_hooks.h"
+#include "foundation/state.h"
+
+namespace orv {
+namespace {
+
+constexpr const char* kAllKindsFilter =
+    "Web Page (*.htm)|*.htm|Tab-Delimited Text (*.tab)|*.tab|Comma-Separated Values (*.csv)|*.csv";
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The text after the last "." of the path ("" when there is none).
+std::string ExtensionText(const std::string& path) {
+    const auto dot = path.rfind('.');
+    return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+size_t NamePartStart(const std::string& path) {
+    const auto sep = path.find_last_of("/\\");
+    return sep == std::string::npos ? 0 : sep + 1;
+}
+
+// Windows-1252 bytes 0x80-0x9F and the characters they stand for (0 where the code page has none).
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char ToCp1252(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] != 0 && kCp1252High[i] == cp) return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+void ShowNotWritten(const std::string& path, const std::string& reason) {
+    MessageRequest m;
+    m.title = "Report Not Written";
+    m.text = "The report was not written:\n\n" + path + "\n\n" + reason;
+    m.icon = MsgIcon::Exclamation;
+    m.buttons = MsgButtons::OK;
+    platform().MessageBox(m);
+}
+
+}  // namespace
+
+ReportKind ReportKindOf(const std::string& path) {
+    const std::string ext = LowerAscii(ExtensionText(path));
+    if (ext == "htm") return ReportKind::WebPage;
+    if (ext == "csv") return ReportKind::CommaSeparated;
+    return ReportKind::TabDelimited;
+}
+
+ReportMarks MarksOf(ReportKind kind) {
+    switch (kind) {
+        case ReportKind::WebPage: return {"", "", "&deg;", "&nbsp;", " &ndash; "};
+        case ReportKind::CommaSeparated: return {"\"", ",", "\u00B0", " ", " - "};
+        case ReportKind::TabDelimited: break;
+    }
+    return {"", "\t", "\u00B0", " ", " - "};
+}
+
+std::string HtmlEscape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Utf8ToWindows1252(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = s[i];
+        int len = 0;
+        char32_t cp = 0;
+        if (b < 0x80) {
+            len = 1, cp = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            len = 2, cp = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            len = 3, cp = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            len = 4, cp = b & 0x07;
+        }
+        bool ok = len > 0 && i + static_cast<size_t>(len) <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            if ((s[i + static_cast<size_t>(k)] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (s[i + static_cast<size_t>(k)] & 0x3F);
+        }
+        if (!ok) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out += ToCp1252(cp);
+        i += static_cast<size_t>(len);
+    }
+    return out;
+}
+
+void CleanFileName(std::string& name) {
+    for (size_t i = NamePartStart(name); i < name.size();) {
+        if (name[i] == ' ' || name[i] == '/') name[i] = '-';
+        if (name[i] == ',')
+            name.erase(i, 1);
+        else
+            ++i;
+    }
+}
+
+std::string SaveAsFilterText(const std::string& filter) {
+    return (filter.empty() ? std::string(kAllKindsFilter) : filter) + ";";
+}
+
+std::vector<FileFilter> SaveAsFilters(const std::string& filterText) {
+    std::string text = filterText;
+    if (!text.empty() && text.back() == ';') text.pop_back();
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const auto bar = text.find('|', start);
+        parts.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    std::vector<FileFilter> filters;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) filters.push_back(FileFilter{parts[i], parts[i + 1]});
+    return filters;
+}
+
+std::string SaveAsDialog([[maybe_unused]] const std::string& fileType, const std::string& filter,
+                         const std::string& defaultName, [[maybe_unused]] bool deleteExisting,
+                         const std::string& title) {
+    // The proposal is a bare name: a "/" or "\" in it (a locale name, a month pair) is text, not
+    // a folder, so it cannot lead the dialog elsewhere.
+    std::string name = defaultName;
+    std::replace(name.begin(), name.end(), '/', '-');
+    std::replace(name.begin(), name.end(), '\\', '-');
+    CleanFileName(name);
+
+    SaveAsRequest request;
+    if (!title.empty()) request.title = "Save As (" + title + ")";
+    request.filters = SaveAsFilters(SaveAsFilterText(filter));
+    request.filterIndex = SaveAsFilterIndex;
+    request.defaultName = name;
+    const std::optional<SaveAsAnswer> answer = platform().SaveAs(request);
+    if (!answer || answer->path.empty()) return {};
+    SaveAsFilterIndex = answer->filterIndex;
+    return answer->path;
+}
+
+int32_t DeleteFileIfPresent(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return 1;
+    if (std::filesystem::remove(path, ec) && !ec) return 1;
+    MessageRequest m;
+    m.title = "File In Use";
+    m.text = "Can't delete file:\n\n" + path +
+             "\n\nIs the file open in another program?\nClose it now, then click OK to continue:";
+    m.icon = MsgIcon::Exclamation;
+    m.buttons = MsgButtons::RetryCancel;
+    return platform().MessageBox(m) == MsgAnswer::Retry ? 4 : 2;
+}
+
+void DeleteFileOrCancel(std::string& path) {
+    for (;;) {
+        const int32_t result = DeleteFileIfPresent(path);
+        if (result == 2) {
+            path.clear();
+            return;
+        }
+        platform().PumpEvents();
+        if (result == 1) return;
+    }
+}
+
+std::string ProgressCaption(const std::string& fileSpec) {
+    if (fileSpec.find('.') == std::string::npos) return fileSpec;
+    return "Reporting \"" + fileSpec.substr(NamePartStart(fileSpec)) + "\"";
+}
+
+void ProgressSetup(int32_t startNum, int32_t endNum, const std::string& fileSpec) {
+    ReportCancelled = false;
+    const int64_t steps = static_cast<int64_t>(endNum) - startNum + 1;
+    CallHook(Hooks().progressSetup, ProgressCaption(fileSpec),
+             static_cast<int32_t>(std::clamp<int64_t>(steps, 0, INT32_MAX)));
+    platform().PumpEvents();
+}
+
+std::string ReportPathInfo(const std::string& path) {
+    const std::string ext = ExtensionText(path);
+    std::string kind;
+    if (ext == "htm") kind = "Web Browser (.htm)";
+    if (ext == "tab") kind = "Tab-Delimited Text (.tab)";
+    if (ext == "csv") kind = "Comma-Separated Values (.csv)";
+    return "Path to report " + kind + " file:";
+}
+
+std::string ReportWebMessage(bool isHtml) {
+    return isHtml ? "Use web browser to fit report to page by adjusting text size, margins, and page layout."
+                  : "Usually a spreadsheet or database program can import this file type.";
+}
+
+void ShowReportFinished(const std::string& path, const std::string& title, bool isHtml) {
+    CallHook(Hooks().showReportFinished, title, ReportPathInfo(path), path, ReportWebMessage(isHtml));
+}
+
+void OpenInShell(const std::string& path) { platform().OpenDocument(path); }
+
+void RestoreGuard::Run() {
+    while (!restores_.empty()) {
+        auto restore = std::move(restores_.back());
+        restores_.pop_back();
+        if (restore) restore();
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+
+ReportFile::ReportFile(std::string path)
+    : path_(std::move(path)), kind_(ReportKindOf(path_)), marks_(MarksOf(kind_)) {}
+
+ReportFile::~ReportFile() {
+    Abandon();
+    guard_.Run();
+}
+
+bool ReportFile::Open() {
+    if (file_ || committed_) return file_ != nullptr;
+    ++SuspendUpdates;
+    guard_.Add([] {
+        if (SuspendUpdates > 0) --SuspendUpdates;
+    });
+    // The new file grows beside the chosen one and takes its place only when it is complete.
+    const size_t nameStart = path_.find_last_of('/');
+    const std::string folder = nameStart == std::string::npos ? std::string() : path_.substr(0, nameStart + 1);
+    const std::string name = path_.substr(nameStart == std::string::npos ? 0 : nameStart + 1);
+    static unsigned serial = 0;
+    int fd = -1;
+    int err = 0;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tempPath_ = folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".part";
+        fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        err = errno;
+        if (fd < 0 && err != EEXIST) break;
+    }
+    if (fd >= 0) file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        if (fd >= 0) {
+            err = errno;
+            ::close(fd);
+            std::remove(tempPath_.c_str());
+        }
+        tempPath_.clear();
+        ShowNotWritten(path_, std::strerror(err));
+        guard_.Run();
+        return false;
+    }
+    return true;
+}
+
+void ReportFile::WriteLine(const std::string& text) {
+    if (!file_ || writeFailed_) return;
+    const std::string bytes = Utf8ToWindows1252(text) + "\r\n";
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        writeFailed_ = true;
+        writeErrno_ = errno;
+    }
+}
+
+std::string ReportFile::Field(const std::string& text) const {
+    switch (kind_) {
+        case ReportKind::WebPage: return HtmlEscape(text);
+        case ReportKind::CommaSeparated: {
+            std::string out = "\"";
+            for (char c : text) {
+                out += c;
+                if (c == '"') out += '"';
+            }
+            return out + "\"";
+        }
+        case ReportKind::TabDelimited: break;
+    }
+    std::string out = text;
+    for (char& c : out)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return out;
+}
+
+std::string ReportFile::Row(const std::vector<ReportCell>& cells) const {
+    std::string line;
+    if (IsHtml()) {
+        line = "<tr>";
+        for (const auto& cell : cells) line += "<td>" + HtmlEscape(cell.text) + "</td>";
+        return line + "</tr>";
+    }
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) line += marks_.sep;
+        if (cells[i].quoted || kind_ == ReportKind::TabDelimited) {
+            line += Field(cells[i].text);
+        } else {
+            // A bare number of a comma-separated row: nothing that would split or quote it.
+            for (char c : cells[i].text)
+                if (c != ',' && c != '"' && c != '\r' && c != '\n') line += c;
+        }
+    }
+    return line;
+}
+
+void ReportFile::WriteHtmlHeader(const std::string& generator, const std::string& title, bool centered,
+                                 int16_t headingLevel, const std::string& extraHead) {
+    const std::string safeTitle = HtmlEscape(title);
+    WriteLine("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
+    WriteLine("<html><HEAD><meta name=\"GENERATOR\" content=\"" + HtmlEscape(generator) + "\">");
+    WriteLine(std::string("<meta name=\"ProgID\" content=\"") + kProductName + " " + kVersionText + "\">");
+    WriteLine("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=ISO-8859-1\">");
+    if (!extraHead.empty()) WriteLine(extraHead);
+    WriteLine("<TITLE>" + safeTitle + "</TITLE></HEAD><body>");
+    if (centered) WriteLine("<DIV ALIGN=CENTER>");
+    if (headingLevel > 0) {
+        const std::string n = std::to_string(headingLevel);
+        WriteLine("<H" + n + ">" + safeTitle + "</H" + n + ">");
+    }
+}
+
+void ReportFile::WriteReportFooter(const std::string& pageSuffix) {
+    const std::string url = HomePageAddress + pageSuffix;
+    if (IsHtml()) {
+        const std::string safeUrl = HtmlEscape(url);
+        WriteLine(std::string("<p>Generated by <i>") + kProductName + "</i> " + kVersionText + " &lt;<a href=\"" +
+                  safeUrl + "\" target=_blank>" + safeUrl + "</a>&gt;</p>");
+        WriteLine("</div></body></html>");
+        return;
+    }
+    WriteLine("");
+    WriteLine(Field(std::string("Generated by '") + kProductName + "' " + kVersionText + " <" + url + ">"));
+}
+
+void ReportFile::ProgressSetup(int32_t startNum, int32_t endNum, const std::string& fileSpec) {
+    orv::ProgressSetup(startNum, endNum, fileSpec);
+    if (!progressShown_) {
+        progressShown_ = true;
+        guard_.Add([] { CallHook(Hooks().progressHide); });
+    }
+}
+
+bool ReportFile::ProgressStep(int32_t value) {
+    CallHook(Hooks().progressValue, value);
+    platform().PumpEvents();
+    return !ReportCancelled;
+}
+
+void ReportFile::Fail(const std::string& reason) {
+    Abandon();
+    ShowNotWritten(path_, reason);
+}
+
+bool ReportFile::Close() {
+    if (!file_) return committed_;
+    if (!writeFailed_ && std::fflush(file_) != 0) {
+        writeFailed_ = true;
+        writeErrno_ = errno;
+    }
+    if (!writeFailed_ && std::ferror(file_)) {
+        writeFailed_ = true;
+        writeErrno_ = EIO;
+    }
+    const int closed = std::fclose(file_);
+    const int closeErrno = errno;
+    file_ = nullptr;
+    if (writeFailed_ || closed != 0) {
+        Fail(std::strerror(writeFailed_ ? writeErrno_ : closeErrno));
+        return false;
+    }
+    if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        Fail(std::strerror(errno));
+        return false;
+    }
+    tempPath_.clear();
+    committed_ = true;
+    return true;
+}
+
+void ReportFile::Abandon() {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (!tempPath_.empty()) {
+        std::remove(tempPath_.c_str());
+        tempPath_.clear();
+    }
+}
+
+bool ReportFile::FinishReport(const std::string& title, bool showDialog, const std::string& pageSuffix) {
+    platform().PumpEvents();
+    CallHook(Hooks().progressHide);
+    bool written = false;
+    if (ReportCancelled) {
+        platform().Beep();
+        Abandon();
+        // A report that completed its file itself already put it in place.
+        if (committed_) std::remove(path_.c_str());
+        committed_ = false;
+        ReportCancelled = false;
+    } else {
+        if (file_) {
+            WriteReportFooter(pageSuffix);
+            written = Close();
+        } else {
+            written = committed_;
+        }
+        if (written && showDialog) ShowReportFinished(path_, title, IsHtml());
+    }
+    platform().PumpEvents();
+    guard_.Run();
+    return written;
+}
+
+}  // namespace orv

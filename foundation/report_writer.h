@@ -1,0 +1,189 @@
+// The frame every report shares: the Save As question, the kind of file by its extension, the
+// file itself (written beside the chosen path and put in its place only when complete), the web
+// page's head, the credit line, the progress window and the report-finished dialog.
+//
+// A report runs:
+//   std::string path = SaveAsDialog("", filter, defaultName, true, title);
+//   if (path.empty()) return;
+//   ReportFile file(path);
+//   if (!file.Open()) return;             // raised SuspendUpdates; a failure is told and undone
+//   ... head, file.ProgressSetup(...), rows while file.ProgressStep(i) ...
+//   file.FinishReport(title, true, pageSuffix);
+// Every exit, a cancel, a write error or an exception included, removes the unfinished file and
+// gives back what the report raised or borrowed (SuspendUpdates, the progress window, and
+// whatever the report registers with OnExit, such as a locale it switched to).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace orv {
+
+inline constexpr const char* kProductName = "Orvendal";
+inline constexpr const char* kVersionText = "11.157(1678)";
+
+enum class ReportKind { WebPage, CommaSeparated, TabDelimited };
+
+// The kind by the lower-cased text after the last "." of the path: "htm" a web page, "csv"
+// comma-separated values, anything else (no "." too) tab-delimited text.
+ReportKind ReportKindOf(const std::string& path);
+
+// What a report writes for each kind: the text quote, the field separator and the degree sign,
+// blank and dash of its texts.
+struct ReportMarks {
+    const char* quote;
+    const char* sep;
+    const char* degree;
+    const char* blank;
+    const char* dash;
+};
+ReportMarks MarksOf(ReportKind kind);
+
+// Text for a web page: & < > " become entities.
+std::string HtmlEscape(const std::string& text);
+// UTF-8 text in the Western single-byte code page (Windows-1252); a character it lacks, or a
+// byte that is not UTF-8, becomes "?".
+std::string Utf8ToWindows1252(const std::string& text);
+
+// Makes the file-name part of Name (after its last "/" or "\") safe: blanks and "/" become "-",
+// commas go.
+void CleanFileName(std::string& name);
+
+// The filter list as the dialog gets it: the three kinds for an empty Filter, else Filter; both
+// end in ";". Entries alternate description and pattern, separated by "|".
+std::string SaveAsFilterText(const std::string& filter);
+std::vector<FileFilter> SaveAsFilters(const std::string& filterText);
+
+// Asks for the report's path; the cleaned default name is proposed, without a folder. Returns the
+// chosen full path or "" when the user cancelled. An existing file of that name is not touched
+// here: the finished report replaces it, so a cancelled or failed report leaves it as it was.
+// FileType and DeleteExisting are accepted for the reports' calls and change nothing.
+std::string SaveAsDialog(const std::string& fileType, const std::string& filter, const std::string& defaultName,
+                         bool deleteExisting, const std::string& title);
+
+// Deletes a file at Path if there is one: 1 when none is left, else the answer to the
+// "File In Use" question, 4 Retry or 2 Cancel.
+int32_t DeleteFileIfPresent(const std::string& path);
+// Deletes a file at Path, asking Retry or Cancel while that fails; Cancel empties Path.
+void DeleteFileOrCancel(std::string& path);
+
+// The progress window's caption: FileSpec itself when it holds no ".", else "Reporting " and the
+// file name (the part after the last "/" or "\") in double quotes.
+std::string ProgressCaption(const std::string& fileSpec);
+// Progress.Setup: clears ReportCancelled and shows the progress window with its caption and a
+// bar of EndNum - StartNum + 1 steps, then lets pending events run once.
+void ProgressSetup(int32_t startNum, int32_t endNum, const std::string& fileSpec);
+
+// The report-finished dialog's line above the path: "Path to report ", the kind by the exact
+// extension ("Web Browser (.htm)", "Tab-Delimited Text (.tab)", "Comma-Separated Values (.csv)",
+// else nothing), " file:".
+std::string ReportPathInfo(const std::string& path);
+std::string ReportWebMessage(bool isHtml);
+// Fills the report-finished dialog and shows it modally.
+void ShowReportFinished(const std::string& path, const std::string& title, bool isHtml);
+
+// Opens a file or a web address with the application associated with it, through the platform
+// (never a command line).
+void OpenInShell(const std::string& path);
+
+// Runs the registered callbacks, last first, once: at Run() or when it goes out of scope.
+class RestoreGuard {
+public:
+    RestoreGuard() = default;
+    RestoreGuard(const RestoreGuard&) = delete;
+    RestoreGuard& operator=(const RestoreGuard&) = delete;
+    ~RestoreGuard() { Run(); }
+    void Add(std::function<void()> restore) { restores_.push_back(std::move(restore)); }
+    void Run();
+
+private:
+    std::vector<std::function<void()>> restores_;
+};
+
+// One cell of a report row: a text (quoted in comma-separated files) or a bare number.
+struct ReportCell {
+    ReportCell(std::string t) : text(std::move(t)) {}  // NOLINT: texts are the usual cell
+    ReportCell(const char* t) : text(t) {}             // NOLINT
+    static ReportCell Number(std::string t) {
+        ReportCell c(std::move(t));
+        c.quoted = false;
+        return c;
+    }
+    std::string text;
+    bool quoted = true;
+};
+
+class ReportFile {
+public:
+    explicit ReportFile(std::string path);
+    ReportFile(const ReportFile&) = delete;
+    ReportFile& operator=(const ReportFile&) = delete;
+    // An unfinished report is abandoned: its file removed, everything given back.
+    ~ReportFile();
+
+    // Raises SuspendUpdates and creates the file beside the chosen path. On failure the user is
+    // told the report was not written, SuspendUpdates is lowered again and the result is false.
+    bool Open();
+
+    const std::string& Path() const { return path_; }
+    ReportKind Kind() const { return kind_; }
+    bool IsHtml() const { return kind_ == ReportKind::WebPage; }
+    const ReportMarks& Marks() const { return marks_; }
+    const char* Quote() const { return marks_.quote; }
+    const char* Sep() const { return marks_.sep; }
+
+    // A callback that gives back something the report borrowed, run on every exit.
+    void OnExit(std::function<void()> restore) { guard_.Add(std::move(restore)); }
+
+    // One line of UTF-8 text, written in Windows-1252 and ended by CR LF.
+    void WriteLine(const std::string& text);
+    // A text as this kind holds it: quoted with its quotes doubled (comma-separated), without
+    // tabs and line breaks (tab-delimited), HTML-escaped (web page).
+    std::string Field(const std::string& text) const;
+    // A row: the cells joined by Sep, or a table row of a web page.
+    std::string Row(const std::vector<ReportCell>& cells) const;
+    void WriteRow(const std::vector<ReportCell>& cells) { WriteLine(Row(cells)); }
+
+    // The head of a web page; Title and Generator are plain text and are escaped here, ExtraHead
+    // is markup and written unchanged.
+    void WriteHtmlHeader(const std::string& generator, const std::string& title, bool centered,
+                         int16_t headingLevel, const std::string& extraHead);
+    // The credit line and, for a web page, the closing tags.
+    void WriteReportFooter(const std::string& pageSuffix);
+
+    // Progress.Setup for this report; the window is hidden again on every exit.
+    void ProgressSetup(int32_t startNum, int32_t endNum, const std::string& fileSpec);
+    // Moves the bar, lets pending events run; false once the user cancelled.
+    bool ProgressStep(int32_t value);
+
+    // Completes the file without a footer (for a report that finishes its file itself): flush,
+    // close, and put it in place of the chosen path. A failure is told, the file removed.
+    bool Close();
+
+    // Ends the report: a cancelled one beeps and leaves no file; otherwise the footer, the file
+    // put in place and, with ShowDialog, the report-finished dialog. Then everything borrowed is
+    // given back. True when the report file was written.
+    bool FinishReport(const std::string& title, bool showDialog, const std::string& pageSuffix);
+
+private:
+    void Abandon();
+    void Fail(const std::string& reason);
+
+    std::string path_;
+    std::string tempPath_;
+    ReportKind kind_;
+    ReportMarks marks_;
+    std::FILE* file_ = nullptr;
+    bool writeFailed_ = false;
+    int writeErrno_ = 0;
+    bool committed_ = false;
+    bool progressShown_ = false;
+    RestoreGuard guard_;
+};
+
+}  // namespace orv

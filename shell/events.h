@@ -1,0 +1,42 @@
+// The events window: the grid of the displayed day's events. The list itself lives in the core
+// (EventsList()); this window shows it, copies a clicked row and passes its keys to the time panel.
+#pragma once
+
+#include <QWidget>
+
+#include "foundation/label_ref.h"
+
+class QTableWidget;
+
+namespace orv {
+
+class OrvendalMDI;
+class EventsModel;
+
+class Events : public QWidget {
+    Q_OBJECT
+public:
+    explicit Events(OrvendalMDI* mdi);
+    ~Events() override;
+
+    // Empties the list: the header and one blank row stay.
+    void Clear();
+    // Posts an event in the colours of the poster's label (see EventsAdd).
+    void Add(const std::string& calendarName, const std::string& theDate, std::string& eventsSoFar,
+             const std::string& newEvent, const LabelRef& colorObj);
+
+    QTableWidget* grid() const { return grid_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Sync();
+    void EventsGrid_Click();
+    EventsModel& model_;
+    QTableWidget* grid_;
+    int shownRows_ = 0;
+};
+
+}  // namespace orv

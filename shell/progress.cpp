@@ -1,0 +1,100 @@
+#include "shell/progress.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "foundation/shell_hooks.h"
+#include "foundation/state.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/report_finished.h"
+#include "shell/window_registry.h"
+
+namespace orv {
+
+Progress::Progress(QWidget* parent) : QDialog(parent), bar_(new QProgressBar(this)), cancel_(new QPushButton("Cancel", this)) {
+    setObjectName("Progress");
+    setWindowTitle("Progress");
+    setModal(false);
+    bar_->setObjectName("Bar");
+    bar_->setMinimum(0);
+    cancel_->setObjectName("CancelButton");
+    cancel_->setDefault(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(bar_);
+    layout->addWidget(cancel_, 0, Qt::AlignHCenter);
+    connect(cancel_, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    setMinimumWidth(360);
+}
+
+void Progress::Setup(const QString& caption, int maximum) {
+    setWindowTitle(caption);
+    bar_->setValue(0);
+    bar_->setMaximum(maximum);
+    show();
+}
+
+void Progress::SetValue(int value) { bar_->setValue(value); }
+
+void Progress::CancelButton_Click() { ReportCancelled = true; }
+
+void Progress::reject() {
+    CancelButton_Click();
+    hide();
+}
+
+void Progress::closeEvent(QCloseEvent* event) {
+    CancelButton_Click();
+    hide();
+    event->ignore();
+}
+
+void Progress::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Windows().mdi)
+        Windows().mdi->ColorPicking(false);
+    QDialog::changeEvent(event);
+}
+
+namespace {
+
+Progress* ProgressWindow(QWidget* parent) {
+    if (!Windows().progress) Windows().progress = new Progress(parent);
+    return Windows().progress;
+}
+
+ReportFinished* ReportFinishedWindow(QWidget* parent) {
+    if (!Windows().reportFinished) Windows().reportFinished = new ReportFinished(parent);
+    return Windows().reportFinished;
+}
+
+}  // namespace
+
+void InstallReportWindowHooks(QWidget* parent) {
+    ShellHooks& h = Hooks();
+    h.progressSetup = [parent](const std::string& caption, int32_t maximum) {
+        ProgressWindow(parent)->Setup(QString::fromStdString(caption), maximum);
+    };
+    h.progressValue = [](int32_t value) {
+        if (Windows().progress) Windows().progress->SetValue(value);
+    };
+    h.progressHide = [] {
+        if (Windows().progress && Windows().progress->isVisible()) Windows().progress->hide();
+    };
+    h.showReportFinished = [parent](const std::string& title, const std::string& pathInfo, const std::string& path,
+                                    const std::string& webMessage) {
+        ReportFinishedWindow(parent)->Show(QString::fromStdString(title), QString::fromStdString(pathInfo),
+                                           QString::fromStdString(path), QString::fromStdString(webMessage));
+    };
+}
+
+void RemoveReportWindowHooks() {
+    ShellHooks& h = Hooks();
+    h.progressSetup = nullptr;
+    h.progressValue = nullptr;
+    h.progressHide = nullptr;
+    h.showReportFinished = nullptr;
+}
+
+}  // namespace orv

@@ -1,0 +1,398 @@
+#include "foundation/report_writer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/shell_hooks.h"
+#include "foundation/state.h"
+#include "platform/testing/scripted_platform.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ReportWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        Hooks() = ShellHooks{};
+        Hooks().progressSetup = [this](const std::string& caption, int32_t max) {
+            progressCaption = caption;
+            progressMax = max;
+            progressShown = true;
+        };
+        Hooks().progressHide = [this] { progressShown = false; };
+        Hooks().showReportFinished = [this](const std::string& title, const std::string& info,
+                                            const std::string& path, const std::string& web) {
+            finished.push_back({title, info, path, web});
+        };
+        dir = fs::temp_directory_path() /
+              ("orv_report_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        Hooks() = ShellHooks{};
+        ResetSharedState();
+    }
+    // Files in the folder besides the expected ones (a left-over partial file shows here).
+    size_t FilesInDir() const {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+        return n;
+    }
+    // A three-step report through the frame; cancels at step cancelAt (0: never).
+    bool SmallReport(const std::string& path, int cancelAt = 0) {
+        ReportFile file(path);
+        if (!file.Open()) return false;
+        file.WriteRow({"Year", "Event"});
+        file.ProgressSetup(1, 3, path);
+        for (int i = 1; i <= 3; ++i) {
+            if (i == cancelAt) ReportCancelled = true;
+            if (!file.ProgressStep(i)) break;
+            file.WriteRow({ReportCell::Number(std::to_string(2000 + i)), "Say \"hi\", then go"});
+        }
+        return file.FinishReport("Small", true, "small.htm");
+    }
+
+    ScopedScriptedPlatform p;
+    fs::path dir;
+    std::string progressCaption;
+    int32_t progressMax = -1;
+    bool progressShown = false;
+    struct Finished {
+        std::string title, info, path, web;
+    };
+    std::vector<Finished> finished;
+};
+
+TEST(ReportFrameTest, CleanFileNameChangesOnlyTheNamePart) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"Greenwich Twilight-Astro Info 2024 Mar", "Greenwich-Twilight-Astro-Info-2024-Mar"},
+        {"Greenwich Twilight-Astro Info 2024", "Greenwich-Twilight-Astro-Info-2024"},
+        {"a, b", "a-b"},
+        {"C:\\My Reports\\x y", "C:\\My Reports\\x-y"},
+        {"/home/me/My Reports/x, y z", "/home/me/My Reports/x-y-z"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string name = c.in;
+        CleanFileName(name);
+        EXPECT_EQ(name, c.out) << c.in;
+    }
+}
+
+TEST(ReportFrameTest, KindFollowsTheLowerCasedExtension) {
+    struct Case {
+        std::string path;
+        ReportKind kind;
+        std::string info;
+    } cases[] = {
+        {"/r/a.htm", ReportKind::WebPage, "Path to report Web Browser (.htm) file:"},
+        {"/r/REPORT.HTM", ReportKind::WebPage, "Path to report  file:"},
+        {"/r/a.csv", ReportKind::CommaSeparated, "Path to report Comma-Separated Values (.csv) file:"},
+        {"/r/a.tab", ReportKind::TabDelimited, "Path to report Tab-Delimited Text (.tab) file:"},
+        {"/r/a.TXT", ReportKind::TabDelimited, "Path to report  file:"},
+        {"/r/noextension", ReportKind::TabDelimited, "Path to report  file:"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReportKindOf(c.path), c.kind) << c.path;
+        EXPECT_EQ(ReportPathInfo(c.path), c.info) << c.path;
+    }
+    EXPECT_STREQ(MarksOf(ReportKind::WebPage).degree, "&deg;");
+    EXPECT_STREQ(MarksOf(ReportKind::CommaSeparated).quote, "\"");
+    EXPECT_STREQ(MarksOf(ReportKind::CommaSeparated).sep, ",");
+    EXPECT_STREQ(MarksOf(ReportKind::TabDelimited).sep, "\t");
+    EXPECT_STREQ(MarksOf(ReportKind::TabDelimited).quote, "");
+}
+
+TEST(ReportFrameTest, ProgressCaptionNamesTheFile) {
+    struct Case {
+        std::string spec, caption;
+    } cases[] = {
+        {"/home/me/reports/Omer-5784.htm", "Reporting \"Omer-5784.htm\""},
+        {"C:\\Reports\\Tekufot.csv", "Reporting \"Tekufot.csv\""},
+        {"x.tab", "Reporting \"x.tab\""},
+        {"Omer", "Omer"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProgressCaption(c.spec), c.caption);
+}
+
+TEST(ReportFrameTest, TextGoesOutInWindows1252) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"plain", "plain"},
+        {"23\u00B0 N", "23\xB0 N"},
+        {"\u20AC 5 \u2013 \u2014", "\x80 5 \x96 \x97"},
+        {"Caf\u00E9 \u00FF", "Caf\xE9 \xFF"},
+        {"\u05D0\u05D1", "??"},          // Hebrew letters are not in the code page
+        {"a\xFF" "b", "a?b"},            // not UTF-8
+        {"\xE2\x82", "??"},              // cut short
+        {"\U0001F600", "?"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToWindows1252(c.in), c.out) << c.in;
+}
+
+TEST_F(ReportWriterTest, SaveAsDialogProposesACleanBareNameAndRemembersTheFilter) {
+    p->saveAsAnswers = {SaveAsAnswer{(dir / "r.csv").string(), 2}, std::nullopt};
+    EXPECT_EQ(SaveAsDialog("", "", "Greenwich Twilight/Astro, 2024", true, "Twilight"), (dir / "r.csv").string());
+    ASSERT_EQ(p->saveAsRequests.size(), 1u);
+    const SaveAsRequest& r = p->saveAsRequests[0];
+    EXPECT_EQ(r.title, "Save As (Twilight)");
+    EXPECT_EQ(r.defaultName, "Greenwich-Twilight-Astro-2024");
+    ASSERT_EQ(r.filters.size(), 3u);
+    EXPECT_EQ(r.filters[0].description, "Web Page (*.htm)");
+    EXPECT_EQ(r.filters[2].pattern, "*.csv");
+    EXPECT_EQ(r.filterIndex, 0);
+
+    EXPECT_EQ(SaveAsDialog("", "Web Page (*.htm)|*.htm", "x", true, ""), "");
+    EXPECT_EQ(p->saveAsRequests[1].title, "");
+    EXPECT_EQ(p->saveAsRequests[1].filterIndex, 2);
+    ASSERT_EQ(p->saveAsRequests[1].filters.size(), 1u);
+    EXPECT_EQ(p->saveAsRequests[1].filters[0].pattern, "*.htm");
+    EXPECT_EQ(SaveAsFilterText("Web Page (*.htm)|*.htm"), "Web Page (*.htm)|*.htm;");
+    EXPECT_EQ(SaveAsFilterText(""),
+              "Web Page (*.htm)|*.htm|Tab-Delimited Text (*.tab)|*.tab|Comma-Separated Values (*.csv)|*.csv;");
+}
+
+TEST_F(ReportWriterTest, SaveAsLeavesAnExistingFileAlone) {
+    const fs::path old = dir / "old.tab";
+    std::ofstream(old) << "old";
+    p->saveAsAnswers = {SaveAsAnswer{old.string(), 1}};
+    EXPECT_EQ(SaveAsDialog("", "", "old", true, "T"), old.string());
+    EXPECT_EQ(ReadAll(old), "old");
+}
+
+TEST_F(ReportWriterTest, CsvReportEscapesQuotesEndsWithTheCreditAndRestoresEverything) {
+    SuspendUpdates = 2;
+    HomePageAddress = "https://example.net/home/";
+    const fs::path path = dir / "small.csv";
+    EXPECT_TRUE(SmallReport(path.string()));
+    EXPECT_EQ(ReadAll(path),
+              "\"Year\",\"Event\"\r\n"
+              "2001,\"Say \"\"hi\"\", then go\"\r\n"
+              "2002,\"Say \"\"hi\"\", then go\"\r\n"
+              "2003,\"Say \"\"hi\"\", then go\"\r\n"
+              "\r\n"
+              "\"Generated by 'Orvendal' 11.157(1678) <https://example.net/home/small.htm>\"\r\n");
+    EXPECT_EQ(SuspendUpdates, 2);
+    EXPECT_EQ(progressCaption, "Reporting \"small.csv\"");
+    EXPECT_EQ(progressMax, 3);
+    EXPECT_FALSE(progressShown);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].title, "Small");
+    EXPECT_EQ(finished[0].info, "Path to report Comma-Separated Values (.csv) file:");
+    EXPECT_EQ(finished[0].path, path.string());
+    EXPECT_EQ(finished[0].web, "Usually a spreadsheet or database program can import this file type.");
+    EXPECT_EQ(FilesInDir(), 1u);
+}
+
+TEST_F(ReportWriterTest, TabReportHasNoQuotesTabsOrLineBreaksInFields) {
+    const fs::path path = dir / "t.tab";
+    {
+        ReportFile file(path.string());
+        ASSERT_TRUE(file.Open());
+        file.WriteRow({"a\tb", "c\r\nd", ReportCell::Number("5")});
+        EXPECT_TRUE(file.FinishReport("T", false, ""));
+    }
+    EXPECT_EQ(ReadAll(path),
+              "a b\tc  d\t5\r\n\r\nGenerated by 'Orvendal' 11.157(1678) <https://orvendal.org/>\r\n");
+    EXPECT_TRUE(finished.empty());
+}
+
+TEST_F(ReportWriterTest, WebPageHeadEscapesTitleAndEndsWithCredit) {
+    const fs::path path = dir / "w.htm";
+    {
+        ReportFile file(path.string());
+        ASSERT_TRUE(file.Open());
+        file.WriteHtmlHeader("Orvendal Moladot", "Tom & Jerry <Home>", true, 2, "<style>td{}</style>");
+        file.WriteRow({"5 < 6", "\u00B0"});
+        EXPECT_TRUE(file.FinishReport("W", true, "hebrew/molad.htm"));
+    }
+    EXPECT_EQ(ReadAll(path),
+              "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
+              "<html><HEAD><meta name=\"GENERATOR\" content=\"Orvendal Moladot\">\r\n"
+              "<meta name=\"ProgID\" content=\"Orvendal 11.157(1678)\">\r\n"
+              "<meta http-equiv=\"Content-Type\" content=\"text/html;charset=ISO-8859-1\">\r\n"
+              "<style>td{}</style>\r\n"
+              "<TITLE>Tom &amp; Jerry &lt;Home&gt;</TITLE></HEAD><body>\r\n"
+              "<DIV ALIGN=CENTER>\r\n"
+              "<H2>Tom &amp; Jerry &lt;Home&gt;</H2>\r\n"
+              "<tr><td>5 &lt; 6</td><td>\xB0</td></tr>\r\n"
+              "<p>Generated by <i>Orvendal</i> 11.157(1678) &lt;<a href=\"https://orvendal.org/hebrew/molad.htm\" "
+              "target=_blank>https://orvendal.org/hebrew/molad.htm</a>&gt;</p>\r\n"
+              "</div></body></html>\r\n");
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].web,
+              "Use web browser to fit report to page by adjusting text size, margins, and page layout.");
+}
+
+TEST_F(ReportWriterTest, HeaderLinesAreOptional) {
+    const fs::path path = dir / "h.htm";
+    {
+        ReportFile file(path.string());
+        ASSERT_TRUE(file.Open());
+        file.WriteHtmlHeader("G", "T", false, 0, "");
+        ASSERT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadAll(path),
+              "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
+              "<html><HEAD><meta name=\"GENERATOR\" content=\"G\">\r\n"
+              "<meta name=\"ProgID\" content=\"Orvendal 11.157(1678)\">\r\n"
+              "<meta http-equiv=\"Content-Type\" content=\"text/html;charset=ISO-8859-1\">\r\n"
+              "<TITLE>T</TITLE></HEAD><body>\r\n");
+}
+
+TEST_F(ReportWriterTest, CancelLeavesNoFileAndTheOldOneUntouched) {
+    const fs::path fresh = dir / "fresh.csv";
+    const fs::path old = dir / "old.csv";
+    std::ofstream(old, std::ios::binary) << "old report";
+    SuspendUpdates = 1;
+    int restored = 0;
+    for (const fs::path& path : {fresh, old}) {
+        p->beeps = 0;
+        ReportFile file(path.string());
+        ASSERT_TRUE(file.Open());
+        file.OnExit([&] { ++restored; });
+        EXPECT_EQ(SuspendUpdates, 2);
+        file.ProgressSetup(1, 3, path.string());
+        ReportCancelled = true;
+        EXPECT_FALSE(file.ProgressStep(1));
+        EXPECT_FALSE(file.FinishReport("T", true, ""));
+        EXPECT_EQ(p->beeps, 1);
+        EXPECT_FALSE(ReportCancelled);
+        EXPECT_EQ(SuspendUpdates, 1);
+        EXPECT_FALSE(progressShown);
+    }
+    EXPECT_EQ(restored, 2);
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(ReadAll(old), "old report");
+    EXPECT_EQ(FilesInDir(), 1u);
+    EXPECT_TRUE(finished.empty());
+}
+
+TEST_F(ReportWriterTest, CancelAfterTheReportClosedItsFileDeletesIt) {
+    const fs::path path = dir / "closed.tab";
+    ReportFile file(path.string());
+    ASSERT_TRUE(file.Open());
+    file.WriteLine("x");
+    ASSERT_TRUE(file.Close());
+    EXPECT_TRUE(fs::exists(path));
+    ReportCancelled = true;
+    EXPECT_FALSE(file.FinishReport("T", true, ""));
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(ReportWriterTest, ReportThatClosedItsOwnFileGetsNoFooterButTheDialog) {
+    const fs::path path = dir / "own.tab";
+    ReportFile file(path.string());
+    ASSERT_TRUE(file.Open());
+    file.WriteLine("own footer");
+    ASSERT_TRUE(file.Close());
+    EXPECT_TRUE(file.FinishReport("Own", true, ""));
+    EXPECT_EQ(ReadAll(path), "own footer\r\n");
+    EXPECT_EQ(finished.size(), 1u);
+    EXPECT_EQ(SuspendUpdates, 0);
+}
+
+TEST_F(ReportWriterTest, SuccessReplacesAnExistingFile) {
+    const fs::path path = dir / "small.tab";
+    std::ofstream(path) << "old";
+    EXPECT_TRUE(SmallReport(path.string()));
+    EXPECT_EQ(ReadAll(path).substr(0, 12), "Year\tEvent\r\n");
+    EXPECT_EQ(FilesInDir(), 1u);
+}
+
+TEST_F(ReportWriterTest, FailuresAreToldAndLeaveNoFileAndNoDialog) {
+    const fs::path blocker = dir / "blocker";
+    std::ofstream(blocker) << "a file where a folder should be";
+    const fs::path folderInTheWay = dir / "folder.csv";
+    fs::create_directories(folderInTheWay / "inside");
+    struct Case {
+        fs::path path;
+        bool opens;
+    } cases[] = {
+        {dir / "missing" / "r.csv", false},
+        {blocker / "r.csv", false},
+        {folderInTheWay, true},  // created beside it, but it cannot take the folder's place
+    };
+    for (const auto& c : cases) {
+        p->messages.clear();
+        SuspendUpdates = 0;
+        EXPECT_FALSE(SmallReport(c.path.string())) << c.path;
+        ASSERT_EQ(p->messages.size(), 1u) << c.path;
+        EXPECT_EQ(p->messages[0].title, "Report Not Written");
+        EXPECT_NE(p->messages[0].text.find(c.path.string()), std::string::npos);
+        EXPECT_EQ(SuspendUpdates, 0) << c.path;
+        EXPECT_FALSE(progressShown);
+        EXPECT_EQ(progressMax, c.opens ? 3 : -1) << c.path;
+    }
+    EXPECT_TRUE(finished.empty());
+    EXPECT_EQ(FilesInDir(), 2u);  // the blocker and the folder, nothing left over
+    EXPECT_TRUE(fs::is_directory(folderInTheWay / "inside"));
+}
+
+TEST_F(ReportWriterTest, AnExceptionMidReportGivesEverythingBack) {
+    const fs::path path = dir / "thrown.csv";
+    int localeBack = 0;
+    try {
+        ReportFile file(path.string());
+        ASSERT_TRUE(file.Open());
+        file.OnExit([&] { ++localeBack; });
+        file.ProgressSetup(0, 0, "Omer");
+        EXPECT_EQ(progressCaption, "Omer");
+        EXPECT_EQ(progressMax, 1);
+        file.WriteLine("partial");
+        throw std::runtime_error("boom");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(localeBack, 1);
+    EXPECT_EQ(SuspendUpdates, 0);
+    EXPECT_FALSE(progressShown);
+    EXPECT_EQ(FilesInDir(), 0u);
+}
+
+TEST_F(ReportWriterTest, FinishWithSuspendUpdatesAtZeroLeavesItAtZero) {
+    ReportFile file((dir / "z.tab").string());
+    ASSERT_TRUE(file.Open());
+    SuspendUpdates = 0;
+    EXPECT_TRUE(file.FinishReport("Z", false, ""));
+    EXPECT_EQ(SuspendUpdates, 0);
+}
+
+TEST_F(ReportWriterTest, DeleteFileIfPresent) {
+    const fs::path path = dir / "d.tab";
+    EXPECT_EQ(DeleteFileIfPresent(path.string()), 1);
+    std::ofstream(path) << "x";
+    std::string toDelete = path.string();
+    DeleteFileOrCancel(toDelete);
+    EXPECT_EQ(toDelete, path.string());
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(p->messages.empty());
+}
+
+TEST_F(ReportWriterTest, OpenInShellHandsThePathToThePlatform) {
+    OpenInShell("/tmp/r.htm");
+    OpenInShell("https://orvendal.org/seasons.htm");
+    EXPECT_EQ(p->opened, (std::vector<std::string>{"/tmp/r.htm", "https://orvendal.org/seasons.htm"}));
+}
+
+}  // namespace
+}  // namespace orv

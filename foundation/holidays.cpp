@@ -4,6 +4,7 @@
 
 #include "foundation/checked.h"
 #include "foundation/day_numbering.h"
+#include "foundation/events_model.h"
 #include "foundation/location.h"
 #include "foundation/numeric.h"
 #include "foundation/solar.h"
@@ -14,13 +15,35 @@
 
 namespace orv {
 
+namespace {
+
+// Black text on white, for events posted while their window's label is not registered.
+class PlainColorLabel final : public LabelRef {
+public:
+    std::string Caption() const override { return ""; }
+    std::string Tag() const override { return ""; }
+    std::string ToolTip() const override { return ""; }
+    std::string Name() const override { return ""; }
+    int32_t BackColor() const override { return 0xFFFFFF; }
+    int32_t ForeColor() const override { return 0; }
+    void SetBackColor(int32_t) override {}
+    void SetForeColor(int32_t) override {}
+    PanelColors* Panel() const override { return nullptr; }
+};
+
+const LabelRef* gEventColorLabels[3] = {nullptr, nullptr, nullptr};
+
+}  // namespace
+
+void SetEventColorLabel(EventColorLabel which, const LabelRef* label) {
+    gEventColorLabels[static_cast<int>(which)] = label;
+}
+
 void AddDayEvent(const std::string& calendarName, const std::string& dateText, std::string& eventsSoFar,
-                 const std::string& newEvent, const std::string& colorLabel) {
-    (void)calendarName;
-    (void)dateText;
-    (void)colorLabel;
-    if (newEvent.empty()) return;
-    eventsSoFar = eventsSoFar.empty() ? newEvent : eventsSoFar + ", " + newEvent;
+                 const std::string& newEvent, EventColorLabel colorLabel) {
+    static const PlainColorLabel plain;
+    const LabelRef* label = gEventColorLabels[static_cast<int>(colorLabel)];
+    EventsAdd(calendarName, dateText, eventsSoFar, newEvent, label ? *label : plain);
 }
 
 void SetHoliday(GregorianRecord& d, int32_t kind, const std::string& name, bool post) {
@@ -48,7 +71,7 @@ void SetRemembranceHoliday(GregorianRecord& d, const std::string& name) {
 
 void AddHolidayEvent(const GregorianRecord& d, std::string& eventsSoFar, const std::string& name) {
     if (name.empty()) return;
-    AddDayEvent("Gregorian", GregorianDateText(d, 0), eventsSoFar, name, "GregorianDate");
+    AddDayEvent("Gregorian", GregorianDateText(d, 0), eventsSoFar, name, EventColorLabel::GregorianDate);
 }
 
 std::string AnniversaryText(int32_t startYear, int32_t year) {
@@ -316,6 +339,7 @@ double AstroPaschalMoon(int32_t year) {
 }
 
 void InstallHolidayLinks() {
+    for (const LabelRef*& label : gEventColorLabels) label = nullptr;
     GregorianHolidaysLink = &GregorianHolidays;
     ClearPaschalMoonCachesLink = &EmptyPaschalMoonCaches;
 }

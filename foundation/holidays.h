@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/gregorian.h"
+#include "foundation/label_ref.h"
 
 namespace orv {
 
@@ -47,13 +48,21 @@ double GregorianPaschalMoon(int32_t year);
 // equinox of a Gregorian year (cached for one year).
 double AstroPaschalMoon(int32_t year);
 
-// Posts one event of the displayed day: newEvent is appended to eventsSoFar (joined by ", ") and,
-// while updates are not suspended, listed under calendarName with dateText in the colours of the
-// posting window's label colorLabel. An empty newEvent changes nothing.
-void AddDayEvent(const std::string& calendarName, const std::string& dateText, std::string& eventsSoFar,
-                 const std::string& newEvent, const std::string& colorLabel);
+// The date labels whose colours the events posted by the core take: the Gregorian window's
+// GregorianDate and the Julian window's TheJulianDate and TheRomanDate.
+enum class EventColorLabel { GregorianDate, TheJulianDate, TheRomanDate };
+// A window registers its label when it is created (nullptr unregisters it). Until then, and in
+// the core's tests, the rows take black text on white.
+void SetEventColorLabel(EventColorLabel which, const LabelRef* label);
 
-// Connects the holiday rules to FixedToGregorian and the cache reset to the day numbering.
+// Posts one event of the displayed day through the events list: newEvent is appended to
+// eventsSoFar (joined by ", ") and, while updates are not suspended, listed under calendarName
+// with dateText in the colours of the label. An empty newEvent changes nothing.
+void AddDayEvent(const std::string& calendarName, const std::string& dateText, std::string& eventsSoFar,
+                 const std::string& newEvent, EventColorLabel colorLabel);
+
+// Connects the holiday rules to FixedToGregorian and the cache reset to the day numbering, and
+// forgets the registered colour labels.
 void InstallHolidayLinks();
 
 }  // namespace orv

@@ -36,7 +36,7 @@ std::string FirstThree(const std::string& s) { return s.substr(0, 3); }
 // Posts a Kalends, Nones or Ides to the events list under the calendar name "Roman".
 void AddRomanEvent(const std::string& dateText, const std::string& newEvent) {
     std::string none;
-    AddDayEvent("Roman", dateText, none, newEvent, "TheRomanDate");
+    AddDayEvent("Roman", dateText, none, newEvent, EventColorLabel::TheRomanDate);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ constexpr MovableFeast kMovableFeasts[] = {
 // Posts an Orthodox event under the Julian window's title and date text.
 void AddJulianEvent(JulianRecord& r, const std::string& newEvent) {
     if (newEvent.empty()) return;
-    AddDayEvent(JulianCalendarTitle(), JulianShortDateString(r), r.EventText, newEvent, "TheJulianDate");
+    AddDayEvent(JulianCalendarTitle(), JulianShortDateString(r), r.EventText, newEvent, EventColorLabel::TheJulianDate);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/day_numbering.h"
+#include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
 #include "fixtures/csv_rows.h"
@@ -128,6 +129,24 @@ TEST_F(HolidaysTest, HolidaysAndObservancesOfADay) {
         {2024, 2, 29, HolidayNone, "", "Leap Day"},
     };
     for (const HolidayCase& c : cases) ExpectHolidays(c);
+}
+
+TEST_F(HolidaysTest, HolidaysArePostedToTheEventsList) {
+    const GregorianRecord r = FixedToGregorian(Greg(2024, 4, 1), true);
+    const EventsModel& events = EventsList();
+    ASSERT_EQ(events.Count(), 3);
+    const char* const expected[3] = {"Easter Monday", "April Fools Day", "Easter Monday"};
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(events.Cell(row, 0), "Gregorian ");
+        EXPECT_EQ(events.Cell(row, 1), "Mon, Apr 1, 2024");
+        EXPECT_EQ(events.Cell(row, 2), expected[row - 1]);
+    }
+    EXPECT_EQ(r.EventText, "Easter Monday, April Fools Day");  // the holiday row stays out of it
+
+    EventsClear();
+    SuspendUpdates = 1;  // during reports and paging only the record's text grows
+    EXPECT_EQ(FixedToGregorian(Greg(2017, 7, 4), true).EventText, "241st USA Independence Day");
+    EXPECT_EQ(events.Count(), 0);
 }
 
 TEST_F(HolidaysTest, WithoutFindingHolidaysNothingIsNamed) {

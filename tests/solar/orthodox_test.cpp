@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
 #include "fixtures/csv_rows.h"
@@ -146,6 +147,31 @@ TEST_F(OrthodoxTest, OrthodoxFeastsOfADay) {
         {326, 12, 25, "Eastern Orthodox Christmas"},
     };
     for (const Case& c : cases) EXPECT_EQ(FeastsOf(c.y, c.m, c.d), c.events) << c.y << "-" << c.m << "-" << c.d;
+}
+
+TEST_F(OrthodoxTest, JulianAndRomanEventsAreListed) {
+    const EventsModel& events = EventsList();
+    FixedToJulian(Jul(2020, 8, 6), true, true);
+    ASSERT_EQ(events.Count(), 2);
+    EXPECT_EQ(events.Cell(1, 0), "Julian ");
+    EXPECT_EQ(events.Cell(1, 1), "Wed, Aug 6, 2020 AD");
+    EXPECT_EQ(events.Cell(1, 2), "Fast of the Repose of Mary");
+    EXPECT_EQ(events.Cell(2, 2), "Transfiguration");
+
+    EventsClear();
+    JulianRevise = true;
+    FixedToJulian(Greg(2020, 12, 25), true, true);
+    ASSERT_EQ(events.Count(), 1);
+    EXPECT_EQ(events.Cell(1, 0), "Revised Julian ");
+    EXPECT_EQ(events.Cell(1, 2), "Eastern Orthodox Christmas");
+
+    EventsClear();
+    FixedToRoman(Jul(2020, 3, 15), true);
+    FixedToRoman(Jul(2020, 3, 14), true);  // no event on a day counted back
+    ASSERT_EQ(events.Count(), 1);
+    EXPECT_EQ(events.Cell(1, 0), "Roman ");
+    EXPECT_EQ(events.Cell(1, 1), "idus Martius 2020 AD");
+    EXPECT_EQ(events.Cell(1, 2), "Ides");
 }
 
 TEST_F(OrthodoxTest, AdventSundayIsTheSundayNearest30November) {

@@ -132,16 +132,22 @@ TEST_F(HolidaysTest, HolidaysAndObservancesOfADay) {
 }
 
 TEST_F(HolidaysTest, HolidaysArePostedToTheEventsList) {
-    const GregorianRecord r = FixedToGregorian(Greg(2024, 4, 1), true);
     const EventsModel& events = EventsList();
-    ASSERT_EQ(events.Count(), 3);
-    const char* const expected[3] = {"Easter Monday", "April Fools Day", "Easter Monday"};
-    for (int row = 1; row <= 3; ++row) {
-        EXPECT_EQ(events.Cell(row, 0), "Gregorian ");
-        EXPECT_EQ(events.Cell(row, 1), "Mon, Apr 1, 2024");
-        EXPECT_EQ(events.Cell(row, 2), expected[row - 1]);
-    }
-    EXPECT_EQ(r.EventText, "Easter Monday, April Fools Day");  // the holiday row stays out of it
+    // The movable feast and the observance are listed; the Easter holiday itself is not.
+    GregorianRecord r = FixedToGregorian(Greg(2024, 4, 1), true);
+    ASSERT_EQ(events.Count(), 2);
+    EXPECT_EQ(events.Cell(1, 0), "Gregorian ");
+    EXPECT_EQ(events.Cell(1, 1), "Mon, Apr 1, 2024");
+    EXPECT_EQ(events.Cell(1, 2), "Easter Monday");
+    EXPECT_EQ(events.Cell(2, 2), "April Fools Day");
+    EXPECT_EQ(r.EventText, "Easter Monday, April Fools Day");
+
+    // A statutory holiday is listed but kept out of the record's text.
+    EventsClear();
+    r = FixedToGregorian(Greg(2017, 7, 1), true);
+    ASSERT_EQ(events.Count(), 1);
+    EXPECT_EQ(events.Cell(1, 2), "150th Canada Day");
+    EXPECT_EQ(r.EventText, "");
 
     EventsClear();
     SuspendUpdates = 1;  // during reports and paging only the record's text grows

@@ -1,6 +1,7 @@
 // Speed of the day's holidays (asked on every refresh) and of Gregorian Easter.
 #include <benchmark/benchmark.h>
 
+#include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/holidays.h"
 #include "foundation/state.h"
@@ -9,12 +10,14 @@
 
 namespace {
 
-// The holidays of one day, with the year's Easter already cached: a walk through 2024.
+// The holidays of one day, posted to an emptied events list as a refresh pass does, with the
+// year's Easter already cached: a walk through 2024.
 void BM_HolidaysOfOneDay(benchmark::State& state) {
     orv::ResetSharedState();
     const double first = orv::GregorianToFixed(2024, 1, 1);
     int offset = 0;
     for (auto _ : state) {
+        orv::EventsClear();
         orv::GregorianRecord r = orv::FixedToGregorian(first + offset, true);
         benchmark::DoNotOptimize(r);
         offset = (offset + 1) % 366;
@@ -50,6 +53,7 @@ void BM_JulianAndRomanOfOneDay(benchmark::State& state) {
     const double first = orv::GregorianToFixed(2024, 1, 1);
     int offset = 0;
     for (auto _ : state) {
+        orv::EventsClear();
         orv::JulianRecord j = orv::FixedToJulian(first + offset, true, true);
         orv::RomanRecord r = orv::FixedToRoman(first + offset, true);
         benchmark::DoNotOptimize(j);

@@ -42,6 +42,7 @@ int16_t OlympiadStart = -776;
 PaschalMoonCache GregorianPaschalMoonCache;
 PaschalMoonCache AstroPaschalMoonCache;
 int32_t DominicalYear = 0;
+bool DominicalRevised = false;
 std::string DominicalMemo;
 
 void EmptyPaschalMoonCaches() {
@@ -96,6 +97,7 @@ void ResetSharedState() {
     OlympiadStart = -776;
     EmptyPaschalMoonCaches();
     DominicalYear = 0;
+    DominicalRevised = false;
     DominicalMemo.clear();
 
 

@@ -72,8 +72,10 @@ extern PaschalMoonCache AstroPaschalMoonCache;
 // Empties both paschal-moon caches: they hold fixed days of the numbering in force, and the
 // astronomical one also depends on Delta T.
 void EmptyPaschalMoonCaches();
-// The last year asked of DominicalLetters and its letters (year 0: nothing remembered).
+// The last year asked of DominicalLetters, the rule it was asked under, and its letters (year 0:
+// nothing remembered).
 extern int32_t DominicalYear;
+extern bool DominicalRevised;
 extern std::string DominicalMemo;
 
 

@@ -285,11 +285,13 @@ std::string YearToOlympiadString(double jYear) {
 }
 
 std::string DominicalLetters(int32_t year) {
-    if (year == DominicalYear) return DominicalMemo;
+    // The memory also keys on the rule, so toggling Revise shows the other rule's letters at once.
+    if (year == DominicalYear && JulianRevise == DominicalRevised) return DominicalMemo;
     const int32_t k = 7 - DayOfWeek(JulianToFixed(year, 1, 1, true, true) - 1);  // 1 to 7
     std::string letters(1, static_cast<char>(64 + k));
     if (isJulianLeapYear(year, true, true)) letters += "GABCDEF"[k - 1];
     DominicalYear = year;
+    DominicalRevised = JulianRevise;
     DominicalMemo = letters;
     return letters;
 }

@@ -259,9 +259,8 @@ TEST_F(JulianTest, DominicalLetters) {
     // Julian years: AD 1 began on a Saturday, 1 BC (leap) on a Thursday, 2020 on a Tuesday.
     const Case cases[] = {{1, "B"}, {-1, "DC"}, {2020, "FE"}, {2021, "D"}, {1582, "G"}};
     for (const Case& c : cases) EXPECT_EQ(DominicalLetters(c.year), c.letters) << c.year;
-    // The letters follow the rule switch, also for a year asked just before.
+    // The letters follow the rule switch at once, also for the year asked just before.
     JulianRevise = true;
-    DominicalYear = 0;
     EXPECT_EQ(DominicalLetters(2021), "C");  // Gregorian 1 January 2021 is a Friday
     EXPECT_EQ(DominicalLetters(2100), "C");  // common year under the revised rule
 }

@@ -9,6 +9,7 @@
 #include "foundation/numeric.h"
 #include "foundation/solar.h"
 #include "foundation/state.h"
+#include "foundation/time_scales.h"
 #include "foundation/time_zones.h"
 #include "lunar/new_moons.h"
 #include "solar/orthodox.h"
@@ -338,8 +339,14 @@ double AstroPaschalMoon(int32_t year) {
     return day;
 }
 
+namespace {
+// The astronomical full moon's day moves with Delta T.
+void EmptyAstroPaschalMoonCache() { AstroPaschalMoonCache = PaschalMoonCache{}; }
+}  // namespace
+
 void InstallHolidayLinks() {
     for (const LabelRef*& label : gEventColorLabels) label = nullptr;
+    RegisterDeltaTCache(&EmptyAstroPaschalMoonCache);
     GregorianHolidaysLink = &GregorianHolidays;
     ClearPaschalMoonCachesLink = &EmptyPaschalMoonCaches;
 }

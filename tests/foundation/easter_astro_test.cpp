@@ -8,6 +8,7 @@
 #include "foundation/location.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "foundation/time_scales.h"
 #include "fixtures/csv_rows.h"
 #include "solar/orthodox.h"
 
@@ -80,6 +81,14 @@ TEST_F(AstroEasterTest, InJerusalemNothingSwitches) {
     CurrentLocation = Presets[13];
     EXPECT_EQ(AstroPaschalMoon(2019), Greg(2019, 3, 21));
     EXPECT_EQ(CurrentLocation.ShortName, "Jerusalem");
+}
+
+TEST_F(AstroEasterTest, CacheFollowsDeltaT) {
+    AstroPaschalMoonCache = {true, 2019, 12345};  // a value only the cache can give
+    GregorianPaschalMoonCache = {true, 2019, 54321};
+    SetDeltaTDisabled(true);
+    EXPECT_EQ(AstroPaschalMoon(2019), Greg(2019, 3, 21));
+    EXPECT_EQ(GregorianPaschalMoon(2019), 54321);  // the computus does not depend on Delta T
 }
 
 TEST_F(AstroEasterTest, CacheFollowsTheNumbering) {

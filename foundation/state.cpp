@@ -1,5 +1,7 @@
 #include "foundation/state.h"
 
+#include "foundation/day_numbering.h"
+#include "foundation/gregorian.h"
 #include "foundation/holidays.h"
 #include "foundation/shell_hooks.h"
 
@@ -18,6 +20,55 @@ bool Quitting = false;
 bool ReportCancelled = false;
 
 // --- Day numbering and epochs ---
+double GregorianEpoch = 0;
+double FixedDayEpochValue = 0;
+std::string FixedDayName;
+double WeekdayOffset = 0;
+double SymEpoch = 0;
+double NewMoonZero = 0;
+double JulianEpoch = 0;
+int32_t MinFixedDay = 0;
+int32_t MaxFixedDay = 0;
+int32_t HebrewEpoch = 0;
+double MoladEpoch = 0;
+double TraditionalMoladEpoch = 0;
+double MoladAdamMoment = 0;
+double AltMoladEpoch = 0;
+double VertexMoladEpoch = 0;
+double RMBM_Epoch = 0;
+int32_t OrientCycleEpoch = 0;
+int32_t OrientYearEpoch = 0;
+int32_t VBDateOffset = 0;
+double J2000 = 0;
+double FixedJan1st2001 = 0;
+double JDEpoch = 0;
+double MJDEpoch = 0;
+double TJDEpoch = 0;
+double FixedJuly4th1776 = 0;
+double FixedJuly1st1867 = 0;
+double FixedMay14th1948 = 0;
+double FixedDec31st1967 = 0;
+int32_t PersianEpoch = 0;
+
+std::array<std::string, 8> WeekdayNames = {"Sunday",   "Monday", "Tuesday",  "Wednesday",
+                                           "Thursday", "Friday", "Saturday", "Sunday"};
+std::array<std::string, 8> WeekdayAbbrevs = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+std::array<std::string, 15> GregorianMonths = {"",        "January",  "February", "March",    "April",
+                                               "May",     "June",     "July",     "August",   "September",
+                                               "October", "November", "December", "Leap Week", ""};
+
+namespace {
+// The start-up numbering: rata die, with the names filled.
+void ResetDayNumbering() {
+    ResetGregorianCaches();
+    SymStartWeekday = 1;
+    OrientVariant = 0;
+    CEyear = -2697;
+    NewMoonZero = 0;
+    GregorianEpoch = 1;
+    SetFixedEpoch(1, 1, "rata die");
+}
+}  // namespace
 
 
 
@@ -61,6 +112,10 @@ int32_t SaveAsFilterIndex = 0;
 
 
 // --- Shell options ---
+int32_t SymStartWeekday = 1;
+int32_t OrientVariant = 0;
+int32_t CEyear = -2697;
+int32_t TemporalHourFormat = 1;
 
 
 
@@ -72,7 +127,8 @@ void ResetSharedState() {
     Quitting = false;
     ReportCancelled = false;
 
-    // Day numbering and epochs.
+    // Day numbering and epochs (needs the options below, so they are set there first).
+    ResetDayNumbering();
 
 
 
@@ -112,6 +168,7 @@ void ResetSharedState() {
 
 
     // Shell options.
+    TemporalHourFormat = 1;
 
 
 

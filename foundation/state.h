@@ -4,6 +4,7 @@
 // test fixture calls it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,46 @@ extern bool ReportCancelled;    // set by the progress dialog's Cancel
 // ---------------------------------------------------------------------------------------------
 // Day numbering and epochs.
 // ---------------------------------------------------------------------------------------------
+// GregorianEpoch (GE) is the fixed day of Gregorian 1 January, year 1: fixed day = R.D. + GE - 1.
+// Every other variable of this group is derived from it by SetFixedEpoch (day_numbering.h) and
+// moves with it, so calendar code adds offsets to these, never to literal day numbers.
+// ResetSharedState() leaves them as the start-up's first SetFixedEpoch does: rata die (GE = 1).
+extern double GregorianEpoch;
+extern double FixedDayEpochValue;   // moment the "jump to the epoch" goes to
+extern std::string FixedDayName;    // name of the current numbering ("rata die" at start-up)
+extern double WeekdayOffset;        // Modulo(GE - 1, 7): keeps DayOfWeek right under any numbering
+extern double SymEpoch;             // first day of Symmetry year 1
+extern double NewMoonZero;          // new moon number 0 (UT); 0 = not yet computed
+extern double JulianEpoch;          // Julian 1 January, year 1
+extern int32_t MinFixedDay;         // Gregorian 7 September -6937: lowest supported day
+extern int32_t MaxFixedDay;         // Gregorian 1 January 12000: highest supported day
+extern int32_t HebrewEpoch;         // 1 Tishrei, Hebrew year 1
+extern double MoladEpoch;           // molad of Tishrei, year 1, days from midnight
+extern double TraditionalMoladEpoch;  // the same molad, days from 18:00
+extern double MoladAdamMoment;      // 08:00 of 29 Elul, year 1
+extern double AltMoladEpoch;        // epoch of the alternative progressive molad model
+extern double VertexMoladEpoch;     // epoch of the vertex progressive molad model
+extern double RMBM_Epoch;           // epoch of the rules of Maimonides
+extern int32_t OrientCycleEpoch;    // epoch of the sexagesimal cycle count
+extern int32_t OrientYearEpoch;     // year-1 epoch of the oriental calendar shown
+extern int32_t VBDateOffset;        // 30 December 1899: day 0 of the platform's date value
+extern double J2000;                // noon, 1 January 2000
+extern double FixedJan1st2001;
+extern double JDEpoch;              // Julian Day 0
+extern double MJDEpoch;             // Modified Julian Day 0
+extern double TJDEpoch;             // Truncated Julian Day 0
+extern double FixedJuly4th1776;
+extern double FixedJuly1st1867;
+extern double FixedMay14th1948;
+extern double FixedDec31st1967;
+extern int32_t PersianEpoch;        // 1 Farvardin, Persian year 1
+
+// Shared weekday and month names. WeekdayNames and WeekdayAbbrevs run from index 0 = Sunday to
+// 6 = Saturday with Sunday again at 7; GregorianMonths from 1 = January to 12, 13 = "Leap Week",
+// 14 empty (index 0 unused). They hold their filled values from the start.
+extern std::array<std::string, 8> WeekdayNames;
+extern std::array<std::string, 8> WeekdayAbbrevs;
+extern std::array<std::string, 15> GregorianMonths;
 
 
 
@@ -102,6 +143,10 @@ void ResetEventsList();
 // ---------------------------------------------------------------------------------------------
 // Shell options (menus, stepping, preferences).
 // ---------------------------------------------------------------------------------------------
+extern int32_t SymStartWeekday;     // weekday Symmetry years start on, 0 = Sunday (default 1)
+extern int32_t OrientVariant;       // 0 Chinese, 1 Japanese, 2 Korean, 3 Vietnamese (default 0)
+extern int32_t CEyear;              // year-1 option of the Chinese era: -2637, -2697 (default), -2698
+extern int32_t TemporalHourFormat;  // 1 hours and minutes (default), 2 decimal minutes, 3 decimal hours
 
 
 

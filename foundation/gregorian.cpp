@@ -1,0 +1,321 @@
+#include "foundation/gregorian.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "foundation/checked.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
+
+namespace orv {
+
+GregorianHolidaysFn GregorianHolidaysLink = nullptr;
+
+namespace {
+
+// Whole day counts are handled in 64-bit integers. For whole numbers far below 10^12 the
+// program's Floor (with its 15-digit rounding) and the exact integer floor agree: a quotient of
+// two such whole numbers is never within 15-digit noise of an integer it does not equal. Anything
+// else (fractions, huge values) takes the general path through Floor and Modulo.
+constexpr double kWholeLimit = 1e12;
+
+inline bool IsSmallWhole(double x) {
+    return x > -kWholeLimit && x < kWholeLimit && x == static_cast<double>(static_cast<int64_t>(x));
+}
+
+inline int64_t FloorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+inline int64_t FloorMod(int64_t a, int64_t b) { return a - b * FloorDiv(a, b); }
+
+// Floor with a shortcut for numbers that are already whole (15-digit rounding leaves a whole
+// number of at most 15 digits unchanged).
+inline double FloorDay(double x) { return IsSmallWhole(x) ? x : Floor(x); }
+
+// A 32-bit product or sum of the calendar formulas; one that does not fit is refused.
+inline int64_t Fit32(int64_t v) {
+    if (v < INT32_MIN || v > INT32_MAX) throw ConversionError(static_cast<double>(v), "32-bit");
+    return v;
+}
+
+// Whole 400-year cycles added to a year so that every year a 32-bit product allows is positive:
+// the floors of the leap-year counts then become plain divisions, and the cycles' days
+// (146097 each) are taken off again.
+constexpr int64_t kCycleShift = 16000;
+
+// Days from R.D. 0 to the day before 1 January of the year: the part of GregorianToFixed that
+// depends on the year alone.
+inline int64_t DaysBeforeYear(int64_t year) {
+    const int64_t y1 = Fit32(year - 1);
+    Fit32(365 * y1);
+    const auto shifted = static_cast<uint64_t>(y1 + 400 * kCycleShift);
+    return static_cast<int64_t>(365 * shifted + shifted / 4 - shifted / 100 + shifted / 400) - 146097 * kCycleShift;
+}
+
+// Divisible by 4, and by 400 when divisible by 100, that is by 16 when divisible by 25 (C++
+// remainders are 0 exactly when the floored ones are; the low bits of a two's-complement number
+// give its divisibility by 4 and 16 whatever its sign).
+inline bool LeapYear(int64_t year) { return (year & 3) == 0 && (year % 25 != 0 || (year & 15) == 0); }
+
+// Days before the first of the month within the year, with the February correction.
+inline int64_t DaysBeforeMonth(int64_t year, int64_t month, int64_t day) {
+    const int64_t c = month <= 2 ? 0 : (LeapYear(year) ? -1 : -2);
+    return FloorDiv(367 * month - 362, 12) + c + day;  // month may be any 16-bit value
+}
+
+// The one-entry cache of FixedToGregorianYear, keyed on the count relative to GregorianEpoch.
+struct YearCache {
+    bool valid = false;
+    double d0 = 0;
+    int32_t year = 0;
+};
+YearCache yearCache;
+
+int32_t YearOfCount(double d0);
+
+// FixedToGregorianYear with its cache.
+inline int32_t CachedYear(double fixed) {
+    const double d0 = fixed - GregorianEpoch;
+    if (yearCache.valid && yearCache.d0 == d0) return yearCache.year;
+    const int32_t year = YearOfCount(d0);
+    yearCache.valid = true;
+    yearCache.d0 = d0;
+    yearCache.year = year;
+    return year;
+}
+
+int32_t YearOfCount(double d0) {
+    if (IsSmallWhole(d0)) {
+        // Whole 400-year cycles are added so that every count is positive and the floors are
+        // plain divisions; they are taken off the year again.
+        constexpr int64_t kCycles = 7000000;  // beyond 10^12 days
+        const auto d = static_cast<uint64_t>(static_cast<int64_t>(d0) + kCycles * 146097);
+        const uint64_t q400 = d / 146097, d1 = d % 146097;
+        const uint64_t q100 = d1 / 36524, d2 = d1 % 36524;
+        const uint64_t q4 = d2 / 1461, d3 = d2 % 1461;
+        const uint64_t q1 = d3 / 365;
+        int64_t year = static_cast<int64_t>(400 * q400 + 100 * q100 + 4 * q4 + q1) - 400 * kCycles;
+        if (q100 != 4 && q1 != 4) ++year;
+        return static_cast<int32_t>(Fit32(year));
+    }
+    const int32_t q400 = ToInt32(Floor(d0 / 146097));
+    const double d1 = Modulo(d0, 146097);
+    const int32_t q100 = ToInt32(Floor(d1 / 36524));
+    const double d2 = Modulo(d1, 36524);
+    const int32_t q4 = ToInt32(Floor(d2 / 1461));
+    const double d3 = Modulo(d2, 1461);
+    const int32_t q1 = ToInt32(Floor(d3 / 365));
+    double year = 400.0 * q400 + 100.0 * q100 + 4.0 * q4 + q1;
+    if (q100 != 4 && q1 != 4) year += 1;
+    return ToInt32(year);
+}
+
+// While the epoch and the weekday offset are small whole numbers (always, unless a stored epoch
+// was fractional), whole days can be worked in integers throughout.
+inline bool WholeEpoch() { return IsSmallWhole(GregorianEpoch) && IsSmallWhole(WeekdayOffset); }
+
+// DayOfWeek of a whole fixed day, in integers (WholeEpoch() holds).
+inline int64_t WeekdayOfWhole(int64_t fixed) {
+    // Whole weeks are added so the remainder is taken of a positive number.
+    constexpr int64_t kWeeks = int64_t{1} << 40;
+    return static_cast<int64_t>(static_cast<uint64_t>(fixed - static_cast<int64_t>(WeekdayOffset) + 7 * kWeeks) % 7);
+}
+
+// GregorianYearEnd in integers, unchecked: the caller checks the 32-bit product.
+inline int64_t YearEndWhole(int64_t year) {
+    return 365 * year + FloorDiv(year, 4) - FloorDiv(year, 100) + FloorDiv(year, 400) +
+           static_cast<int64_t>(GregorianEpoch) - 1;
+}
+
+// ISOToFixed(year + 1, 1, 1) from the end of the year: the Monday after the Sunday on or before
+// 27 December (NthKDay(1, Sunday, 28 December) + 1).
+inline int64_t IsoYearStartAfter(int64_t yearEnd) { return yearEnd + 4 - WeekdayOfWhole(yearEnd - 4); }
+
+// The first `count` bytes of a name (the names are plain ASCII).
+inline std::string Prefix(const std::string& s, size_t count) { return s.substr(0, count); }
+
+// The pattern "00": at least two digits (month and day are never negative).
+std::string Pad2(int64_t v) {
+    if (v >= 0 && v < 10) return std::string{'0', static_cast<char>('0' + v)};
+    return std::to_string(v);
+}
+
+std::string Plain(int64_t v) { return std::to_string(v); }
+
+const std::string& MonthName(int32_t month) {
+    if (month < 1 || month > 12) throw std::out_of_range("month " + std::to_string(month) + " has no name");
+    return GregorianMonths[static_cast<size_t>(month)];
+}
+
+const std::string& WeekdayNameOf(int32_t weekday) {
+    if (weekday < 0 || weekday > 6) throw std::out_of_range("weekday " + std::to_string(weekday) + " has no name");
+    return WeekdayNames[static_cast<size_t>(weekday)];
+}
+
+}  // namespace
+
+void ResetGregorianCaches() { yearCache = YearCache{}; }
+
+double GregorianToFixed(int32_t year, int16_t month, int16_t day) {
+    return GregorianEpoch - 1 + static_cast<double>(DaysBeforeYear(year) + DaysBeforeMonth(year, month, day));
+}
+
+bool isGregorianLeapYear(int32_t year) { return LeapYear(year); }
+
+int32_t FixedToGregorianYear(double fixed) { return CachedYear(fixed); }
+
+GregorianRecord FixedToGregorian(double fixed, bool findHolidays) {
+    GregorianRecord r;
+    const double date = FloorDay(fixed);
+    r.Fixed = date;
+    const int32_t year = CachedYear(date);
+    r.Year = year;
+    const bool leap = LeapYear(year);
+    // The year being known, the day lies within it and every count below is a small whole
+    // number: the steps of GregorianToFixed for 1 January, 1 March and the month's first day,
+    // taken relative to the day before 1 January.
+    const double base = GregorianEpoch - 1 + static_cast<double>(DaysBeforeYear(year));
+    const auto prior = static_cast<int64_t>(date - base) - 1;  // days since 1 January
+    r.DayOfYear = static_cast<int16_t>(prior + 1);
+    const int64_t c = prior < (leap ? 60 : 59) ? 0 : (leap ? 1 : 2);  // before 1 March: 0
+    const int64_t month = (12 * (prior + c) + 373) / 367;
+    r.Month = static_cast<int32_t>(month);
+    const int64_t monthCorrection = month <= 2 ? 0 : (leap ? -1 : -2);
+    r.Day = static_cast<int16_t>(prior + 1 - ((367 * month - 362) / 12 + monthCorrection));
+    r.Weekday = WholeEpoch() ? static_cast<int32_t>(WeekdayOfWhole(static_cast<int64_t>(date))) : DayOfWeek(date);
+    r.WeekdayName = WeekdayNameOf(r.Weekday);
+    if (findHolidays && GregorianHolidaysLink) GregorianHolidaysLink(r);
+    return r;
+}
+
+int16_t DaysInGregorianMonth(int32_t year, int16_t month) {
+    int64_t days = 30 + FloorMod(month + FloorDiv(month, 8), 2);
+    if (month == 2) days -= LeapYear(year) ? 1 : 2;
+    return static_cast<int16_t>(days);
+}
+
+double GregorianYearEnd(int32_t year) {
+    const int64_t y = year;
+    return static_cast<double>(Fit32(365 * y) + FloorDiv(y, 4) - FloorDiv(y, 100) + FloorDiv(y, 400)) +
+           GregorianEpoch - 1;
+}
+
+double RevisedJulianYearEnd(int32_t year) {
+    // Years before 1 count without a year 0, so 0 falls together with -1 (1 BCE).
+    const int64_t y = year < 0 ? int64_t{year} + 1 : int64_t{year};
+    const int64_t c = ToInt16(static_cast<double>(FloorDiv(y, 100)));
+    return static_cast<double>(Fit32(365 * y) + FloorDiv(y, 4) - c + FloorDiv(2 * c + 6, 9)) + GregorianEpoch - 1;
+}
+
+int32_t WeekdayOfYearEnd(int32_t year) { return DayOfWeek(GregorianYearEnd(year)); }
+
+int32_t DayOfWeek(double fixed) {
+    const double x = FloorDay(fixed) - WeekdayOffset;
+    if (IsSmallWhole(x)) return static_cast<int32_t>(FloorMod(static_cast<int64_t>(x), 7));
+    return ToInt32(Modulo(x, 7));
+}
+
+double KDayOnOrBefore(int32_t k, double fixed) { return fixed - DayOfWeek(fixed - k); }
+double KDayOnOrAfter(int32_t k, double fixed) { return KDayOnOrBefore(k, fixed + 6); }
+double KDayNearest(int32_t k, double fixed) { return KDayOnOrBefore(k, fixed + 3); }
+double KDayBefore(int32_t k, double fixed) { return KDayOnOrBefore(k, fixed - 1); }
+double KDayAfter(int32_t k, double fixed) { return KDayOnOrBefore(k, fixed + 7); }
+
+double NthKDay(int16_t n, int32_t k, double fixed) {
+    return n > 0 ? 7.0 * n + KDayBefore(k, fixed) : 7.0 * n + KDayAfter(k, fixed);
+}
+
+double FirstKDay(int32_t k, double fixed) { return NthKDay(1, k, fixed); }
+double LastKDay(int32_t k, double fixed) { return NthKDay(-1, k, fixed); }
+
+double CountKDays(int32_t k, double fixed1, double fixed2) {
+    const double lo = fixed1 < fixed2 ? fixed1 : fixed2;
+    const double hi = fixed1 < fixed2 ? fixed2 : fixed1;
+    const double first = KDayOnOrAfter(k, lo);
+    if (first > hi) return 0;
+    return (KDayOnOrBefore(k, hi) - first) / 7 + 1;
+}
+
+double ISOToFixed(int32_t year, int16_t week, int16_t day) {
+    const int32_t prev = static_cast<int32_t>(Fit32(int64_t{year} - 1));
+    return NthKDay(week, 0, GregorianToFixed(prev, 12, 28)) + day;
+}
+
+bool isISOLongYear(int32_t year) {
+    return WeekdayOfYearEnd(year) == 4 || WeekdayOfYearEnd(static_cast<int32_t>(Fit32(int64_t{year} - 1))) == 3;
+}
+
+ISORecord FixedToISO(double fixed) {
+    ISORecord r;
+    const double date = FloorDay(fixed);
+    const int32_t approx = CachedYear(date - 3);
+    if (WholeEpoch()) {
+        // The same steps in integers; the year being known, the date is a small whole number.
+        // The 32-bit products of the year formulas lie between 365 (year - 2) and 365 year.
+        const auto day = static_cast<int64_t>(date);
+        const int64_t approxEnd = YearEndWhole(approx);
+        const int64_t nextStart = IsoYearStartAfter(approxEnd);
+        int64_t year = approx, start = 0, end = approxEnd, prevEnd = 0;
+        if (day >= nextStart) {
+            year = Fit32(int64_t{approx} + 1);
+            start = nextStart;
+            prevEnd = approxEnd;
+            end = approxEnd + (LeapYear(year) ? 366 : 365);
+        } else {
+            prevEnd = approxEnd - (LeapYear(year) ? 366 : 365);
+            start = IsoYearStartAfter(prevEnd);
+        }
+        Fit32(365 * Fit32(year - 2));
+        Fit32(365 * year);
+        r.Year = static_cast<int32_t>(year);
+        r.LongYear = WeekdayOfWhole(end) == 4 || WeekdayOfWhole(prevEnd) == 3;
+        r.Week = static_cast<int16_t>(FloorDiv(day - start, 7) + 1);
+        r.Weekday = static_cast<int16_t>(FloorMod(day - static_cast<int64_t>(WeekdayOffset) - 1, 7) + 1);
+        r.DayOfYear = static_cast<int16_t>(7 * r.Week - 7 + r.Weekday);
+        r.Fixed = date;
+        return r;
+    }
+    const int32_t next = static_cast<int32_t>(Fit32(int64_t{approx} + 1));
+    r.Year = date >= ISOToFixed(next, 1, 1) ? next : approx;
+    r.LongYear = isISOLongYear(r.Year);
+    const double sinceWeek1 = date - ISOToFixed(r.Year, 1, 1);
+    r.Week = IsSmallWhole(sinceWeek1) ? static_cast<int16_t>(FloorDiv(static_cast<int64_t>(sinceWeek1), 7) + 1)
+                                      : ToInt16(Floor(sinceWeek1 / 7) + 1);
+    const double w = date - WeekdayOffset;
+    r.Weekday = IsSmallWhole(w) ? static_cast<int16_t>(FloorMod(static_cast<int64_t>(w) - 1, 7) + 1)
+                                : ToInt16(AMod(w, 7));
+    r.DayOfYear = static_cast<int16_t>(7 * r.Week - 7 + r.Weekday);
+    r.Fixed = date;
+    return r;
+}
+
+std::string ISODateString(const ISORecord& d) {
+    return Plain(d.Year) + "-W" + Pad2(d.Week) + "-" + Plain(d.Weekday);
+}
+
+std::string GregorianDateLongString(const GregorianRecord& d) {
+    return d.WeekdayName + ", " + MonthName(d.Month) + " " + Plain(d.Day) + ", " + Plain(d.Year);
+}
+
+std::string GregorianDateText(const GregorianRecord& d, int16_t style) {
+    switch (style) {
+        case 0:
+            return Prefix(d.WeekdayName, 3) + ", " + Prefix(MonthName(d.Month), 3) + " " + Plain(d.Day) + ", " +
+                   Plain(d.Year);
+        case 1:
+            return Plain(d.Year) + "." + Pad2(d.Month) + "." + Pad2(d.Day) + " " + Prefix(d.WeekdayName, 3);
+        case 2:
+            return Plain(d.Year) + "." + Pad2(d.Month) + "." + Pad2(d.Day);
+        case 3:
+            return Prefix(MonthName(d.Month), 3) + " " + Plain(d.Day);
+        default:
+            return "";
+    }
+}
+
+std::string FixedToGregorianString(double fixed) { return GregorianDateLongString(FixedToGregorian(fixed, false)); }
+
+}  // namespace orv

@@ -1,9 +1,12 @@
 #include "foundation/state.h"
 
 #include "foundation/day_numbering.h"
+#include "foundation/equinox_file.h"
 #include "foundation/gregorian.h"
 #include "foundation/holidays.h"
+#include "foundation/seasons.h"
 #include "foundation/shell_hooks.h"
+#include "foundation/solar.h"
 
 namespace orv {
 
@@ -73,6 +76,10 @@ void ResetDayNumbering() {
 
 
 // --- Sun, time scales, equinoxes and solar years ---
+bool DeltaTDisabled = false;
+int16_t EqSolstFile = 0;
+SolexRecord EqSolstHeader;
+SolexRecord SolexData;
 
 
 
@@ -133,6 +140,12 @@ void ResetSharedState() {
 
 
     // Sun, time scales, equinoxes and solar years.
+    DeltaTDisabled = false;
+    CloseEquinoxFile();  // EqSolstFile back to 0
+    EqSolstHeader = SolexRecord{};
+    SolexData = SolexRecord{};
+    ResetSolarCaches();
+    ResetSeasonCaches();
 
 
 

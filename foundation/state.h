@@ -74,6 +74,20 @@ extern std::array<std::string, 15> GregorianMonths;
 // ---------------------------------------------------------------------------------------------
 // Sun, time scales, equinoxes and solar years.
 // ---------------------------------------------------------------------------------------------
+// While set, Delta T is 0 and universal and dynamical time coincide (the time panel's UseDeltaT
+// check box). Switch it with SetDeltaTDisabled (foundation/time_scales.h), which empties the caches
+// that depend on it.
+extern bool DeltaTDisabled;
+
+// One record of the equinox data file: four doubles, 32 bytes.
+struct SolexRecord {
+    double field[4] = {0, 0, 0, 0};
+};
+// State of the equinox data file: 0 not looked for yet, -1 looked for and absent (or unsound),
+// 1 open.
+extern int16_t EqSolstFile;
+extern SolexRecord EqSolstHeader;  // first year, last year, epoch of the stored day numbers, spare
+extern SolexRecord SolexData;      // the last year record read
 
 
 

@@ -1,0 +1,191 @@
+#include "foundation/solar.h"
+
+#include <cmath>
+
+#include "foundation/astro_tables.h"
+#include "foundation/day_numbering.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
+#include "foundation/time_scales.h"
+
+namespace orv {
+namespace {
+
+// A one-entry cache keyed on the Julian centuries c of the last computation. It answers only for
+// a key it computed: it starts empty.
+struct CenturyCache {
+    bool full = false;
+    double c = 0;
+    double value = 0;
+    bool Holds(double key) const { return full && c == key; }
+    void Keep(double key, double v) {
+        full = true;
+        c = key;
+        value = v;
+    }
+};
+
+struct LongitudeCache : CenturyCache {
+    bool reduce = false;
+};
+
+LongitudeCache longitudeCache;
+CenturyCache nutationCache;
+CenturyCache aberrationCache;
+CenturyCache equationOfTimeCache;
+
+// A rotation by an angle: its cosine and sine.
+struct Turn {
+    double cos, sin;
+};
+Turn Times(Turn a, Turn b) { return {a.cos * b.cos - a.sin * b.sin, a.sin * b.cos + a.cos * b.sin}; }
+// Largest multiple of a fundamental argument in the nutation series.
+constexpr int MaxMultiple = 3;
+
+double Centuries(double moment, bool isCenturies) { return isCenturies ? moment : JulianCenturies(moment); }
+
+// Mean rate of the Sun, days per degree of longitude.
+constexpr double DaysPerDegree = 365.242189 / 360;
+
+}  // namespace
+
+void ResetSolarCaches() {
+    longitudeCache = LongitudeCache{};
+    nutationCache = CenturyCache{};
+    aberrationCache = CenturyCache{};
+    equationOfTimeCache = CenturyCache{};
+}
+
+double SolarLongitude(double moment, bool reduce, bool isCenturies) {
+    const double c = Centuries(moment, isCenturies);
+    if (longitudeCache.Holds(c) && longitudeCache.reduce == reduce) return longitudeCache.value;
+    double s = 0;
+    for (const SolarLongitudeTerm& t : SolarLongitudeTerms) s += t.amplitude * SeriesSinDegrees(t.phase + t.rate * c);
+    // 5.72957795130823E-06 turns units of 1e-7 radian into degrees.
+    double lambda = 282.7771834 + 36000.76953744 * c + 5.72957795130823E-06 * s + Aberration(c, true) +
+                    Nutation(c, true);
+    if (reduce) lambda = Modulo(lambda, 360);
+    longitudeCache.Keep(c, lambda);
+    longitudeCache.reduce = reduce;
+    return lambda;
+}
+
+double Aberration(double moment, bool isCenturies) {
+    const double c = Centuries(moment, isCenturies);
+    if (aberrationCache.Holds(c)) return aberrationCache.value;
+    const double value = 0.0000974 * CosDegrees(177.63 + 35999.01848 * c) - 0.005575;
+    aberrationCache.Keep(c, value);
+    return value;
+}
+
+double Nutation(double moment, bool isCenturies) {
+    const double c = Centuries(moment, isCenturies);
+    if (nutationCache.Holds(c)) return nutationCache.value;
+    const double c2 = c * c;
+    const double c3 = c2 * c;
+    // Fundamental arguments, degrees.
+    const double d = 297.85036 + 445267.11148 * c - 0.0019142 * c2 + c3 / 189474;   // Moon's elongation
+    const double m = 357.52772 + 35999.05034 * c - 0.0001603 * c2 - c3 / 300000;    // Sun's anomaly
+    const double mp = 134.96298 + 477198.867398 * c + 0.0086972 * c2 + c3 / 56250;  // Moon's anomaly
+    const double f = 93.27191 + 483202.017538 * c - 0.0036825 * c2 + c3 / 327270;   // Moon's latitude arg.
+    const double om = 125.04452 - 1934.136261 * c + 0.0020708 * c2 + c3 / 450000;   // Moon's node
+    // Each term's argument is a sum of small whole multiples of the five angles, so its sine comes
+    // from the angles' own cosines and sines by the addition theorem: the same value to about
+    // 1e-15, without 63 calls of the sine.
+    Turn powers[5][2 * MaxMultiple + 1];
+    const double angles[5] = {d, m, mp, f, om};
+    for (int a = 0; a < 5; ++a) {
+        const double r = (angles[a] - 360 * std::floor(angles[a] * (1.0 / 360))) * 0.0174532925199433;
+        Turn* p = powers[a] + MaxMultiple;
+        p[0] = {1, 0};
+        p[1] = {std::cos(r), std::sin(r)};
+        for (int k = 2; k <= MaxMultiple; ++k) p[k] = Times(p[k - 1], p[1]);
+        for (int k = 1; k <= MaxMultiple; ++k) p[-k] = {p[k].cos, -p[k].sin};
+    }
+    double psi = 0;
+    for (const NutationTerm& t : NutationTerms) {
+        const Turn arg = Times(Times(Times(powers[0][MaxMultiple + t.d], powers[1][MaxMultiple + t.m]),
+                                     Times(powers[2][MaxMultiple + t.mprime], powers[3][MaxMultiple + t.f])),
+                               powers[4][MaxMultiple + t.omega]);
+        psi += (t.coefficient + t.rate * c) * arg.sin;
+    }
+    const double value = psi / 10000 / 3600;
+    nutationCache.Keep(c, value);
+    return value;
+}
+
+double Obliquity(double moment) {
+    const double c = JulianCenturies(moment);
+    return (84381.448 - 46.815 * c - 0.00059 * c * c + 0.001813 * c * c * c) / 3600;
+}
+
+double SolarDeclination(double moment) {
+    return ArcSinDegrees(SinDegrees(SolarLongitude(moment, true, false)) * SinDegrees(Obliquity(moment)));
+}
+
+double EquationOfTime(double moment) {
+    const double c = JulianCenturies(moment);
+    if (equationOfTimeCache.Holds(c)) return equationOfTimeCache.value;
+    const double c2 = c * c;
+    const double l0 = 280.46645 + 36000.76983 * c + 0.0003032 * c2;
+    const double m = 357.5291 + 35999.0503 * c - 0.0001559 * c2 - 0.00000048 * c2 * c;
+    const double e = 0.016708617 - 0.000042037 * c - 0.0000001236 * c2;
+    const double tanHalf = TanDegrees(Obliquity(moment) / 2);
+    const double y = tanHalf * tanHalf;
+    const double eq = (y * SinDegrees(2 * l0) - 2 * e * SinDegrees(m) + 4 * e * y * SinDegrees(m) * CosDegrees(2 * l0) -
+                       (y * y / 2) * SinDegrees(4 * l0) - 1.25 * e * e * SinDegrees(2 * m)) /
+                      6.28318530717958;
+    const double value = Sign(eq) * MinValue({std::fabs(eq), 0.5});
+    equationOfTimeCache.Keep(c, value);
+    return value;
+}
+
+double SiderealFromMoment(double moment) {
+    const double c = (moment - J2000) / 36525;
+    return Modulo(280.46061837 + 13185000.770053742 * c + 0.000387933 * c * c - c * c * c / 38710000, 360);
+}
+
+double MeanSiderealTime(double moment) {
+    const double c = (moment - J2000) / 36525;
+    return Modulo(280.46061837 + 360.98564736629 * (36525 * c) + 0.000387933 * c * c - c * c * c / 38710000, 360);
+}
+
+double ApparentSiderealTime(double moment) {
+    return MeanSiderealTime(moment) + Nutation(moment, false) * CosDegrees(Obliquity(moment));
+}
+
+double SolarLongitudeAfter(double moment, double lambda) {
+    const double tau = moment + DaysPerDegree * Modulo(lambda - SolarLongitude(moment, true, false), 360);
+    double lo = MaxValue({moment, tau - 5});
+    double hi = tau + 5;
+    for (;;) {
+        const double mid = (lo + hi) / 2;
+        // Besides the 0.00001-day precision, stop when the window cannot be halved any more
+        // (moments so large that their spacing exceeds it) or is not a number.
+        if (!(hi - lo >= 0.00001) || mid <= lo || mid >= hi) return mid;
+        if (Modulo(SolarLongitude(mid, true, false) - lambda, 360) < 180)
+            hi = mid;
+        else
+            lo = mid;
+    }
+}
+
+double EstimatePriorSolarLongitude(double moment, double lambda) {
+    const double tau = moment - DaysPerDegree * Modulo(SolarLongitude(moment, true, false) - lambda, 360);
+    const double delta = Modulo(SolarLongitude(tau, true, false) - lambda + 180, 360) - 180;
+    return MinValue({moment, tau - DaysPerDegree * delta});
+}
+
+double SolarPerigeeLongitude(double moment) {
+    const double t = JulianMillennia(moment);
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    return Mod360(102.93734808 + 180 +
+                  (61900.5529 * t + 164.47797 * t2 - 0.06365 * t3 - 0.1209 * t2 * t2 + 0.00298 * t3 * t2 +
+                   0.0002 * t3 * t3) /
+                      3600);
+}
+
+double SolarApogeeLongitude(double moment) { return Modulo(SolarPerigeeLongitude(moment) + 180, 360); }
+
+}  // namespace orv

@@ -1,0 +1,32 @@
+// Universal time (UT, the clock of every moment the program shows) and dynamical time (TT, the
+// uniform time of the ephemerides), linked by Delta T = TT - UT. Moments are days in the current
+// day numbering.
+#pragma once
+
+namespace orv {
+
+// TT - UT at Moment (UT) in seconds divided by Divisor (86400 gives days, 1 the seconds
+// themselves); 0 while DeltaTDisabled is set. Espenak & Meeus polynomials from -500 to 2150, the
+// parabola -20 + 32u^2 (u = centuries from 1820) outside.
+double DeltaT(double moment, double divisor);
+
+// UT moment to TT: UT + DeltaT(UT) in days.
+double UniversalToDynamical(double ut);
+// TT moment to UT: TT - DeltaT taken at the TT moment itself (no iteration).
+double DynamicalToUniversal(double tt);
+
+// Julian centuries of TT from J2000.0 at the UT moment Moment.
+double JulianCenturies(double moment);
+// Julian millennia of TT from J2000.0 at the UT moment Moment.
+double JulianMillennia(double moment);
+
+// Switches Delta T off (true) or on and empties every cache that holds a value computed with the
+// previous setting. Use this rather than assigning DeltaTDisabled directly.
+void SetDeltaTDisabled(bool disabled);
+
+// Adds a function that empties a cache holding Delta T-dependent values; SetDeltaTDisabled calls
+// every registered function after the switch. Registering the same function twice has no effect;
+// registrations outlive ResetSharedState.
+void RegisterDeltaTCache(void (*emptyCache)());
+
+}  // namespace orv

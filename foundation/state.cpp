@@ -1,12 +1,15 @@
 #include "foundation/state.h"
 
 #include "foundation/day_numbering.h"
+#include "foundation/distance.h"
 #include "foundation/equinox_file.h"
 #include "foundation/gregorian.h"
 #include "foundation/holidays.h"
+#include "foundation/numeric.h"
 #include "foundation/seasons.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/solar.h"
+#include "hebrew/arithmetic.h"
 
 namespace orv {
 
@@ -84,6 +87,17 @@ SolexRecord SolexData;
 
 
 // --- Locale, time zones and daylight saving, sun events ---
+Location CurrentLocation;
+std::array<Location, 34> Presets;
+std::array<Location, 31> UserLocales;
+double SunBelowHorizon = 50.0 / 60 + 29.0 / 3600;
+bool AdjustDSTChecked = true;
+bool AdjustDSTEnabled = true;
+bool UseElevationChecked = true;
+bool UseElevationEnabled = true;
+int32_t MapServerIndex = 1;
+std::array<std::string, 4> MapServerHosts = {DefaultMapServerHosts[0], DefaultMapServerHosts[1],
+                                             DefaultMapServerHosts[2], DefaultMapServerHosts[3]};
 
 
 
@@ -150,6 +164,17 @@ void ResetSharedState() {
 
 
     // Locale, time zones and daylight saving, sun events.
+    CurrentLocation = Location{};
+    Presets.fill(Location{});
+    UserLocales.fill(Location{});
+    SunBelowHorizon = AngleFromDMS(0, 50, 29);
+    AdjustDSTChecked = true;
+    AdjustDSTEnabled = true;
+    UseElevationChecked = true;
+    UseElevationEnabled = true;
+    MapServerIndex = 1;
+    for (size_t k = 0; k < MapServerHosts.size(); ++k) MapServerHosts[k] = DefaultMapServerHosts[k];
+    ResetHebrewArithmeticState();
 
 
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/location.h"
+
 namespace orv {
 
 // The moment that stands for an event that does not happen.
@@ -94,6 +96,17 @@ extern SolexRecord SolexData;      // the last year record read
 // ---------------------------------------------------------------------------------------------
 // Locale, time zones and daylight saving, sun events.
 // ---------------------------------------------------------------------------------------------
+extern Location CurrentLocation;              // the locale every astronomy and clock computation reads
+extern std::array<Location, 34> Presets;      // built-in locales, slots 0 to 33
+extern std::array<Location, 31> UserLocales;  // user-defined locales, indexes 1 to 30 (0 unused)
+extern double SunBelowHorizon;                // depression (degrees) of the Sun's centre at sunrise and sunset
+// The time panel's check boxes as the core reads them; the panel drives them.
+extern bool AdjustDSTChecked;                 // "Enable Daylight Saving Time" checked
+extern bool AdjustDSTEnabled;                 // ... and enabled (the locale observes daylight saving)
+extern bool UseElevationChecked;              // "Elevation" checked: sunrise depression includes the dip
+extern bool UseElevationEnabled;              // ... and enabled (the locale is above sea level)
+extern int32_t MapServerIndex;                // map service of map links, 0 to 3
+extern std::array<std::string, 4> MapServerHosts;  // host of each map service (settings override defaults)
 
 
 

@@ -1,0 +1,48 @@
+// The locale record: a named place with its coordinates, elevation and clock rules, and the two
+// procedures that switch the current locale for a computation that needs another place.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// One locale. Copied whole on assignment; the field order is the record's order.
+struct Location {
+    std::string ShortName;              // menu name; the identity PushLocation/SetLocation compare
+    std::string FullName;               // e.g. "Alexandria, Egypt"
+    double Latitude = 0;                // degrees, north positive, clamped to [-90, 90]
+    double KmPerDegreeLatitude = 0;     // WGS-84 meridian arc per degree at this latitude
+    double LatitudeRadians = 0;         // latitude as given, reduced into [0, 360), in radians
+    double Longitude = 0;               // degrees, east positive, in [-180, 180)
+    double KmPerDegreeLongitude = 0;    // WGS-84 parallel arc per degree at this latitude
+    double LongitudeRadians = 0;        // longitude as given, reduced into [0, 360), in radians
+    bool North = false;                 // Latitude >= 0
+    bool South = false;                 // !North
+    bool East = false;                  // longitude as given >= 0
+    bool West = false;                  // !East
+    double Elevation = 0;               // metres above sea level
+    double Zone = 0;                    // hours east of UT of standard time (fractions allowed)
+    bool OutsideIsrael = false;         // true: North-American daylight-saving rule; false: Israeli
+    bool NoDST = false;                 // the locale observes no daylight-saving time
+    bool UseLMT = false;                // the locale keeps local mean time (Zone = longitude / 15)
+};
+
+// Builds a locale. A missing Zone is the longitude's nearest whole hour (halves to even); a full
+// name containing "israel" (any case) selects the Israeli daylight-saving rule. Never fails.
+Location MakeLocation(const std::string& shortName, const std::string& fullName, double latitude, double longitude,
+                      double elevation, std::optional<double> zone = std::nullopt, bool noDST = false,
+                      bool outsideIsrael = true, bool useLMT = false);
+
+// Longitude in hours (degrees / 15) rounded to the nearest whole hour, halves to even.
+int16_t ZoneFromLongitude(double longitude);
+
+// Saved receives a copy of CurrentLocation; then SetLocation(NewLoc).
+void PushLocation(Location& saved, const Location& newLoc);
+
+// Makes Loc current when its ShortName differs from the current one (then the sunrise depression
+// is recomputed through the time panel's hook); otherwise does nothing.
+void SetLocation(const Location& loc);
+
+}  // namespace orv

@@ -1,0 +1,33 @@
+// Sun events of the current locale: dawn, sunrise, apparent noon and midnight, sunset, dusk, the
+// temporal hours, the Sun's altitude and the azimuths of the rising and setting Sun. Every moment
+// returned is standard time of the locale (no daylight saving) or Never when the event does not
+// happen that day. Only Floor(Date) of a date argument matters.
+#pragma once
+
+namespace orv {
+
+// Morning / evening moment at which the Sun's centre is Alpha degrees below the horizon.
+double Dawn(double date, double alpha);
+double Dusk(double date, double alpha);
+double Sunrise(double date);   // Dawn(Date, SunBelowHorizon)
+double Sunset(double date);    // Dusk(Date, SunBelowHorizon)
+double Midday(double date);    // local apparent noon of the day
+double Midnight(double date);  // local apparent midnight that begins the day
+
+// A - B, or Never when either is Never.
+double MomentDiff(double a, double b);
+// Length (days) of one twelfth of the day from sunrise to sunset, or Never.
+double DaytimeTemporalHour(double date);
+// Length (days) of one twelfth of the night from this sunset to the next sunrise, or Never.
+double NighttimeTemporalHour(double date);
+
+// The Sun's altitude in degrees at a local apparent moment (no refraction).
+double SolarAltitude(double apparent);
+// Dip of the horizon in degrees for the current locale's elevation (0 at or below sea level).
+double HorizonDip();
+// Azimuth (degrees from true north, clockwise) of the Sun at sunrise (Rising) or sunset; with
+// Apparent the event is taken at the dip plus the refraction-and-semidiameter depression.
+double SunriseSunsetAzimuth(double date, bool apparent, bool rising);
+double SunriseAzimuth(double date, bool apparent);
+
+}  // namespace orv

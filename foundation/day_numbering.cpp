@@ -76,8 +76,6 @@ void SetFixedEpoch(double dayOne, double epochMoment, const std::string& epochNa
 
     WeekdayOffset = Modulo(ge - 1, 7);
     SetSymmetryEpoch();
-    NewMoonZero = 0;
-    if (NthNewMoonLink) NewMoonZero = NthNewMoonLink(0);
 
     JulianEpoch = ge - 2;
     MinFixedDay = ToInt32(ge - 2533804);
@@ -101,6 +99,12 @@ void SetFixedEpoch(double dayOne, double epochMoment, const std::string& epochNa
     FixedMay14th1948 = ge + 711260;
     FixedDec31st1967 = ge + 718430;
     PersianEpoch = ToInt32(ge + 226895);
+
+    // New moon 0 last: its moment depends on J2000 (through Delta T), which must already be that
+    // of the new numbering, or the cached new moon would be computed with the Delta T of another
+    // year.
+    NewMoonZero = 0;
+    if (NthNewMoonLink) NewMoonZero = NthNewMoonLink(0);
 }
 
 void ApplyFixedDayNumbering(double dayOne, double epochMoment, const std::string& epochName) {

@@ -10,6 +10,8 @@
 #include "foundation/shell_hooks.h"
 #include "foundation/solar.h"
 #include "hebrew/arithmetic.h"
+#include "lunar/moon_position.h"
+#include "lunar/new_moons.h"
 
 namespace orv {
 
@@ -179,6 +181,14 @@ void ResetSharedState() {
 
 
     // Moon and lunations.
+    // The day numbering above filled NewMoonZero before the time scales were reset; fill it
+    // afresh under the start-up Delta T setting, with the numbering's link to the new moons in
+    // place again (a test may have replaced it).
+    NthNewMoonLink = &NthNewMoon;
+    Lunar::ResetMoonPositionCaches();
+    ResetNewMoonCaches();
+    NewMoonZero = 0;
+    NthNewMoon(0);
 
 
 

@@ -113,6 +113,8 @@ extern std::array<std::string, 4> MapServerHosts;  // host of each map service (
 // ---------------------------------------------------------------------------------------------
 // Moon and lunations.
 // ---------------------------------------------------------------------------------------------
+// NewMoonZero, the cache of NthNewMoon(0), is declared with the day numbering above: it belongs
+// to the numbering, which empties and refills it.
 
 
 

@@ -41,7 +41,7 @@ TEST_F(HolidaysTest, GregorianEasterEqualsIndependentComputation) {
     int compared = 0;
     for (const auto& row : rows) {
         testing_support::IsoDate date;
-        if (row.size() < 2 || !testing_support::ParseIsoDate(row[1], date)) continue;
+        if (!testing_support::ParseIsoDate(testing_support::CellOf(row, 1), date)) continue;
         ASSERT_EQ(EasterSunday(std::stoi(row[0]), false), Greg(date.year, date.month, date.day)) << row[0];
         ++compared;
     }
@@ -72,7 +72,7 @@ struct HolidayCase {
 };
 
 void ExpectHolidays(const HolidayCase& c) {
-    SCOPED_TRACE(testing::Message() << c.y << "-" << c.m << "-" << c.d);
+    SCOPED_TRACE(::testing::Message() << c.y << "-" << c.m << "-" << c.d);
     const GregorianRecord r = FixedToGregorian(Greg(c.y, c.m, c.d) + 0.5, true);
     EXPECT_EQ(r.HolidayKind, c.kind);
     EXPECT_EQ(r.HolidayName, c.name);

@@ -39,7 +39,7 @@ TEST_F(JulianTest, ClassicDatesMatchPublishedGregorianEquivalents) {
         {-1, 12, 31, 0, 12, 29},     // the day before Julian 1 January AD 1
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.jy << "-" << c.jm << "-" << c.jd);
+        SCOPED_TRACE(::testing::Message() << c.jy << "-" << c.jm << "-" << c.jd);
         const double fixed = Greg(c.gy, c.gm, c.gd);
         EXPECT_EQ(Jul(c.jy, c.jm, c.jd), fixed);
         const JulianRecord r = FixedToJulian(fixed + 0.75, false, false);
@@ -150,7 +150,7 @@ TEST_F(JulianTest, RomanDates) {
         {-1, 12, 31, 1, 1, 1, 2, false},       // after 1 BC comes AD 1
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.y << "-" << c.m << "-" << c.d);
+        SCOPED_TRACE(::testing::Message() << c.y << "-" << c.m << "-" << c.d);
         const RomanRecord r = FixedToRoman(Jul(c.y, c.m, c.d), false);
         EXPECT_EQ(r.Year, c.ry);
         EXPECT_EQ(r.Month, c.rm);
@@ -231,7 +231,7 @@ TEST_F(JulianTest, Olympiads) {
                           {-1, 7, 194, 4},  {1896, 7, 1, 1}, {1896, 6, 0, 4}, {2020, 8, 32, 1},
                           {2024, 7, 33, 1}, {393, 7, 293, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.y << "-" << c.m);
+        SCOPED_TRACE(::testing::Message() << c.y << "-" << c.m);
         JulianRecord r;
         r.Year = c.y;
         r.Month = c.m;

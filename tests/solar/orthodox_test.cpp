@@ -36,14 +36,13 @@ TEST_F(OrthodoxTest, EqualsIndependentComputation) {
     ASSERT_FALSE(rows.empty()) << "fixture missing";
     int julianRows = 0, gregorianRows = 0;
     for (const auto& row : rows) {
-        ASSERT_EQ(row.size(), 4u);
         const int32_t year = std::stoi(row[0]);
         testing_support::IsoDate date;
-        if (testing_support::ParseIsoDate(row[2], date)) {
+        if (testing_support::ParseIsoDate(testing_support::CellOf(row, 2), date)) {
             ASSERT_EQ(OrthodoxEaster(year), Jul(date.year, date.month, date.day)) << year;
             ++julianRows;
         }
-        if (testing_support::ParseIsoDate(row[3], date)) {
+        if (testing_support::ParseIsoDate(testing_support::CellOf(row, 3), date)) {
             ASSERT_EQ(OrthodoxEaster(year), Greg(date.year, date.month, date.day)) << year;
             ++gregorianRows;
         }

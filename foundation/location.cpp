@@ -70,7 +70,7 @@ Location MakeLocation(const std::string& shortName, const std::string& fullName,
 }
 
 void SetLocation(const Location& loc) {
-    if (loc.ShortName == CurrentLocation.ShortName) return;
+    if (loc == CurrentLocation) return;
     CurrentLocation = loc;
     CallHook(Hooks().setSunBelowHorizon);
 }

@@ -10,7 +10,7 @@ namespace orv {
 
 // One locale. Copied whole on assignment; the field order is the record's order.
 struct Location {
-    std::string ShortName;              // menu name; the identity PushLocation/SetLocation compare
+    std::string ShortName;              // menu name
     std::string FullName;               // e.g. "Alexandria, Egypt"
     double Latitude = 0;                // degrees, north positive, clamped to [-90, 90]
     double KmPerDegreeLatitude = 0;     // WGS-84 meridian arc per degree at this latitude
@@ -27,6 +27,10 @@ struct Location {
     bool OutsideIsrael = false;         // true: North-American daylight-saving rule; false: Israeli
     bool NoDST = false;                 // the locale observes no daylight-saving time
     bool UseLMT = false;                // the locale keeps local mean time (Zone = longitude / 15)
+
+    // Two records are the same locale only when every field agrees: a copy with the short name of
+    // another (the Iran-meridian copy of Tehran) is still another place.
+    bool operator==(const Location&) const = default;
 };
 
 // Builds a locale. A missing Zone is the longitude's nearest whole hour (halves to even); a full
@@ -41,8 +45,8 @@ int16_t ZoneFromLongitude(double longitude);
 // Saved receives a copy of CurrentLocation; then SetLocation(NewLoc).
 void PushLocation(Location& saved, const Location& newLoc);
 
-// Makes Loc current when its ShortName differs from the current one (then the sunrise depression
-// is recomputed through the time panel's hook); otherwise does nothing.
+// Makes Loc current when it is not already the current locale (then the sunrise depression is
+// recomputed through the time panel's hook); otherwise does nothing.
 void SetLocation(const Location& loc);
 
 }  // namespace orv

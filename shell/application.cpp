@@ -1,5 +1,9 @@
 #include "shell/application.h"
 
+#include "foundation/day_numbering.h"
+#include "foundation/distance.h"
+#include "foundation/state.h"
+
 #include "shell/events.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/progress.h"
@@ -32,6 +36,11 @@ void Application::Start() {
     InstallReportWindowHooks(mdi_.get());
     mdi_->show();
     timeAstro->showChild();
+    // Until the preferences exist: today at Greenwich.
+    LoadMapServerHosts();
+    mdi_->SetGreenwich_Click();
+    CurrentMoment = FixedToday();
+    timeAstro->UpdateStatus();
 }
 
 }  // namespace orv

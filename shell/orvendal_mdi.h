@@ -2,6 +2,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
+#include <vector>
+
+#include "foundation/location.h"
 
 class QMdiArea;
 class QMenu;
@@ -30,11 +34,31 @@ public:
     void MDIForm_Click();
     void RemoveColorHooks();
 
+    // The Locale menu. Form_Initialize of the time panel builds the built-in locales and adjusts
+    // three items with this.
+    void InitializeLocaleItems();
+    // A built-in Locale-menu item by its name ("SetGreenwich"); nullptr when there is none.
+    QAction* LocaleItem(const QString& name) const;
+    QAction* UserLocItem(int index) const;
+    // Runs the handler of a built-in Locale-menu item by its name (SetGreenwich_Click and so on).
+    bool ClickLocaleItem(const QString& name);
+    void SetGreenwich_Click();
+    void UserLoc_Click(int index);
+    // Makes NewLoc current through the item Mnu: reports the move, adjusts the time panel and the
+    // check marks, and refreshes.
+    void SwitchLocale(QAction* mnu, const Location& newLoc);
+    void MapServer_Click(int index);
+    void MapLocale_Click();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AddColorItems();
+    void AddLocaleItems();
+    std::vector<QAction*> builtInLocaleItems_;
+    std::array<QAction*, 31> userLocItems_{};
+    std::array<QAction*, 8> mapServerItems_{};
     void PickActive(bool background);
     QMdiArea* area_;
     QAction* pickBackColor_ = nullptr;

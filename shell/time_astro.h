@@ -1,22 +1,128 @@
-// The time-and-Sun panel: the program's first child window and the home of the refresh.
+// The time-and-Sun panel: the program's first child window, its dashboard of time and the Sun,
+// the dawn-to-dusk table, and the home of the program-wide refresh.
 #pragma once
 
 #include <QWidget>
+#include <string>
+
+#include "foundation/label_ref.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace orv {
 
 class OrvendalMDI;
+class StatusPanels;
+class ValueLabel;
 
-class TimeAstro : public QWidget {
+class TimeAstro : public QWidget, public PanelColors {
     Q_OBJECT
 public:
     explicit TimeAstro(OrvendalMDI* mdi);
+    ~TimeAstro() override;
 
     // Shows the panel in the main window's document area.
     void showChild();
 
+    // The one refresh entry of the program: clamps the moment, then runs refresh passes until
+    // every request that arrived meanwhile has been served.
+    void UpdateStatus();
+    // Posts an astronomy row ("Astronomy", the time of Moment, EventName) to the events list.
+    void AstronomyEvent(const std::string& eventName, double moment);
+
+    void SetFixedDayNumberToolTip();
+    void SetSunBelowHorizon();
+    void UpdateLocaleCaption();
+    void SetDSTinfo();
+    void SetDSTcolour();
+    void TakeFocus();
+
+    // PanelColors, with SunLong as the sample label.
+    void PickBackgroundColor() override;
+    void PickForegroundColor() override;
+    void SetColor(int32_t theColor, bool background) override;
+
+    void ClipBoardStatus_Click();
+    void Form_Click();
+
+    // Handlers, public so the menus, the preference loader and tests can run them.
+    void FixedDayNum_LostFocus();
+    void JD_MJD_Toggle_Click();
+    void Orbital_RAY_Toggle_Click();
+    void UseDeltaT_Click();
+    void ShowDawnDusk_Click();
+    void UseElevation_Click();
+    void AdjustDST_Click();
+    void DawnDusk_PanelClick(const QString& key);
+    void DawnDuskLegends_PanelClick(const QString& key);
+
+    // Controls other parts of the program read or set.
+    QLineEdit* fixedDayNum() const { return fixedDayNum_; }
+    QCheckBox* useDeltaT() const { return useDeltaT_; }
+    QCheckBox* useElevation() const { return useElevation_; }
+    QCheckBox* adjustDST() const { return adjustDST_; }
+    QCheckBox* showDawnDusk() const { return showDawnDusk_; }
+    QPushButton* jdMjdToggle() const { return jdMjdToggle_; }
+    QPushButton* orbitalRayToggle() const { return orbitalRayToggle_; }
+    ValueLabel* sunLong() const { return sunLong_; }
+    StatusPanels* dawnDusk() const { return dawnDusk_; }
+
+    // How many refresh passes ran, and how many of them were complete (solar block and
+    // dawn-to-dusk values filled): for tests of the re-entrancy protocol.
+    int passCount() const { return passCount_; }
+    int completePassCount() const { return completePassCount_; }
+    // Called at the pump inside every pass (the place where handlers may re-enter).
+    std::function<void()> onPassPump;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
+    void BuildControls();
+    void InstallHooks();
+    void Pump();
+    void RefreshPass();
+    void FillDawnDusk();
+    void ShowBars(bool show);
+    void SolarBlock();
+    void PickAstroColor(bool background);
+    bool WindowChecked(const char* item) const;
+    QString ClockText(double standardMoment) const;
+
     OrvendalMDI* mdi_;
+    QLineEdit* fixedDayNum_ = nullptr;
+    ValueLabel* fixedDayNumLabel_ = nullptr;
+    ValueLabel* ut_ = nullptr;
+    ValueLabel* timeOfDay_ = nullptr;
+    ValueLabel* savedToFrom_ = nullptr;
+    ValueLabel* savedDiffBox_ = nullptr;
+    QPushButton* jdMjdToggle_ = nullptr;
+    ValueLabel* jdMjd_ = nullptr;
+    QPushButton* orbitalRayToggle_ = nullptr;
+    ValueLabel* orbitalRayDate_ = nullptr;
+    ValueLabel* sunDecLabel_ = nullptr;
+    ValueLabel* sunDeclination_ = nullptr;
+    ValueLabel* sunLongLabel_ = nullptr;
+    ValueLabel* sunLong_ = nullptr;
+    ValueLabel* eotLabel_ = nullptr;
+    ValueLabel* eot_ = nullptr;
+    ValueLabel* deltaTdisp_ = nullptr;
+    QCheckBox* useDeltaT_ = nullptr;
+    ValueLabel* clipboardLabel_ = nullptr;
+    ValueLabel* clipBoardStatus_ = nullptr;
+    QCheckBox* showDawnDusk_ = nullptr;
+    QCheckBox* useElevation_ = nullptr;
+    QCheckBox* adjustDST_ = nullptr;
+    StatusPanels* dawnDusk_ = nullptr;
+    StatusPanels* dawnDuskLegends_ = nullptr;
+
+    int fullHeight_ = 0;  // pixels, with the dawn-to-dusk bars shown
+    int passCount_ = 0;
+    int completePassCount_ = 0;
 };
 
 }  // namespace orv

@@ -93,15 +93,19 @@ void ValueLabel::Pick(bool background) {
 }
 
 void ValueLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        CopyLabelText(*this);
-    else if (event->button() == Qt::RightButton)
+    if (event->button() == Qt::LeftButton) {
+        if (onClick)
+            onClick();
+        else
+            CopyLabelText(*this);
+    } else if (event->button() == Qt::RightButton && picksColors) {
         Pick(false);
+    }
     event->accept();
 }
 
 void ValueLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) Pick(true);
+    if (event->button() == Qt::LeftButton && picksColors) Pick(true);
     event->accept();
 }
 

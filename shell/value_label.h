@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <functional>
 
 #include "foundation/label_ref.h"
 
@@ -40,6 +41,12 @@ public:
     void SetBackColor(int32_t color) override;
     void SetForeColor(int32_t color) override;
     PanelColors* Panel() const override;
+
+    // A click runs this instead of copying the caption, for labels whose copy text is longer or
+    // more exact than what they show.
+    std::function<void()> onClick;
+    // False for caption labels that copy on a click but take no part in colour choice.
+    bool picksColors = true;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

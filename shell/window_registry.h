@@ -11,12 +11,30 @@ class Events;
 class Progress;
 class ReportFinished;
 
+// A window the refresh pass redraws for the displayed moment.
+class RefreshedWindow {
+public:
+    virtual ~RefreshedWindow() = default;
+    // Redraws the window for CurrentMoment and CurrentLocation and posts its events.
+    virtual void Update() = 0;
+};
+
 struct WindowRegistry {
     OrvendalMDI* mdi = nullptr;
     TimeAstro* timeAstro = nullptr;
     Events* events = nullptr;
     Progress* progress = nullptr;              // created by the first report
     ReportFinished* reportFinished = nullptr;  // created by the first finished report
+
+    // The calendar windows and the month grid, in the refresh pass's terms.
+    RefreshedWindow* lunar = nullptr;
+    RefreshedWindow* symmetry = nullptr;
+    RefreshedWindow* gregorian = nullptr;
+    RefreshedWindow* julian = nullptr;
+    RefreshedWindow* persian = nullptr;
+    RefreshedWindow* chinese = nullptr;
+    RefreshedWindow* hebrew = nullptr;
+    RefreshedWindow* monthly = nullptr;
 };
 
 WindowRegistry& Windows();

@@ -94,7 +94,7 @@ TEST_F(LocationTest, AFullNameInIsraelSelectsTheIsraeliRule) {
     EXPECT_TRUE(MakeLocation("x", "x", 0, 0, 0, 0.0, true, false).NoDST);
 }
 
-TEST_F(LocationTest, SwitchingComparesShortNamesAndTellsTheTimePanel) {
+TEST_F(LocationTest, SwitchingComparesWholeLocalesAndTellsTheTimePanel) {
     int calls = 0;
     Hooks().setSunBelowHorizon = [&] { ++calls; };
     const Location greenwich = MakeLocation("Greenwich", "Greenwich Observatory, UK", 51.4777815, 0, 46.887384, 0.0);
@@ -112,14 +112,22 @@ TEST_F(LocationTest, SwitchingComparesShortNamesAndTellsTheTimePanel) {
     EXPECT_EQ(CurrentLocation.ShortName, "Greenwich");
     EXPECT_EQ(calls, 3);
 
-    // Same short name: nothing is copied and the panel is not told, but Saved is still filled.
-    Location sameName = quito;
-    sameName.ShortName = "Greenwich";
+    // The same locale again: nothing is copied and the panel is not told, but Saved is filled.
     Location saved2;
-    PushLocation(saved2, sameName);
+    PushLocation(saved2, greenwich);
     EXPECT_EQ(saved2.FullName, greenwich.FullName);
-    EXPECT_EQ(CurrentLocation.FullName, greenwich.FullName);
     EXPECT_EQ(calls, 3);
+
+    // Another place under the same short name (as the Iran-meridian copy of Tehran) does switch.
+    Location meridian = greenwich;
+    meridian.Longitude = 52.5;
+    Location saved3;
+    PushLocation(saved3, meridian);
+    EXPECT_EQ(CurrentLocation.Longitude, 52.5);
+    EXPECT_EQ(calls, 4);
+    SetLocation(saved3);
+    EXPECT_EQ(CurrentLocation.Longitude, 0);
+    EXPECT_EQ(calls, 5);
 }
 
 }  // namespace

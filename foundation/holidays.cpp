@@ -7,6 +7,7 @@
 #include "foundation/events_model.h"
 #include "foundation/location.h"
 #include "foundation/numeric.h"
+#include "foundation/presets.h"
 #include "foundation/solar.h"
 #include "foundation/state.h"
 #include "foundation/time_scales.h"
@@ -80,9 +81,6 @@ std::string AnniversaryText(int32_t startYear, int32_t year) {
 }
 
 namespace {
-
-// The built-in locale whose sundial dates the astronomical paschal full moon.
-constexpr size_t kJerusalemPreset = 13;
 
 // How a matching rule marks the day.
 enum class Mark : uint8_t { Observance, Statutory, ChristianQuiet, ChristianPosted, Civic, Remembrance };
@@ -330,7 +328,7 @@ double AstroPaschalMoon(int32_t year) {
     if (cache.Filled && cache.Year == year) return cache.Fixed;
     const double equinox = SolarLongitudeAfter(GregorianToFixed(year, 1, 1), 0);
     Location kept;
-    PushLocation(kept, Presets[kJerusalemPreset]);
+    PushLocation(kept, Presets[kPresetJerusalem]);
     const double fullMoon = PhaseAfter(equinox, 180);
     // The day of the full moon by Jerusalem's sundial.
     const double day = Floor(LocalToApparent(UniversalToLocal(fullMoon)));

@@ -6,7 +6,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/holidays.h"
 #include "foundation/location.h"
-#include "foundation/numeric.h"
+#include "foundation/presets.h"
 #include "foundation/state.h"
 #include "foundation/time_scales.h"
 #include "fixtures/csv_rows.h"
@@ -19,10 +19,8 @@ class AstroEasterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        Presets[13] = MakeLocation("Jerusalem", "Jerusalem, Israel", AngleFromDMS(31, 46, 40),
-                                   AngleFromDMS(35, 14, 4), 800, 2, false, false, false);
-        Presets[15] = MakeLocation("Greenwich", "Greenwich, England", AngleFromDMS(51, 28, 38), 0, 0, 0);
-        CurrentLocation = Presets[15];
+        BuildPresets();
+        CurrentLocation = Presets[kPresetGreenwich];
     }
     void TearDown() override { ResetSharedState(); }
 };
@@ -78,7 +76,7 @@ TEST_F(AstroEasterTest, UniformEasterNamesTheFeasts) {
 }
 
 TEST_F(AstroEasterTest, InJerusalemNothingSwitches) {
-    CurrentLocation = Presets[13];
+    CurrentLocation = Presets[kPresetJerusalem];
     EXPECT_EQ(AstroPaschalMoon(2019), Greg(2019, 3, 21));
     EXPECT_EQ(CurrentLocation.ShortName, "Jerusalem");
 }

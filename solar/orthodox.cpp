@@ -100,7 +100,7 @@ constexpr FixedFeast kFixedFeasts[] = {
 }  // namespace
 
 void OrthodoxFeasts(JulianRecord& r) {
-    if (r.Year <= 325) return;  // before the First Council of Nicaea
+    if (r.Year <= 325) return;  // up to the year of the First Council of Nicaea
     const double easter = Floor(OrthodoxEaster(r.Year));
     if (r.Fixed - easter >= 57 && (r.Month <= 5 || (r.Month == 6 && r.Day <= 28)))
         AddJulianEvent(r, "Fast of the Apostles");

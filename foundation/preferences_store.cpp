@@ -162,25 +162,22 @@ std::optional<bool> ParseFlagSetting(const std::string& text) {
     return std::nullopt;
 }
 
-std::optional<int16_t> ParseIntSetting(const std::string& text) {
+namespace {
+// A whole-number text rounded (halves to even) into the integer type; nullopt when it does not fit.
+template <typename T, T (*Convert)(double)>
+std::optional<T> ParseRounded(const std::string& text) {
     const auto v = WholeNumber(text);
     if (!v) return std::nullopt;
     try {
-        return ToInt16(*v);
+        return Convert(*v);
     } catch (const ConversionError&) {
         return std::nullopt;
     }
 }
+}  // namespace
 
-std::optional<int32_t> ParseLongSetting(const std::string& text) {
-    const auto v = WholeNumber(text);
-    if (!v) return std::nullopt;
-    try {
-        return ToInt32(*v);
-    } catch (const ConversionError&) {
-        return std::nullopt;
-    }
-}
+std::optional<int16_t> ParseIntSetting(const std::string& text) { return ParseRounded<int16_t, ToInt16>(text); }
+std::optional<int32_t> ParseLongSetting(const std::string& text) { return ParseRounded<int32_t, ToInt32>(text); }
 
 double ParseDoubleSetting(const std::string& text) {
     std::string s;

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <cmath>
 
 #include "foundation/checked.h"
 #include "foundation/day_numbering.h"
@@ -160,7 +161,6 @@ void TimeAstro::LoadPrefs() {
         if (k.defaultText) KeepValue(k.section, k.key, ReadPrefKey(k));
     for (const PrefKey& k : ColorKeys()) KeepValue(k.section, k.key, ReadPrefKey(k));
 
-    const Placement panel = PlacementOf("TimeAstro");
     LoadFormPlacement("TimeAstro", "AlwaysToday", 0, 0, true);
     LoadFormPlacement("Monthly", "CalendarMonth", 0, Twips(PlacementOf("TimeAstro").width + 20), true);
     LoadFormPlacement("Symmetry", "SymCal", FullHeight + 20, 0, true);
@@ -168,7 +168,6 @@ void TimeAstro::LoadPrefs() {
         const Placement sym = PlacementOf("Symmetry");
         LoadFormPlacement("Julian", "JulianCal", Twips(sym.top + sym.height + 20), 0, false);
     }
-    (void)panel;
 
     // The user-defined locales.
     int chosen = 0;

@@ -4,6 +4,7 @@
 #include "foundation/distance.h"
 #include "foundation/equinox_file.h"
 #include "foundation/gregorian.h"
+#include "foundation/holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/seasons.h"
 #include "foundation/shell_hooks.h"
@@ -107,6 +108,21 @@ std::array<std::string, 4> MapServerHosts = {DefaultMapServerHosts[0], DefaultMa
 
 
 // --- Holidays, Easter, Julian calendar ---
+bool UniformEaster = false;
+bool JulianRevise = false;
+bool JulianUseAUC = false;
+int16_t YearRomeFounded = -753;
+int16_t OlympiadStart = -776;
+PaschalMoonCache GregorianPaschalMoonCache;
+PaschalMoonCache AstroPaschalMoonCache;
+int32_t DominicalYear = 0;
+bool DominicalRevised = false;
+std::string DominicalMemo;
+
+void EmptyPaschalMoonCaches() {
+    GregorianPaschalMoonCache = PaschalMoonCache{};
+    AstroPaschalMoonCache = PaschalMoonCache{};
+}
 
 
 
@@ -123,6 +139,14 @@ int32_t SymStartWeekday = 1;
 int32_t OrientVariant = 0;
 int32_t CEyear = -2697;
 int32_t TemporalHourFormat = 1;
+
+// Preferences, start-up and stepping.
+double StepSize = 0;
+int32_t StepIndex = 0;
+std::string SavedLocaleName;
+int32_t SavedUserLocNumber = 1;
+int16_t FullHeight = 0;
+std::map<std::string, std::string> KeptPreferences;
 
 
 
@@ -177,6 +201,16 @@ void ResetSharedState() {
 
 
     // Holidays, Easter, Julian calendar.
+    InstallHolidayLinks();
+    UniformEaster = false;
+    JulianRevise = false;
+    JulianUseAUC = false;
+    YearRomeFounded = -753;
+    OlympiadStart = -776;
+    EmptyPaschalMoonCaches();
+    DominicalYear = 0;
+    DominicalRevised = false;
+    DominicalMemo.clear();
 
 
 
@@ -191,6 +225,12 @@ void ResetSharedState() {
 
     // Shell options.
     TemporalHourFormat = 1;
+    StepSize = 0;
+    StepIndex = 0;
+    SavedLocaleName.clear();
+    SavedUserLocNumber = 1;
+    FullHeight = 0;
+    KeptPreferences.clear();
 
 
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "foundation/location.h"
@@ -121,6 +122,32 @@ extern std::array<std::string, 4> MapServerHosts;  // host of each map service (
 // ---------------------------------------------------------------------------------------------
 // Holidays, Easter, Julian calendar.
 // ---------------------------------------------------------------------------------------------
+// The check mark of the main window's "Uniform Easter (WCC 1997)": Easter and the movable feasts
+// follow the astronomical rule (full moon after the northward equinox, in Jerusalem).
+extern bool UniformEaster;
+// The Julian window's settings, which the Julian arithmetic reads: its Revise box (the Revised
+// Julian leap rule), its UseAUC box (years counted from the founding of Rome), and the year labels
+// of the founding of Rome (AUC 1, default -753) and of the first ancient Olympiad (default -776).
+extern bool JulianRevise;
+extern bool JulianUseAUC;
+extern int16_t YearRomeFounded;
+extern int16_t OlympiadStart;
+// One-entry cache of a paschal full moon: the Gregorian year and the fixed day it gave.
+struct PaschalMoonCache {
+    bool Filled = false;
+    int32_t Year = 0;
+    double Fixed = 0;
+};
+extern PaschalMoonCache GregorianPaschalMoonCache;
+extern PaschalMoonCache AstroPaschalMoonCache;
+// Empties both paschal-moon caches: they hold fixed days of the numbering in force, and the
+// astronomical one also depends on Delta T.
+void EmptyPaschalMoonCaches();
+// The last year asked of DominicalLetters, the rule it was asked under, and its letters (year 0:
+// nothing remembered).
+extern int32_t DominicalYear;
+extern bool DominicalRevised;
+extern std::string DominicalMemo;
 
 
 
@@ -150,6 +177,16 @@ extern int32_t SymStartWeekday;     // weekday Symmetry years start on, 0 = Sund
 extern int32_t OrientVariant;       // 0 Chinese, 1 Japanese, 2 Korean, 3 Vietnamese (default 0)
 extern int32_t CEyear;              // year-1 option of the Chinese era: -2637, -2697 (default), -2698
 extern int32_t TemporalHourFormat;  // 1 hours and minutes (default), 2 decimal minutes, 3 decimal hours
+
+// Preferences, start-up and stepping.
+extern double StepSize;              // days of one Up/Down step; 0 before the first step is chosen
+extern int32_t StepIndex;            // row 1..6 of the step table (the checked Step-menu item); 0 before
+extern std::string SavedLocaleName;  // short name of the locale in force at the last save
+extern int32_t SavedUserLocNumber;   // the locale number the User dialog showed at the last save
+extern int16_t FullHeight;           // the time panel's designed height, twips
+// Every value the preference loader read (validated), by "Section/Key"; the writer falls back to
+// these for keys no live window supplies, so a save loses nothing a load read.
+extern std::map<std::string, std::string> KeptPreferences;
 
 
 

@@ -136,7 +136,8 @@ TEST_F(CrescentTest, FirstNewAndLastOldCrescentsBoundTheirRuns) {
         EXPECT_EQ(Lunar::VisibleOldCrescent(lastDay + 1), 0);
         EXPECT_LE(newMoon - last, 3.5);
         EXPECT_DOUBLE_EQ(Lunar::VisibleOldCrescentAfter(lastDay - 2), last);
-        EXPECT_DOUBLE_EQ(Lunar::VisibleOldCrescentAfter(lastDay + 3) > last + 27 ? last : 0, last);
+        // After the run, the forward search goes on to the next lunation.
+        EXPECT_GT(Lunar::VisibleOldCrescentAfter(lastDay + 3) - last, 27);
         from = newMoon + 1;
     }
 }

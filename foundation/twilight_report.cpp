@@ -409,9 +409,14 @@ bool TwilightWriter::WriteNotes(ReportFile& file, bool yearPending) {
     return file.Close();
 }
 
-std::string TwilightWriter::PhaseText(double phase) const {
-    return (phase180_ && phase > 0 ? "+" : "") + Fixed(phase, 1);
+// A number with one decimal and, when Plus, a leading "+".
+std::string SignedFixed(double x, bool plus) {
+    std::string text = Fixed(x, 1);
+    if (plus) text.insert(text.begin(), '+');
+    return text;
 }
+
+std::string TwilightWriter::PhaseText(double phase) const { return SignedFixed(phase, phase180_ && phase > 0); }
 
 void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
     ReportFile& file = *page_;
@@ -512,7 +517,7 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
                                  std::to_string(g.Day) + file.Marks().blank +
                                  WeekdayAbbrevs[static_cast<size_t>(g.Weekday)];
     const std::string sunLongText = Fixed(sunLong, 1);
-    const std::string eotText = (eot > 0 ? "+" : "") + Fixed(eot, 1);
+    const std::string eotText = SignedFixed(eot, eot > 0);
     const std::string phaseText = PhaseText(phase);
 
     if (html) {

@@ -41,6 +41,7 @@ OrvendalMDI::OrvendalMDI(QWidget* parent) : QMainWindow(parent), area_(new QMdiA
     resize(1024, 720);
     AddColorItems();
     AddLocaleItems();
+    AddReportsMenu();
 }
 
 void OrvendalMDI::AddColorItems() {

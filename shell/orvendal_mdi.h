@@ -50,6 +50,15 @@ public:
     void MapServer_Click(int index);
     void MapLocale_Click();
 
+    // ---- Reports menu ----
+    // Builds the Reports menu tree. Items whose report is not part of the program yet stay
+    // disabled until that report connects its handler (ReportItem gives the item).
+    void AddReportsMenu();
+    QAction* ReportItem(const QString& name) const;
+    void AstroMonth_Click();
+    void AstroYearShort_Click();
+    void AstroYearLong_Click();
+
     // --- Preferences, start-up and shut-down, stepping (shell/startup.cpp, shell/key_stepping.cpp) ---
     // Raises SuspendUpdates for the start-up and adds the Step items and the Quit submenu.
     void MDIForm_Load();

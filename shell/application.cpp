@@ -5,6 +5,7 @@
 #include "foundation/state.h"
 
 #include "shell/events.h"
+#include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/progress.h"
 #include "shell/time_astro.h"
@@ -34,6 +35,8 @@ void Application::Start() {
     auto* events = new Events(mdi_.get());
     Windows().events = events;
     InstallReportWindowHooks(mdi_.get());
+    // The month grid, hidden until its Window-menu item is checked.
+    CreateMonthGrid(mdi_.get());
     mdi_->show();
     timeAstro->showChild();
     // Until the preferences exist: today at Greenwich.

@@ -41,6 +41,11 @@ OrvendalMDI::OrvendalMDI(QWidget* parent) : QMainWindow(parent), area_(new QMdiA
     resize(1024, 720);
     AddColorItems();
     AddLocaleItems();
+    AddWindowItems();
+    AddJumpItems();
+    AddStepItems();
+    AddOptionItems();
+    AddLinkItems();
 }
 
 void OrvendalMDI::AddColorItems() {

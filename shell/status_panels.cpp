@@ -14,17 +14,17 @@ StatusPanels::StatusPanels(const QString& objectName, const std::vector<PanelSpe
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
-    for (const PanelSpec& spec : panels) {
-        auto* label = new QLabel(spec.text, this);
-        label->setObjectName(objectName + "_" + QString(spec.key).remove(' ').remove('-'));
-        label->setToolTip(spec.toolTip);
+    for (const PanelSpec& entry : panels) {
+        auto* label = new QLabel(entry.text, this);
+        label->setObjectName(objectName + "_" + QString(entry.key).remove(' ').remove('-'));
+        label->setToolTip(entry.toolTip);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(Qt::AlignCenter);
         // Wide enough for the key, which the legend bar shows as its text.
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(spec.key) + 10);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(entry.key) + 10);
         label->installEventFilter(this);
         row->addWidget(label, 1);
-        panels_.push_back({spec.key, spec.description, label});
+        panels_.push_back({entry.key, entry.description, label});
     }
 }
 

@@ -124,14 +124,14 @@ TEST(ReportFrameTest, KindFollowsTheLowerCasedExtension) {
 
 TEST(ReportFrameTest, ProgressCaptionNamesTheFile) {
     struct Case {
-        std::string spec, caption;
+        std::string fileSpec, caption;
     } cases[] = {
         {"/home/me/reports/Omer-5784.htm", "Reporting \"Omer-5784.htm\""},
         {"C:\\Reports\\Tekufot.csv", "Reporting \"Tekufot.csv\""},
         {"x.tab", "Reporting \"x.tab\""},
         {"Omer", "Omer"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ProgressCaption(c.spec), c.caption);
+    for (const auto& c : cases) EXPECT_EQ(ProgressCaption(c.fileSpec), c.caption);
 }
 
 TEST(ReportFrameTest, TextGoesOutInWindows1252) {

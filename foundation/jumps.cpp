@@ -244,9 +244,6 @@ double YearStartJump(double cm, int dir, YearStart kind) {
     return toMoment(Floor(y) + 1);
 }
 
-EasterFn EasterSundayLink = nullptr;
-int16_t* YearRomeFoundedLink = nullptr;
-int16_t* OlympiadStartLink = nullptr;
 
 double YearlyEventJump(double cm, int dir, bool forceUniform, EasterFn easter) {
     // The year comes from the moment itself, not from a date kept by a window that may be hidden.

@@ -26,11 +26,6 @@ struct BCYearAnswer {
 };
 BCYearAnswer ReadBCYear(const std::string& answer, int16_t max, int16_t min);
 
-// The Julian window's epochs that the Options menu edits (years BC negative); installed by the
-// Julian calendar code, until then the two items do nothing.
-extern int16_t* YearRomeFoundedLink;
-extern int16_t* OlympiadStartLink;
-
 // ---- Day and lunation numberings ---------------------------------------------------------------
 inline constexpr int kDayNumberingCount = 12;
 struct DayNumbering {
@@ -82,11 +77,8 @@ double SolarEventJump(double cm, int dir);             // the nearest equinox or
 enum class YearStart { RotationAdjusted, MeanOrbital, Besselian };
 double YearStartJump(double cm, int dir, YearStart kind);
 // Easter of the displayed moment's Gregorian year, or of the year dir away when that one is not
-// ahead (behind) of the moment.
+// ahead (behind) of the moment. The menus pass EasterSunday; tests may pass a table.
 using EasterFn = double (*)(int32_t year, bool forceUniform);
 double YearlyEventJump(double cm, int dir, bool forceUniform, EasterFn easter);
-// Easter Sunday of a Gregorian year, installed by the holiday code; until then the Easter jumps
-// are unavailable.
-extern EasterFn EasterSundayLink;
 
 }  // namespace orv

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "foundation/day_numbering.h"
+#include "foundation/holidays.h"
 #include "foundation/jumps.h"
 #include "foundation/numeric.h"
 #include "foundation/seasons.h"
@@ -113,7 +114,7 @@ void OrvendalMDI::AddJumpItems() {
             prevMenu_[i]->setVisible(false);
             nextMenu_[i]->setVisible(false);
         }
-        if (IsWindowJump(i) || ((i == 32 || i == 33) && !EasterSundayLink)) {
+        if (IsWindowJump(i)) {
             prevMenu_[i]->setEnabled(false);
             nextMenu_[i]->setEnabled(false);
         }
@@ -307,7 +308,7 @@ void OrvendalMDI::RunJump(int index, int dir) {
             break;
         case 32:
         case 33:
-            if (EasterSundayLink) store(YearlyEventJump(cm, dir, index == 33, EasterSundayLink));
+            store(YearlyEventJump(cm, dir, index == 33, &EasterSunday));
             break;
         default: break;  // a separator, or a jump of a window that does not exist yet
     }

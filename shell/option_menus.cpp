@@ -215,21 +215,19 @@ void OrvendalMDI::LP360_Click() {
 }
 
 void OrvendalMDI::JYRF_Click() {
-    if (!YearRomeFoundedLink) return;
-    int16_t y = *YearRomeFoundedLink;
+    int16_t y = YearRomeFounded;
     AskBCYear("Year Rome Founded", y, 758, 753, 728);
-    if (y != 0 && y != *YearRomeFoundedLink) {
-        *YearRomeFoundedLink = y;
+    if (y != 0) {
+        YearRomeFounded = y;
         RunWindowUpdate("JulianCal");
     }
 }
 
 void OrvendalMDI::OSY_Click() {
-    if (!OlympiadStartLink) return;
-    int16_t y = *OlympiadStartLink;
+    int16_t y = OlympiadStart;
     AskBCYear("Olympiad Start Year (Julian July 1st)", y, 884, 776, 720);
-    if (y != 0 && y != *OlympiadStartLink) {
-        *OlympiadStartLink = y;
+    if (y != 0) {
+        OlympiadStart = y;
         RunWindowUpdate("JulianCal");
     }
 }

@@ -94,6 +94,7 @@ void OrvendalMDI::UniformEaster_Click() {
 
 void OrvendalMDI::HideShowEasterMenu(bool show) {
     Item("UniformEaster")->setChecked(show);
+    UniformEaster = show;
     prevMenu_[34]->setVisible(!show);
     nextMenu_[34]->setVisible(!show);
 }

@@ -24,10 +24,6 @@ protected:
         platform_->beeps = 0;
         platform_->messages.clear();
     }
-    void TearDown() override {
-        YearRomeFoundedLink = nullptr;
-        UiTest::TearDown();
-    }
     QString Text(const char* name) { return mdi_->Item(name)->text(); }
     Application app_;
     OrvendalMDI* mdi_ = nullptr;
@@ -74,15 +70,15 @@ TEST_F(NavigationMenusTest, AgainRepeatsTheLastJumpAndNamesIt) {
     EXPECT_TRUE(mdi_->WindowItemChecked("LunarWindow"));  // the lunar jumps open the lunar window
 }
 
-TEST_F(NavigationMenusTest, EasterJumpsNeedTheHolidayCode) {
-    if (!EasterSundayLink) {
-        EXPECT_FALSE(mdi_->PrevItem(32)->isEnabled());
-        GTEST_SKIP() << "Easter Sunday is not installed";
-    }
+TEST_F(NavigationMenusTest, EasterJumpsFromEasterMidnight) {
     const double easter2024 = GregorianToFixed(2024, 3, 31);
     CurrentMoment = easter2024;
     mdi_->PrevMenu_Click(32);
     EXPECT_EQ(CurrentMoment, GregorianToFixed(2023, 4, 9));
+    CurrentMoment = easter2024;
+    mdi_->NextMenu_Click(32);
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2025, 4, 20));
+    EXPECT_EQ(Text("JumpAgain"), "Again (Next Easter)");
 }
 
 TEST_F(NavigationMenusTest, PreviousAndNextMenusHoldTheirItems) {
@@ -93,6 +89,7 @@ TEST_F(NavigationMenusTest, PreviousAndNextMenusHoldTheirItems) {
     mdi_->HideShowEasterMenu(true);
     EXPECT_FALSE(mdi_->PrevItem(34)->isVisible());
     EXPECT_TRUE(mdi_->Item("UniformEaster")->isChecked());
+    EXPECT_TRUE(UniformEaster);
     mdi_->UniformEaster_Click();
     EXPECT_TRUE(mdi_->NextItem(34)->isVisible());
 }
@@ -148,8 +145,7 @@ TEST_F(NavigationMenusTest, CheckMarkOptions) {
 }
 
 TEST_F(NavigationMenusTest, YearRomeFounded) {
-    int16_t rome = -753;
-    YearRomeFoundedLink = &rome;
+    int16_t& rome = YearRomeFounded;
     platform_->inputAnswers = {std::string("760")};
     mdi_->JYRF_Click();
     EXPECT_EQ(platform_->beeps, 1);

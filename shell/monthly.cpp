@@ -15,6 +15,7 @@
 #include "foundation/checked.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
+#include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
@@ -197,6 +198,11 @@ Monthly::Monthly(OrvendalMDI* mdi) : mdi_(mdi) {
 
     designHeight_ = kDesignHeight;
     resize(TwipsToPixels(3700), TwipsToPixels(designHeight_));
+}
+
+Monthly::~Monthly() {
+    Hooks().monthlyCalendarsClick = nullptr;
+    if (Windows().monthly == this) Windows().monthly = nullptr;
 }
 
 void Monthly::RegisterView(Owner owner, CalendarView* view) {

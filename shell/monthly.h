@@ -75,6 +75,7 @@ public:
                  LunarOwner, OwnerCount };
 
     explicit Monthly(OrvendalMDI* mdi);
+    ~Monthly() override;
     // A calendar window hands the grid its view (nullptr withdraws it).
     void RegisterView(Owner owner, CalendarView* view);
 

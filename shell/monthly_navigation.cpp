@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "foundation/numeric.h"
+#include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
 #include "shell/monthly.h"
@@ -287,6 +288,8 @@ Monthly* CreateMonthGrid(OrvendalMDI* mdi) {
     --SuspendUpdates;
     if (mdi) mdi->AddChild(grid)->hide();
     Windows().monthly = grid;
+    // A colour pick takes the shown calendar's colours again.
+    Hooks().monthlyCalendarsClick = [grid] { grid->Calendars_Click(); };
     return grid;
 }
 

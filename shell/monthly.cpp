@@ -36,6 +36,15 @@ void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
 
+template <typename T>
+T* MakeControl(QWidget* parent, const char* name, const char* toolTip, int left, int top, int width) {
+    auto* control = new T(parent);
+    control->setObjectName(name);
+    control->setToolTip(toolTip);
+    Place(control, left, top, width, 330);
+    return control;
+}
+
 struct EntryInfo {
     const char* name;
     Monthly::Owner owner;
@@ -121,36 +130,21 @@ std::array<int32_t, 2> GregorianView::Colors(bool alt) const {
 Monthly::Monthly(OrvendalMDI* mdi) : mdi_(mdi) {
     setObjectName("Monthly");
     setWindowTitle("Month");
-    calendars_ = new QComboBox(this);
-    calendars_->setObjectName("Calendars");
-    calendars_->setToolTip("Choose the desired calendar");
-    Place(calendars_, 90, 60, 1700, 330);
-    monthNames_ = new QComboBox(this);
-    monthNames_->setObjectName("MonthNames");
-    monthNames_->setToolTip("Choose the desired month");
-    Place(monthNames_, 1880, 60, 1700, 330);
-    prevMonth_ = new QPushButton("<", this);
-    prevMonth_->setObjectName("PrevMonth");
-    prevMonth_->setToolTip("Click to go back to the previous month");
-    Place(prevMonth_, 90, 480, 400, 330);
-    thisYear_ = new QLineEdit(this);
-    thisYear_->setObjectName("ThisYear");
-    thisYear_->setToolTip("Change using  +/-  or up/down arrow  keys, Shift x10, Ctrl x100, both x1000");
-    Place(thisYear_, 580, 480, 900, 330);
-    changeByYear_ = new QSpinBox(this);
-    changeByYear_->setObjectName("ChangeByYear");
+    calendars_ = MakeControl<QComboBox>(this, "Calendars", "Choose the desired calendar", 90, 60, 1700);
+    monthNames_ = MakeControl<QComboBox>(this, "MonthNames", "Choose the desired month", 1880, 60, 1700);
+    prevMonth_ = MakeControl<QPushButton>(this, "PrevMonth", "Click to go back to the previous month", 90, 480, 400);
+    prevMonth_->setText("<");
+    thisYear_ = MakeControl<QLineEdit>(
+        this, "ThisYear", "Change using  +/-  or up/down arrow  keys, Shift x10, Ctrl x100, both x1000", 580, 480, 900);
+    changeByYear_ = MakeControl<QSpinBox>(
+        this, "ChangeByYear", "Click to change Year (+Shift=by Decades, +Ctrl=by Centuries, +Ctrl+Shift=by Millennia)",
+        1480, 480, 300);
     changeByYear_->setRange(kYearMin, kYearMax);
-    changeByYear_->setToolTip("Click to change Year (+Shift=by Decades, +Ctrl=by Centuries, +Ctrl+Shift=by Millennia)");
-    changeByYear_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    Place(changeByYear_, 1480, 480, 300, 330);
-    nextMonth_ = new QPushButton(">", this);
-    nextMonth_->setObjectName("NextMonth");
-    nextMonth_->setToolTip("Click to advance to the next month");
-    Place(nextMonth_, 1880, 480, 400, 330);
-    layout_ = new QPushButton("Down", this);
-    layout_->setObjectName("Layout");
-    layout_->setToolTip("Click to change month layout");
-    Place(layout_, 2380, 480, 1200, 330);
+    nextMonth_ = MakeControl<QPushButton>(this, "NextMonth", "Click to advance to the next month", 1880, 480, 400);
+    nextMonth_->setText(">");
+    layout_ = MakeControl<QPushButton>(this, "Layout", "Click to change month layout", 2380, 480, 1200);
+    // Designed as "Down": the first press, made while loading, sets the Down layout.
+    layout_->setText("Down");
 
     dummySOM_ = new QLineEdit(this);
     dummySOM_->setObjectName("DummySOM");

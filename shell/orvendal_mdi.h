@@ -158,6 +158,7 @@ private:
                      const char* shortcut = nullptr, bool checkable = false);
     QWidget* WindowOf(const char* item) const;
     void RunWindowUpdate(const char* item);
+    void ToggleCalendar(const char* item, void (OrvendalMDI::*showHide)(bool));
     void RunJump(int index, int dir);
     void SetAgainCaptions();
     void JumpSteps(double steps);

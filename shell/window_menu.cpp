@@ -132,68 +132,29 @@ void OrvendalMDI::SetUserLoc_Click() {
     ToggleWindow(Item("SetUserLoc"), nullptr);
 }
 
-void OrvendalMDI::GregCal_Click() {
-    if (ToggleWindow(Item("GregCal"), WindowOf("GregCal")))
-        RunWindowUpdate("GregCal");
+// A calendar window's toggle: opening it redraws only that window, closing it refreshes the rest;
+// the menu items that need the window follow it.
+void OrvendalMDI::ToggleCalendar(const char* item, void (OrvendalMDI::*showHide)(bool)) {
+    const bool shown = ToggleWindow(Item(item), WindowOf(item));
+    if (showHide) (this->*showHide)(shown);
+    if (shown)
+        RunWindowUpdate(item);
     else
         Refresh();
 }
+
+void OrvendalMDI::GregCal_Click() { ToggleCalendar("GregCal", nullptr); }
 
 void OrvendalMDI::CalendarMonth_Click() {
     if (ToggleWindow(Item("CalendarMonth"), WindowOf("CalendarMonth"))) RunWindowUpdate("CalendarMonth");
 }
 
-void OrvendalMDI::HebrewCal_Click() {
-    const bool shown = ToggleWindow(Item("HebrewCal"), WindowOf("HebrewCal"));
-    ShowHideHebrewStuff(shown);
-    if (shown)
-        RunWindowUpdate("HebrewCal");
-    else
-        Refresh();
-}
-
-void OrvendalMDI::JulianCal_Click() {
-    const bool shown = ToggleWindow(Item("JulianCal"), WindowOf("JulianCal"));
-    ShowHideJulianStuff(shown);
-    if (shown)
-        RunWindowUpdate("JulianCal");
-    else
-        Refresh();
-}
-
-void OrvendalMDI::SymCal_Click() {
-    const bool shown = ToggleWindow(Item("SymCal"), WindowOf("SymCal"));
-    ShowHideSymStuff(shown);
-    if (shown)
-        RunWindowUpdate("SymCal");
-    else
-        Refresh();
-}
-
-void OrvendalMDI::LunarWindow_Click() {
-    if (ToggleWindow(Item("LunarWindow"), WindowOf("LunarWindow")))
-        RunWindowUpdate("LunarWindow");
-    else
-        Refresh();
-}
-
-void OrvendalMDI::OrientCal_Click() {
-    const bool shown = ToggleWindow(Item("OrientCal"), WindowOf("OrientCal"));
-    ShowHideOrientStuff(shown);
-    if (shown)
-        RunWindowUpdate("OrientCal");
-    else
-        Refresh();
-}
-
-void OrvendalMDI::PersianCal_Click() {
-    const bool shown = ToggleWindow(Item("PersianCal"), WindowOf("PersianCal"));
-    ShowHidePersianStuff(shown);
-    if (shown)
-        RunWindowUpdate("PersianCal");
-    else
-        Refresh();
-}
+void OrvendalMDI::HebrewCal_Click() { ToggleCalendar("HebrewCal", &OrvendalMDI::ShowHideHebrewStuff); }
+void OrvendalMDI::JulianCal_Click() { ToggleCalendar("JulianCal", &OrvendalMDI::ShowHideJulianStuff); }
+void OrvendalMDI::SymCal_Click() { ToggleCalendar("SymCal", &OrvendalMDI::ShowHideSymStuff); }
+void OrvendalMDI::LunarWindow_Click() { ToggleCalendar("LunarWindow", nullptr); }
+void OrvendalMDI::OrientCal_Click() { ToggleCalendar("OrientCal", &OrvendalMDI::ShowHideOrientStuff); }
+void OrvendalMDI::PersianCal_Click() { ToggleCalendar("PersianCal", &OrvendalMDI::ShowHidePersianStuff); }
 
 void OrvendalMDI::ShowHideSymStuff(bool show) {
     SetEnabled(this, {"PrevMenu_16", "NextMenu_16", "ReportEasterSymmetry"}, show);

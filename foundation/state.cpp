@@ -160,6 +160,14 @@ int32_t OrientVariant = 0;
 int32_t CEyear = -2697;
 int32_t TemporalHourFormat = 1;
 
+// Preferences, start-up and stepping.
+double StepSize = 0;
+int32_t StepIndex = 0;
+std::string SavedLocaleName;
+int32_t SavedUserLocNumber = 1;
+int16_t FullHeight = 0;
+std::map<std::string, std::string> KeptPreferences;
+
 
 
 void ResetSharedState() {
@@ -256,6 +264,12 @@ void ResetSharedState() {
 
     // Shell options.
     TemporalHourFormat = 1;
+    StepSize = 0;
+    StepIndex = 0;
+    SavedLocaleName.clear();
+    SavedUserLocNumber = 1;
+    FullHeight = 0;
+    KeptPreferences.clear();
 
 
 

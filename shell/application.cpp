@@ -1,6 +1,5 @@
 #include "shell/application.h"
 
-#include "foundation/day_numbering.h"
 #include "foundation/distance.h"
 #include "foundation/state.h"
 
@@ -18,6 +17,11 @@ WindowRegistry& Windows() {
     return registry;
 }
 
+std::map<std::string, WindowCreator>& WindowCreators() {
+    static std::map<std::string, WindowCreator> creators;
+    return creators;
+}
+
 Application::Application() = default;
 
 Application::~Application() {
@@ -29,21 +33,17 @@ Application::~Application() {
 void Application::Start() {
     mdi_ = std::make_unique<OrvendalMDI>();
     Windows().mdi = mdi_.get();
+    mdi_->MDIForm_Load();
+    // The time panel's first reference builds the built-in locales.
     auto* timeAstro = new TimeAstro(mdi_.get());
     Windows().timeAstro = timeAstro;
-    // The events list is created hidden and fills whether it is shown or not.
-    auto* events = new Events(mdi_.get());
-    Windows().events = events;
     InstallReportWindowHooks(mdi_.get());
-    // The month grid, hidden until its Window-menu item is checked.
-    CreateMonthGrid(mdi_.get());
-    mdi_->show();
-    timeAstro->showChild();
-    // Until the preferences exist: today at Greenwich.
     LoadMapServerHosts();
-    mdi_->SetGreenwich_Click();
-    CurrentMoment = FixedToday();
-    timeAstro->UpdateStatus();
+    // The events list is created hidden and fills whether it is shown or not.
+    WindowCreators()["Events"] = [](OrvendalMDI* mdi) { Windows().events = new Events(mdi); };
+    WindowCreators()["Monthly"] = [](OrvendalMDI* mdi) { CreateMonthGrid(mdi); };
+    mdi_->show();
+    timeAstro->Form_Load();
 }
 
 }  // namespace orv

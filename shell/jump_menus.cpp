@@ -172,31 +172,9 @@ void OrvendalMDI::ArbitraryLunation_Click() {
     Refresh();
 }
 
-int OrvendalMDI::CheckedStep() const {
-    for (int i = 1; i <= 6; ++i)
-        if (stepMenu_[i] && stepMenu_[i]->isChecked()) return i;
-    return 1;
-}
-
-void OrvendalMDI::JumpSteps(double steps) {
-    const int index = CheckedStep();
-    const bool solar = WindowItemChecked("StepBySolarYear");
-    double m = CurrentMoment;
-    switch (index) {
-        case 1: m += steps; break;
-        case 2: m += 7 * steps; break;
-        case 3: m = Lunar::JumpCycles(m, steps); break;
-        default: {
-            const double years = steps * (index == 4 ? 1 : index == 5 ? 10 : 100);
-            m = solar ? AddSolarYears(m, years) : AddProgressiveYears(m, years);
-        }
-    }
-    CurrentMoment = m;
-    Refresh();
-}
-
 void OrvendalMDI::JumpBy_Click() {
-    std::string unit = StripAmpersands(stepMenu_[CheckedStep()]->text().toStdString());
+    const QAction* stepItem = StepMenuItem(StepIndex >= 1 && StepIndex <= 6 ? StepIndex : 1);
+    std::string unit = stepItem ? StripAmpersands(stepItem->text().toStdString()) : "days";
     for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string word = Floor(CurrentMoment) == CurrentMoment ? "day" : "moment";
     const std::string title = "Enter how many " + unit + " to jump";
@@ -214,7 +192,7 @@ void OrvendalMDI::JumpBy_Click() {
     LastJumpBy = t.value;
     const double before = CurrentMoment;
     try {
-        JumpSteps(LastJumpBy);
+        if (Windows().timeAstro) Windows().timeAstro->JumpDate(LastJumpBy, false);
     } catch (const std::exception&) {
         CurrentMoment = before;
         platform().Beep();

@@ -139,9 +139,7 @@ void Monthly::SetYearIncrement(bool shift, bool ctrl) {
 }
 
 void Monthly::StepDays(double days) {
-    // One day back or forward from the start of the shown day.
-    CurrentMoment = Floor(CurrentMoment) + days;
-    Refresh();
+    if (Windows().timeAstro) Windows().timeAstro->DayUpDown(days < 0 ? -1 : 1, days < 0 ? -days : days);
 }
 
 void Monthly::Days_KeyDown(int index, int keyCode, Qt::KeyboardModifiers modifiers) {

@@ -44,6 +44,7 @@ OrvendalMDI::OrvendalMDI(QWidget* parent) : QMainWindow(parent), area_(new QMdiA
     AddWindowItems();
     AddJumpItems();
     AddStepItems();
+    AddMomentItems();
     AddOptionItems();
     AddLinkItems();
 }

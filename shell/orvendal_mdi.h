@@ -91,19 +91,12 @@ public:
     QAction* PrevItem(int index) const { return prevMenu_.at(index); }
     QAction* NextItem(int index) const { return nextMenu_.at(index); }
 
-    void StepMenu_Click(int index);
-    QAction* StepItem(int index) const { return stepMenu_.at(index); }
     void StepBySolarYear_Click();
     void StepByOrbitalYear_Click();
     void SetYearStepMode(bool solarYear);
     void AlwaysToday_Click();
     void UniformEaster_Click();
     void HideShowEasterMenu(bool show);
-    void DeleteAllPrefs();
-    void QuitWithoutSavePrefs_Click();
-    void ResetPrefsAndQuit_Click();
-    // Ends the program at once, with no preference written (tests replace it).
-    std::function<void()> endProgram;
 
     void SetFixedDayNumberingOption(int32_t option);
     void SetLunationOption(int32_t option);
@@ -132,6 +125,20 @@ public:
     void LunarCycleLength_Click();
     void MenuAbout_Click();
     void ShowAbout(bool full);
+    // --- Preferences, start-up and shut-down, stepping (shell/startup.cpp, shell/key_stepping.cpp) ---
+    // Raises SuspendUpdates for the start-up and adds the Step items and the Quit submenu.
+    void MDIForm_Load();
+    void AddStepItems();
+    QAction* StepMenuItem(int index) const;
+    void StepMenu_Click(int index);
+    void AddQuitItems();
+    void MenuExit_Click();
+    void QuitWithoutSavePrefs_Click();
+    void ResetPrefsAndQuit_Click();
+    void ResetColorsAndQuit_Click();
+    // Ends the program at once: no further handlers, the equinox file closed.
+    void EndProgram();
+    bool programEnded() const { return programEnded_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -151,7 +158,7 @@ private:
     // Navigation and option menus.
     void AddWindowItems();
     void AddJumpItems();
-    void AddStepItems();
+    void AddMomentItems();
     void AddOptionItems();
     void AddLinkItems();
     QAction* AddItem(QMenu* menu, const char* name, const char* caption, std::function<void()> handler,
@@ -161,13 +168,11 @@ private:
     void ToggleCalendar(const char* item, void (OrvendalMDI::*showHide)(bool));
     void RunJump(int index, int dir);
     void SetAgainCaptions();
-    void JumpSteps(double steps);
-    int CheckedStep() const;
     std::array<QAction*, 39> prevMenu_{};
     std::array<QAction*, 39> nextMenu_{};
-    std::array<QAction*, 7> stepMenu_{};
     std::array<QAction*, 13> epochItems_{};
     std::array<QAction*, 7> lunationItems_{};
+    bool programEnded_ = false;
 };
 
 }  // namespace orv

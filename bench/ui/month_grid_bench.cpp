@@ -20,7 +20,7 @@ void BM_MonthGridPaging(benchmark::State& state) {
     orv::ResetSharedState();
     orv::Application app;
     app.Start();
-    orv::Windows().mdi->CalendarMonth_Click();
+    if (!orv::Windows().mdi->WindowItemChecked("CalendarMonth")) orv::Windows().mdi->CalendarMonth_Click();
     auto* grid = dynamic_cast<orv::Monthly*>(orv::Windows().monthly);
     grid->calendars()->setCurrentIndex(orv::Monthly::GregorianEntry);
     orv::CurrentMoment = orv::GregorianToFixed(2024, 1, 15);

@@ -27,7 +27,7 @@ protected:
         mdi_ = Windows().mdi;
         grid_ = dynamic_cast<Monthly*>(Windows().monthly);
         ASSERT_NE(grid_, nullptr);
-        mdi_->CalendarMonth_Click();
+        if (!mdi_->WindowItemChecked("CalendarMonth")) mdi_->CalendarMonth_Click();
         grid_->calendars()->setCurrentIndex(Monthly::ISOEntry);
         grid_->calendars()->setCurrentIndex(Monthly::GregorianEntry);
     }

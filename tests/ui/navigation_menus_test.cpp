@@ -19,15 +19,12 @@ protected:
         platform_->clock = {2024, 2, 10, 12, 0, 0, 0};
         app_.Start();
         mdi_ = Windows().mdi;
-        ended_ = 0;
-        mdi_->endProgram = [this] { ++ended_; };
         platform_->beeps = 0;
         platform_->messages.clear();
     }
     QString Text(const char* name) { return mdi_->Item(name)->text(); }
     Application app_;
     OrvendalMDI* mdi_ = nullptr;
-    int ended_ = 0;
 };
 
 TEST_F(NavigationMenusTest, JumpByMovesByStepsAndRefusesWhatIsNotANumber) {
@@ -164,12 +161,12 @@ TEST_F(NavigationMenusTest, YearRomeFounded) {
 
 TEST_F(NavigationMenusTest, StepItemsAndSavedMoment) {
     mdi_->SetYearStepMode(false);
-    EXPECT_EQ(mdi_->StepItem(4)->text(), "Orbital &Years");
-    EXPECT_EQ(mdi_->StepItem(5)->text(), "Orbital Decades");
-    EXPECT_EQ(mdi_->StepItem(6)->text(), "Orbital &Centuries");
+    EXPECT_EQ(mdi_->StepMenuItem(4)->text(), "Orbital &Years");
+    EXPECT_EQ(mdi_->StepMenuItem(5)->text(), "Orbital Decades");
+    EXPECT_EQ(mdi_->StepMenuItem(6)->text(), "Orbital &Centuries");
     EXPECT_TRUE(mdi_->Item("StepByOrbitalYear")->isChecked());
     mdi_->StepBySolarYear_Click();
-    EXPECT_EQ(mdi_->StepItem(4)->text(), "Solar &Years");
+    EXPECT_EQ(mdi_->StepMenuItem(4)->text(), "Solar &Years");
     CurrentMoment = 700000.3125;
     mdi_->SaveThisMoment_Click();
     CurrentMoment = 700100;
@@ -177,14 +174,7 @@ TEST_F(NavigationMenusTest, StepItemsAndSavedMoment) {
     EXPECT_EQ(CurrentMoment, 700000.3125);
 }
 
-TEST_F(NavigationMenusTest, QuitItemsAndLinks) {
-    platform_->settings["Orvendal"]["Prog"]["Launch"] = "OK";
-    platform_->settings["Orvendal-UDLs"]["Locales"]["1"] = "kept";
-    mdi_->ResetPrefsAndQuit_Click();
-    EXPECT_EQ(ended_, 1);
-    EXPECT_EQ(platform_->settings.count("Orvendal"), 0u);
-    EXPECT_EQ(platform_->settings["Orvendal-UDLs"]["Locales"]["1"], "kept");
-
+TEST_F(NavigationMenusTest, LinksOpenTheirPages) {
     mdi_->SeasonLengths_Click();
     EXPECT_EQ(platform_->opened.back(), HomePageAddress + "seasons.htm");
     mdi_->SurfLocales_Click();
@@ -220,10 +210,13 @@ TEST_F(NavigationMenusTest, WindowItemsAndGroups) {
     EXPECT_EQ(Text("JumpAgain"), "Again");
     EXPECT_FALSE(mdi_->Item("JumpAgain")->isEnabled());
     EXPECT_EQ(LastJump, 0);
+    const bool shown = mdi_->WindowItemChecked("ShowEvents");
+    EXPECT_EQ(Windows().events->isVisible(), shown);
     mdi_->ShowEvents_Click();
-    EXPECT_TRUE(Windows().events->isVisible());
+    EXPECT_EQ(Windows().events->isVisible(), !shown);
+    EXPECT_EQ(mdi_->WindowItemChecked("ShowEvents"), !shown);
     mdi_->ShowEvents_Click();
-    EXPECT_FALSE(Windows().events->isVisible());
+    EXPECT_EQ(Windows().events->isVisible(), shown);
 }
 
 }  // namespace

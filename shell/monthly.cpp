@@ -15,6 +15,7 @@
 #include "foundation/checked.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
+#include "foundation/preferences_store.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
@@ -284,6 +285,7 @@ void Monthly::UnHighlightDay() {
 void Monthly::Calendars_Click() {
     const int entry = calendars_->currentIndex();
     if (entry < 0 || entry >= EntryCount) return;
+    KeepValue("Item", "MC", std::to_string(entry));
     UnHighlightDay();
     AltCalendar = false;
     const EntryInfo& info = kEntries[entry];
@@ -392,6 +394,7 @@ void Monthly::Layout_Click() {
         for (int i = 0; i < 42; ++i) Place(days_[i], 450 * (i / 7) + 1120, 300 * (i % 7) + 920, 400, 255);
         SetWeekdayHeaders();
     }
+    KeepValue("Item", "AD", layout_->text().toStdString());
     FitGridHeight();
     if (MonthlyGridDrawn) SetLook(MonthlyActiveCell, Look::Highlighted);
     if (isVisible()) SetFocusOnActiveCell();

@@ -6,8 +6,10 @@
 #include "foundation/day_numbering.h"
 #include "foundation/jumps.h"
 #include "foundation/numeric.h"
+#include "foundation/preferences_store.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
+#include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
@@ -18,6 +20,15 @@ namespace {
 void Refresh() {
     if (Windows().timeAstro) Windows().timeAstro->UpdateStatus();
 }
+
+int32_t KeptInteger(const char* key, int32_t def) {
+    const auto v = ParseLongSetting(KeptValue("Item", key, std::to_string(def)));
+    return v ? *v : def;
+}
+
+bool KeptFlag(const char* key) { return ParseFlagSetting(KeptValue("Item", key, "False")).value_or(false); }
+
+void KeepInteger(const char* key, int32_t value) { KeepValue("Item", key, IntSettingText(value)); }
 
 void RefreshUnlessSuspended() {
     if (SuspendUpdates == 0) Refresh();
@@ -131,9 +142,39 @@ void OrvendalMDI::AddOptionItems() {
     AddItem(options, "RevertYerm52", "&Revert to Fixed 52-Yerm Cycle", [this] { RevertYerm52_Click(); });
 }
 
+void OrvendalMDI::ApplyOptionPreferences() {
+    // The numbering itself was restored from its own keys; only its menu check follows here.
+    const int32_t fixOpt = KeptInteger("FixOpt", 4);
+    if (fixOpt >= 1 && fixOpt <= kDayNumberingCount) {
+        FixedDayOption = fixOpt;
+        for (int i = 1; i <= kDayNumberingCount; ++i) epochItems_[i]->setChecked(i == fixOpt);
+    }
+    SetCandles(KeptInteger("Candles", 18));
+    SetYearStepMode(KeptValue("Item", "Year", "True") == "True");
+    if (auto* grid = dynamic_cast<Monthly*>(Windows().monthly)) {
+        if (KeptValue("Item", "AD", "&Across") == "&Down" && grid->layoutButton()->text() == "&Across")
+            grid->Layout_Click();
+        int32_t mc = KeptInteger("MC", 0);
+        if (mc < 0 || mc >= grid->calendars()->count()) mc = 0;
+        grid->calendars()->setCurrentIndex(mc);
+        // A view whose window does not exist yet shows nothing: the Gregorian one stands in.
+        if (!grid->SelectedCalendar) grid->calendars()->setCurrentIndex(Monthly::GregorianEntry);
+    }
+    SetLunationOption(KeptInteger("LunOpt", 1));
+    SetTempHourFormat(TemporalHourFormat);
+    SetMoladTimeFormat(KeptInteger("MTF", 7) == 5 ? 5 : 7);
+    YearRomeFounded = static_cast<int16_t>(KeptInteger("YRF", -753));
+    OlympiadStart = static_cast<int16_t>(KeptInteger("OSY", -776));
+    SetCEyear(static_cast<int16_t>(CEyear));
+    Item("LP180")->setChecked(KeptFlag("LP"));
+    Item("LP360")->setChecked(!KeptFlag("LP"));
+    HideShowEasterMenu(KeptFlag("WCC"));
+}
+
 void OrvendalMDI::SetFixedDayNumberingOption(int32_t option) {
     if (FixedDayOption >= 1 && FixedDayOption <= kDayNumberingCount) epochItems_[FixedDayOption]->setChecked(false);
     FixedDayOption = option;
+    KeepInteger("FixOpt", option);
     if (option >= 1 && option <= kDayNumberingCount) {
         epochItems_[option]->setChecked(true);
         const std::string name = StripAmpersands(epochItems_[option]->text().toStdString());
@@ -147,10 +188,13 @@ void OrvendalMDI::SetLunationOption(int32_t option) {
     if (LunationOption >= 1 && LunationOption <= kLunationNumberingCount)
         lunationItems_[LunationOption]->setChecked(false);
     LunationOption = option;
+    KeepInteger("LunOpt", option);
+    KeepInteger("LunOff", kLunationNumberings[option].offset);
     LunationOffset = kLunationNumberings[option].offset;
     EpochLunationNumber = kLunationNumberings[option].epochNumber;
     lunationItems_[option]->setChecked(true);
     LunationName = StripAmpersands(lunationItems_[option]->text().toStdString());
+    KeepValue("Item", "LunCap", LunationName);
     Item("LunationAtEpoch")->setText(QString::fromStdString(LunationName + " Lunation Epoch"));
     Item("ArbitraryLunation")->setText(QString::fromStdString(LunationName + " Lunation Number..."));
     RefreshUnlessSuspended();
@@ -159,6 +203,7 @@ void OrvendalMDI::SetLunationOption(int32_t option) {
 void OrvendalMDI::SetCandles(int32_t minutes) {
     // The Hebrew window reads the interval on its next refresh.
     CandlesBeforeSunset = minutes;
+    KeepInteger("Candles", minutes);
     CheckValue(this, kCandles, minutes);
     RefreshUnlessSuspended();
 }
@@ -171,6 +216,7 @@ void OrvendalMDI::SetTempHourFormat(int32_t format) {
 
 void OrvendalMDI::SetMoladTimeFormat(int32_t format) {
     MoladTimeFormat = format;
+    KeepInteger("MTF", format);
     CheckValue(this, kMolad, format);
     RefreshUnlessSuspended();
 }
@@ -204,6 +250,7 @@ void OrvendalMDI::LP180_Click() {
     QAction* a = Item("LP180");
     a->setChecked(!a->isChecked());
     Item("LP360")->setChecked(!a->isChecked());
+    KeepValue("Item", "LP", FlagSettingText(a->isChecked()));
     Refresh();
 }
 
@@ -211,6 +258,7 @@ void OrvendalMDI::LP360_Click() {
     QAction* a = Item("LP360");
     a->setChecked(!a->isChecked());
     Item("LP180")->setChecked(!a->isChecked());
+    KeepValue("Item", "LP", FlagSettingText(!a->isChecked()));
     Refresh();
 }
 
@@ -219,6 +267,7 @@ void OrvendalMDI::JYRF_Click() {
     AskBCYear("Year Rome Founded", y, 758, 753, 728);
     if (y != 0) {
         YearRomeFounded = y;
+        KeepInteger("YRF", y);
         RunWindowUpdate("JulianCal");
     }
 }
@@ -228,6 +277,7 @@ void OrvendalMDI::OSY_Click() {
     AskBCYear("Olympiad Start Year (Julian July 1st)", y, 884, 776, 720);
     if (y != 0) {
         OlympiadStart = y;
+        KeepInteger("OSY", y);
         RunWindowUpdate("JulianCal");
     }
 }

@@ -125,6 +125,9 @@ public:
     void LunarCycleLength_Click();
     void MenuAbout_Click();
     void ShowAbout(bool full);
+    // The preference loader's last step: the options of these menus and the month grid's layout
+    // and view, from the kept preference values.
+    void ApplyOptionPreferences();
     // --- Preferences, start-up and shut-down, stepping (shell/startup.cpp, shell/key_stepping.cpp) ---
     // Raises SuspendUpdates for the start-up and adds the Step items and the Quit submenu.
     void MDIForm_Load();

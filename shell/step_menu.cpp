@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "foundation/numeric.h"
+#include "foundation/preferences_store.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
@@ -61,6 +62,7 @@ void OrvendalMDI::UniformEaster_Click() {
 void OrvendalMDI::HideShowEasterMenu(bool show) {
     Item("UniformEaster")->setChecked(show);
     UniformEaster = show;
+    KeepValue("Item", "WCC", FlagSettingText(show));
     prevMenu_[34]->setVisible(!show);
     nextMenu_[34]->setVisible(!show);
 }

@@ -1,10 +1,14 @@
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 
 #include "foundation/gregorian.h"
 #include "foundation/jumps.h"
 #include "foundation/state.h"
 #include "shell/application.h"
 #include "shell/events.h"
+#include "shell/monthly.h"
+#include "shell/time_astro.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/window_registry.h"
 #include "ui_test_support.h"
@@ -217,6 +221,54 @@ TEST_F(NavigationMenusTest, WindowItemsAndGroups) {
     EXPECT_EQ(mdi_->WindowItemChecked("ShowEvents"), !shown);
     mdi_->ShowEvents_Click();
     EXPECT_EQ(Windows().events->isVisible(), shown);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(NavigationPreferencesTest, SavedOptionsComeBackThroughTheSetters) {
+    ResetSharedState();
+    ScopedScriptedPlatform platform;
+    platform->clock = {2024, 2, 10, 12, 0, 0, 0};
+    auto& item = platform->settings["Orvendal"]["Item"];
+    platform->settings["Orvendal"]["Events"]["Top"] = "100";
+    item["LunOpt"] = "2";
+    item["Candles"] = "40";
+    item["MTF"] = "5";
+    item["WCC"] = "True";
+    item["LP"] = "True";
+    item["AD"] = "&Down";
+    item["MC"] = "2";
+    item["YRF"] = "-750";
+    {
+        Application app;
+        app.Start();
+        OrvendalMDI* mdi = Windows().mdi;
+        EXPECT_EQ(LunationOffset, 953);
+        EXPECT_EQ(mdi->Item("LunationAtEpoch")->text(), "Brown Lunation Epoch");
+        EXPECT_TRUE(mdi->Item("SetCandles40")->isChecked());
+        EXPECT_TRUE(mdi->Item("MoladHoursMinutesParts")->isChecked());
+        EXPECT_TRUE(UniformEaster);
+        EXPECT_FALSE(mdi->PrevItem(34)->isVisible());
+        EXPECT_TRUE(mdi->Item("LP180")->isChecked());
+        EXPECT_EQ(YearRomeFounded, -750);
+        auto* grid = dynamic_cast<Monthly*>(Windows().monthly);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->layoutButton()->text(), "&Down");
+        EXPECT_EQ(grid->calendars()->currentIndex(), Monthly::ISOEntry);
+        // What the menus change goes back to the store.
+        mdi->SetLunationOption(5);
+        mdi->SetCandles(20);
+        Windows().timeAstro->SavePrefs();
+        EXPECT_EQ(item["LunOpt"], "5");
+        EXPECT_EQ(item["Candles"], "20");
+        EXPECT_EQ(item["MC"], "2");
+        EXPECT_EQ(item["AD"], "&Down");
+    }
+    ResetSharedState();
 }
 
 }  // namespace

@@ -158,7 +158,10 @@ void OrvendalMDI::ApplyOptionPreferences() {
         if (mc < 0 || mc >= grid->calendars()->count()) mc = 0;
         grid->calendars()->setCurrentIndex(mc);
         // A view whose window does not exist yet shows nothing: the Gregorian one stands in.
-        if (!grid->SelectedCalendar) grid->calendars()->setCurrentIndex(Monthly::GregorianEntry);
+        if (!grid->SelectedCalendar) {
+            grid->calendars()->setCurrentIndex(Monthly::GregorianEntry);
+            KeepInteger("MC", mc);  // the saved choice stays for when its window exists
+        }
     }
     SetLunationOption(KeptInteger("LunOpt", 1));
     SetTempHourFormat(TemporalHourFormat);
@@ -189,12 +192,10 @@ void OrvendalMDI::SetLunationOption(int32_t option) {
         lunationItems_[LunationOption]->setChecked(false);
     LunationOption = option;
     KeepInteger("LunOpt", option);
-    KeepInteger("LunOff", kLunationNumberings[option].offset);
     LunationOffset = kLunationNumberings[option].offset;
     EpochLunationNumber = kLunationNumberings[option].epochNumber;
     lunationItems_[option]->setChecked(true);
     LunationName = StripAmpersands(lunationItems_[option]->text().toStdString());
-    KeepValue("Item", "LunCap", LunationName);
     Item("LunationAtEpoch")->setText(QString::fromStdString(LunationName + " Lunation Epoch"));
     Item("ArbitraryLunation")->setText(QString::fromStdString(LunationName + " Lunation Number..."));
     RefreshUnlessSuspended();

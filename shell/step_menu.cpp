@@ -1,5 +1,5 @@
-// The Step menu, the year-step mode, "Always Start With Today", the Uniform Easter rule and the
-// quit items of the File menu.
+// "Again" in the Step menu, saving the moment and the preferences, the year-step mode, "Always
+// Start With Today" and the Uniform Easter rule.
 #include <QLabel>
 #include <QMenu>
 

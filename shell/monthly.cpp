@@ -330,8 +330,9 @@ void Monthly::UpdateMonth() {
     thisYear_->setText(QString::number(d.year));
     changeByYear_->setValue(d.year);
     UnHighlightDay();
-    if (AltCalendar && kEntries[calendars_->currentIndex()].owner == GregorianOwner) MonthlyGridDrawn = false;
-    const bool iso = AltCalendar && kEntries[calendars_->currentIndex()].owner == GregorianOwner;
+    // The ISO view is always drawn in full.
+    const bool iso = AltCalendar && SelectedCalendar == views_[GregorianOwner];
+    if (iso) MonthlyGridDrawn = false;
     if (d.daysInMonth == MonthlyDaysInMonth && !monthChanged && d.column == MonthlyFirstColumn && MonthlyGridDrawn) {
         SelectMonthByProgram(monthNames_, MonthlyMonth - 1);
     } else {

@@ -192,7 +192,9 @@ Monthly::Monthly(OrvendalMDI* mdi) : mdi_(mdi) {
     connect(layout_, &QPushButton::clicked, this, [this] { Layout_Click(); });
 
     designHeight_ = kDesignHeight;
-    resize(TwipsToPixels(3700), TwipsToPixels(designHeight_));
+    // Wide enough for either layout; the height follows the weeks shown.
+    setMinimumWidth(TwipsToPixels(3900));
+    resize(TwipsToPixels(3900), TwipsToPixels(designHeight_));
 }
 
 Monthly::~Monthly() {

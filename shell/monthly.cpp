@@ -74,14 +74,7 @@ void SelectMonthByProgram(QComboBox* list, int index) {
 
 // ---- The Gregorian view ---------------------------------------------------------------------
 
-ViewDate GregorianView::GetDate() {
-    const double day = Floor(CurrentMoment);
-    if (day != cachedDay_) {
-        cached_ = GregorianViewDate(day);
-        cachedDay_ = day;
-    }
-    return cached_;
-}
+ViewDate GregorianView::GetDate() { return GregorianViewDate(CurrentMoment); }
 
 double GregorianView::ToFixed(int32_t year, int16_t month, int16_t day) { return GregorianViewToFixed(year, month, day); }
 
@@ -206,8 +199,6 @@ void Monthly::RegisterView(Owner owner, CalendarView* view) {
     views_[owner] = view;
     if (calendars_->currentIndex() >= 0 && kEntries[calendars_->currentIndex()].owner == owner) Calendars_Click();
 }
-
-const char* Monthly::EntryToggle(int entry) const { return kEntries[entry].toggle; }
 
 bool Monthly::isAcross() const { return layout_->text() == "&Down"; }
 

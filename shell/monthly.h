@@ -58,10 +58,6 @@ public:
     void SetMonthNamesAlt(QComboBox* list) override;
     void SetDayNamesAlt(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
     std::array<int32_t, 2> Colors(bool alt) const override;
-
-private:
-    double cachedDay_ = -1e300;
-    ViewDate cached_;
 };
 
 class Monthly : public QWidget, public RefreshedWindow {
@@ -134,7 +130,6 @@ private:
     void SetDayCell(int i, const QString& text, bool iso);
     void SetBlankCell(int i);
     void StepDays(double days);
-    const char* EntryToggle(int entry) const;
 
     OrvendalMDI* mdi_;
     std::array<CalendarView*, OwnerCount> views_{};

@@ -276,7 +276,7 @@ void Monthly::keyReleaseEvent(QKeyEvent* event) {
 }
 
 Monthly* CreateMonthGrid(OrvendalMDI* mdi) {
-    static GregorianView gregorianView;  // lives as long as the program; holds only a cache
+    static GregorianView gregorianView;  // holds no state: one serves every grid
     auto* grid = new Monthly(mdi);
     ++SuspendUpdates;
     grid->RegisterView(Monthly::GregorianOwner, &gregorianView);

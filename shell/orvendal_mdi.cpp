@@ -42,6 +42,12 @@ OrvendalMDI::OrvendalMDI(QWidget* parent) : QMainWindow(parent), area_(new QMdiA
     AddColorItems();
     AddLocaleItems();
     AddReportsMenu();
+    AddWindowItems();
+    AddJumpItems();
+    AddStepItems();
+    AddMomentItems();
+    AddOptionItems();
+    AddLinkItems();
 }
 
 void OrvendalMDI::AddColorItems() {

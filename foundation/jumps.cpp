@@ -12,6 +12,7 @@
 #include "foundation/state.h"
 #include "foundation/time_panel_text.h"
 #include "foundation/time_zones.h"
+#include "lunar/crescent.h"
 #include "lunar/lunations.h"
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
@@ -108,7 +109,8 @@ double DefaultLunationNumber(double moment, int32_t lunationOffset) {
     return d + lunationOffset;
 }
 
-CrescentSearches CrescentLinks;
+CrescentSearches CrescentLinks{Lunar::VisibleCrescentAfter, Lunar::VisibleCrescentBefore, Lunar::VisibleOldCrescentAfter,
+                               Lunar::VisibleOldCrescentBefore};
 
 namespace {
 double Search(double (*fn)(double), double standard) { return fn ? fn(standard) : Never; }

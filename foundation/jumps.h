@@ -54,8 +54,8 @@ inline int32_t MaxLunationNumber(int32_t offset) { return offset + 123682; }
 
 // ---- Previous and Next -------------------------------------------------------------------------
 // Crescent sightings (first new crescent, last old crescent) in the locale's standard time; they
-// return Never when there is none. Installed by the crescent-visibility code; until then every
-// search finds nothing.
+// return Never when there is none. They are the crescent-visibility searches; a test may put
+// others in their place.
 struct CrescentSearches {
     double (*crescentAfter)(double standard) = nullptr;
     double (*crescentBefore)(double standard) = nullptr;

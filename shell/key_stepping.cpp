@@ -138,7 +138,8 @@ void TimeAstro::SetIncrement(int32_t index, double size) {
         caption = kSteps[index - 1].caption;
     }
     auto* increment = findChild<QLabel*>("IncrementDisplay");
-    increment->setText("Step by " + caption);
+    // A label shows the caption without the menu's access-key mark.
+    increment->setText("Step by " + QString::fromStdString(StripAmpersands(caption.toStdString())));
     if (QAction* jumpBy = mdi_->findChild<QAction*>("JumpBy")) jumpBy->setText("Jump By " + caption + "...");
     const bool notDays = !increment->text().contains("Days");
     auto* nextDown = findChild<QPushButton*>("NextDown");

@@ -6,6 +6,7 @@
 
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
+#include "foundation/location.h"
 #include "foundation/state.h"
 
 namespace orv {
@@ -95,6 +96,20 @@ TEST_F(JumpsTest, MoonPhaseJumps) {
     const double firstQuarter = At(2024, 1, 18, 3, 53);
     EXPECT_NEAR(QuarterJump(firstQuarter, -1, 90), At(2023, 12, 19, 18, 39), 3 * kMinute);
     EXPECT_NEAR(QuarterJump(firstQuarter, 1, 90), At(2024, 2, 16, 15, 1), 3 * kMinute);
+}
+
+TEST_F(JumpsTest, CrescentJumpsFindTheSightings) {
+    // Jerusalem, January 2024: new moon 11 January 11:57 UT; the new crescent was seen at dusk on
+    // 12 January, the old one last at dawn on 10 January.
+    CurrentLocation = MakeLocation("Jerusalem", "Jerusalem, Israel", 31.7778, 35.2344, 800, 2.0, false, false);
+    const double next = CrescentJump(At(2024, 1, 5, 12, 0), 1, false);
+    EXPECT_GT(next, At(2024, 1, 12, 12, 0));
+    EXPECT_LT(next, At(2024, 1, 13, 18, 0));
+    const double back = CrescentJump(At(2024, 1, 20, 12, 0), -1, false);
+    EXPECT_NEAR(back, next, 1e-9);
+    const double old = CrescentJump(At(2024, 1, 2, 12, 0), 1, true);
+    EXPECT_GT(old, At(2024, 1, 8, 0, 0));
+    EXPECT_LT(old, At(2024, 1, 11, 6, 0));
 }
 
 TEST_F(JumpsTest, EquinoxAndSolsticeJumps) {

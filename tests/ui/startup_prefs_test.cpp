@@ -419,7 +419,7 @@ TEST_F(SteppingTest, TheStepChoosesTheButtons) {
     EXPECT_FALSE(dayUp->isHidden());
     EXPECT_EQ(nextUp->text(), ">>");
     EXPECT_EQ(testing::FindWidget<QPushButton>("JumpToFuture")->text(), ">>>");
-    EXPECT_EQ(increment->text(), "Step by &Weeks");
+    EXPECT_EQ(increment->text(), "Step by Weeks");
     mdi_->StepMenu_Click(1);
     EXPECT_TRUE(dayUp->isHidden());
     EXPECT_EQ(nextUp->text(), ">");

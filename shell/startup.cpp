@@ -230,6 +230,7 @@ void TimeAstro::Form_Load() {
     SetFixedDayNumberToolTip();
     mdi_->ColorPicking(true);
     platform().SaveSetting(kApp, "Prog", "Launch", "OK");
+    mdi_->ShowAbout(false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -91,6 +91,8 @@ SolexRecord SolexData;
 Location CurrentLocation;
 std::array<Location, 34> Presets;
 std::array<Location, 31> UserLocales;
+int16_t UserLocNumber = 0;
+int16_t SavedUserLocNumber = 1;
 double SunBelowHorizon = 50.0 / 60 + 29.0 / 3600;
 bool AdjustDSTChecked = true;
 bool AdjustDSTEnabled = true;
@@ -153,6 +155,8 @@ void ResetSharedState() {
     CurrentLocation = Location{};
     Presets.fill(Location{});
     UserLocales.fill(Location{});
+    UserLocNumber = 0;
+    SavedUserLocNumber = 1;
     SunBelowHorizon = AngleFromDMS(0, 50, 29);
     AdjustDSTChecked = true;
     AdjustDSTEnabled = true;

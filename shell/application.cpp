@@ -8,6 +8,7 @@
 #include "shell/orvendal_mdi.h"
 #include "shell/progress.h"
 #include "shell/time_astro.h"
+#include "shell/user_locales.h"
 #include "shell/window_registry.h"
 
 namespace orv {
@@ -34,6 +35,8 @@ void Application::Start() {
     auto* events = new Events(mdi_.get());
     Windows().events = events;
     InstallReportWindowHooks(mdi_.get());
+    // The user-defined locales dialog, hidden, after the preferences are read.
+    CreateUserDialog(mdi_.get());
     mdi_->show();
     timeAstro->showChild();
     // Until the preferences exist: today at Greenwich.

@@ -50,6 +50,15 @@ public:
     void MapServer_Click(int index);
     void MapLocale_Click();
 
+    // ---- User-defined locales dialog (shell/user_locales.cpp) ----
+    // The Window-menu item "&User-Defined Locales" (SetUserLoc), added when the menu lacks it.
+    QAction* UserLocalesItem();
+    // Shows the User dialog; when it is shown, lets it offer to save unsaved edits first and
+    // hides it unless that answer was Cancel.
+    void SetUserLoc_Click();
+    // The Locale-menu caption of user locale Index: the locale's name as typed.
+    void SetUserLocCaption(int index, const std::string& name);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

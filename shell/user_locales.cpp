@@ -294,21 +294,23 @@ void User::BuildControls() {
 
     timeZone_->setText(Q(ZoneText(zoneUpDown_->value())));
     elevation_->setText(QString::number(elevScroll_->value()));
+    built_ = true;
 }
 
 // ---- What the controls hold --------------------------------------------------------------------
 
 bool User::FeetChosen() const { return elevFeet_->isChecked(); }
 
+DmsEntry User::DmsOf(const Coordinate& c) {
+    return DmsEntry{c.degUpDown->value(), c.minUpDown->value(), c.secUpDown->value(),
+                    c.hemi->text() == (c.latitude ? "S" : "W")};
+}
+
 LocaleEntry User::Shown() const {
-    auto dms = [](const Coordinate& c) {
-        return DmsEntry{c.degUpDown->value(), c.minUpDown->value(), c.secUpDown->value(),
-                        c.hemi->text() == (c.latitude ? "S" : "W")};
-    };
     LocaleEntry e;
     e.name = S(locName_->text());
-    e.latitude = dms(lat_);
-    e.longitude = dms(long_);
+    e.latitude = DmsOf(lat_);
+    e.longitude = DmsOf(long_);
     e.zoneHalfHours = zoneUpDown_->value();
     e.elevation = elevScroll_->value();
     e.noDST = disableDST_->isChecked();
@@ -317,8 +319,7 @@ LocaleEntry User::Shown() const {
 }
 
 double User::ReadCoordinate(Coordinate& c) {
-    const LocaleEntry e = Shown();
-    const double angle = DegreesFromDms(c.latitude ? e.latitude : e.longitude);
+    const double angle = DegreesFromDms(DmsOf(c));
     c.label->setText(Q(DecimalDegreesText(angle)));
     return angle;
 }
@@ -370,6 +371,7 @@ bool User::LocaleEdited() {
 bool User::isClear() const { return EntryIsClear(Shown(), UserLocNumber); }
 
 void User::UpdateButtons() {
+    if (!built_) return;
     const bool lmt = useLMT_->isChecked();
     for (QWidget* w : {static_cast<QWidget*>(guessZone_), static_cast<QWidget*>(timeZone_),
                        static_cast<QWidget*>(zoneUpDown_), static_cast<QWidget*>(disableDST_)})

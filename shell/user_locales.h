@@ -105,6 +105,7 @@ private:
         bool latitude = true;
     };
 
+    static DmsEntry DmsOf(const Coordinate& c);
     void BuildControls();
     void BuildCoordinate(Coordinate& c, bool latitude, class QGridLayout* grid, int row);
     void ShowLocale(Location& loc);
@@ -125,6 +126,7 @@ private:
     OrvendalMDI* mdi_;
     bool skipEditCheck_ = false;
     bool localeShown_ = true;
+    bool built_ = false;  // every control exists
 
     QLineEdit* udlNum_ = nullptr;
     UpDown* udlUpDown_ = nullptr;

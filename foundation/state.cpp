@@ -4,6 +4,7 @@
 #include "foundation/distance.h"
 #include "foundation/equinox_file.h"
 #include "foundation/gregorian.h"
+#include "foundation/holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/seasons.h"
 #include "foundation/shell_hooks.h"
@@ -109,6 +110,21 @@ std::array<std::string, 4> MapServerHosts = {DefaultMapServerHosts[0], DefaultMa
 
 
 // --- Holidays, Easter, Julian calendar ---
+bool UniformEaster = false;
+bool JulianRevise = false;
+bool JulianUseAUC = false;
+int16_t YearRomeFounded = -753;
+int16_t OlympiadStart = -776;
+PaschalMoonCache GregorianPaschalMoonCache;
+PaschalMoonCache AstroPaschalMoonCache;
+int32_t DominicalYear = 0;
+bool DominicalRevised = false;
+std::string DominicalMemo;
+
+void EmptyPaschalMoonCaches() {
+    GregorianPaschalMoonCache = PaschalMoonCache{};
+    AstroPaschalMoonCache = PaschalMoonCache{};
+}
 
 
 
@@ -181,6 +197,16 @@ void ResetSharedState() {
 
 
     // Holidays, Easter, Julian calendar.
+    InstallHolidayLinks();
+    UniformEaster = false;
+    JulianRevise = false;
+    JulianUseAUC = false;
+    YearRomeFounded = -753;
+    OlympiadStart = -776;
+    EmptyPaschalMoonCaches();
+    DominicalYear = 0;
+    DominicalRevised = false;
+    DominicalMemo.clear();
 
 
 

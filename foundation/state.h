@@ -123,6 +123,32 @@ extern std::array<std::string, 4> MapServerHosts;  // host of each map service (
 // ---------------------------------------------------------------------------------------------
 // Holidays, Easter, Julian calendar.
 // ---------------------------------------------------------------------------------------------
+// The check mark of the main window's "Uniform Easter (WCC 1997)": Easter and the movable feasts
+// follow the astronomical rule (full moon after the northward equinox, in Jerusalem).
+extern bool UniformEaster;
+// The Julian window's settings, which the Julian arithmetic reads: its Revise box (the Revised
+// Julian leap rule), its UseAUC box (years counted from the founding of Rome), and the year labels
+// of the founding of Rome (AUC 1, default -753) and of the first ancient Olympiad (default -776).
+extern bool JulianRevise;
+extern bool JulianUseAUC;
+extern int16_t YearRomeFounded;
+extern int16_t OlympiadStart;
+// One-entry cache of a paschal full moon: the Gregorian year and the fixed day it gave.
+struct PaschalMoonCache {
+    bool Filled = false;
+    int32_t Year = 0;
+    double Fixed = 0;
+};
+extern PaschalMoonCache GregorianPaschalMoonCache;
+extern PaschalMoonCache AstroPaschalMoonCache;
+// Empties both paschal-moon caches: they hold fixed days of the numbering in force, and the
+// astronomical one also depends on Delta T.
+void EmptyPaschalMoonCaches();
+// The last year asked of DominicalLetters, the rule it was asked under, and its letters (year 0:
+// nothing remembered).
+extern int32_t DominicalYear;
+extern bool DominicalRevised;
+extern std::string DominicalMemo;
 
 
 

@@ -275,6 +275,7 @@ TEST_F(Gregorian, DateTexts) {
 
 TEST_F(Gregorian, HolidaysOnlyWhenAskedAndLinked) {
     const double d = GregorianToFixed(2020, 12, 25);
+    GregorianHolidaysLink = nullptr;  // the holiday rules install themselves; take them out
     EXPECT_EQ(FixedToGregorian(d, true).HolidayKind, 0);
     GregorianHolidaysLink = [](GregorianRecord& r) {
         r.HolidayKind = 1;

@@ -93,7 +93,6 @@ Location CurrentLocation;
 std::array<Location, 34> Presets;
 std::array<Location, 31> UserLocales;
 int16_t UserLocNumber = 0;
-int16_t SavedUserLocNumber = 1;
 double SunBelowHorizon = 50.0 / 60 + 29.0 / 3600;
 bool AdjustDSTChecked = true;
 bool AdjustDSTEnabled = true;
@@ -142,6 +141,14 @@ int32_t OrientVariant = 0;
 int32_t CEyear = -2697;
 int32_t TemporalHourFormat = 1;
 
+// Preferences, start-up and stepping.
+double StepSize = 0;
+int32_t StepIndex = 0;
+std::string SavedLocaleName;
+int32_t SavedUserLocNumber = 1;
+int16_t FullHeight = 0;
+std::map<std::string, std::string> KeptPreferences;
+
 
 
 void ResetSharedState() {
@@ -172,7 +179,6 @@ void ResetSharedState() {
     Presets.fill(Location{});
     UserLocales.fill(Location{});
     UserLocNumber = 0;
-    SavedUserLocNumber = 1;
     SunBelowHorizon = AngleFromDMS(0, 50, 29);
     AdjustDSTChecked = true;
     AdjustDSTEnabled = true;
@@ -221,6 +227,12 @@ void ResetSharedState() {
 
     // Shell options.
     TemporalHourFormat = 1;
+    StepSize = 0;
+    StepIndex = 0;
+    SavedLocaleName.clear();
+    SavedUserLocNumber = 1;
+    FullHeight = 0;
+    KeptPreferences.clear();
 
 
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "foundation/location.h"
@@ -100,7 +101,6 @@ extern Location CurrentLocation;              // the locale every astronomy and 
 extern std::array<Location, 34> Presets;      // built-in locales, slots 0 to 33
 extern std::array<Location, 31> UserLocales;  // user-defined locales, indexes 1 to 30 (0 unused)
 extern int16_t UserLocNumber;                 // locale 1 to 30 shown in the User dialog (0 before it exists)
-extern int16_t SavedUserLocNumber;            // the dialog's locale number read from the preferences (default 1)
 extern double SunBelowHorizon;                // depression (degrees) of the Sun's centre at sunrise and sunset
 // The time panel's check boxes as the core reads them; the panel drives them.
 extern bool AdjustDSTChecked;                 // "Enable Daylight Saving Time" checked
@@ -178,6 +178,16 @@ extern int32_t SymStartWeekday;     // weekday Symmetry years start on, 0 = Sund
 extern int32_t OrientVariant;       // 0 Chinese, 1 Japanese, 2 Korean, 3 Vietnamese (default 0)
 extern int32_t CEyear;              // year-1 option of the Chinese era: -2637, -2697 (default), -2698
 extern int32_t TemporalHourFormat;  // 1 hours and minutes (default), 2 decimal minutes, 3 decimal hours
+
+// Preferences, start-up and stepping.
+extern double StepSize;              // days of one Up/Down step; 0 before the first step is chosen
+extern int32_t StepIndex;            // row 1..6 of the step table (the checked Step-menu item); 0 before
+extern std::string SavedLocaleName;  // short name of the locale in force at the last save
+extern int32_t SavedUserLocNumber;   // the locale number the User dialog showed at the last save
+extern int16_t FullHeight;           // the time panel's designed height, twips
+// Every value the preference loader read (validated), by "Section/Key"; the writer falls back to
+// these for keys no live window supplies, so a save loses nothing a load read.
+extern std::map<std::string, std::string> KeptPreferences;
 
 
 

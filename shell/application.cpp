@@ -1,6 +1,5 @@
 #include "shell/application.h"
 
-#include "foundation/day_numbering.h"
 #include "foundation/distance.h"
 #include "foundation/state.h"
 
@@ -9,6 +8,7 @@
 #include "shell/progress.h"
 #include "shell/time_astro.h"
 #include "shell/user_locales.h"
+#include "shell/user_locales.h"
 #include "shell/window_registry.h"
 
 namespace orv {
@@ -16,6 +16,11 @@ namespace orv {
 WindowRegistry& Windows() {
     static WindowRegistry registry;
     return registry;
+}
+
+std::map<std::string, WindowCreator>& WindowCreators() {
+    static std::map<std::string, WindowCreator> creators;
+    return creators;
 }
 
 Application::Application() = default;
@@ -29,21 +34,18 @@ Application::~Application() {
 void Application::Start() {
     mdi_ = std::make_unique<OrvendalMDI>();
     Windows().mdi = mdi_.get();
+    mdi_->MDIForm_Load();
+    // The time panel's first reference builds the built-in locales.
     auto* timeAstro = new TimeAstro(mdi_.get());
     Windows().timeAstro = timeAstro;
-    // The events list is created hidden and fills whether it is shown or not.
-    auto* events = new Events(mdi_.get());
-    Windows().events = events;
     InstallReportWindowHooks(mdi_.get());
-    // The user-defined locales dialog, hidden, after the preferences are read.
-    CreateUserDialog(mdi_.get());
-    mdi_->show();
-    timeAstro->showChild();
-    // Until the preferences exist: today at Greenwich.
     LoadMapServerHosts();
-    mdi_->SetGreenwich_Click();
-    CurrentMoment = FixedToday();
-    timeAstro->UpdateStatus();
+    // The events list is created hidden and fills whether it is shown or not.
+    WindowCreators()["Events"] = [](OrvendalMDI* mdi) { Windows().events = new Events(mdi); };
+    // The user-defined locales dialog, created hidden once the preferences are read.
+    WindowCreators()["User"] = [](OrvendalMDI* mdi) { CreateUserDialog(mdi); };
+    mdi_->show();
+    timeAstro->Form_Load();
 }
 
 }  // namespace orv

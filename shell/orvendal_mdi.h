@@ -59,6 +59,21 @@ public:
     // The Locale-menu caption of user locale Index: the locale's name as typed.
     void SetUserLocCaption(int index, const std::string& name);
 
+    // --- Preferences, start-up and shut-down, stepping (shell/startup.cpp, shell/key_stepping.cpp) ---
+    // Raises SuspendUpdates for the start-up and adds the Step items and the Quit submenu.
+    void MDIForm_Load();
+    void AddStepItems();
+    QAction* StepMenuItem(int index) const;
+    void StepMenu_Click(int index);
+    void AddQuitItems();
+    void MenuExit_Click();
+    void QuitWithoutSavePrefs_Click();
+    void ResetPrefsAndQuit_Click();
+    void ResetColorsAndQuit_Click();
+    // Ends the program at once: no further handlers, the equinox file closed.
+    void EndProgram();
+    bool programEnded() const { return programEnded_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -73,6 +88,7 @@ private:
     QAction* pickBackColor_ = nullptr;
     QAction* pickForeColor_ = nullptr;
     QAction* undoLastColorChange_ = nullptr;
+    bool programEnded_ = false;
 };
 
 }  // namespace orv

@@ -98,6 +98,7 @@ TimeAstro::TimeAstro(OrvendalMDI* mdi) : QWidget(nullptr), mdi_(mdi) {
     // The built-in locales exist before anything else of the panel.
     mdi_->InitializeLocaleItems();
     BuildControls();
+    BuildStepControls();
     InstallHooks();
     mdi_->AddChild(this);
 }
@@ -544,6 +545,7 @@ void TimeAstro::SetFixedDayNumberToolTip() {
 
 bool TimeAstro::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fixedDayNum_ && event->type() == QEvent::FocusOut) FixedDayNum_LostFocus();
+    if (event->type() == QEvent::KeyPress) PreviewKey(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
 }
 

@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QKeyEvent;
 
 namespace orv {
 
@@ -70,6 +71,28 @@ public:
     ValueLabel* sunLong() const { return sunLong_; }
     StatusPanels* dawnDusk() const { return dawnDusk_; }
 
+    // --- Preferences, start-up and shut-down, keyboard and button stepping ---
+    // The start-up sequence: preferences, locale, first refresh. The shut-down sequence saves the
+    // preferences, sets Quitting and unloads the other windows; it never cancels.
+    void Form_Load();
+    void Form_Unload(int16_t cancel = 0);
+    void LoadPrefs();
+    void SavePrefs();
+    // The program-wide key handler (VB key codes; Shift holds 1 Shift, 2 Ctrl, 4 Alt). The key is
+    // not consumed.
+    void Form_KeyDown(int keyCode, int shift);
+    void DayUpDown(int16_t direction, double days);
+    void JumpDate(double steps, bool wholeDay);
+    void SetIncrement(int32_t index, double size);
+    void NextUp_Click();
+    void NextDown_Click();
+    void DayUp_Click();
+    void DayDown_Click();
+    void JumpToFuture_Click();
+    void JumpToPast_Click();
+    // Turns on key preview for every control of the panel.
+    void EnableKeyPreview();
+
     // How many refresh passes ran, and how many of them were complete (solar block and
     // dawn-to-dusk values filled): for tests of the re-entrancy protocol.
     int passCount() const { return passCount_; }
@@ -80,9 +103,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();
+    // Stepping controls and key preview (shell/key_stepping.cpp).
+    void BuildStepControls();
+    void PreviewKey(QKeyEvent* event);
+    const QKeyEvent* lastPreviewed_ = nullptr;
+    // Window placement in the preference store (shell/preferences.cpp).
+    void LoadFormPlacement(const char* section, const char* menuItem, int32_t defTop, int32_t defLeft, bool defChk);
+    void SaveFormPlacement(const char* section, const char* menuItem);
     void InstallHooks();
     void Pump();
     void RefreshPass();

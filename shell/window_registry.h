@@ -3,6 +3,10 @@
 // skip it.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <string>
+
 namespace orv {
 
 class OrvendalMDI;
@@ -40,5 +44,11 @@ struct WindowRegistry {
 };
 
 WindowRegistry& Windows();
+
+// Creators of the child windows that start-up loads hidden, by class name ("Lunar", "Events",
+// "Gregorian", ...). Start-up loads every registered window in its own order and skips the
+// names nothing is registered for. A creator makes the window and enters it in Windows().
+using WindowCreator = std::function<void(OrvendalMDI*)>;
+std::map<std::string, WindowCreator>& WindowCreators();
 
 }  // namespace orv

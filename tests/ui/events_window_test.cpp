@@ -42,6 +42,8 @@ class EventsWindowTest : public testing::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        // A saved layout with the events window closed: start-up leaves it hidden.
+        platform_->settings["Orvendal"]["Events"] = {{"Top", "0"}, {"Left", "0"}, {"Chk", "False"}};
         app_.Start();
         events_ = Windows().events;
         ASSERT_NE(events_, nullptr);

@@ -73,8 +73,16 @@ TEST_F(UserLocalesTest, CreatedHiddenOnTheSavedNumberWithAnEmptyLocale) {
     EXPECT_FALSE(DialogShown());
     EXPECT_EQ(UserLocNumber, 1);
     EXPECT_EQ(Text("UDLnum"), "1");
-    EXPECT_EQ(Text("LocName"), "User-Defined Locale 1");
-    EXPECT_EQ(UserLocales[1].FullName, "User-Defined Locale 1");  // named in the record itself
+    EXPECT_EQ(Text("LocName"), "User 1");  // the preferences name every slot
+    EXPECT_TRUE(W<QPushButton>("ClearLoc")->isEnabled());  // "User 1" is not the empty slot's title
+    EXPECT_FALSE(W<QPushButton>("ApplyLoc")->isEnabled());
+
+    // A slot never filled takes the title, in the record itself, and then counts as clear.
+    UserLocales[2] = Location{};
+    user_->udlUpDown()->stepUp();
+    EXPECT_EQ(UserLocNumber, 2);
+    EXPECT_EQ(Text("LocName"), "User-Defined Locale 2");
+    EXPECT_EQ(UserLocales[2].FullName, "User-Defined Locale 2");
     EXPECT_EQ(W<QLabel>("LatLabel")->text(), "0");
     EXPECT_EQ(W<QPushButton>("LatHemi")->text(), "N");
     EXPECT_EQ(W<QPushButton>("LongHemi")->text(), "E");
@@ -82,9 +90,9 @@ TEST_F(UserLocalesTest, CreatedHiddenOnTheSavedNumberWithAnEmptyLocale) {
     EXPECT_EQ(Text("Elevation"), "0");
     EXPECT_FALSE(W<QPushButton>("ClearLoc")->isEnabled());
     EXPECT_FALSE(W<QPushButton>("ApplyLoc")->isEnabled());
-    EXPECT_EQ(W<QPushButton>("CopyLoc")->text(), "&Copy  \"Greenwich Observatory, UK\"\nto User-Defined Locale 1");
+    EXPECT_EQ(W<QPushButton>("CopyLoc")->text(), "&Copy  \"Greenwich Observatory, UK\"\nto User-Defined Locale 2");
     EXPECT_EQ(W<QPushButton>("CopyLoc")->toolTip(),
-              "Copy locale settings from \"Greenwich Observatory, UK\" to User-Defined Locale 1");
+              "Copy locale settings from \"Greenwich Observatory, UK\" to User-Defined Locale 2");
 
     // The Window-menu item shows it and hides it again.
     QAction* item = mdi_->UserLocalesItem();
@@ -370,8 +378,8 @@ TEST_F(UserLocalesTest, SaveQuestionCancelAndWrap) {
     W<QPushButton>("CancelLoc")->click();
     EXPECT_FALSE(DialogShown());
     EXPECT_TRUE(platform_->messages.empty());
-    EXPECT_EQ(Text("LocName"), "User-Defined Locale 1");
-    EXPECT_EQ(UserLocales[1].FullName, "User-Defined Locale 1");
+    EXPECT_EQ(Text("LocName"), "User 1");
+    EXPECT_EQ(UserLocales[1].FullName, "User 1");
 
     // Closing after edits asks; Cancel keeps the dialog open and the item checked.
     mdi_->UserLocalesItem()->trigger();
@@ -398,8 +406,8 @@ TEST_F(UserLocalesTest, SaveQuestionCancelAndWrap) {
     user_->udlUpDown()->stepDown();
     EXPECT_EQ(UserLocNumber, 30);
     EXPECT_EQ(platform_->beeps, 1);
-    EXPECT_EQ(Text("LocName"), "User-Defined Locale 30");
-    EXPECT_EQ(UserLocales[1].FullName, "User-Defined Locale 1");
+    EXPECT_EQ(Text("LocName"), "User 30");
+    EXPECT_EQ(UserLocales[1].FullName, "User 1");
     EXPECT_EQ(W<QPushButton>("CopyLoc")->text(), "&Copy  \"Greenwich Observatory, UK\"\nto User-Defined Locale 30");
 
     // Yes stores, by the close box too.
@@ -420,7 +428,7 @@ TEST_F(UserLocalesTest, CopyAndClear) {
     EXPECT_EQ(W<QPushButton>("LatHemi")->text(), "N");
     EXPECT_EQ(W<QLabel>("LatLabel")->text().left(4), "41.9");
     EXPECT_EQ(Text("TimeZone"), "+1");
-    EXPECT_EQ(UserLocales[1].FullName, "User-Defined Locale 1");  // nothing stored until Apply
+    EXPECT_EQ(UserLocales[1].FullName, "User 1");  // nothing stored until Apply
     EXPECT_TRUE(W<QPushButton>("ApplyLoc")->isEnabled());
     user_->ApplyLoc_Click();
     EXPECT_EQ(UserLocales[1].FullName, "Vatican City");
@@ -442,6 +450,79 @@ TEST_F(UserLocalesTest, CopyAndClear) {
               "&Copy  \"Smith && Sons Observatory, Far North Road\" to User-Defined Locale 1");
     EXPECT_EQ(mdi_->UserLocItem(1)->text(), "Smith && Sons Observatory, Far North Road");
     EXPECT_EQ(UserLocales[1].FullName, "Smith & Sons Observatory, Far North Road");
+}
+
+
+// The whole life of a user-defined locale: edited and applied in the dialog, made current, saved
+// by Quit and Save Preferences, and current again with every field after the next start.
+class UserLocalesRestartTest : public testing::UiTest {};
+
+TEST_F(UserLocalesRestartTest, AnAppliedLocaleIsCurrentAgainAfterQuitAndSave) {
+    Location applied;
+    {
+        ResetSharedState();
+        Application app;
+        app.Start();
+        User* user = Windows().user;
+        ASSERT_NE(user, nullptr);
+        user->udlUpDown()->setValue(4);
+        user->locName()->setText("Tel Aviv-Yafo, Israel <Jaffa & \"Port\">");
+        platform_->inputAnswers = {std::string("32.08531"), std::string("34.78179")};
+        user->EnterDecimalDegrees(user->findChild<QLabel*>("LatLabel"));
+        user->EnterDecimalDegrees(user->findChild<QLabel*>("LongLabel"));
+        user->GuessZone_Click();
+        user->findChild<QRadioButton*>("ElevFeet")->click();
+        user->findChild<UpDown*>("ElevScroll")->setValue(98);
+        user->findChild<QCheckBox*>("DisableDST")->click();
+        user->ApplyLoc_Click();
+        applied = UserLocales[4];
+        ASSERT_EQ(applied.FullName, "Tel Aviv-Yafo, Israel <Jaffa & \"Port\">");
+        platform_->messageAnswers = {MsgAnswer::No};
+        Windows().mdi->UserLocItem(4)->trigger();
+        ASSERT_EQ(CurrentLocation, applied);
+        Windows().mdi->MenuExit_Click();
+    }
+    EXPECT_EQ(platform_->settings["Orvendal-UDLs"]["User 4"]["Chk"], "True");
+    EXPECT_EQ(platform_->settings["Orvendal-UDLs"]["UserNum"]["Num"], "4");
+
+    ResetSharedState();
+    Application app;
+    app.Start();
+    const Location& loc = CurrentLocation;
+    EXPECT_TRUE(Windows().mdi->UserLocItem(4)->isChecked());
+    EXPECT_EQ(Windows().mdi->UserLocItem(4)->text(), "Tel Aviv-Yafo, Israel <Jaffa && \"Port\">");
+    EXPECT_EQ(loc.ShortName, "User 4");
+    EXPECT_EQ(loc.FullName, applied.FullName);
+    // The store keeps 15 significant digits.
+    EXPECT_NEAR(loc.Latitude, applied.Latitude, 1e-12);
+    EXPECT_NEAR(loc.Longitude, applied.Longitude, 1e-12);
+    EXPECT_NEAR(loc.LatitudeRadians, applied.LatitudeRadians, 1e-12);
+    EXPECT_NEAR(loc.LongitudeRadians, applied.LongitudeRadians, 1e-12);
+    EXPECT_NEAR(loc.KmPerDegreeLatitude, applied.KmPerDegreeLatitude, 1e-9);
+    EXPECT_NEAR(loc.KmPerDegreeLongitude, applied.KmPerDegreeLongitude, 1e-9);
+    EXPECT_NEAR(loc.Elevation, 98 * 0.3048, 1e-12);
+    EXPECT_EQ(loc.Zone, 2);
+    EXPECT_EQ(loc.North, applied.North);
+    EXPECT_EQ(loc.East, applied.East);
+    EXPECT_EQ(loc.South, applied.South);
+    EXPECT_EQ(loc.West, applied.West);
+    EXPECT_TRUE(loc.NoDST);
+    EXPECT_FALSE(loc.UseLMT);
+    EXPECT_FALSE(loc.OutsideIsrael);
+
+    // The dialog opens on the same locale, unedited.
+    User* user = Windows().user;
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(UserLocNumber, 4);
+    EXPECT_EQ(user->locName()->text().toStdString(), applied.FullName);
+    EXPECT_EQ(user->findChild<QLineEdit*>("LatDeg")->text(), "32");
+    EXPECT_EQ(user->findChild<QLineEdit*>("LatMin")->text(), "5");
+    EXPECT_EQ(user->findChild<QLineEdit*>("LatSec")->text(), "7.1");
+    EXPECT_EQ(user->findChild<QLabel*>("LongLabel")->text(), "34.78178");  // 34° 46' 54.4": tenths of a second
+    EXPECT_EQ(user->findChild<QLineEdit*>("TimeZone")->text(), "+2");
+    EXPECT_EQ(user->findChild<QLineEdit*>("Elevation")->text(), "30");  // metres again after a start
+    EXPECT_FALSE(user->findChild<QPushButton*>("ApplyLoc")->isEnabled());
+    EXPECT_TRUE(user->findChild<QCheckBox*>("DisableDST")->isChecked());
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// The preference store: the two applications, every section and key with its text form and
+// default, the typed readers, and the values kept for windows the program does not show (so a
+// save writes back everything a load read). The windows apply the values (shell/preferences.cpp).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+inline constexpr const char* kPrefsApp = "Orvendal";
+inline constexpr const char* kLocalesApp = "Orvendal-UDLs";
+
+// Text forms of stored values.
+std::string IntSettingText(int64_t value);
+std::string NumberSettingText(double value);  // invariant, up to 15 significant digits
+std::string FlagSettingText(bool value);      // "True" / "False"
+std::string CoordSettingText(double twips);   // the single-precision value
+
+// Conversions of stored text; std::nullopt when the text cannot be converted.
+std::optional<bool> ParseFlagSetting(const std::string& text);
+std::optional<int16_t> ParseIntSetting(const std::string& text);
+std::optional<int32_t> ParseLongSetting(const std::string& text);
+// The longest invariant-number prefix (blanks skipped); 0 when there is none.
+double ParseDoubleSetting(const std::string& text);
+
+// Typed readers: a missing key or unreadable text gives the default.
+bool GetBoolSetting(const std::string& app, const std::string& section, const std::string& key, bool def);
+int16_t GetIntSetting(const std::string& app, const std::string& section, const std::string& key, int16_t def);
+int32_t GetLongSetting(const std::string& app, const std::string& section, const std::string& key, int32_t def);
+double GetDoubleSetting(const std::string& app, const std::string& section, const std::string& key, double def);
+std::string GetTextSetting(const std::string& app, const std::string& section, const std::string& key,
+                           const std::string& def);
+
+// One key of application "Orvendal" with its form, default and the values the program accepts.
+enum class PrefForm { Int16, Int32, Number, Flag, Text, Coord, Color, Raw };
+struct PrefKey {
+    const char* section;
+    const char* key;
+    PrefForm form;
+    const char* defaultText;  // nullptr: the default is computed by the loader
+    double low = 0;           // accepted range of numeric forms
+    double high = 0;
+    bool whole = false;       // a number that must be a whole number
+};
+
+// The "Item" keys in the order the writer writes them (after the day-numbering keys).
+const std::vector<PrefKey>& ItemKeys();
+// The day-numbering keys ("GE", "FixOpt", "FixEpoch", "FixNam").
+const std::vector<PrefKey>& NumberingKeys();
+// The "Color" keys in the writer's order.
+const std::vector<PrefKey>& ColorKeys();
+const PrefKey* FindPrefKey(const std::string& section, const std::string& key);
+
+// Reads one key through its typed reader and checks it: a value the program does not accept
+// (out of range, not finite, not whole where it must be) gives the default. Returns the value's
+// text form, or the default text (empty for a computed default with nothing stored: see
+// ReadPrefKeyOr).
+std::string ReadPrefKey(const PrefKey& k);
+// As ReadPrefKey with the default supplied by the caller (for computed defaults).
+std::string ReadPrefKeyOr(const PrefKey& k, const std::string& defaultText);
+// Whether a value in text form is acceptable for the key.
+bool AcceptablePrefValue(const PrefKey& k, double value);
+
+// Window coordinates: accepted position and size ranges (twips).
+inline constexpr double kMaxWindowCoord = 288000;  // 200 inches
+bool AcceptableWindowPosition(int64_t twips);
+bool AcceptableWindowSize(int64_t twips);
+
+// The sections of the windows whose placement is stored, in the writer's order, with the menu
+// item behind each "Chk".
+struct PlacedWindow {
+    const char* section;
+    const char* menuItem;
+};
+const std::vector<PlacedWindow>& PlacedWindows();
+
+// Values read from the store and kept, by "Section/Key" (application "Orvendal") or
+// "UDLs:Section/Key" ("Orvendal-UDLs"). The loader fills it with every validated value; the
+// writer uses a kept value for every key no live window or variable supplies.
+std::string KeptKey(const std::string& section, const std::string& key);
+std::string KeptValue(const std::string& section, const std::string& key, const std::string& def);
+void KeepValue(const std::string& section, const std::string& key, const std::string& value);
+
+// Erases the application "Orvendal"; the user-defined locales ("Orvendal-UDLs") stay.
+void DeleteAllPrefs();
+
+}  // namespace orv

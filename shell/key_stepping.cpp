@@ -1,0 +1,292 @@
+// Stepping through time: the step table, the Step menu, the time panel's stepping buttons and the
+// program-wide key handler.
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "foundation/day_numbering.h"
+#include "foundation/numeric.h"
+#include "foundation/seasons.h"
+#include "foundation/shell_hooks.h"
+#include "foundation/state.h"
+#include "lunar/new_moons.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/time_astro.h"
+#include "shell/twips.h"
+#include "shell/window_registry.h"
+
+namespace orv {
+namespace {
+
+constexpr double kLunarCycle = 29.530588853;
+constexpr double kSolarYear = 365.242189;
+
+struct StepRow {
+    const char* caption;
+    const char* shortcut;
+    double size;
+};
+// Rows 1 to 6 of the step table.
+constexpr StepRow kSteps[] = {
+    {"&Days", "F1", 1},
+    {"&Weeks", "F2", 7},
+    {"&Lunar Cycles", "F3", kLunarCycle},
+    {"Solar &Years", "F4", kSolarYear},
+    {"Solar Decades", "F5", 3652.42189},
+    {"Solar &Centuries", "F6", 36524.2189},
+};
+
+// Key codes the handler knows.
+enum KeyCode {
+    kShiftKey = 16, kPause = 19, kEscape = 27, kSpace = 32, kPageUp = 33, kPageDown = 34, kHome = 36,
+    kUp = 38, kDown = 40, kKeypadPlus = 107, kKeypadMinus = 109,
+};
+
+int KeyCodeOf(const QKeyEvent* e) {
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    switch (e->key()) {
+        case Qt::Key_Shift: return kShiftKey;
+        case Qt::Key_Pause: return kPause;
+        case Qt::Key_Escape: return kEscape;
+        case Qt::Key_Space: return kSpace;
+        case Qt::Key_PageUp: return kPageUp;
+        case Qt::Key_PageDown: return kPageDown;
+        case Qt::Key_Home: return kHome;
+        case Qt::Key_Up: return kUp;
+        case Qt::Key_Down: return kDown;
+        case Qt::Key_Plus: return keypad ? kKeypadPlus : 0;
+        case Qt::Key_Minus: return keypad ? kKeypadMinus : 0;
+        default: return 0;
+    }
+}
+
+int ShiftOf(const QKeyEvent* e) {
+    int shift = 0;
+    if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
+    if (e->modifiers() & Qt::ControlModifier) shift |= 2;
+    if (e->modifiers() & Qt::AltModifier) shift |= 4;
+    return shift;
+}
+
+QPushButton* StepButton(QWidget* parent, const char* name, const char* caption, const char* tip) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setFocusPolicy(Qt::NoFocus);  // the keys stay with the day-number box
+    return b;
+}
+
+void Place(QWidget* w, double left, double width) {
+    w->setGeometry(TwipsToPixels(left), 0, TwipsToPixels(width), TwipsToPixels(330));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The stepping controls.
+// ---------------------------------------------------------------------------------------------
+
+void TimeAstro::BuildStepControls() {
+    auto* row = new QWidget(this);
+    row->setObjectName("StepControls");
+    row->setFixedSize(TwipsToPixels(4950), TwipsToPixels(330));
+    auto* jumpToPast = StepButton(row, "JumpToPast", "<<<", "same as Page Down key");
+    auto* nextDown = StepButton(row, "NextDown", "<<", "same as Down Arrow key");
+    auto* dayDown = StepButton(row, "DayDown", "-", "go down by one day, same as numeric keypad minus (-)");
+    auto* dayUp = StepButton(row, "DayUp", "+", "go up by one day, same as numeric keypad plus (+)");
+    auto* nextUp = StepButton(row, "NextUp", ">>", "same as Up Arrow key");
+    auto* jumpToFuture = StepButton(row, "JumpToFuture", ">>>", "same as Page Up key");
+    auto* increment = new QLabel("Increment", row);
+    increment->setObjectName("IncrementDisplay");
+    increment->setToolTip("Past or future increment step size (click to jump)");
+    increment->setAlignment(Qt::AlignCenter);
+    auto* again = StepButton(row, "JumpAgainButton", "Again", "");
+    again->setEnabled(false);
+    // The design-time layout: narrow arrows with both day buttons shown.
+    Place(jumpToPast, 0, 450);
+    Place(nextDown, 450, 300);
+    Place(dayDown, 750, 200);
+    Place(increment, 950, 2550);
+    Place(again, 3500, 500);
+    Place(dayUp, 4000, 200);
+    Place(nextUp, 4200, 300);
+    Place(jumpToFuture, 4500, 450);
+    connect(jumpToPast, &QPushButton::clicked, this, [this] { JumpToPast_Click(); });
+    connect(nextDown, &QPushButton::clicked, this, [this] { NextDown_Click(); });
+    connect(dayDown, &QPushButton::clicked, this, [this] { DayDown_Click(); });
+    connect(dayUp, &QPushButton::clicked, this, [this] { DayUp_Click(); });
+    connect(nextUp, &QPushButton::clicked, this, [this] { NextUp_Click(); });
+    connect(jumpToFuture, &QPushButton::clicked, this, [this] { JumpToFuture_Click(); });
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout())) column->insertWidget(1, row);
+}
+
+void TimeAstro::SetIncrement(int32_t index, double size) {
+    if (size == StepSize) return;
+    if (StepIndex > 0)
+        if (QAction* old = mdi_->StepMenuItem(StepIndex)) old->setChecked(false);
+    StepSize = size;
+    StepIndex = index;
+    QString caption;
+    if (QAction* item = mdi_->StepMenuItem(index)) {
+        item->setChecked(true);
+        caption = item->text();
+    } else if (index >= 1 && index <= 6) {
+        caption = kSteps[index - 1].caption;
+    }
+    auto* increment = findChild<QLabel*>("IncrementDisplay");
+    increment->setText("Step by " + caption);
+    if (QAction* jumpBy = mdi_->findChild<QAction*>("JumpBy")) jumpBy->setText("Jump By " + caption + "...");
+    const bool notDays = !increment->text().contains("Days");
+    auto* nextDown = findChild<QPushButton*>("NextDown");
+    auto* nextUp = findChild<QPushButton*>("NextUp");
+    findChild<QPushButton*>("DayDown")->setVisible(notDays);
+    findChild<QPushButton*>("DayUp")->setVisible(notDays);
+    if (notDays) {
+        Place(nextDown, 450, 300);
+        Place(nextUp, 4200, 300);
+    } else {
+        Place(nextDown, 450, 500);
+        Place(nextUp, 4000, 500);
+    }
+    nextDown->setText(notDays ? "<<" : "<");
+    findChild<QPushButton*>("JumpToPast")->setText(notDays ? "<<<" : "<<");
+    nextUp->setText(notDays ? ">>" : ">");
+    findChild<QPushButton*>("JumpToFuture")->setText(notDays ? ">>>" : ">>");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Steps.
+// ---------------------------------------------------------------------------------------------
+
+void TimeAstro::JumpDate(double steps, bool wholeDay) {
+    if (steps == 0) return;
+    if (StepSize == Floor(StepSize)) {
+        CurrentMoment = StepSize * steps + CurrentMoment;
+        if (wholeDay && Floor(steps) == steps) CurrentMoment = Floor(CurrentMoment);
+    } else if (StepSize == kLunarCycle) {
+        CurrentMoment = JumpCycles(CurrentMoment, steps);
+    } else {
+        const double years = StepSize * steps / kSolarYear;
+        const QAction* bySolarYear = mdi_->findChild<QAction*>("StepBySolarYear");
+        const bool solar = bySolarYear ? bySolarYear->isChecked()
+                                       : KeptPreferences.count("Item/Year") == 0 ||
+                                             KeptPreferences["Item/Year"] == "True";
+        CurrentMoment = solar ? AddSolarYears(CurrentMoment, years) : AddProgressiveYears(CurrentMoment, years);
+    }
+    UpdateStatus();
+}
+
+void TimeAstro::DayUpDown(int16_t direction, double days) {
+    const double kept = StepSize;
+    StepSize = days;
+    try {
+        JumpDate(direction, true);
+    } catch (...) {
+        StepSize = kept;
+        throw;
+    }
+    StepSize = kept;
+}
+
+void TimeAstro::NextUp_Click() { JumpDate(1, true); }
+void TimeAstro::NextDown_Click() { JumpDate(-1, true); }
+void TimeAstro::DayUp_Click() { DayUpDown(1, 1); }
+void TimeAstro::DayDown_Click() { DayUpDown(-1, 1); }
+
+namespace {
+// Page Up / Page Down: how far under the current step (in steps; the Days step moves 7 days).
+double PageSteps() {
+    if (StepSize == 7) return 4;
+    if (StepSize == kLunarCycle) return 12;
+    return 10;
+}
+}  // namespace
+
+void TimeAstro::JumpToFuture_Click() {
+    if (StepSize == 1)
+        DayUpDown(1, 7);
+    else
+        JumpDate(PageSteps(), true);
+}
+
+void TimeAstro::JumpToPast_Click() {
+    if (StepSize == 1)
+        DayUpDown(-1, 7);
+    else
+        JumpDate(-PageSteps(), true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys.
+// ---------------------------------------------------------------------------------------------
+
+void TimeAstro::Form_KeyDown(int keyCode, int shift) {
+    switch (keyCode) {
+        case kPause:
+        case kEscape:
+        case kHome:
+            CurrentMoment = FixedToday();
+            UpdateStatus();
+            break;
+        case kSpace:
+            DayUpDown(shift & 7 ? -1 : 1, 1);
+            break;
+        case kPageUp: JumpToFuture_Click(); break;
+        case kPageDown: JumpToPast_Click(); break;
+        case kUp: NextUp_Click(); break;
+        case kDown: NextDown_Click(); break;
+        case kKeypadPlus: DayUpDown(1, 1); break;
+        case kKeypadMinus: DayUpDown(-1, 1); break;
+        default: break;
+    }
+}
+
+void TimeAstro::EnableKeyPreview() {
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void TimeAstro::PreviewKey(QKeyEvent* event) {
+    // A key the panel's own controls do not take comes back to the panel itself: handle it once.
+    lastPreviewed_ = event;
+    Form_KeyDown(KeyCodeOf(event), ShiftOf(event));
+}
+
+void TimeAstro::keyPressEvent(QKeyEvent* event) {
+    if (event != lastPreviewed_) Form_KeyDown(KeyCodeOf(event), ShiftOf(event));
+    lastPreviewed_ = nullptr;
+    event->ignore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Step menu.
+// ---------------------------------------------------------------------------------------------
+
+void OrvendalMDI::AddStepItems() {
+    QMenu* steps = menu("StepMenu");
+    if (!steps || StepMenuItem(1)) return;
+    for (int i = 1; i <= 6; ++i) {
+        QAction* a = steps->addAction(kSteps[i - 1].caption, this, [this, i] { StepMenu_Click(i); });
+        a->setObjectName(QString("StepMenu_%1").arg(i));
+        a->setCheckable(true);
+        a->setShortcut(QKeySequence(kSteps[i - 1].shortcut));
+    }
+}
+
+QAction* OrvendalMDI::StepMenuItem(int index) const {
+    return findChild<QAction*>(QString("StepMenu_%1").arg(index));
+}
+
+void OrvendalMDI::StepMenu_Click(int index) {
+    if (index < 1 || index > 6) return;
+    if (TimeAstro* panel = Windows().timeAstro) panel->SetIncrement(index, kSteps[index - 1].size);
+    // A checkable item toggles itself when picked; the step in force keeps the one check mark.
+    for (int i = 1; i <= 6; ++i)
+        if (QAction* a = StepMenuItem(i)) a->setChecked(i == StepIndex);
+    CallHook(Hooks().takeFocus);
+}
+
+}  // namespace orv

@@ -1,0 +1,359 @@
+// Reading and writing the preferences: the loader applies every stored value in its fixed order
+// to the windows that exist and keeps the rest, so the writer can put back what it read.
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <cmath>
+
+#include "foundation/checked.h"
+#include "foundation/day_numbering.h"
+#include "foundation/location.h"
+#include "foundation/preferences_store.h"
+#include "foundation/state.h"
+#include "foundation/time_scales.h"
+#include "platform/platform.h"
+#include "shell/events.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/time_astro.h"
+#include "shell/twips.h"
+#include "shell/value_label.h"
+#include "shell/window_registry.h"
+
+namespace orv {
+namespace {
+
+const std::string kApp = kPrefsApp;
+const std::string kUdls = kLocalesApp;
+constexpr int kUserLocaleCount = 30;
+
+// The window whose preferences a section holds; nullptr when the program does not have it.
+QWidget* WindowOf(const std::string& section) {
+    WindowRegistry& w = Windows();
+    if (section == "TimeAstro") return w.timeAstro;
+    if (section == "Events") return w.events;
+    if (!w.mdi) return nullptr;
+    for (QWidget* child : w.mdi->findChildren<QWidget*>())
+        if (child->objectName() == QString::fromStdString(section)) return child;
+    return nullptr;
+}
+
+QMdiSubWindow* FrameOf(const std::string& section) {
+    QWidget* w = WindowOf(section);
+    return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+}
+
+QAction* MenuItem(const char* name) { return Windows().mdi ? Windows().mdi->findChild<QAction*>(name) : nullptr; }
+
+// Twips of a window's position and size: from the window when it exists, else the kept values.
+struct Placement {
+    double top = 0, left = 0, width = 0, height = 0;
+};
+Placement PlacementOf(const std::string& section) {
+    Placement p;
+    if (QMdiSubWindow* f = FrameOf(section)) {
+        p = {PixelsToTwips(f->y()), PixelsToTwips(f->x()), PixelsToTwips(f->width()), PixelsToTwips(f->height())};
+    } else {
+        p.top = ParseLongSetting(KeptValue(section, "Top", "0")).value_or(0);
+        p.left = ParseLongSetting(KeptValue(section, "Left", "0")).value_or(0);
+    }
+    return p;
+}
+
+int32_t Twips(double v) { return ToInt32(v); }
+
+// The check mark of a Window-menu item; the kept value while the item does not exist.
+bool ItemChecked(const std::string& section, const char* item) {
+    if (const QAction* a = MenuItem(item)) return a->isChecked();
+    return KeptValue(section, "Chk", "False") == "True";
+}
+
+void SetItemChecked(const std::string& section, const char* item, bool checked) {
+    if (QAction* a = MenuItem(item)) a->setChecked(checked);
+    KeepValue(section, "Chk", FlagSettingText(checked));
+}
+
+// Sets a check box as a user's click would: its handler runs when the value changes.
+template <typename Handler>
+void SetCheckBox(QCheckBox* box, bool checked, Handler handler) {
+    if (box->isChecked() == checked) return;
+    box->setChecked(checked);
+    handler();
+}
+
+void SaveItem(const std::string& key, const std::string& value) { platform().SaveSetting(kApp, "Item", key, value); }
+
+double KeptNumber(const char* key) { return ParseDoubleSetting(KeptValue("Item", key, "0")); }
+int32_t KeptInt(const char* section, const char* key) {
+    return ParseLongSetting(KeptValue(section, key, "0")).value_or(0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Window placement.
+// ---------------------------------------------------------------------------------------------
+
+void TimeAstro::LoadFormPlacement(const char* section, const char* menuItem, int32_t defTop, int32_t defLeft,
+                                  bool defChk) {
+    const auto top = ParseLongSetting(platform().GetSetting(kApp, section, "Top", IntSettingText(defTop)));
+    const auto left = ParseLongSetting(platform().GetSetting(kApp, section, "Left", IntSettingText(defLeft)));
+    const auto chk = ParseFlagSetting(platform().GetSetting(kApp, section, "Chk", FlagSettingText(defChk)));
+    // Any unreadable or unplaceable value puts the window at its defaults as a whole.
+    const bool sound = top && left && chk && AcceptableWindowPosition(*top) && AcceptableWindowPosition(*left);
+    const int32_t t = sound ? *top : defTop, l = sound ? *left : defLeft;
+    const bool c = sound ? *chk : defChk;
+    KeepValue(section, "Top", IntSettingText(t));
+    KeepValue(section, "Left", IntSettingText(l));
+    if (QMdiSubWindow* f = FrameOf(section)) f->move(TwipsToPixels(l), TwipsToPixels(t));
+    SetItemChecked(section, menuItem, c);
+}
+
+void TimeAstro::SaveFormPlacement(const char* section, const char* menuItem) {
+    const Placement p = PlacementOf(section);
+    platform().SaveSetting(kApp, section, "Top", CoordSettingText(p.top));
+    platform().SaveSetting(kApp, section, "Left", CoordSettingText(p.left));
+    platform().SaveSetting(kApp, section, "Chk", FlagSettingText(ItemChecked(section, menuItem)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading.
+// ---------------------------------------------------------------------------------------------
+
+void TimeAstro::LoadPrefs() {
+    SetDeltaTDisabled(false);
+
+    // The day numbering first: it survives the first-start reset below.
+    for (const PrefKey& k : NumberingKeys()) KeepValue(k.section, k.key, ReadPrefKey(k));
+    GregorianEpoch = KeptNumber("GE");
+    SetFixedEpoch(1, KeptNumber("FixEpoch"), KeptValue("Item", "FixNam", ""));
+
+    // No events-window position: a first start (or a store without windows); every other key
+    // takes its default.
+    if (platform().GetSetting(kApp, "Events", "Top", "-") == "-") DeleteAllPrefs();
+
+    // The main window. Its values are checked like every other; one out of range gives defaults.
+    {
+        const auto state = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "State", "2"));
+        const int32_t st = state && *state >= 0 && *state <= 2 ? *state : 2;
+        KeepValue("OrvendalMDI", "State", IntSettingText(st));
+        const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
+        const int32_t screenW = Twips(PixelsToTwips(screen.width())), screenH = Twips(PixelsToTwips(screen.height()));
+        const auto top = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "Top", "0"));
+        const auto left = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "Left", "0"));
+        const auto width = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "Width", IntSettingText(screenW)));
+        const auto height = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "Height", IntSettingText(screenH)));
+        const bool sound = top && left && width && height && AcceptableWindowPosition(*top) &&
+                           AcceptableWindowPosition(*left) && AcceptableWindowSize(*width) && AcceptableWindowSize(*height);
+        if (st == 0) {
+            mdi_->setWindowState(Qt::WindowNoState);
+            if (sound) mdi_->setGeometry(TwipsToPixels(*left), TwipsToPixels(*top), TwipsToPixels(*width), TwipsToPixels(*height));
+        } else {
+            mdi_->setWindowState(st == 1 ? Qt::WindowMinimized : Qt::WindowMaximized);
+        }
+    }
+
+    // Every other value of "Item" and "Color", read and checked once; applied in order below.
+    // Defaults that depend on the windows are filled in at their turn.
+    for (const PrefKey& k : ItemKeys())
+        if (k.defaultText) KeepValue(k.section, k.key, ReadPrefKey(k));
+    for (const PrefKey& k : ColorKeys()) KeepValue(k.section, k.key, ReadPrefKey(k));
+
+    LoadFormPlacement("TimeAstro", "AlwaysToday", 0, 0, true);
+    LoadFormPlacement("Monthly", "CalendarMonth", 0, Twips(PlacementOf("TimeAstro").width + 20), true);
+    LoadFormPlacement("Symmetry", "SymCal", FullHeight + 20, 0, true);
+    {
+        const Placement sym = PlacementOf("Symmetry");
+        LoadFormPlacement("Julian", "JulianCal", Twips(sym.top + sym.height + 20), 0, false);
+    }
+
+    // The user-defined locales.
+    int chosen = 0;
+    for (int n = 1; n <= kUserLocaleCount; ++n) {
+        const std::string s = "User " + std::to_string(n);
+        const std::string name = GetTextSetting(kUdls, s, "Name", s);
+        mdi_->SetUserLocCaption(n, name);
+        const auto number = [&](const char* key, double low, double high) {
+            const double v = GetDoubleSetting(kUdls, s, key, 0);
+            return std::isfinite(v) && v >= low && v <= high ? v : 0.0;
+        };
+        const double lat = number("Lat", -90, 90), lon = number("Long", -360, 360);
+        const double elev = number("Elev", -12000, 100000), zone = number("Zone", -24, 24);
+        const bool noDST = GetBoolSetting(kUdls, s, "NoDST", false);
+        const bool useLMT = GetBoolSetting(kUdls, s, "UseLMT", false);
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const bool outsideIsrael = upper.find("ISRAEL") == std::string::npos;
+        UserLocales[static_cast<size_t>(n)] = MakeLocation(s, name, lat, lon, elev, zone, noDST, outsideIsrael, useLMT);
+        if (GetBoolSetting(kUdls, s, "Chk", false)) chosen = n;
+    }
+    {
+        const int32_t num = GetLongSetting(kUdls, "UserNum", "Num", 1);
+        SavedUserLocNumber = num >= 1 && num <= kUserLocaleCount ? num : 1;
+    }
+
+    {
+        const Placement julian = PlacementOf("Julian");
+        LoadFormPlacement("Events", "ShowEvents", Twips(julian.top + julian.height + 20), 1, true);
+    }
+    {
+        const Placement events = PlacementOf("Events"), user = PlacementOf("User"), hebrew = PlacementOf("Hebrew");
+        LoadFormPlacement("Hebrew", "HebrewCal", Twips(events.top + user.height - hebrew.height + 20), 1, true);
+    }
+    // The events window's size. Its default height comes from the User dialog and the Hebrew
+    // window; while the program has neither, the window keeps the height it has.
+    {
+        const Placement events = PlacementOf("Events"), user = PlacementOf("User"), hebrew = PlacementOf("Hebrew");
+        const bool both = FrameOf("User") && FrameOf("Hebrew");
+        const double defaultHeight = both ? user.height - hebrew.height : events.height;
+        const PrefKey* eh = FindPrefKey("Item", "EH");
+        KeepValue("Item", "EH", ReadPrefKeyOr(*eh, IntSettingText(Twips(defaultHeight))));
+        if (QMdiSubWindow* f = FrameOf("Events"))
+            f->resize(TwipsToPixels(KeptInt("Item", "EW")), TwipsToPixels(KeptInt("Item", "EH")));
+    }
+    {
+        const Placement events = PlacementOf("Events");
+        LoadFormPlacement("User", "SetUserLoc", Twips(events.top), Twips(events.width + 20), false);
+    }
+
+    // Colours of the panel (the other windows take theirs when they exist).
+    SetColor(KeptInt("Color", "ABC"), true);
+    SetColor(KeptInt("Color", "AFC"), false);
+
+    mdi_->StepMenu_Click(KeptInt("Item", "Step"));
+    if (QAction* year = MenuItem("StepBySolarYear")) year->setChecked(KeptValue("Item", "Year", "True") == "True");
+    if (QAction* orbital = MenuItem("StepByOrbitalYear")) orbital->setChecked(KeptValue("Item", "Year", "True") != "True");
+
+    KeepValue("Item", "OrbRAY", ReadPrefKeyOr(*FindPrefKey("Item", "OrbRAY"), orbitalRayToggle_->text().toStdString()));
+    if (KeptValue("Item", "OrbRAY", "").find("RAY") != std::string::npos) Orbital_RAY_Toggle_Click();
+    KeepValue("Item", "JDMJD", ReadPrefKeyOr(*FindPrefKey("Item", "JDMJD"), jdMjdToggle_->text().toStdString()));
+    if (KeptValue("Item", "JDMJD", "").find("Mod") != std::string::npos) JD_MJD_Toggle_Click();
+
+    SymStartWeekday = KeptInt("Item", "SymStart");
+    SetSymmetryEpoch();
+
+    LoadFormPlacement("Gregorian", "GregCal", Twips(PlacementOf("Monthly").top + PlacementOf("Monthly").height + 20),
+                      Twips(PlacementOf("Symmetry").width + 20), true);
+    {
+        const Placement greg = PlacementOf("Gregorian");
+        LoadFormPlacement("Lunar", "LunarWindow", Twips(greg.top - 360), Twips(greg.left + greg.width + 20), true);
+    }
+
+    CurrentMoment = KeptNumber("RD");
+    SavedMoment = KeptNumber("SD");
+
+    SetCheckBox(adjustDST_, KeptInt("Item", "AdjDST") == 1, [this] { AdjustDST_Click(); });
+    SetDSTcolour();
+    SetCheckBox(useDeltaT_, KeptInt("Item", "dT") == 1, [this] { UseDeltaT_Click(); });
+    SetCheckBox(showDawnDusk_, KeptInt("Item", "ShowDD") == 1, [this] { ShowDawnDusk_Click(); });
+    SetCheckBox(useElevation_, KeptInt("Item", "Elev") == 1, [this] { UseElevation_Click(); });
+
+    mdi_->MapServer_Click(KeptInt("Item", "Map"));
+    SavedLocaleName = KeptValue("Item", "LOC", "Greenwich");
+    TemporalHourFormat = KeptInt("Item", "THC");
+    KeepValue("Item", "MTF", KeptInt("Item", "MTF") == 5 ? "5" : "7");
+    CEyear = KeptInt("Item", "JCY1");
+    if (CEyear != -2637 && CEyear != -2697 && CEyear != -2698) CEyear = -2697;
+    KeepValue("Item", "JCY1", IntSettingText(CEyear));
+
+    if (chosen > 0) mdi_->UserLoc_Click(chosen);
+
+    OrientVariant = KeptInt("Item", "CCM");
+    SetOrientEpochs();
+
+    {
+        const Placement user = PlacementOf("User");
+        LoadFormPlacement("Persian", "PersianCal", Twips(user.top), Twips(user.left), false);
+    }
+    {
+        const Placement persian = PlacementOf("Persian");
+        LoadFormPlacement("Chinese", "OrientCal", Twips(persian.top + persian.height), Twips(persian.left), false);
+    }
+    KeepValue("UDLs:YLC", "YP", GetTextSetting(kUdls, "YLC", "YP", ""));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving.
+// ---------------------------------------------------------------------------------------------
+
+void TimeAstro::SavePrefs() {
+    Platform& p = platform();
+    SaveItem("GE", NumberSettingText(GregorianEpoch));
+    SaveItem("FixOpt", KeptValue("Item", "FixOpt", "4"));
+    SaveItem("FixEpoch", NumberSettingText(FixedDayEpochValue));
+    SaveItem("FixNam", FixedDayName);
+
+    p.SaveSetting(kApp, "Prog", "Name", "Orvendal (Vuzivede Vorizirade)");
+    p.SaveSetting(kApp, "Prog", "Ver", "11.157(1678)");
+    p.SaveSetting(kApp, "Prog", "Rev", "Zur454 2020.08.14 = Sym010 2020.08.12");
+    p.SaveSetting(kApp, "Prog", "Pub", "The Orvendal developers");
+
+    {
+        const QWidget* m = mdi_;
+        const int32_t state = m->isMaximized() ? 2 : m->isMinimized() ? 1 : 0;
+        const QRect g = m->geometry();
+        p.SaveSetting(kApp, "OrvendalMDI", "State", IntSettingText(state));
+        p.SaveSetting(kApp, "OrvendalMDI", "Top", CoordSettingText(PixelsToTwips(g.y())));
+        p.SaveSetting(kApp, "OrvendalMDI", "Left", CoordSettingText(PixelsToTwips(g.x())));
+        p.SaveSetting(kApp, "OrvendalMDI", "Width", CoordSettingText(PixelsToTwips(g.width())));
+        p.SaveSetting(kApp, "OrvendalMDI", "Height", CoordSettingText(PixelsToTwips(g.height())));
+    }
+
+    for (const PlacedWindow& w : PlacedWindows()) SaveFormPlacement(w.section, w.menuItem);
+
+    // Live values; every other key goes back as it was read.
+    std::map<std::string, std::string> live;
+    if (QMdiSubWindow* f = FrameOf("Events")) {
+        live["EW"] = CoordSettingText(PixelsToTwips(f->width()));
+        live["EH"] = CoordSettingText(PixelsToTwips(f->height()));
+    }
+    if (StepIndex >= 1) live["Step"] = IntSettingText(StepIndex);
+    if (const QAction* year = MenuItem("StepBySolarYear")) live["Year"] = FlagSettingText(year->isChecked());
+    live["OrbRAY"] = orbitalRayToggle_->text().toStdString();
+    live["JDMJD"] = jdMjdToggle_->text().toStdString();
+    live["SymStart"] = IntSettingText(SymStartWeekday);
+    live["CCM"] = IntSettingText(OrientVariant);
+    live["THC"] = IntSettingText(TemporalHourFormat);
+    live["RD"] = NumberSettingText(CurrentMoment);
+    live["SD"] = NumberSettingText(SavedMoment);
+    live["AdjDST"] = IntSettingText(adjustDST_->isChecked() ? 1 : 0);
+    live["dT"] = IntSettingText(useDeltaT_->isChecked() ? 1 : 0);
+    live["ShowDD"] = IntSettingText(showDawnDusk_->isChecked() ? 1 : 0);
+    live["Elev"] = IntSettingText(useElevation_->isChecked() ? 1 : 0);
+    live["JCY1"] = IntSettingText(CEyear);
+    live["LOC"] = CurrentLocation.ShortName;
+    live["Map"] = IntSettingText(MapServerIndex);
+    for (const PrefKey& k : ItemKeys()) {
+        const auto it = live.find(k.key);
+        SaveItem(k.key, it != live.end() ? it->second : KeptValue("Item", k.key, k.defaultText ? k.defaultText : ""));
+    }
+
+    std::map<std::string, std::string> colors = {{"ABC", IntSettingText(sunLong_->BackColor())},
+                                                 {"AFC", IntSettingText(sunLong_->ForeColor())}};
+    for (const PrefKey& k : ColorKeys()) {
+        const auto it = colors.find(k.key);
+        p.SaveSetting(kApp, "Color", k.key,
+                      it != colors.end() ? it->second : KeptValue("Color", k.key, k.defaultText ? k.defaultText : ""));
+    }
+
+    p.SaveSetting(kUdls, "YLC", "YP", KeptValue("UDLs:YLC", "YP", ""));
+    // The number the User dialog shows; the one read at start-up while the dialog never existed.
+    p.SaveSetting(kUdls, "UserNum", "Num", IntSettingText(UserLocNumber >= 1 ? UserLocNumber : SavedUserLocNumber));
+    for (int n = 1; n <= kUserLocaleCount; ++n) {
+        const Location& loc = UserLocales[static_cast<size_t>(n)];
+        const std::string s = loc.ShortName.empty() ? "User " + std::to_string(n) : loc.ShortName;
+        const QAction* item = mdi_->UserLocItem(n);
+        p.SaveSetting(kUdls, s, "Chk", FlagSettingText(item && item->isChecked()));
+        p.SaveSetting(kUdls, s, "Name", loc.FullName.empty() ? s : loc.FullName);
+        p.SaveSetting(kUdls, s, "Lat", NumberSettingText(loc.Latitude));
+        p.SaveSetting(kUdls, s, "Long", NumberSettingText(loc.Longitude));
+        p.SaveSetting(kUdls, s, "Elev", NumberSettingText(loc.Elevation));
+        p.SaveSetting(kUdls, s, "Zone", NumberSettingText(loc.Zone));
+        p.SaveSetting(kUdls, s, "NoDST", FlagSettingText(loc.NoDST));
+        p.SaveSetting(kUdls, s, "UseLMT", FlagSettingText(loc.UseLMT));
+    }
+}
+
+}  // namespace orv

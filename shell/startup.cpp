@@ -1,0 +1,288 @@
+// Start-up and shut-down: the start-up sequence of the time panel, the ways to quit, and child
+// windows that only hide when their close box is clicked.
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include "foundation/day_numbering.h"
+#include "foundation/equinox_file.h"
+#include "foundation/preferences_store.h"
+#include "foundation/state.h"
+#include "platform/platform.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/progress.h"
+#include "shell/time_astro.h"
+#include "shell/twips.h"
+#include "shell/window_registry.h"
+
+namespace orv {
+namespace {
+
+const std::string kApp = kPrefsApp;
+
+// The windows start-up loads hidden, in order.
+constexpr const char* kLoadedWindows[] = {"Lunar", "Events", "Gregorian", "Symmetry", "Julian",
+                                          "Hebrew", "Persian", "Chinese", "Monthly"};
+// The windows shut-down unloads, in order.
+constexpr const char* kUnloadedWindows[] = {"Progress", "User", "Events", "Chinese", "Persian", "Hebrew",
+                                            "Julian", "Lunar", "Monthly", "Symmetry", "Gregorian"};
+
+// The built-in locales a saved short name can bring back, in the order they are compared.
+struct SavedLocaleItem {
+    int slot;
+    const char* item;
+};
+constexpr SavedLocaleItem kRestorableLocales[] = {
+    {0, "SetAlexandria"}, {2, "SetBabylon"},  {6, "SetVUZIR"},        {3, "SetBeijing"},
+    {4, "SetBogota"},     {5, "SetRIRE"},     {7, "SetCFSalert"},     {9, "SetFarmHill"},
+    {13, "SetJerusalem"}, {14, "SetNileEuphrates"}, {8, "SetCopenhagen"}, {16, "SetLima"},
+    {17, "SetLimassol"},  {18, "SetMecca"},   {19, "SetMelbourne"},   {20, "SetMontreal"},
+    {27, "SetZeus"},      {28, "SetTimesSquare"}, {22, "SetParis"},   {23, "SetReykjavik"},
+    {25, "SetTehran"},    {21, "SetTorontoAshgrove"}, {30, "SetUrbana"}, {31, "SetVatican"},
+    {33, "SetZeroMilestone"}, {32, "SetYellowknife"},
+};
+
+// The Window-menu items and their windows, in the order start-up shows them.
+struct ShownWindow {
+    const char* item;
+    const char* window;
+};
+constexpr ShownWindow kShownWindows[] = {
+    {"LunarWindow", "Lunar"},   {"GregCal", "Gregorian"},    {"SymCal", "Symmetry"}, {"JulianCal", "Julian"},
+    {"CalendarMonth", "Monthly"}, {"HebrewCal", "Hebrew"},   {"PersianCal", "Persian"},
+    {"OrientCal", "Chinese"},   {"ShowEvents", "Events"},    {"SetUserLoc", "User"},
+};
+
+QWidget* ChildWindow(const char* name) {
+    if (!Windows().mdi) return nullptr;
+    for (QWidget* w : Windows().mdi->findChildren<QWidget*>())
+        if (w->objectName() == name && qobject_cast<QMdiSubWindow*>(w->parentWidget())) return w;
+    return nullptr;
+}
+
+QMdiSubWindow* FrameOf(const char* name) {
+    QWidget* w = ChildWindow(name);
+    return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+}
+
+QAction* MenuItem(const char* name) { return Windows().mdi ? Windows().mdi->findChild<QAction*>(name) : nullptr; }
+
+const char* MenuItemOf(const std::string& window) {
+    for (const PlacedWindow& w : PlacedWindows())
+        if (window == w.section) return w.menuItem;
+    return nullptr;
+}
+
+bool Checked(const char* window, const char* item) {
+    if (const QAction* a = MenuItem(item)) return a->isChecked();
+    return KeptValue(window, "Chk", "False") == "True";
+}
+
+void SetChecked(const char* window, const char* item, bool checked) {
+    if (QAction* a = MenuItem(item)) a->setChecked(checked);
+    KeepValue(window, "Chk", FlagSettingText(checked));
+}
+
+// Closing the main window quits and saves; closing a child window only hides it (and unchecks
+// its Window-menu item) until the program quits; the time panel's close box quits like the main
+// window's, since the program cannot run without it.
+class CloseGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close || Quitting) return QObject::eventFilter(watched, event);
+        OrvendalMDI* mdi = Windows().mdi;
+        if (!mdi || mdi->programEnded()) return QObject::eventFilter(watched, event);
+        if (watched == mdi) {
+            mdi->MenuExit_Click();
+            return QObject::eventFilter(watched, event);
+        }
+        auto* frame = qobject_cast<QMdiSubWindow*>(watched);
+        QWidget* window = frame ? frame->widget() : nullptr;
+        if (!window) return QObject::eventFilter(watched, event);
+        event->ignore();
+        if (window == Windows().timeAstro) {
+            mdi->MenuExit_Click();
+            return true;
+        }
+        const std::string name = window->objectName().toStdString();
+        if (const char* item = MenuItemOf(name)) SetChecked(name.c_str(), item, false);
+        frame->hide();
+        if (Windows().timeAstro) Windows().timeAstro->UpdateStatus();
+        return true;
+    }
+};
+
+void GuardClose(QObject* target) {
+    if (!Windows().mdi) return;
+    auto* guard = Windows().mdi->findChild<CloseGuard*>("CloseGuard");
+    if (!guard) {
+        guard = new CloseGuard(Windows().mdi);
+        guard->setObjectName("CloseGuard");
+    }
+    target->installEventFilter(guard);
+}
+
+void Today() {
+    CurrentMoment = FixedToday();
+    if (Windows().timeAstro) Windows().timeAstro->UpdateStatus();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Start-up.
+// ---------------------------------------------------------------------------------------------
+
+void OrvendalMDI::MDIForm_Load() {
+    ++SuspendUpdates;
+    AddStepItems();
+    AddQuitItems();
+    GuardClose(this);
+}
+
+void TimeAstro::Form_Load() {
+    // An empty marker: the last start never finished, so its preferences are suspect.
+    if (platform().GetSetting(kApp, "Prog", "Launch", "OK").empty()) DeleteAllPrefs();
+    platform().SaveSetting(kApp, "Prog", "Launch", "");
+    try {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            frame->adjustSize();
+            FullHeight = static_cast<int16_t>(std::min(32767.0, PixelsToTwips(frame->height())));
+        }
+        GregorianEpoch = 1;
+        SetFixedEpoch(1, 1, "rata die");
+
+        EnableKeyPreview();
+        showChild();
+        GuardClose(parentWidget());
+        platform().PumpEvents();
+
+        for (const char* name : kLoadedWindows) {
+            const auto it = WindowCreators().find(name);
+            if (it == WindowCreators().end() || ChildWindow(name)) continue;
+            it->second(mdi_);
+            if (QMdiSubWindow* frame = FrameOf(name)) {
+                frame->hide();
+                GuardClose(frame);
+            }
+        }
+
+        LoadPrefs();
+
+        // The saved locale, by its short name.
+        if (SavedLocaleName.empty() && CurrentLocation.FullName.empty()) {
+            mdi_->SetGreenwich_Click();
+        } else if (SavedLocaleName.rfind("User", 0) == 0) {
+            // The user-defined locale the loader chose stays; with none chosen, the default.
+            if (CurrentLocation.FullName.empty()) mdi_->SetGreenwich_Click();
+        } else {
+            bool found = false;
+            for (const SavedLocaleItem& l : kRestorableLocales) {
+                if (Presets[static_cast<size_t>(l.slot)].ShortName == SavedLocaleName) {
+                    found = mdi_->ClickLocaleItem(l.item);
+                    break;
+                }
+            }
+            if (!found) mdi_->SetGreenwich_Click();
+        }
+
+        if (Checked("TimeAstro", "AlwaysToday")) Today();
+        if (StepSize == 1) {
+            StepSize = 0;
+            mdi_->StepMenu_Click(1);
+        }
+        if (CurrentMoment == 0) {
+            Today();
+            SavedMoment = CurrentMoment;
+            mdi_->StepMenu_Click(1);
+        }
+
+        // The Symmetry window is always shown.
+        SetChecked("Symmetry", "SymCal", true);
+        for (const ShownWindow& w : kShownWindows)
+            if (Checked(w.window, w.item))
+                if (QMdiSubWindow* frame = FrameOf(w.window)) frame->show();
+        if (QAction* world = MenuItem("WorldCal")) world->setVisible(false);
+
+        SetDSTinfo();
+    } catch (const std::exception&) {
+        // A start-up that cannot apply what was stored goes on with what it has; the marker is
+        // set below so the next start is not treated as a crashed one.
+    }
+    if (SuspendUpdates > 0) --SuspendUpdates;
+    UpdateStatus();
+
+    if (const auto it = WindowCreators().find("User"); it != WindowCreators().end() && !ChildWindow("User")) {
+        it->second(mdi_);
+        // Its own close handler offers to save unsaved edits before it hides.
+        if (QMdiSubWindow* frame = FrameOf("User")) frame->setVisible(Checked("User", "SetUserLoc"));
+    }
+
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) mdi_->area()->setActiveSubWindow(frame);
+    fixedDayNum_->setFocus();
+    SetFixedDayNumberToolTip();
+    mdi_->ColorPicking(true);
+    platform().SaveSetting(kApp, "Prog", "Launch", "OK");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shut-down.
+// ---------------------------------------------------------------------------------------------
+
+void TimeAstro::Form_Unload(int16_t /*cancel*/) {
+    SavePrefs();
+    Quitting = true;
+    // The other windows go; the program ends right after, which destroys them.
+    for (const char* name : kUnloadedWindows) {
+        QWidget* w = name == std::string("Progress") ? nullptr : ChildWindow(name);
+        if (QMdiSubWindow* frame = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr) frame->hide();
+    }
+    if (Windows().progress) Windows().progress->hide();
+}
+
+void OrvendalMDI::AddQuitItems() {
+    if (findChild<QMenu*>("QuitSubMenu")) return;
+    QMenu* quit = menu("FileMenu")->addMenu("&Quit");
+    quit->setObjectName("QuitSubMenu");
+    const auto add = [&](const char* name, const char* caption, void (OrvendalMDI::*handler)()) {
+        QAction* a = quit->addAction(caption, this, [this, handler] { (this->*handler)(); });
+        a->setObjectName(name);
+        return a;
+    };
+    add("MenuExit", "and &Save Preferences", &OrvendalMDI::MenuExit_Click)->setShortcut(QKeySequence("Ctrl+Q"));
+    add("QuitWithoutSavePrefs", "&without Saving Preferences", &OrvendalMDI::QuitWithoutSavePrefs_Click);
+    add("ResetPrefsAndQuit", "but &Reset All Preferences", &OrvendalMDI::ResetPrefsAndQuit_Click);
+    add("ResetColorsAndQuit", "but Reset All &Colors", &OrvendalMDI::ResetColorsAndQuit_Click);
+}
+
+void OrvendalMDI::EndProgram() {
+    programEnded_ = true;
+    CloseEquinoxFile();
+    hide();
+    QCoreApplication::exit(0);
+}
+
+void OrvendalMDI::MenuExit_Click() {
+    if (Windows().timeAstro) Windows().timeAstro->Form_Unload(0);
+    EndProgram();
+}
+
+void OrvendalMDI::QuitWithoutSavePrefs_Click() { EndProgram(); }
+
+void OrvendalMDI::ResetPrefsAndQuit_Click() {
+    DeleteAllPrefs();
+    EndProgram();
+}
+
+void OrvendalMDI::ResetColorsAndQuit_Click() {
+    if (Windows().timeAstro) Windows().timeAstro->Form_Unload(0);
+    platform().DeleteSection(kApp, "Color");
+    EndProgram();
+}
+
+}  // namespace orv

@@ -1,0 +1,449 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <cmath>
+#include <random>
+
+#include "foundation/gregorian.h"
+#include "foundation/preferences_store.h"
+#include "foundation/state.h"
+#include "shell/application.h"
+#include "shell/events.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/time_astro.h"
+#include "shell/value_label.h"
+#include "shell/window_registry.h"
+#include "ui_test_support.h"
+
+namespace orv {
+namespace {
+
+using Store = std::map<std::string, std::map<std::string, std::map<std::string, std::string>>>;
+
+class StartupPrefsTest : public testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        platform_->clock = {2024, 3, 1, 13, 30, 0, 0};
+    }
+    std::string& Setting(const std::string& app, const std::string& section, const std::string& key) {
+        return platform_->settings[app][section][key];
+    }
+    bool Has(const std::string& app, const std::string& section, const std::string& key) {
+        auto& s = platform_->settings;
+        return s.count(app) && s[app].count(section) && s[app][section].count(key);
+    }
+    // One run of the program: a fresh process state, start-up, what the test does, and an end
+    // through Quit and Save Preferences (unless the test ended it).
+    template <typename During>
+    void Run(During during) {
+        ResetSharedState();
+        Application app;
+        app.Start();
+        during();
+        if (!Windows().mdi->programEnded()) Windows().mdi->MenuExit_Click();
+    }
+    void Run() {
+        Run([] {});
+    }
+};
+
+TEST_F(StartupPrefsTest, FirstStartOnAnEmptyStore) {
+    Run([&] {
+        EXPECT_EQ(GregorianEpoch, -730484);
+        EXPECT_EQ(GregorianToFixed(2001, 1, 1), 1);
+        EXPECT_EQ(CurrentLocation.ShortName, "Greenwich");
+        EXPECT_EQ(CurrentMoment, GregorianToFixed(2024, 3, 1));  // today at midnight
+        EXPECT_EQ(StepSize, 1);
+        EXPECT_EQ(StepIndex, 1);
+        EXPECT_TRUE(Windows().mdi->StepMenuItem(1)->isChecked());
+        EXPECT_EQ(KeptValue("Symmetry", "Chk", ""), "True");
+        EXPECT_EQ(KeptValue("TimeAstro", "Chk", ""), "True");  // always start with today
+        EXPECT_EQ(SuspendUpdates, 0);
+        EXPECT_GE(Windows().timeAstro->completePassCount(), 1);
+        EXPECT_EQ(Setting("Orvendal", "Prog", "Launch"), "OK");
+        for (int n = 1; n <= 30; ++n) {
+            EXPECT_EQ(UserLocales[static_cast<size_t>(n)].ShortName, "User " + std::to_string(n));
+            EXPECT_EQ(UserLocales[static_cast<size_t>(n)].Latitude, 0);
+        }
+    });
+    // The save writes every user-locale section, also those never set.
+    EXPECT_EQ(Setting("Orvendal-UDLs", "User 30", "Name"), "User 30");
+    EXPECT_EQ(Setting("Orvendal-UDLs", "User 30", "Lat"), "0");
+    EXPECT_EQ(Setting("Orvendal", "Item", "GE"), "-730484");
+    EXPECT_EQ(Setting("Orvendal", "Item", "LOC"), "Greenwich");
+}
+
+TEST_F(StartupPrefsTest, AnUnfinishedStartErasesThePreferencesButNotTheUserLocales) {
+    Run([] { StepSize = 0; Windows().mdi->StepMenu_Click(2); });
+    ASSERT_EQ(Setting("Orvendal", "Item", "Step"), "2");
+    Setting("Orvendal", "Item", "GE") = "1";
+    Setting("Orvendal-UDLs", "User 3", "Name") = "Haifa, israel";
+    Setting("Orvendal-UDLs", "User 3", "Lat") = "32.8";
+    Setting("Orvendal", "Prog", "Launch") = "";  // the last start never finished
+    ResetSharedState();
+    Application app;
+    app.Start();
+    EXPECT_EQ(GregorianEpoch, -730484);  // the stored numbering went with the rest
+    EXPECT_EQ(StepIndex, 1);
+    EXPECT_EQ(UserLocales[3].FullName, "Haifa, israel");
+    EXPECT_EQ(UserLocales[3].Latitude, 32.8);
+    EXPECT_FALSE(UserLocales[3].OutsideIsrael);
+    EXPECT_EQ(Setting("Orvendal", "Prog", "Launch"), "OK");
+}
+
+TEST_F(StartupPrefsTest, AStoreWithoutTheEventsWindowKeepsOnlyTheDayNumbering) {
+    Setting("Orvendal", "Item", "GE") = "1";
+    Setting("Orvendal", "Item", "FixNam") = "rata die";
+    Setting("Orvendal", "Item", "Step") = "3";
+    Run([] {
+        EXPECT_EQ(GregorianEpoch, 1);
+        EXPECT_EQ(FixedDayName, "rata die");
+        EXPECT_EQ(StepIndex, 1);
+    });
+}
+
+TEST_F(StartupPrefsTest, EverySavedKeyReadsBackAndSavesAgainUnchanged) {
+    // A store of non-default values for the keys no window of the program shows yet.
+    const std::map<std::string, std::string> kept = {
+        {"Candles", "40"}, {"SymQS", "LSL"}, {"SymLeap", "71/389"}, {"Zur454", "False"}, {"UseZeb454", "True"},
+        {"UseZeb010", "False"}, {"Even", "True"}, {"MTF", "5"}, {"UseAUC", "1"}, {"Rectify", "1"},
+        {"YRF", "-752"}, {"OSY", "-775"}, {"LP", "True"}, {"WCC", "True"}, {"Mix", "True"}, {"MC", "3"},
+        {"AD", "&Down"}, {"LunOpt", "4"}, {"LunOff", "12"}, {"LunCap", "Brown"}, {"Year", "False"},
+        {"FixOpt", "7"}, {"CCM", "2"}, {"THC", "3"}, {"JCY1", "-2637"}, {"SymStart", "0"},
+    };
+    for (const auto& [key, value] : kept) Setting("Orvendal", "Item", key) = value;
+    Setting("Orvendal", "Color", "GBC") = "255";
+    Setting("Orvendal", "Color", "IBC") = "12345";
+    Setting("Orvendal", "Events", "Top") = "0";
+    Setting("Orvendal", "TimeAstro", "Chk") = "False";  // start with the saved moment
+    Setting("Orvendal", "Lunar", "Top") = "1500";
+    Setting("Orvendal", "Lunar", "Chk") = "False";
+    Setting("Orvendal-UDLs", "YLC", "YP") = "/home/me/yerm.txt";
+    Setting("Orvendal-UDLs", "UserNum", "Num") = "7";
+
+    Run([&] {
+        // Live changes.
+        CurrentMoment = GregorianToFixed(2023, 7, 14) + 0.123456789012345;
+        SavedMoment = GregorianToFixed(1999, 12, 31) + 0.5;
+        Windows().mdi->StepMenu_Click(4);
+        Windows().mdi->MapServer_Click(2);
+        Windows().mdi->ClickLocaleItem("SetParis");
+        Windows().timeAstro->JD_MJD_Toggle_Click();
+        Windows().timeAstro->SetColor(4210752, true);
+        Windows().timeAstro->useElevation()->setChecked(false);
+        UserLocales[5] = MakeLocation("User 5", "Cabin", 61.5, -149.25, 120, -9, true, true, false);
+    });
+    const Store first = platform_->settings;
+    for (const auto& [key, value] : kept) EXPECT_EQ(Setting("Orvendal", "Item", key), value) << key;
+    EXPECT_EQ(Setting("Orvendal", "Item", "Step"), "4");
+    EXPECT_EQ(Setting("Orvendal", "Item", "Map"), "2");
+    EXPECT_EQ(Setting("Orvendal", "Item", "LOC"), "Paris");
+    EXPECT_EQ(Setting("Orvendal", "Item", "Elev"), "0");
+    EXPECT_NE(Setting("Orvendal", "Item", "JDMJD").find("Mod"), std::string::npos);
+    EXPECT_EQ(Setting("Orvendal", "Color", "ABC"), "4210752");
+    EXPECT_EQ(Setting("Orvendal", "Color", "IBC"), "12345");
+    EXPECT_EQ(Setting("Orvendal", "Lunar", "Top"), "1500");
+    EXPECT_EQ(Setting("Orvendal", "Lunar", "Chk"), "False");
+    EXPECT_EQ(Setting("Orvendal-UDLs", "User 5", "Name"), "Cabin");
+    EXPECT_EQ(Setting("Orvendal-UDLs", "YLC", "YP"), "/home/me/yerm.txt");
+    EXPECT_EQ(Setting("Orvendal-UDLs", "UserNum", "Num"), "7");
+
+    Run([&] {
+        // 15 significant digits.
+        EXPECT_NEAR(CurrentMoment, GregorianToFixed(2023, 7, 14) + 0.123456789012345, 1e-10);
+        EXPECT_EQ(SavedMoment, GregorianToFixed(1999, 12, 31) + 0.5);
+        EXPECT_EQ(StepIndex, 4);
+        EXPECT_EQ(MapServerIndex, 2);
+        EXPECT_EQ(CurrentLocation.ShortName, "Paris");
+        EXPECT_EQ(TemporalHourFormat, 3);
+        EXPECT_EQ(CEyear, -2637);
+        EXPECT_EQ(OrientVariant, 2);
+        EXPECT_EQ(SymStartWeekday, 0);
+        EXPECT_FALSE(Windows().timeAstro->useElevation()->isChecked());
+        EXPECT_TRUE(Windows().timeAstro->jdMjdToggle()->text().contains("Mod"));
+        EXPECT_EQ(Windows().timeAstro->sunLong()->BackColor(), 4210752);
+        EXPECT_EQ(UserLocales[5].FullName, "Cabin");
+        EXPECT_EQ(UserLocales[5].Longitude, -149.25);
+        EXPECT_EQ(UserLocales[5].Zone, -9);
+        EXPECT_TRUE(UserLocales[5].NoDST);
+    });
+    EXPECT_EQ(platform_->settings, first);
+}
+
+TEST_F(StartupPrefsTest, StoredValuesThePartsNameReadAsGiven) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"EW", "9360.5", "9360"}, {"EW", "9361.5", "9362"}, {"MTF", "6", "7"}, {"MTF", "0", "7"},
+        {"MTF", "5", "5"},        {"OrbRAY", "RAY Date", ""}, {"OrbRAY", "ray date", ""},
+    };
+    for (const Case& c : cases) {
+        platform_->settings.clear();
+        Setting("Orvendal", "Events", "Top") = "0";
+        Setting("Orvendal", "Item", c.key) = c.stored;
+        std::string caption, read;
+        Run([&] {
+            caption = Windows().timeAstro->orbitalRayToggle()->text().toStdString();
+            read = KeptValue("Item", c.key, "");
+        });
+        if (std::string(c.key) == "OrbRAY") {
+            // The toggle is clicked once only for the capital letters.
+            EXPECT_EQ(caption != "Orbital Date", std::string(c.stored) == "RAY Date") << c.stored;
+        } else {
+            EXPECT_EQ(read, c.saved) << c.key << " = " << c.stored;
+        }
+    }
+    // "RD" without digits: the moment 0, which start-up replaces with today.
+    platform_->settings.clear();
+    Setting("Orvendal", "Events", "Top") = "0";
+    Setting("Orvendal", "TimeAstro", "Chk") = "False";
+    Setting("Orvendal", "Item", "RD") = "none";
+    Setting("Orvendal", "Item", "SD") = "12";
+    Run([] {
+        EXPECT_EQ(CurrentMoment, GregorianToFixed(2024, 3, 1));
+        EXPECT_EQ(SavedMoment, CurrentMoment);
+    });
+}
+
+TEST_F(StartupPrefsTest, SavedLocaleNames) {
+    struct Case {
+        const char* stored;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"Paris", "Paris"}, {"Tokyo", "Greenwich"}, {"", "Greenwich"}, {"paris", "Greenwich"},
+        {"User 2", "User 2"}, {"User 9", "Greenwich"},  // no user-defined locale marked: the default
+    };
+    for (const Case& c : cases) {
+        platform_->settings.clear();
+        Setting("Orvendal", "Events", "Top") = "0";
+        Setting("Orvendal", "Item", "LOC") = c.stored;
+        Setting("Orvendal-UDLs", "User 2", "Chk") = std::string(c.stored) == "User 2" ? "True" : "False";
+        Setting("Orvendal-UDLs", "User 2", "Name") = "Somewhere";
+        Run([&] { EXPECT_EQ(CurrentLocation.ShortName, c.chosen) << c.stored; });
+    }
+}
+
+// Random and hostile text in every key: start-up never fails, applies only sound values and
+// always finishes with the marker set.
+TEST_F(StartupPrefsTest, HostileStoresNeverBreakStartUp) {
+    const std::vector<std::string> hostile = {
+        "", "-", "nan", "inf", "-inf", "1e309", "-1e309", "9E+99", "2147483648", "-2147483649", "32768",
+        "-1", "0", "1", "7", "13", "99999999999999999999", "True", "False", "\xff\xfe", "User 31", "0x10",
+        "  5  ", "1.5", "-0", "&Down", "RAY Mod", std::string(5000, '9'), "1e-400", "3.4e38",
+    };
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto* table : {&NumberingKeys(), &ItemKeys(), &ColorKeys()})
+        for (const PrefKey& k : *table) keys.emplace_back(k.section, k.key);
+    for (const PlacedWindow& w : PlacedWindows())
+        for (const char* key : {"Top", "Left", "Chk"}) keys.emplace_back(w.section, key);
+    for (const char* key : {"State", "Top", "Left", "Width", "Height"}) keys.emplace_back("OrvendalMDI", key);
+
+    std::mt19937 random(20240301);
+    const auto pick = [&] {
+        if (random() % 3 == 0) return std::to_string(static_cast<int64_t>(random()) - 2147483648LL);
+        return hostile[random() % hostile.size()];
+    };
+    for (int round = 0; round < 12; ++round) {
+        platform_->settings.clear();
+        for (const auto& [section, key] : keys) Setting("Orvendal", section, key) = pick();
+        Setting("Orvendal", "Events", "Top") = round % 2 ? "0" : pick();
+        for (int n = 1; n <= 30; ++n)
+            for (const char* key : {"Chk", "Name", "Lat", "Long", "Elev", "Zone", "NoDST", "UseLMT"})
+                Setting("Orvendal-UDLs", "User " + std::to_string(n), key) = pick();
+        Setting("Orvendal-UDLs", "UserNum", "Num") = pick();
+        Setting("Orvendal", "Prog", "Launch") = round % 3 ? "OK" : pick();
+        Run([&] {
+            EXPECT_EQ(Setting("Orvendal", "Prog", "Launch"), "OK") << round;
+            EXPECT_TRUE(std::isfinite(CurrentMoment));
+            EXPECT_GE(CurrentMoment, MinFixedDay);
+            EXPECT_LE(CurrentMoment, MaxFixedDay);
+            EXPECT_GE(StepIndex, 1);
+            EXPECT_LE(StepIndex, 6);
+            EXPECT_FALSE(CurrentLocation.FullName.empty());
+            EXPECT_EQ(SuspendUpdates, 0);
+        });
+        // What was saved reads back the same.
+        const Store saved = platform_->settings;
+        Run();
+        EXPECT_EQ(platform_->settings, saved) << round;
+    }
+}
+
+TEST_F(StartupPrefsTest, WaysToQuit) {
+    // Closing the main window quits and saves.
+    Run([] {
+        Windows().mdi->StepMenu_Click(2);
+        Windows().mdi->close();
+        EXPECT_TRUE(Windows().mdi->programEnded());
+        EXPECT_TRUE(Quitting);
+    });
+    EXPECT_EQ(Setting("Orvendal", "Item", "Step"), "2");
+
+    // Without saving: nothing changes.
+    Run([] {
+        Windows().mdi->StepMenu_Click(3);
+        Windows().mdi->QuitWithoutSavePrefs_Click();
+    });
+    EXPECT_EQ(Setting("Orvendal", "Item", "Step"), "2");
+
+    // Reset All Colors saves everything and then drops only the colours.
+    Run([] {
+        Windows().mdi->StepMenu_Click(5);
+        Windows().timeAstro->SetColor(255, true);
+        Windows().mdi->ResetColorsAndQuit_Click();
+    });
+    EXPECT_EQ(Setting("Orvendal", "Item", "Step"), "5");
+    EXPECT_FALSE(Has("Orvendal", "Color", "ABC"));
+
+    // Reset All Preferences erases "Orvendal" only.
+    Run([] { Windows().mdi->ResetPrefsAndQuit_Click(); });
+    EXPECT_EQ(platform_->settings.count("Orvendal"), 0u);
+    EXPECT_TRUE(Has("Orvendal-UDLs", "User 1", "Name"));
+}
+
+TEST_F(StartupPrefsTest, ClosingAChildWindowHidesItAndUnchecksIt) {
+    Run([] {
+        auto* frame = qobject_cast<QMdiSubWindow*>(Windows().events->parentWidget());
+        ASSERT_TRUE(frame->isVisible());
+        frame->close();
+        EXPECT_FALSE(frame->isVisible());
+        EXPECT_NE(Windows().events, nullptr);
+        EXPECT_FALSE(Windows().mdi->programEnded());
+    });
+    EXPECT_EQ(Setting("Orvendal", "Events", "Chk"), "False");
+    Run([] {
+        auto* frame = qobject_cast<QMdiSubWindow*>(Windows().events->parentWidget());
+        EXPECT_FALSE(frame->isVisible());
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stepping.
+// ---------------------------------------------------------------------------------------------
+
+class SteppingTest : public StartupPrefsTest {
+protected:
+    void SetUp() override {
+        StartupPrefsTest::SetUp();
+        app_.Start();
+        panel_ = Windows().timeAstro;
+        mdi_ = Windows().mdi;
+    }
+    Application app_;
+    TimeAstro* panel_ = nullptr;
+    OrvendalMDI* mdi_ = nullptr;
+};
+
+TEST_F(SteppingTest, KeysStepTheMoment) {
+    const double d = GregorianToFixed(2024, 3, 1);
+    struct Case {
+        int step;
+        int key;
+        int shift;
+        double from;
+        double to;
+    };
+    const Case cases[] = {
+        {1, 32, 0, d + 0.5, d + 1},            // Space: a day on, at midnight
+        {1, 32, 1, d + 0.5, d - 1},            // Shift+Space: a day back
+        {1, 32, 2, d, d - 1},                  // Ctrl+Space
+        {1, 32, 4, d, d - 1},                  // Alt+Space
+        {1, 33, 0, d + 0.75, d + 7},           // Page Up under Days: seven days, at midnight
+        {1, 34, 0, d + 0.75, d - 7},
+        {2, 33, 0, d, d + 28},                 // under Weeks: four weeks
+        {1, 38, 0, d + 13.0 / 24, d + 1},      // Up from 13:00 lands on the next midnight
+        {1, 40, 0, d + 13.0 / 24, d - 1},      // Down from 13:00: the midnight before, not today's
+        {2, 38, 0, d + 0.25, d + 7},
+        {1, 107, 0, d, d + 1},                 // keypad plus and minus
+        {1, 109, 0, d, d - 1},
+        {1, 36, 0, d - 100.5, d},              // Home, Escape, Pause: today at midnight
+        {1, 27, 0, d + 5, d},
+        {1, 19, 0, d + 5, d},
+        {1, 65, 0, d + 0.5, d + 0.5},          // a letter does nothing
+        {1, 16, 1, d + 0.5, d + 0.5},          // nor the Shift key itself
+    };
+    for (const Case& c : cases) {
+        mdi_->StepMenu_Click(c.step);
+        CurrentMoment = c.from;
+        panel_->Form_KeyDown(c.key, c.shift);
+        EXPECT_EQ(CurrentMoment, c.to) << "key " << c.key << " shift " << c.shift << " step " << c.step;
+        EXPECT_EQ(StepIndex, c.step);
+    }
+}
+
+TEST_F(SteppingTest, LongerStepsKeepTheTimeOfDay) {
+    const double d = GregorianToFixed(2024, 3, 1) + 0.25;
+    mdi_->StepMenu_Click(4);
+    CurrentMoment = d;
+    panel_->NextUp_Click();
+    EXPECT_NEAR(CurrentMoment - d, 365.242189, 0.05);  // same solar longitude a year on
+    EXPECT_NE(CurrentMoment, std::floor(CurrentMoment));
+    mdi_->StepMenu_Click(3);
+    CurrentMoment = d;
+    panel_->JumpToFuture_Click();
+    EXPECT_NEAR(CurrentMoment - d, 12 * 29.530588853, 1.5);
+    mdi_->StepMenu_Click(6);
+    CurrentMoment = d;
+    panel_->JumpToPast_Click();
+    EXPECT_NEAR(CurrentMoment - d, -365242.189, 2);
+}
+
+TEST_F(SteppingTest, StepHelpersLeaveTheStepAndSkipEmptySteps) {
+    const double d = GregorianToFixed(2024, 3, 1);
+    mdi_->StepMenu_Click(3);
+    CurrentMoment = d + 0.5;
+    panel_->DayUpDown(7, 1);
+    EXPECT_EQ(CurrentMoment, d + 7);
+    EXPECT_EQ(StepSize, 29.530588853);
+    const int passes = panel_->passCount();
+    panel_->JumpDate(0, true);
+    EXPECT_EQ(CurrentMoment, d + 7);
+    EXPECT_EQ(panel_->passCount(), passes);
+}
+
+TEST_F(SteppingTest, TheStepChoosesTheButtons) {
+    auto* nextUp = testing::FindWidget<QPushButton>("NextUp");
+    auto* dayUp = testing::FindWidget<QPushButton>("DayUp");
+    auto* increment = testing::FindWidget<QLabel>("IncrementDisplay");
+    mdi_->StepMenu_Click(2);
+    EXPECT_FALSE(dayUp->isHidden());
+    EXPECT_EQ(nextUp->text(), ">>");
+    EXPECT_EQ(testing::FindWidget<QPushButton>("JumpToFuture")->text(), ">>>");
+    EXPECT_EQ(increment->text(), "Step by &Weeks");
+    mdi_->StepMenu_Click(1);
+    EXPECT_TRUE(dayUp->isHidden());
+    EXPECT_EQ(nextUp->text(), ">");
+    EXPECT_EQ(testing::FindWidget<QPushButton>("JumpToPast")->text(), "<<");
+    EXPECT_TRUE(mdi_->StepMenuItem(1)->isChecked());
+    EXPECT_FALSE(mdi_->StepMenuItem(2)->isChecked());
+    // The step in force again: nothing moves.
+    mdi_->StepMenuItem(1)->trigger();
+    EXPECT_TRUE(mdi_->StepMenuItem(1)->isChecked());
+    EXPECT_EQ(StepIndex, 1);
+}
+
+TEST_F(SteppingTest, KeysTypedIntoThePanelStepOnce) {
+    const double d = GregorianToFixed(2024, 3, 1);
+    mdi_->StepMenu_Click(1);
+    CurrentMoment = d;
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel_->fixedDayNum(), &up);
+    EXPECT_EQ(CurrentMoment, d + 1);
+    // From the events list, passed on to the panel.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(Windows().events->grid(), &down);
+    EXPECT_EQ(CurrentMoment, d - 6);
+}
+
+}  // namespace
+}  // namespace orv

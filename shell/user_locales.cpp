@@ -210,7 +210,7 @@ void User::BuildControls() {
     auto* zoneRow = new QHBoxLayout(timeZoneFrame_);
     zoneRow->addWidget(Pair(timeZone_, zoneUpDown_, timeZoneFrame_));
     zoneRow->addWidget(guessZone_);
-    grid->addWidget(timeZoneFrame_, 4, 0, 1, 3);
+    grid->addWidget(timeZoneFrame_, 4, 0, 1, 4);
 
     // Elevation.
     elevationFrame_ = new QGroupBox("Elevation:", this);
@@ -237,7 +237,7 @@ void User::BuildControls() {
     elevFeet_->setObjectName("ElevFeet");
     elevRow->addWidget(elevMeters_);
     elevRow->addWidget(elevFeet_);
-    grid->addWidget(elevationFrame_, 4, 3, 1, 4);
+    grid->addWidget(elevationFrame_, 5, 0, 1, 7);
 
     // Flags.
     useLMT_ = new QCheckBox("&Use Local Mean Time", this);
@@ -246,8 +246,8 @@ void User::BuildControls() {
     disableDST_ = new QCheckBox("&Disable Daylight Saving Time", this);
     disableDST_->setObjectName("DisableDST");
     disableDST_->setToolTip(kFlagTip);
-    grid->addWidget(useLMT_, 5, 0, 1, 3);
-    grid->addWidget(disableDST_, 5, 3, 1, 4);
+    grid->addWidget(useLMT_, 6, 0, 1, 3);
+    grid->addWidget(disableDST_, 6, 3, 1, 4);
 
     // Buttons.
     auto button = [this](const char* name, const char* caption, const char* tip) {
@@ -264,7 +264,7 @@ void User::BuildControls() {
     copyLoc_ = button("CopyLoc", "&Copy", nullptr);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {ok_, applyLoc_, cancelLoc_, clearLoc_, copyLoc_}) buttons->addWidget(b);
-    grid->addLayout(buttons, 6, 0, 1, 7);
+    grid->addLayout(buttons, 7, 0, 1, 7);
 
     // Handlers.
     connect(udlUpDown_, &UpDown::valueChanged, this, [this](int32_t v) {
@@ -744,6 +744,9 @@ void OrvendalMDI::SetUserLoc_Click() {
     QWidget* shown = frame ? static_cast<QWidget*>(frame) : user;
     if (show) {
         user->show();
+        // Large enough for every control (the Copy caption grows with the current locale's name).
+        const QSize hint = shown->sizeHint();
+        if (shown->width() < hint.width() || shown->height() < hint.height()) shown->resize(shown->size().expandedTo(hint));
         shown->show();
         if (frame) area()->setActiveSubWindow(frame);
     } else {

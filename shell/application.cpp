@@ -8,7 +8,6 @@
 #include "shell/progress.h"
 #include "shell/time_astro.h"
 #include "shell/user_locales.h"
-#include "shell/user_locales.h"
 #include "shell/window_registry.h"
 
 namespace orv {

@@ -41,7 +41,16 @@ OrvendalMDI::OrvendalMDI(QWidget* parent) : QMainWindow(parent), area_(new QMdiA
     resize(1024, 720);
     AddColorItems();
     AddLocaleItems();
+<<<<<<< HEAD
     AddReportsMenu();
+=======
+    AddWindowItems();
+    AddJumpItems();
+    AddStepItems();
+    AddMomentItems();
+    AddOptionItems();
+    AddLinkItems();
+>>>>>>> issue-J
 }
 
 void OrvendalMDI::AddColorItems() {

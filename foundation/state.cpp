@@ -86,6 +86,26 @@ int16_t EqSolstFile = 0;
 SolexRecord EqSolstHeader;
 SolexRecord SolexData;
 
+int32_t MonthlyYear = 0;
+int16_t MonthlyMonth = 0;
+int16_t MonthlyDay = 0;
+int16_t MonthlyDaysInMonth = 0;
+int16_t MonthlyFirstColumn = 0;
+int16_t MonthlyActiveCell = 0;
+bool MonthlyGridDrawn = false;
+int16_t IgnoreMonthClicks = 0;
+int32_t LastJump = 0;
+double LastJumpBy = 0;
+int32_t FixedDayOption = 0;
+int32_t LunationOption = 0;
+int32_t LunationOffset = 0;
+int32_t EpochLunationNumber = 0;
+std::string LunationName;
+int32_t MoladTimeFormat = 7;
+int32_t CandlesBeforeSunset = 18;
+std::string CalendaristsAddress = kDefaultCalendaristsAddress;
+std::string TimeZonesAddress = kDefaultTimeZonesAddress;
+
 
 
 // --- Locale, time zones and daylight saving, sun events ---
@@ -169,6 +189,25 @@ void ResetSharedState() {
     CloseEquinoxFile();  // EqSolstFile back to 0
     EqSolstHeader = SolexRecord{};
     SolexData = SolexRecord{};
+    MonthlyYear = 0;
+    MonthlyMonth = 0;
+    MonthlyDay = 0;
+    MonthlyDaysInMonth = 0;
+    MonthlyFirstColumn = 0;
+    MonthlyActiveCell = 0;
+    MonthlyGridDrawn = false;
+    IgnoreMonthClicks = 0;
+    LastJump = 0;
+    LastJumpBy = 0;
+    FixedDayOption = 0;
+    LunationOption = 0;
+    LunationOffset = 0;
+    EpochLunationNumber = 0;
+    LunationName.clear();
+    MoladTimeFormat = 7;
+    CandlesBeforeSunset = 18;
+    CalendaristsAddress = kDefaultCalendaristsAddress;
+    TimeZonesAddress = kDefaultTimeZonesAddress;
     ResetSolarCaches();
     ResetSeasonCaches();
 

@@ -95,6 +95,36 @@ extern SolexRecord SolexData;      // the last year record read
 
 
 // ---------------------------------------------------------------------------------------------
+// Month grid, jumps and main-window options.
+// ---------------------------------------------------------------------------------------------
+// The month grid's exchange variables: the shown year, month (1-based position in the view's month
+// list), highlighted day, month length and column of day 1, in the numbering of the shown view.
+extern int32_t MonthlyYear;
+extern int16_t MonthlyMonth;
+extern int16_t MonthlyDay;
+extern int16_t MonthlyDaysInMonth;
+extern int16_t MonthlyFirstColumn;
+extern int16_t MonthlyActiveCell;    // index 0 to 41 of the highlighted cell
+extern bool MonthlyGridDrawn;        // the cells hold the shown month
+extern int16_t IgnoreMonthClicks;    // program-made month-list selections the list's handler skips
+extern int32_t LastJump;             // +index after Next, -index after Previous, 0 before the first
+extern double LastJumpBy;            // last amount typed into Jump By, 0 = none
+extern int32_t FixedDayOption;       // chosen day numbering 1 to 12, 0 before the first choice
+extern int32_t LunationOption;       // chosen lunation numbering 1 to 6, 0 before the first choice
+extern int32_t LunationOffset;       // added to a J2000 lunation number
+extern int32_t EpochLunationNumber;  // the number the numbering gives its first lunation
+extern std::string LunationName;     // the numbering's caption without "&"
+extern int32_t MoladTimeFormat;      // 7 hours and parts, 5 hours, minutes and parts
+extern int32_t CandlesBeforeSunset;  // minutes of the Hebrew candle-lighting time before sunset
+// The two outside web pages of the Links menu (settings; the defaults below).
+inline constexpr const char* kDefaultCalendaristsAddress = "https://www.calendarists.com/";
+inline constexpr const char* kDefaultTimeZonesAddress = "https://astro.ukho.gov.uk/nao/miscellanea/WMTZ/";
+extern std::string CalendaristsAddress;
+extern std::string TimeZonesAddress;
+
+
+
+// ---------------------------------------------------------------------------------------------
 // Locale, time zones and daylight saving, sun events.
 // ---------------------------------------------------------------------------------------------
 extern Location CurrentLocation;              // the locale every astronomy and clock computation reads

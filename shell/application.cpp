@@ -4,6 +4,7 @@
 #include "foundation/state.h"
 
 #include "shell/events.h"
+#include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/progress.h"
 #include "shell/time_astro.h"
@@ -41,6 +42,7 @@ void Application::Start() {
     LoadMapServerHosts();
     // The events list is created hidden and fills whether it is shown or not.
     WindowCreators()["Events"] = [](OrvendalMDI* mdi) { Windows().events = new Events(mdi); };
+    WindowCreators()["Monthly"] = [](OrvendalMDI* mdi) { CreateMonthGrid(mdi); };
     // The user-defined locales dialog, created hidden once the preferences are read.
     WindowCreators()["User"] = [](OrvendalMDI* mdi) { CreateUserDialog(mdi); };
     mdi_->show();

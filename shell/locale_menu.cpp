@@ -94,8 +94,6 @@ void OrvendalMDI::AddLocaleItems() {
     }
     if (MapServerIndex >= 0 && MapServerIndex < 8) mapServerItems_[static_cast<size_t>(MapServerIndex)]->setChecked(true);
 
-    UserLocalesItem();  // the Window-menu item of the user-defined locales dialog
-
     QAction* mapLocale = menu("LinksMenu")->addAction("&Map Currently Selected Locale", this, [this] { MapLocale_Click(); });
     mapLocale->setObjectName("MapLocale");
 }

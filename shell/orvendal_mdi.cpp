@@ -41,6 +41,13 @@ OrvendalMDI::OrvendalMDI(QWidget* parent) : QMainWindow(parent), area_(new QMdiA
     resize(1024, 720);
     AddColorItems();
     AddLocaleItems();
+    AddReportsMenu();
+    AddWindowItems();
+    AddJumpItems();
+    AddStepItems();
+    AddMomentItems();
+    AddOptionItems();
+    AddLinkItems();
 }
 
 void OrvendalMDI::AddColorItems() {

@@ -3,6 +3,8 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "foundation/location.h"
@@ -51,14 +53,96 @@ public:
     void MapLocale_Click();
 
     // ---- User-defined locales dialog (shell/user_locales.cpp) ----
-    // The Window-menu item "&User-Defined Locales" (SetUserLoc), added when the menu lacks it.
-    QAction* UserLocalesItem();
-    // Shows the User dialog; when it is shown, lets it offer to save unsaved edits first and
-    // hides it unless that answer was Cancel.
-    void SetUserLoc_Click();
+    // SetUserLoc_Click (declared with the Window toggles) is there too: it lets the dialog offer
+    // to save unsaved edits before it hides.
     // The Locale-menu caption of user locale Index: the locale's name as typed.
     void SetUserLocCaption(int index, const std::string& name);
 
+    // ---- Reports menu ----
+    // Builds the Reports menu tree. Items whose report is not part of the program yet stay
+    // disabled until that report connects its handler (ReportItem gives the item).
+    void AddReportsMenu();
+    QAction* ReportItem(const QString& name) const;
+    void AstroMonth_Click();
+    void AstroYearShort_Click();
+    void AstroYearLong_Click();
+
+    // ---- Navigation and option menus: Window toggles, jumps, Previous and Next, step, saved
+    // moment, quit, options, links and the About box. ----
+    // The action of a menu item by its object name; nullptr when there is none.
+    QAction* Item(const QString& objectName) const;
+    bool WindowItemChecked(const char* name) const;
+    // Runs the toggle of a Window-menu item by its object name ("GregCal" runs GregCal_Click).
+    void ClickWindowItem(const char* name);
+    // Flips the item's check mark, shows or hides the window with it, returns the new state.
+    bool ToggleWindow(QAction* mnu, QWidget* frm);
+    void ShowEvents_Click();
+    void SetUserLoc_Click();
+    void GregCal_Click();
+    void CalendarMonth_Click();
+    void HebrewCal_Click();
+    void JulianCal_Click();
+    void SymCal_Click();
+    void LunarWindow_Click();
+    void OrientCal_Click();
+    void PersianCal_Click();
+    void ShowHideSymStuff(bool show);
+    void ShowHideJulianStuff(bool show);
+    void ShowHideHebrewStuff(bool show);
+    void ShowHideOrientStuff(bool show);
+    void ShowHidePersianStuff(bool show);
+
+    void MenuJumpToToday_Click();
+    void MenuJumpToNow_Click();
+    void FixedDayEpoch_Click();
+    void LunationAtEpoch_Click();
+    void ArbitraryLunation_Click();
+    void JumpBy_Click();
+    void PrevMenu_Click(int index);
+    void NextMenu_Click(int index);
+    void JumpAgain_Click();
+    void JumpToSaved_Click();
+    void SaveThisMoment_Click();
+    QAction* PrevItem(int index) const { return prevMenu_.at(index); }
+    QAction* NextItem(int index) const { return nextMenu_.at(index); }
+
+    void StepBySolarYear_Click();
+    void StepByOrbitalYear_Click();
+    void SetYearStepMode(bool solarYear);
+    void AlwaysToday_Click();
+    void UniformEaster_Click();
+    void HideShowEasterMenu(bool show);
+
+    void SetFixedDayNumberingOption(int32_t option);
+    void SetLunationOption(int32_t option);
+    void SetCandles(int32_t minutes);
+    void SetTempHourFormat(int32_t format);
+    void SetMoladTimeFormat(int32_t format);
+    void SetCEyear(int16_t year);
+    void ToggleUseZeb();
+    void MidLeapNonLeap_Click();
+    void MidNonLeapLeap_Click();
+    void LP180_Click();
+    void LP360_Click();
+    void JYRF_Click();
+    void OSY_Click();
+    void RevertYerm52_Click();
+
+    void OpenLink(const std::string& address);
+    void SurfHome_Click();
+    void SymHome_Click();
+    void SurfLocales_Click();
+    void SurfCCME_Click();
+    void SurfTimeZones_Click();
+    void HebHome_Click();
+    void SeasonLengths_Click();
+    void LeapRulesInfo_Click();
+    void LunarCycleLength_Click();
+    void MenuAbout_Click();
+    void ShowAbout(bool full);
+    // The preference loader's last step: the options of these menus and the month grid's layout
+    // and view, from the kept preference values.
+    void ApplyOptionPreferences();
     // --- Preferences, start-up and shut-down, stepping (shell/startup.cpp, shell/key_stepping.cpp) ---
     // Raises SuspendUpdates for the start-up and adds the Step items and the Quit submenu.
     void MDIForm_Load();
@@ -88,6 +172,24 @@ private:
     QAction* pickBackColor_ = nullptr;
     QAction* pickForeColor_ = nullptr;
     QAction* undoLastColorChange_ = nullptr;
+
+    // Navigation and option menus.
+    void AddWindowItems();
+    void AddJumpItems();
+    void AddMomentItems();
+    void AddOptionItems();
+    void AddLinkItems();
+    QAction* AddItem(QMenu* menu, const char* name, const char* caption, std::function<void()> handler,
+                     const char* shortcut = nullptr, bool checkable = false);
+    QWidget* WindowOf(const char* item) const;
+    void RunWindowUpdate(const char* item);
+    void ToggleCalendar(const char* item, void (OrvendalMDI::*showHide)(bool));
+    void RunJump(int index, int dir);
+    void SetAgainCaptions();
+    std::array<QAction*, 39> prevMenu_{};
+    std::array<QAction*, 39> nextMenu_{};
+    std::array<QAction*, 13> epochItems_{};
+    std::array<QAction*, 7> lunationItems_{};
     bool programEnded_ = false;
 };
 

@@ -272,6 +272,7 @@ void TimeAstro::LoadPrefs() {
         LoadFormPlacement("Chinese", "OrientCal", Twips(persian.top + persian.height), Twips(persian.left), false);
     }
     KeepValue("UDLs:YLC", "YP", GetTextSetting(kUdls, "YLC", "YP", ""));
+    mdi_->ApplyOptionPreferences();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -46,6 +46,11 @@ public:
     void PickForegroundColor() override;
     void SetColor(int32_t theColor, bool background) override;
 
+    // ---- Twilight report ----
+    // The twilight report of the displayed month (Year false) or year; ShortNames names the pages
+    // of a web-page year report by month alone.
+    void ReportTwilight(bool year, bool shortNames);
+
     void ClipBoardStatus_Click();
     void Form_Click();
 

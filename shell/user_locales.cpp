@@ -125,7 +125,6 @@ User::User(OrvendalMDI* mdi) : QWidget(nullptr), mdi_(mdi) {
     setWindowTitle("User-Defined Locales");
     BuildControls();
     if (mdi_) {
-        mdi_->UserLocalesItem();
         QMdiSubWindow* frame = mdi_->AddChild(this);
         frame->adjustSize();
         frame->hide();
@@ -712,47 +711,17 @@ User* CreateUserDialog(OrvendalMDI* mdi) {
 // The main window's side
 // ---------------------------------------------------------------------------------------------
 
-QAction* OrvendalMDI::UserLocalesItem() {
-    QMenu* window = menu("WindowMenu");
-    if (auto* item = window->findChild<QAction*>("SetUserLoc")) return item;
-    QAction* before = nullptr;
-    for (QAction* a : window->actions())
-        if (a->isSeparator()) {
-            before = a;
-            break;
-        }
-    auto* item = new QAction("&User-Defined Locales", window);
-    item->setObjectName("SetUserLoc");
-    item->setShortcut(QKeySequence("Ctrl+U"));
-    item->setCheckable(true);
-    // The check mark follows the dialog, not the click.
-    connect(item, &QAction::triggered, this, [this, item](bool checked) {
-        item->setChecked(!checked);
-        SetUserLoc_Click();
-    });
-    window->insertAction(before, item);
-    return item;
-}
-
 void OrvendalMDI::SetUserLoc_Click() {
     User* user = Windows().user;
-    if (!user) return;
-    QAction* item = UserLocalesItem();
+    QAction* item = Item("SetUserLoc");
+    if (!user || !item) return;
     if (item->isChecked() && user->isDirty() == kAnswerCancel) return;
-    const bool show = !item->isChecked();
     auto* frame = qobject_cast<QMdiSubWindow*>(user->parentWidget());
-    QWidget* shown = frame ? static_cast<QWidget*>(frame) : user;
-    if (show) {
-        user->show();
+    if (ToggleWindow(item, user) && frame) {
         // Large enough for every control (the Copy caption grows with the current locale's name).
-        const QSize hint = shown->sizeHint();
-        if (shown->width() < hint.width() || shown->height() < hint.height()) shown->resize(shown->size().expandedTo(hint));
-        shown->show();
-        if (frame) area()->setActiveSubWindow(frame);
-    } else {
-        shown->hide();
+        frame->resize(frame->size().expandedTo(frame->sizeHint()));
+        area()->setActiveSubWindow(frame);
     }
-    item->setChecked(show);
 }
 
 void OrvendalMDI::SetUserLocCaption(int index, const std::string& name) {

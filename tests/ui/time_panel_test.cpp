@@ -128,7 +128,7 @@ TEST_F(TimePanelTest, SwitchingLocalesMovesTheCheckMarkAndReports) {
     EXPECT_EQ(platform_->clipboard.rfind("New Locale:\r\n\r\nSwitching from \"Greenwich Observatory, UK\"", 0), 0u);
     int checked = 0;
     for (QAction* a : mdi_->findChildren<QAction*>())
-        if (a->isChecked() && (a->objectName().startsWith("Set") || a->objectName().startsWith("UserLoc"))) {
+        if (a->isChecked() && (mdi_->LocaleItem(a->objectName()) == a || a->objectName().startsWith("UserLoc"))) {
             ++checked;
             EXPECT_EQ(a->objectName(), "SetVatican");
         }

@@ -95,7 +95,7 @@ TEST_F(UserLocalesTest, CreatedHiddenOnTheSavedNumberWithAnEmptyLocale) {
               "Copy locale settings from \"Greenwich Observatory, UK\" to User-Defined Locale 2");
 
     // The Window-menu item shows it and hides it again.
-    QAction* item = mdi_->UserLocalesItem();
+    QAction* item = mdi_->Item("SetUserLoc");
     EXPECT_EQ(item->text(), "&User-Defined Locales");
     item->trigger();
     EXPECT_TRUE(DialogShown());
@@ -370,7 +370,7 @@ TEST_F(UserLocalesTest, ThePlacesBeyondThePolesAreNotStored) {
 }
 
 TEST_F(UserLocalesTest, SaveQuestionCancelAndWrap) {
-    mdi_->UserLocalesItem()->trigger();
+    mdi_->Item("SetUserLoc")->trigger();
     ASSERT_TRUE(DialogShown());
 
     // Cancel after edits: closed without the question, stored locale untouched.
@@ -382,16 +382,16 @@ TEST_F(UserLocalesTest, SaveQuestionCancelAndWrap) {
     EXPECT_EQ(UserLocales[1].FullName, "User 1");
 
     // Closing after edits asks; Cancel keeps the dialog open and the item checked.
-    mdi_->UserLocalesItem()->trigger();
+    mdi_->Item("SetUserLoc")->trigger();
     user_->locName()->setText("Somewhere");
     platform_->messageAnswers = {MsgAnswer::Cancel};
-    mdi_->UserLocalesItem()->trigger();
+    mdi_->Item("SetUserLoc")->trigger();
     ASSERT_EQ(platform_->messages.size(), 1u);
     EXPECT_EQ(platform_->messages[0].title, "Save Changes?");
     EXPECT_EQ(platform_->messages[0].text, "Save changes to User-Defined Locale 1?\r\n\r\n(Somewhere)");
     EXPECT_EQ(platform_->messages[0].defaultButton, MsgAnswer::Yes);
     EXPECT_TRUE(DialogShown());
-    EXPECT_TRUE(mdi_->UserLocalesItem()->isChecked());
+    EXPECT_TRUE(mdi_->Item("SetUserLoc")->isChecked());
 
     // The spinner moving on: Cancel puts it back, edits kept.
     platform_->messageAnswers = {MsgAnswer::Cancel};
@@ -415,7 +415,7 @@ TEST_F(UserLocalesTest, SaveQuestionCancelAndWrap) {
     platform_->messageAnswers = {MsgAnswer::Yes};
     qobject_cast<QMdiSubWindow*>(user_->parentWidget())->close();
     EXPECT_FALSE(DialogShown());
-    EXPECT_FALSE(mdi_->UserLocalesItem()->isChecked());
+    EXPECT_FALSE(mdi_->Item("SetUserLoc")->isChecked());
     EXPECT_EQ(UserLocales[30].FullName, "Somewhere Else");
 }
 

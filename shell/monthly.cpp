@@ -1,0 +1,453 @@
+#include "shell/monthly.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include "foundation/checked.h"
+#include "foundation/gregorian.h"
+#include "foundation/numeric.h"
+#include "foundation/preferences_store.h"
+#include "foundation/shell_hooks.h"
+#include "foundation/state.h"
+#include "platform/platform.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/report_finished.h"
+#include "shell/time_astro.h"
+#include "shell/twips.h"
+
+namespace orv {
+namespace {
+
+constexpr int kDesignHeight = 3500;  // twips: six week rows in the Across layout
+constexpr int kYearMin = -100000;
+constexpr int kYearMax = 100000;
+
+QColor ToQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+template <typename T>
+T* MakeControl(QWidget* parent, const char* name, const char* toolTip, int left, int top, int width) {
+    auto* control = new T(parent);
+    control->setObjectName(name);
+    control->setToolTip(toolTip);
+    Place(control, left, top, width, 330);
+    return control;
+}
+
+struct EntryInfo {
+    const char* name;
+    Monthly::Owner owner;
+    bool alt;
+    const char* toggle;  // the Window-menu item that opens the owner
+};
+constexpr EntryInfo kEntries[Monthly::EntryCount] = {
+    {"Symmetry454", Monthly::SymmetryOwner, false, "SymCal"},
+    {"Gregorian", Monthly::GregorianOwner, false, "GregCal"},
+    {"ISO", Monthly::GregorianOwner, true, "GregCal"},
+    {"Julian", Monthly::JulianOwner, false, "JulianCal"},
+    {"Roman", Monthly::JulianOwner, true, "JulianCal"},
+    {"Persian", Monthly::PersianOwner, false, "PersianCal"},
+    {"Chinese", Monthly::ChineseOwner, false, "OrientCal"},
+    {"Hebrew", Monthly::HebrewOwner, false, "HebrewCal"},
+    {"Yerm Lunar", Monthly::LunarOwner, false, "LunarWindow"},
+};
+
+}  // namespace
+
+void SelectMonthByProgram(QComboBox* list, int index) {
+    if (list->currentIndex() == index) return;
+    ++IgnoreMonthClicks;
+    list->setCurrentIndex(index);
+}
+
+// ---- The Gregorian view ---------------------------------------------------------------------
+
+ViewDate GregorianView::GetDate() { return GregorianViewDate(CurrentMoment); }
+
+double GregorianView::ToFixed(int32_t year, int16_t month, int16_t day) { return GregorianViewToFixed(year, month, day); }
+
+void GregorianView::SetMonthNames(QComboBox* list, int32_t) {
+    {
+        const QSignalBlocker block(list);
+        for (int m = 1; m <= 12; ++m) list->addItem(QString::fromStdString(GregorianMonths[m]));
+        list->setCurrentIndex(-1);
+    }
+    SelectMonthByProgram(list, GetDate().month - 1);
+}
+
+void GregorianView::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
+    for (int i = 0; i < 7; ++i) {
+        full[i] = WeekdayNames[i];
+        abbrev[i] = WeekdayAbbrevs[i];
+    }
+}
+
+ViewDate GregorianView::GetDateAlt() { return ISOViewDate(CurrentMoment); }
+
+double GregorianView::ToFixedAlt(int32_t year, int16_t month, int16_t day) { return ISOViewToFixed(year, month, day); }
+
+void GregorianView::SetMonthNamesAlt(QComboBox* list) {
+    {
+        const QSignalBlocker block(list);
+        for (const std::string& name : ISOGroupNames()) list->addItem(QString::fromStdString(name));
+        list->setCurrentIndex(-1);
+    }
+    SelectMonthByProgram(list, ISOViewDate(CurrentMoment).month - 1);
+}
+
+void GregorianView::SetDayNamesAlt(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
+    for (int i = 0; i < 7; ++i) {
+        full[i] = WeekdayNames[i + 1];
+        abbrev[i] = WeekdayAbbrevs[i + 1];
+    }
+}
+
+std::array<int32_t, 2> GregorianView::Colors(bool alt) const {
+    // Light yellow (a lighter shade for the ISO dates) on black.
+    return {alt ? 0xE8FFFF : 0xC0FFFF, 0};
+}
+
+// ---- The grid window ------------------------------------------------------------------------
+
+Monthly::Monthly(OrvendalMDI* mdi) : mdi_(mdi) {
+    setObjectName("Monthly");
+    setWindowTitle("Month");
+    calendars_ = MakeControl<QComboBox>(this, "Calendars", "Choose the desired calendar", 90, 60, 1700);
+    monthNames_ = MakeControl<QComboBox>(this, "MonthNames", "Choose the desired month", 1880, 60, 1700);
+    prevMonth_ = MakeControl<QPushButton>(this, "PrevMonth", "Click to go back to the previous month", 90, 480, 400);
+    prevMonth_->setText("<");
+    thisYear_ = MakeControl<QLineEdit>(
+        this, "ThisYear", "Change using  +/-  or up/down arrow  keys, Shift x10, Ctrl x100, both x1000", 580, 480, 900);
+    changeByYear_ = MakeControl<QSpinBox>(
+        this, "ChangeByYear", "Click to change Year (+Shift=by Decades, +Ctrl=by Centuries, +Ctrl+Shift=by Millennia)",
+        1480, 480, 300);
+    changeByYear_->setRange(kYearMin, kYearMax);
+    nextMonth_ = MakeControl<QPushButton>(this, "NextMonth", "Click to advance to the next month", 1880, 480, 400);
+    nextMonth_->setText(">");
+    layout_ = MakeControl<QPushButton>(this, "Layout", "Click to change month layout", 2380, 480, 1200);
+    // Designed as "Down": the first press, made while loading, sets the Down layout.
+    layout_->setText("Down");
+
+    dummySOM_ = new QLineEdit(this);
+    dummySOM_->setObjectName("DummySOM");
+    Place(dummySOM_, 0, 0, 15, 15);
+    QWidget* previous = dummySOM_;
+    const QFont cellFont("Courier New", 10);
+    for (int i = 0; i < 42; ++i) {
+        auto* cell = new QLineEdit(this);
+        cell->setObjectName(QString("Days%1").arg(i));
+        cell->setReadOnly(true);
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setFont(cellFont);
+        cell->installEventFilter(this);
+        days_[i] = cell;
+        looks_[i] = Look::Day;
+        SetBlankCell(i);
+        setTabOrder(previous, cell);
+        previous = cell;
+    }
+    cellWrites_ = 0;
+    dummyEOM_ = new QLineEdit(this);
+    dummyEOM_->setObjectName("DummyEOM");
+    Place(dummyEOM_, 0, 15, 15, 15);
+    setTabOrder(previous, dummyEOM_);
+    dummy_ = new QLineEdit(this);
+    dummy_->setObjectName("Dummy");
+    Place(dummy_, 0, 30, 15, 15);
+    for (QLineEdit* sink : {dummySOM_, dummyEOM_, dummy_}) {
+        sink->setFrame(false);
+        sink->installEventFilter(this);
+    }
+    for (int i = 0; i < 7; ++i) {
+        weekdays_[i] = new QLabel(this);
+        weekdays_[i]->setObjectName(QString("Weekdays%1").arg(i));
+        weekdays_[i]->installEventFilter(this);
+    }
+    thisYear_->installEventFilter(this);
+
+    connect(calendars_, &QComboBox::currentIndexChanged, this, [this] { Calendars_Click(); });
+    connect(monthNames_, &QComboBox::currentIndexChanged, this, [this] { MonthNames_Click(); });
+    connect(changeByYear_, &QSpinBox::valueChanged, this, [this] { ChangeByYear_Change(); });
+    connect(prevMonth_, &QPushButton::clicked, this, [this] { PrevMonth_Click(); });
+    connect(nextMonth_, &QPushButton::clicked, this, [this] { NextMonth_Click(); });
+    connect(layout_, &QPushButton::clicked, this, [this] { Layout_Click(); });
+
+    designHeight_ = kDesignHeight;
+    // Wide enough for either layout; the height follows the weeks shown.
+    setMinimumWidth(TwipsToPixels(3900));
+    resize(TwipsToPixels(3900), TwipsToPixels(designHeight_));
+}
+
+Monthly::~Monthly() {
+    Hooks().monthlyCalendarsClick = nullptr;
+    if (Windows().monthly == this) Windows().monthly = nullptr;
+}
+
+void Monthly::RegisterView(Owner owner, CalendarView* view) {
+    views_[owner] = view;
+    if (calendars_->currentIndex() >= 0 && kEntries[calendars_->currentIndex()].owner == owner) Calendars_Click();
+}
+
+bool Monthly::isAcross() const { return layout_->text() == "&Down"; }
+
+ViewDate Monthly::ViewGetDate() {
+    if (!SelectedCalendar) return {};
+    return AltCalendar ? SelectedCalendar->GetDateAlt() : SelectedCalendar->GetDate();
+}
+
+double Monthly::ViewToFixed(int32_t y, int16_t m, int16_t d) {
+    return AltCalendar ? SelectedCalendar->ToFixedAlt(y, m, d) : SelectedCalendar->ToFixed(y, m, d);
+}
+
+void Monthly::ViewSetMonthNames() {
+    if (AltCalendar)
+        SelectedCalendar->SetMonthNamesAlt(monthNames_);
+    else
+        SelectedCalendar->SetMonthNames(monthNames_, MonthlyYear);
+}
+
+void Monthly::Update() {
+    if (SuspendUpdates == 0) UpdateMonth();
+}
+
+void Monthly::SetLook(int i, Look look) {
+    QLineEdit* cell = days_[i];
+    QPalette pal = cell->palette();
+    QFont font = cell->font();
+    switch (look) {
+        case Look::Blank:
+            pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+            pal.setColor(QPalette::Text, Qt::black);
+            font.setBold(false);
+            cell->setFrame(false);
+            cell->setFocusPolicy(Qt::NoFocus);
+            break;
+        case Look::Day:
+            pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+            pal.setColor(QPalette::Text, Qt::black);
+            font.setBold(false);
+            cell->setFrame(false);
+            cell->setFocusPolicy(Qt::StrongFocus);
+            cell->deselect();
+            break;
+        case Look::Highlighted:
+            pal.setColor(QPalette::Base, ToQColor(colors_[0]));
+            pal.setColor(QPalette::Text, ToQColor(colors_[1]));
+            font.setBold(true);
+            cell->setFrame(true);
+            cell->setFocusPolicy(Qt::StrongFocus);
+            break;
+    }
+    cell->setPalette(pal);
+    cell->setFont(font);
+    looks_[i] = look;
+}
+
+void Monthly::SetBlankCell(int i) {
+    ++cellWrites_;
+    days_[i]->setText(QString());
+    SetLook(i, Look::Blank);
+}
+
+void Monthly::SetDayCell(int i, const QString& text, bool iso) {
+    ++cellWrites_;
+    if (iso)
+        days_[i]->setFont(QFont("Microsoft Sans Serif", isAcross() ? 10 : 8));
+    else if (!text.isEmpty())
+        days_[i]->setFont(QFont("Courier New", 10));
+    days_[i]->setText(text);
+    SetLook(i, Look::Day);
+}
+
+void Monthly::UnHighlightDay() {
+    if (looks_[MonthlyActiveCell] == Look::Highlighted) SetLook(MonthlyActiveCell, Look::Day);
+}
+
+void Monthly::Calendars_Click() {
+    const int entry = calendars_->currentIndex();
+    if (entry < 0 || entry >= EntryCount) return;
+    KeepValue("Item", "MC", std::to_string(entry));
+    UnHighlightDay();
+    AltCalendar = false;
+    const EntryInfo& info = kEntries[entry];
+    SelectedCalendar = views_[info.owner];
+    AltCalendar = info.alt;
+    if (SuspendUpdates == 0 && mdi_ && !mdi_->WindowItemChecked(info.toggle)) mdi_->ClickWindowItem(info.toggle);
+    if (SelectedCalendar) colors_ = SelectedCalendar->Colors(AltCalendar);
+    QPalette pal = calendars_->palette();
+    pal.setColor(QPalette::Base, ToQColor(colors_[0]));
+    pal.setColor(QPalette::Text, ToQColor(colors_[1]));
+    for (QWidget* w : std::initializer_list<QWidget*>{calendars_, thisYear_, monthNames_}) w->setPalette(pal);
+    {
+        const QSignalBlocker block(monthNames_);
+        monthNames_->clear();
+    }
+    MonthlyGridDrawn = false;
+    if (!SelectedCalendar) return;  // the owning window has not handed in its view
+    const ViewDate d = ViewGetDate();
+    MonthlyYear = d.year;
+    MonthlyMonth = d.month;
+    MonthlyDay = d.day;
+    MonthlyDaysInMonth = d.daysInMonth;
+    MonthlyFirstColumn = d.column;
+    ViewSetMonthNames();
+    if (AltCalendar)
+        SelectedCalendar->SetDayNamesAlt(dayNames_, dayAbbrevs_);
+    else
+        SelectedCalendar->SetDayNames(dayNames_, dayAbbrevs_);
+    SetWeekdayHeaders();
+    UpdateMonth();
+}
+
+void Monthly::UpdateMonth() {
+    if (SuspendUpdates > 0 || !SelectedCalendar) return;
+    const bool hadFocus = MonthlyActiveCell >= 0 && days_[MonthlyActiveCell]->hasFocus();
+    const ViewDate d = ViewGetDate();
+    if (d.month == 0) return;
+    ++UpdatingMonth;
+    const bool monthChanged = d.month != MonthlyMonth;
+    MonthlyMonth = d.month;
+    if (d.day > 0) MonthlyDay = d.day;
+    thisYear_->setText(QString::number(d.year));
+    changeByYear_->setValue(d.year);
+    UnHighlightDay();
+    // The ISO view is always drawn in full.
+    const bool iso = AltCalendar && SelectedCalendar == views_[GregorianOwner];
+    if (iso) MonthlyGridDrawn = false;
+    if (d.daysInMonth == MonthlyDaysInMonth && !monthChanged && d.column == MonthlyFirstColumn && MonthlyGridDrawn) {
+        SelectMonthByProgram(monthNames_, MonthlyMonth - 1);
+    } else {
+        SelectMonthByProgram(monthNames_, d.month - 1);
+        int16_t l0 = MonthlyDaysInMonth;
+        MonthlyDaysInMonth = d.daysInMonth;
+        if (d.column == MonthlyFirstColumn && MonthlyGridDrawn) {
+            if (l0 == 0) l0 = 1;
+            for (int day = d.daysInMonth + 1; day <= l0; ++day) SetBlankCell(day - 1 + d.column);
+            for (int day = l0 + 1; day <= d.daysInMonth; ++day)
+                SetDayCell(day - 1 + d.column, QString::number(day), false);
+        } else {
+            for (int i = 0; i < d.column; ++i) SetBlankCell(i);
+            for (int i = d.column; i < d.column + d.daysInMonth && i < 42; ++i)
+                SetDayCell(i,
+                           iso ? QString::fromStdString(ISOCellText(i, d.month))
+                               : QString::number(i - d.column + 1),
+                           iso);
+            for (int i = d.column + d.daysInMonth; i < 42; ++i) SetBlankCell(i);
+            MonthlyFirstColumn = d.column;
+        }
+        FitGridHeight();
+    }
+    MonthlyDay = d.day;
+    MonthlyActiveCell = static_cast<int16_t>(std::clamp(d.day - 1 + MonthlyFirstColumn, 0, 41));
+    SetLook(MonthlyActiveCell, Look::Highlighted);
+    MonthlyGridDrawn = true;
+    IgnoreMonthClicks = 0;
+    --UpdatingMonth;
+    if (hadFocus) SetFocusOnActiveCell();
+}
+
+void Monthly::FitGridHeight() {
+    std::array<bool, 42> blank{};
+    for (int i = 0; i < 42; ++i) blank[i] = looks_[i] == Look::Blank;
+    gridHeightTwips_ = FitGridHeightTwips(designHeight_, isAcross(), blank);
+    const int px = TwipsToPixels(gridHeightTwips_);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->resize(frame->width(), px + (frame->height() - height()));
+    resize(width(), px);
+}
+
+void Monthly::Layout_Click() {
+    const bool toDown = layout_->text() != "&Across";
+    UnHighlightDay();
+    if (!toDown) {
+        layout_->setText("&Down");
+        SetWeekdayHeaders();
+        for (int i = 0; i < 7; ++i) {
+            Place(weekdays_[i], 525 * i + 90, 920, 476, 255);
+            weekdays_[i]->setAlignment(Qt::AlignCenter);
+        }
+        for (int i = 0; i < 42; ++i) Place(days_[i], 525 * (i % 7) + 90, 300 * (i / 7) + 1180, 476, 255);
+    } else {
+        layout_->setText("&Across");
+        for (int i = 0; i < 7; ++i) {
+            Place(weekdays_[i], 10, 300 * i + 960, 1040, 255);
+            weekdays_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        for (int i = 0; i < 42; ++i) Place(days_[i], 450 * (i / 7) + 1120, 300 * (i % 7) + 920, 400, 255);
+        SetWeekdayHeaders();
+    }
+    KeepValue("Item", "AD", layout_->text().toStdString());
+    FitGridHeight();
+    if (MonthlyGridDrawn) SetLook(MonthlyActiveCell, Look::Highlighted);
+    if (isVisible()) SetFocusOnActiveCell();
+}
+
+void Monthly::SetWeekdayHeaders() {
+    const bool across = layout_->text() != "&Across";
+    for (int i = 0; i < 7; ++i) {
+        const QString full = QString::fromStdString(dayNames_[i]);
+        const QString abbrev = QString::fromStdString(dayAbbrevs_[i]);
+        if (across) {
+            weekdays_[i]->setText(abbrev);
+            weekdays_[i]->setToolTip(full != abbrev ? full : QString());
+        } else {
+            weekdays_[i]->setText(full);
+            weekdays_[i]->setToolTip(QString());
+        }
+    }
+}
+
+void Monthly::SetFocusOnActiveCell() {
+    platform().PumpEvents();
+    const bool reportShown = Windows().reportFinished && Windows().reportFinished->isVisible();
+    if (!isVisible() || reportShown) return;
+    focusing_ = true;
+    days_[MonthlyActiveCell]->setFocus(Qt::OtherFocusReason);
+    days_[MonthlyActiveCell]->selectAll();
+    focusing_ = false;
+}
+
+void Monthly::ChangeCalendarName(int32_t item, const std::string& newName) {
+    if (item < 0 || item >= calendars_->count()) return;
+    const QString name = QString::fromStdString(newName);
+    if (calendars_->itemText(item).isEmpty() || calendars_->itemText(item) == name) return;
+    calendars_->setItemText(item, name);
+    if (calendars_->currentIndex() == item) Calendars_Click();
+}
+
+void Monthly::InitCalendars(bool selectFirst) {
+    {
+        const QSignalBlocker block(calendars_);
+        calendars_->clear();
+        for (const EntryInfo& e : kEntries) calendars_->addItem(e.name);
+        calendars_->setCurrentIndex(-1);
+    }
+    if (selectFirst) {
+        calendars_->setCurrentIndex(SymmetryEntry);
+        SelectedCalendar = views_[SymmetryOwner];
+    }
+    Layout_Click();
+}
+
+void Monthly::closeEvent(QCloseEvent* event) {
+    if (Quitting) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (mdi_) mdi_->CalendarMonth_Click();
+}
+
+}  // namespace orv

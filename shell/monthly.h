@@ -1,0 +1,163 @@
+// The month grid: one month of a calendar view as 42 day cells under seven weekday headers, with
+// a calendar list, a month list, a year box with its spinner, previous/next month buttons and a
+// layout button. It knows no calendar: every date comes from the CalendarView of the chosen view.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "foundation/month_grid.h"
+#include "shell/window_registry.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace orv {
+
+class OrvendalMDI;
+
+// What a calendar window offers the month grid. Views without an alternative keep the default
+// Alt operations, which the grid never calls for them.
+class CalendarView {
+public:
+    virtual ~CalendarView() = default;
+    // The date of CurrentMoment in the view; month 0 when it has none.
+    virtual ViewDate GetDate() = 0;
+    // The moment at which that day begins; a day past the end of the month runs on into the next.
+    virtual double ToFixed(int32_t year, int16_t month, int16_t day) = 0;
+    // Puts the month names of the year into the list; may select the current month through
+    // SelectMonthByProgram. Views whose month count depends on the year empty the list themselves.
+    virtual void SetMonthNames(QComboBox* list, int32_t year) = 0;
+    virtual bool MonthNamesTakeYear() const { return false; }
+    virtual void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) = 0;
+    virtual ViewDate GetDateAlt() { return {}; }
+    virtual double ToFixedAlt(int32_t, int16_t, int16_t) { return 0; }
+    virtual void SetMonthNamesAlt(QComboBox*) {}
+    virtual void SetDayNamesAlt(std::array<std::string, 7>&, std::array<std::string, 7>&) {}
+    // Background and text colour (red + 256 green + 65536 blue) of the view's date label.
+    virtual std::array<int32_t, 2> Colors(bool alt) const = 0;
+};
+
+// Selects entry `index` of a month list as the program, counting the selection in
+// IgnoreMonthClicks when it changes the selection (so the list's handler skips it).
+void SelectMonthByProgram(QComboBox* list, int index);
+
+// The Gregorian months and, as the alternative, ISO weeks in groups of four.
+class GregorianView : public CalendarView {
+public:
+    ViewDate GetDate() override;
+    double ToFixed(int32_t year, int16_t month, int16_t day) override;
+    void SetMonthNames(QComboBox* list, int32_t year) override;
+    void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
+    ViewDate GetDateAlt() override;
+    double ToFixedAlt(int32_t year, int16_t month, int16_t day) override;
+    void SetMonthNamesAlt(QComboBox* list) override;
+    void SetDayNamesAlt(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
+    std::array<int32_t, 2> Colors(bool alt) const override;
+};
+
+class Monthly : public QWidget, public RefreshedWindow {
+    Q_OBJECT
+public:
+    // The nine views of the calendar list, in list order.
+    enum Entry { SymmetryEntry, GregorianEntry, ISOEntry, JulianEntry, RomanEntry, PersianEntry, ChineseEntry,
+                 HebrewEntry, YermEntry, EntryCount };
+    // The calendar windows that own views.
+    enum Owner { SymmetryOwner, GregorianOwner, JulianOwner, PersianOwner, ChineseOwner, HebrewOwner,
+                 LunarOwner, OwnerCount };
+
+    explicit Monthly(OrvendalMDI* mdi);
+    ~Monthly() override;
+    // A calendar window hands the grid its view (nullptr withdraws it).
+    void RegisterView(Owner owner, CalendarView* view);
+
+    void Update() override;
+    void UpdateMonth();
+    void Calendars_Click();
+    void ChangeCalendarName(int32_t item, const std::string& newName);
+    void InitCalendars(bool selectFirst = false);
+    void Layout_Click();
+    void PrevMonth_Click();
+    void NextMonth_Click();
+    void UnHighlightDay();
+    void SetFocusOnActiveCell();
+    // Navigation handlers.
+    void Days_Click(int index);
+    void GoToGridDate();
+    void MonthNames_Click();
+    void ChangeByYear_Change();
+    void ThisYear_KeyDown(int keyCode, bool shift, bool ctrl);
+    void SetYearIncrement(bool shift, bool ctrl);
+    void Days_KeyDown(int index, int keyCode, Qt::KeyboardModifiers modifiers);
+    void DummySOM_GotFocus();
+    void DummyEOM_GotFocus();
+
+    CalendarView* SelectedCalendar = nullptr;
+    bool AltCalendar = false;
+
+    // Controls and state tests read.
+    QComboBox* calendars() const { return calendars_; }
+    QComboBox* monthNames() const { return monthNames_; }
+    QSpinBox* changeByYear() const { return changeByYear_; }
+    QLineEdit* thisYear() const { return thisYear_; }
+    QPushButton* layoutButton() const { return layout_; }
+    QLineEdit* day(int i) const { return days_[i]; }
+    QLabel* weekday(int i) const { return weekdays_[i]; }
+    bool isBlank(int i) const { return looks_[i] == Look::Blank; }
+    bool isHighlighted(int i) const { return looks_[i] == Look::Highlighted; }
+    bool isAcross() const;
+    int gridHeightTwips() const { return gridHeightTwips_; }
+    int cellWrites() const { return cellWrites_; }  // cells rewritten since construction
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    enum class Look { Blank, Day, Highlighted };
+    ViewDate ViewGetDate();
+    double ViewToFixed(int32_t y, int16_t m, int16_t d);
+    void ViewSetMonthNames();
+    void SetWeekdayHeaders();
+    void FitGridHeight();
+    void SetLook(int i, Look look);
+    void SetDayCell(int i, const QString& text, bool iso);
+    void SetBlankCell(int i);
+    void StepDays(double days);
+
+    OrvendalMDI* mdi_;
+    std::array<CalendarView*, OwnerCount> views_{};
+    std::array<int32_t, 2> colors_{0xFFFFFF, 0};
+    QComboBox* calendars_ = nullptr;
+    QComboBox* monthNames_ = nullptr;
+    QLineEdit* thisYear_ = nullptr;
+    QSpinBox* changeByYear_ = nullptr;
+    QPushButton* prevMonth_ = nullptr;
+    QPushButton* nextMonth_ = nullptr;
+    QPushButton* layout_ = nullptr;
+    std::array<QLineEdit*, 42> days_{};
+    std::array<QLabel*, 7> weekdays_{};
+    std::array<Look, 42> looks_{};
+    QLineEdit* dummySOM_ = nullptr;
+    QLineEdit* dummyEOM_ = nullptr;
+    QLineEdit* dummy_ = nullptr;
+    std::array<std::string, 7> dayNames_;
+    std::array<std::string, 7> dayAbbrevs_;
+    int16_t UpdatingMonth = 0;
+    int designHeight_ = 0;  // twips
+    int gridHeightTwips_ = 0;
+    int cellWrites_ = 0;
+    bool focusing_ = false;  // the grid itself is moving the focus
+};
+
+// Creates the month grid with the Gregorian view registered, places it hidden in the main window
+// and enters it in the window registry.
+Monthly* CreateMonthGrid(OrvendalMDI* mdi);
+
+}  // namespace orv

@@ -1,0 +1,294 @@
+// The month grid's handlers that move the displayed moment: day cells, the month list, paging,
+// the year spinner and box, the keys of the day cells and the focus sinks.
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QSpinBox>
+
+#include "foundation/numeric.h"
+#include "foundation/shell_hooks.h"
+#include "foundation/state.h"
+#include "platform/platform.h"
+#include "shell/monthly.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/time_astro.h"
+
+namespace orv {
+namespace {
+
+void Refresh() {
+    if (Windows().timeAstro) Windows().timeAstro->UpdateStatus();
+}
+
+}  // namespace
+
+void Monthly::Days_Click(int index) {
+    if (index < 0 || index > 41) return;
+    if (looks_[index] != Look::Blank && SelectedCalendar) {
+        UnHighlightDay();
+        MonthlyDay = static_cast<int16_t>(index - MonthlyFirstColumn + 1);
+        GoToGridDate();
+    }
+    SetFocusOnActiveCell();
+}
+
+void Monthly::GoToGridDate() {
+    if (!SelectedCalendar) return;
+    CurrentMoment = ViewToFixed(MonthlyYear, MonthlyMonth, MonthlyDay) + Modulo(CurrentMoment, 1);
+    Refresh();
+}
+
+void Monthly::MonthNames_Click() {
+    if (IgnoreMonthClicks >= 1) {
+        --IgnoreMonthClicks;
+        return;
+    }
+    UnHighlightDay();
+    if (MonthlyDay < 1 || !SelectedCalendar || monthNames_->currentIndex() < 0) return;
+    const auto m = static_cast<int16_t>(monthNames_->currentIndex() + 1);
+    CurrentMoment = ViewToFixed(MonthlyYear, m, 1);
+    const ViewDate d = ViewGetDate();
+    MonthlyYear = d.year;
+    MonthlyDay = DayKeptInMonth(MonthlyDay, d.daysInMonth);
+    CurrentMoment = CurrentMoment + MonthlyDay - 1;
+    Refresh();
+    FitGridHeight();
+}
+
+void Monthly::PrevMonth_Click() {
+    UnHighlightDay();
+    if (monthNames_->currentIndex() >= 1) {
+        monthNames_->setCurrentIndex(monthNames_->currentIndex() - 1);
+    } else {
+        ++SuspendUpdates;
+        changeByYear_->setValue(MonthlyYear - 1);
+        platform().PumpEvents();
+        MonthlyMonth = static_cast<int16_t>(monthNames_->count());
+        if (monthNames_->currentIndex() == monthNames_->count() - 1)
+            MonthNames_Click();  // already on the last entry: the selection changes nothing to signal
+        else
+            monthNames_->setCurrentIndex(monthNames_->count() - 1);
+        if (SuspendUpdates > 0) --SuspendUpdates;
+    }
+    GoToGridDate();
+    FitGridHeight();
+}
+
+void Monthly::NextMonth_Click() {
+    UnHighlightDay();
+    if (monthNames_->currentIndex() < monthNames_->count() - 1) {
+        monthNames_->setCurrentIndex(monthNames_->currentIndex() + 1);
+    } else {
+        MonthlyMonth = 1;
+        ++SuspendUpdates;
+        changeByYear_->setValue(MonthlyYear + 1);
+        platform().PumpEvents();
+        if (monthNames_->currentIndex() == 0)
+            MonthNames_Click();
+        else
+            monthNames_->setCurrentIndex(0);
+        if (SuspendUpdates > 0) --SuspendUpdates;
+    }
+    GoToGridDate();
+    FitGridHeight();
+}
+
+void Monthly::ChangeByYear_Change() {
+    const int value = changeByYear_->value();
+    if (value == MonthlyYear) return;
+    const int entry = calendars_->currentIndex();
+    const bool noYearZero = entry == JulianEntry || entry == RomanEntry || entry == PersianEntry;
+    if (noYearZero && value == 0) {
+        changeByYear_->setValue(MonthlyYear < 1 ? 1 : -1);
+        return;
+    }
+    MonthlyYear = value;
+    thisYear_->setText(QString::number(value));
+    if (!SelectedCalendar) return;
+    if (!AltCalendar && SelectedCalendar->MonthNamesTakeYear()) {
+        const int before = monthNames_->count();
+        SelectedCalendar->SetMonthNames(monthNames_, MonthlyYear);
+        if (monthNames_->count() != before && entry == HebrewEntry && MonthlyMonth > 6 && UpdatingMonth == 0)
+            MonthlyMonth = static_cast<int16_t>(MonthlyMonth + (before == 12 ? 1 : -1));
+    }
+    if (UpdatingMonth > 0) return;
+    CurrentMoment = ViewToFixed(MonthlyYear, MonthlyMonth, MonthlyDay);
+    if (SuspendUpdates == 0) Refresh();
+}
+
+void Monthly::ThisYear_KeyDown(int keyCode, bool shift, bool ctrl) {
+    const int step = (shift ? 10 : 1) * (ctrl ? 100 : 1);
+    int delta = 0;
+    switch (keyCode) {
+        case Qt::Key_Down:
+        case Qt::Key_Minus: delta = -step; break;
+        case Qt::Key_Up:
+        case Qt::Key_Plus: delta = step; break;
+        case Qt::Key_PageUp: delta = std::max(step, 10); break;
+        case Qt::Key_PageDown: delta = -std::max(step, 10); break;
+        default: return;
+    }
+    const int value = changeByYear_->value() + delta;
+    changeByYear_->setValue(delta < 0 ? std::max(value, changeByYear_->minimum())
+                                      : std::min(value, changeByYear_->maximum()));
+}
+
+void Monthly::SetYearIncrement(bool shift, bool ctrl) {
+    changeByYear_->setSingleStep((shift ? 10 : 1) * (ctrl ? 100 : 1));
+}
+
+void Monthly::StepDays(double days) {
+    if (Windows().timeAstro) Windows().timeAstro->DayUpDown(days < 0 ? -1 : 1, days < 0 ? -days : days);
+}
+
+void Monthly::Days_KeyDown(int index, int keyCode, Qt::KeyboardModifiers modifiers) {
+    (void)index;
+    const bool across = isAcross();
+    const bool keypad = modifiers & Qt::KeypadModifier;
+    auto columnMove = [&](int sign) { StepDays(sign * (across ? 1 : 7)); };
+    auto rowMove = [&](int sign) { StepDays(sign * (across ? 7 : 1)); };
+    switch (keyCode) {
+        case Qt::Key_Backspace: StepDays(-1); break;
+        case Qt::Key_Minus:
+            if (keypad) StepDays(-1);
+            break;
+        case Qt::Key_Plus:
+            if (keypad) StepDays(1);
+            break;
+        case Qt::Key_Left: columnMove(-1); break;
+        case Qt::Key_Right: columnMove(1); break;
+        case Qt::Key_Up: rowMove(-1); break;
+        case Qt::Key_Down: rowMove(1); break;
+        case Qt::Key_4:
+            if (keypad) columnMove(-1);
+            break;
+        case Qt::Key_6:
+            if (keypad) columnMove(1);
+            break;
+        case Qt::Key_8:
+            if (keypad) rowMove(-1);
+            break;
+        case Qt::Key_2:
+            if (keypad) rowMove(1);
+            break;
+        case Qt::Key_PageUp: PrevMonth_Click(); break;
+        case Qt::Key_PageDown: NextMonth_Click(); break;
+        case Qt::Key_Home: Days_Click(MonthlyFirstColumn); break;
+        case Qt::Key_End: Days_Click(MonthlyFirstColumn + MonthlyDaysInMonth - 1); break;
+        case Qt::Key_0:
+            if (keypad) Days_Click(MonthlyFirstColumn);
+            break;
+        case Qt::Key_Period:
+        case Qt::Key_Comma:
+            if (keypad) Days_Click(MonthlyFirstColumn + MonthlyDaysInMonth - 1);
+            break;
+        case Qt::Key_5:
+            if (keypad) Days_Click(static_cast<int>(Ceiling(MonthlyDaysInMonth / 2.0)) - 1 + MonthlyFirstColumn);
+            break;
+        case Qt::Key_Escape:
+            if (Windows().timeAstro) Windows().timeAstro->TakeFocus();
+            return;
+        default:
+            // Every other key is the time panel's.
+            if (Windows().timeAstro) {
+                QKeyEvent forwarded(QEvent::KeyPress, keyCode, modifiers);
+                QCoreApplication::sendEvent(Windows().timeAstro, &forwarded);
+            }
+            break;
+    }
+    SetFocusOnActiveCell();
+}
+
+void Monthly::DummySOM_GotFocus() {
+    StepDays(-1);
+    SetFocusOnActiveCell();
+}
+
+void Monthly::DummyEOM_GotFocus() {
+    StepDays(1);
+    SetFocusOnActiveCell();
+}
+
+bool Monthly::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type == QEvent::FocusIn && !focusing_) {
+        if (watched == dummySOM_) {
+            DummySOM_GotFocus();
+            return false;
+        }
+        if (watched == dummyEOM_) {
+            DummyEOM_GotFocus();
+            return false;
+        }
+        if (watched == dummy_) {
+            SetFocusOnActiveCell();
+            return false;
+        }
+        for (int i = 0; i < 42; ++i)
+            if (watched == days_[i] && static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason) {
+                Days_Click(i);
+                return false;
+            }
+    }
+    if (type == QEvent::MouseButtonPress) {
+        for (int i = 0; i < 42; ++i)
+            if (watched == days_[i]) {
+                Days_Click(i);
+                return true;
+            }
+        for (QLabel* header : weekdays_)
+            if (watched == header) {
+                SetFocusOnActiveCell();
+                return true;
+            }
+    }
+    if (type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == thisYear_) {
+            const int k = key->key();
+            if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
+                ((k == Qt::Key_Plus || k == Qt::Key_Minus) && (key->modifiers() & Qt::KeypadModifier))) {
+                ThisYear_KeyDown(k, key->modifiers() & Qt::ShiftModifier, key->modifiers() & Qt::ControlModifier);
+                return true;
+            }
+            return true;  // typed text is not read
+        }
+        for (int i = 0; i < 42; ++i)
+            if (watched == days_[i]) {
+                Days_KeyDown(i, key->key(), key->modifiers());
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Monthly::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control)
+        SetYearIncrement(event->modifiers() & Qt::ShiftModifier, event->modifiers() & Qt::ControlModifier);
+    QWidget::keyPressEvent(event);
+}
+
+void Monthly::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control)
+        SetYearIncrement(event->modifiers() & Qt::ShiftModifier, event->modifiers() & Qt::ControlModifier);
+    QWidget::keyReleaseEvent(event);
+}
+
+Monthly* CreateMonthGrid(OrvendalMDI* mdi) {
+    static GregorianView gregorianView;  // holds no state: one serves every grid
+    auto* grid = new Monthly(mdi);
+    ++SuspendUpdates;
+    grid->RegisterView(Monthly::GregorianOwner, &gregorianView);
+    grid->InitCalendars(true);
+    if (grid->calendars()->currentIndex() != Monthly::GregorianEntry && !grid->SelectedCalendar)
+        grid->calendars()->setCurrentIndex(Monthly::GregorianEntry);  // until the Symmetry view exists
+    --SuspendUpdates;
+    if (mdi) mdi->AddChild(grid)->hide();
+    Windows().monthly = grid;
+    // A colour pick takes the shown calendar's colours again.
+    Hooks().monthlyCalendarsClick = [grid] { grid->Calendars_Click(); };
+    return grid;
+}
+
+}  // namespace orv

@@ -1,0 +1,156 @@
+// Moonrise and moonset against an independent ephemeris, and the crescent-visibility searches
+// checked against their own daily tests around real new moons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "foundation/gregorian.h"
+#include "foundation/location.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
+#include "foundation/sun_events.h"
+#include "foundation/time_zones.h"
+#include "lunar/crescent.h"
+#include "lunar/moonrise.h"
+#include "lunar/new_moons.h"
+#include "lunar_test_support.h"
+
+namespace orv {
+namespace {
+
+using testing::MomentOfJD;
+using testing::Minute;
+
+class MoonriseTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetSharedState(); }
+
+    static void Place(double latitude, double longitude, double zone, bool noDST = true) {
+        CurrentLocation = MakeLocation("Test", "Test observer", latitude, longitude, 0, zone, noDST);
+        AdjustDSTChecked = false;
+        AdjustDSTEnabled = !noDST;
+    }
+};
+
+TEST_F(MoonriseTest, AgreesWithIndependentEphemerisWithinTwoMinutes) {
+    const auto rows = testing::ReadCsvRows(ORV_SOURCE_DIR "/tests/fixtures/moonrise.csv");
+    ASSERT_EQ(rows.size(), 36u);
+    int nevers = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0] + " " + row[4] + "-" + row[5] + "-" + row[6]);
+        const double zone = std::stod(row[3]);
+        Place(std::stod(row[1]), std::stod(row[2]), zone);
+        const double date = GregorianToFixed(std::stoi(row[4]), static_cast<int16_t>(std::stoi(row[5])),
+                                             static_cast<int16_t>(std::stoi(row[6])));
+        const double found[2] = {Lunar::MoonriseDST(date), Lunar::MoonsetDST(date)};
+        for (int k = 0; k < 2; ++k) {
+            const std::string& expected = row[7 + k];
+            if (expected == "never") {
+                ++nevers;
+                EXPECT_EQ(found[k], Never) << (k ? "set" : "rise");
+                continue;
+            }
+            const double clock = MomentOfJD(std::stod(expected)) + zone / 24;
+            EXPECT_NEAR(found[k], clock, 2 * Minute) << (k ? "set" : "rise");
+            EXPECT_EQ(Floor(found[k]), date);
+        }
+    }
+    EXPECT_GE(nevers, 2);  // the fixture holds days without a rise or a set
+}
+
+TEST_F(MoonriseTest, UniversalFormsAgreeWithClockForms) {
+    Place(31.778, 35.235, 2);
+    const double date = GregorianToFixed(2021, 5, 26);
+    const double rise = Lunar::MoonriseDST(date);
+    ASSERT_NE(rise, Never);
+    EXPECT_NEAR(Lunar::Moonrise(StandardToUniversal(date)), rise - 2.0 / 24, 1.0 / 86400);
+}
+
+TEST_F(MoonriseTest, DaylightSavingClockGivesTheHourLater) {
+    // New York in July keeps daylight time: the clock reading is an hour after standard time.
+    Place(40.7128, -74.006, -5, false);
+    AdjustDSTChecked = true;
+    int compared = 0;
+    for (int i = 0; i < 6; ++i) {
+        const double date = GregorianToFixed(2016, 7, 10) + i;
+        AdjustDSTChecked = true;
+        const double set = Lunar::MoonsetDST(date);
+        AdjustDSTChecked = false;
+        const double setStandard = Lunar::MoonsetDST(date);
+        // A set in the last standard hour moves to the next day on the daylight clock.
+        if (set == Never || setStandard == Never || Floor(setStandard + 1.0 / 24) != date) continue;
+        ++compared;
+        EXPECT_NEAR(set - setStandard, 1.0 / 24, 1.0 / 86400);
+    }
+    EXPECT_GE(compared, 3);
+}
+
+TEST_F(MoonriseTest, PolesGiveFiniteAnswersOrNever) {
+    // At latitude +-90 the Moon stays up or down for about two weeks at a time.
+    for (double latitude : {90.0, -90.0}) {
+        Place(latitude, 0, 0);
+        int never = 0;
+        for (int i = 0; i < 30; ++i) {
+            const double date = GregorianToFixed(2024, 3, 1) + i;
+            for (double r : {Lunar::MoonriseDST(date), Lunar::MoonsetDST(date)}) {
+                if (r == Never) {
+                    ++never;
+                } else {
+                    EXPECT_TRUE(std::isfinite(r));
+                    EXPECT_EQ(Floor(r), date);
+                }
+            }
+        }
+        EXPECT_GT(never, 40) << latitude;
+    }
+}
+
+class CrescentTest : public MoonriseTest {};
+
+// Around twelve new moons of 2024 at Jerusalem: the search lands on the first evening of a run of
+// visible crescents, one to three days after the new moon, and the backward search finds it again.
+TEST_F(CrescentTest, FirstNewAndLastOldCrescentsBoundTheirRuns) {
+    Place(31.778, 35.235, 2);
+    double from = GregorianToFixed(2024, 1, 1);
+    for (int i = 0; i < 12; ++i) {
+        const double newMoon = UniversalToStandard(NewMoonAfter(StandardToUniversal(from)));
+        SCOPED_TRACE(NumberText(newMoon));
+        const double first = Lunar::VisibleCrescentAfter(newMoon - 3);
+        ASSERT_NE(first, Never);
+        const double day = Floor(first);
+        EXPECT_GT(Lunar::VisibleCrescent(day), 10.6 - 1e-9);
+        EXPECT_EQ(Lunar::VisibleCrescent(day - 1), 0);
+        EXPECT_GE(first - newMoon, 0.5);
+        EXPECT_LE(first - newMoon, 3.5);
+        EXPECT_DOUBLE_EQ(first, Dusk(day, 4.5));
+        // From inside or just after the run, the backward search returns the run's first evening.
+        EXPECT_DOUBLE_EQ(Lunar::VisibleCrescentBefore(day + 2), first);
+        // The next lunation's first evening follows from the day of this one.
+        EXPECT_GT(Lunar::VisibleCrescentAfter(day) - first, 27);
+
+        const double last = Lunar::VisibleOldCrescentBefore(newMoon + 3);
+        ASSERT_NE(last, Never);
+        const double lastDay = Floor(last);
+        EXPECT_GT(Lunar::VisibleOldCrescent(lastDay), 0);
+        EXPECT_EQ(Lunar::VisibleOldCrescent(lastDay + 1), 0);
+        EXPECT_LE(newMoon - last, 3.5);
+        EXPECT_DOUBLE_EQ(Lunar::VisibleOldCrescentAfter(lastDay - 2), last);
+        // After the run, the forward search goes on to the next lunation.
+        EXPECT_GT(Lunar::VisibleOldCrescentAfter(lastDay + 3) - last, 27);
+        from = newMoon + 1;
+    }
+}
+
+TEST_F(CrescentTest, PolarSummerSeesNoCrescent) {
+    // At 80 N in June the Sun never sinks 4.5 degrees: no dusk, no dawn, no crescent.
+    Place(80, 15, 1);
+    const double date = GregorianToFixed(2024, 6, 10);
+    EXPECT_EQ(Lunar::VisibleCrescent(date), 0);
+    EXPECT_EQ(Lunar::VisibleOldCrescent(date), 0);
+    EXPECT_EQ(Lunar::VisibleCrescentSearch(date, 1), Never);
+    EXPECT_EQ(Lunar::VisibleCrescentSearch(date, -1), Never);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,168 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "foundation/gregorian.h"
+#include "foundation/month_grid.h"
+#include "foundation/state.h"
+#include "shell/application.h"
+#include "shell/monthly.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/time_astro.h"
+#include "shell/window_registry.h"
+#include "ui_test_support.h"
+
+namespace orv {
+namespace {
+
+class MonthlyTest : public testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        platform_->clock = {2023, 1, 31, 12, 0, 0, 0};
+        app_.Start();
+        mdi_ = Windows().mdi;
+        grid_ = dynamic_cast<Monthly*>(Windows().monthly);
+        ASSERT_NE(grid_, nullptr);
+        if (!mdi_->WindowItemChecked("CalendarMonth")) mdi_->CalendarMonth_Click();
+        grid_->calendars()->setCurrentIndex(Monthly::ISOEntry);
+        grid_->calendars()->setCurrentIndex(Monthly::GregorianEntry);
+    }
+    void Show(double moment) {
+        CurrentMoment = moment;
+        Windows().timeAstro->UpdateStatus();
+    }
+    Application app_;
+    OrvendalMDI* mdi_ = nullptr;
+    Monthly* grid_ = nullptr;
+};
+
+TEST_F(MonthlyTest, ShowsTheMonthOfTheMomentWithItsDayHighlighted) {
+    Show(GregorianToFixed(2024, 2, 10) + 0.5);
+    EXPECT_TRUE(mdi_->WindowItemChecked("CalendarMonth"));
+    EXPECT_TRUE(mdi_->WindowItemChecked("GregCal"));  // choosing the view opened its window item
+    EXPECT_EQ(grid_->monthNames()->currentText(), "February");
+    EXPECT_EQ(grid_->changeByYear()->value(), 2024);
+    EXPECT_EQ(grid_->thisYear()->text(), "2024");
+    // 1 February 2024 is a Thursday: cells 0-3 blank, day 1 in cell 4, day 29 in cell 32.
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(grid_->isBlank(i)) << i;
+    EXPECT_EQ(grid_->day(4)->text(), "1");
+    EXPECT_EQ(grid_->day(32)->text(), "29");
+    EXPECT_TRUE(grid_->isBlank(33));
+    EXPECT_TRUE(grid_->isHighlighted(13));
+    EXPECT_EQ(MonthlyActiveCell, 13);
+    EXPECT_EQ(grid_->weekday(0)->text(), "Sunday");  // the Down layout shows full names
+}
+
+TEST_F(MonthlyTest, RedrawsOnlyTheCellsThatChange) {
+    Show(GregorianToFixed(2023, 7, 10));
+    int writes = grid_->cellWrites();
+    Show(GregorianToFixed(2023, 7, 20) + 0.3);  // same month: no cell rewritten
+    EXPECT_EQ(grid_->cellWrites(), writes);
+    EXPECT_TRUE(grid_->isHighlighted(19 + 6));
+    // July 2023 (31 days) and April 2023 (30 days) both begin on a Saturday: one cell blanks.
+    Show(GregorianToFixed(2023, 4, 5));
+    EXPECT_EQ(grid_->cellWrites(), writes + 1);
+    EXPECT_TRUE(grid_->isBlank(30 + 6));
+    EXPECT_FALSE(grid_->isBlank(29 + 6));
+}
+
+TEST_F(MonthlyTest, ClickingADayKeepsTheTimeOfDay) {
+    Show(GregorianToFixed(2023, 1, 10) + 0.75);
+    grid_->Days_Click(19);  // January 2023 starts in column 0: cell 19 is the 20th
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2023, 1, 20) + 0.75);
+    grid_->Days_Click(40);  // a blank cell changes nothing
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2023, 1, 20) + 0.75);
+}
+
+TEST_F(MonthlyTest, PagingKeepsTheDayWithinTheNewMonth) {
+    struct Case {
+        int32_t y;
+        int16_t m, d;
+        bool next;
+        int32_t ty;
+        int16_t tm, td;
+    };
+    for (const Case& c : {Case{2023, 1, 31, true, 2023, 2, 24}, Case{2024, 1, 31, true, 2024, 2, 29},
+                          Case{2023, 3, 31, true, 2023, 4, 30}, Case{2023, 12, 15, true, 2024, 1, 15},
+                          Case{2023, 1, 15, false, 2022, 12, 15}, Case{2023, 3, 31, false, 2023, 2, 24}}) {
+        Show(GregorianToFixed(c.y, c.m, c.d) + 0.4);
+        if (c.next)
+            grid_->NextMonth_Click();
+        else
+            grid_->PrevMonth_Click();
+        EXPECT_EQ(CurrentMoment, GregorianToFixed(c.ty, c.tm, c.td)) << c.y << "-" << c.m << "-" << c.d;
+        EXPECT_EQ(grid_->monthNames()->currentIndex(), c.tm - 1);
+        EXPECT_EQ(SuspendUpdates, 0);
+    }
+}
+
+TEST_F(MonthlyTest, YearSpinnerAndKeys) {
+    Show(GregorianToFixed(2023, 5, 6) + 0.5);
+    grid_->changeByYear()->setValue(2030);
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2030, 5, 6));
+    grid_->ThisYear_KeyDown(Qt::Key_PageUp, true, true);
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(3030, 5, 6));
+    grid_->ThisYear_KeyDown(Qt::Key_Down, true, false);
+    EXPECT_EQ(grid_->changeByYear()->value(), 3020);
+    grid_->SetYearIncrement(true, false);
+    EXPECT_EQ(grid_->changeByYear()->singleStep(), 10);
+    grid_->SetYearIncrement(true, true);
+    EXPECT_EQ(grid_->changeByYear()->singleStep(), 1000);
+}
+
+TEST_F(MonthlyTest, DayCellKeysFollowTheLayout) {
+    Show(GregorianToFixed(2023, 1, 15));  // Down layout after loading
+    EXPECT_EQ(grid_->layoutButton()->text(), "&Across");
+    grid_->Days_KeyDown(MonthlyActiveCell, Qt::Key_Left, Qt::NoModifier);
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2023, 1, 8));
+    grid_->Layout_Click();
+    EXPECT_EQ(grid_->layoutButton()->text(), "&Down");
+    EXPECT_EQ(grid_->weekday(0)->text(), "Sun");
+    EXPECT_EQ(grid_->weekday(0)->toolTip(), "Sunday");
+    grid_->Days_KeyDown(MonthlyActiveCell, Qt::Key_Left, Qt::NoModifier);
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2023, 1, 7));
+    grid_->Days_KeyDown(MonthlyActiveCell, Qt::Key_End, Qt::NoModifier);
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2023, 1, 31));
+    grid_->Days_KeyDown(MonthlyActiveCell, Qt::Key_Home, Qt::NoModifier);
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2023, 1, 1));
+    grid_->Days_KeyDown(MonthlyActiveCell, Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2023, 1, 16));
+    grid_->Days_KeyDown(MonthlyActiveCell, Qt::Key_PageDown, Qt::NoModifier);
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2023, 2, 16));
+}
+
+TEST_F(MonthlyTest, AcrossLayoutFitsTheHeightToTheWeeks) {
+    grid_->Layout_Click();  // Across
+    Show(GregorianToFixed(2015, 2, 10));  // 28 days from a Sunday: four week rows
+    const int fourRows = grid_->gridHeightTwips();
+    Show(GregorianToFixed(2015, 3, 10));  // 31 days from a Sunday: five week rows
+    EXPECT_EQ(grid_->gridHeightTwips() - fourRows, kGridCellHeight + 40);
+    grid_->Layout_Click();  // Down keeps the full height
+    EXPECT_EQ(grid_->gridHeightTwips(), fourRows + 2 * (kGridCellHeight + 40) + 20);
+}
+
+TEST_F(MonthlyTest, IsoViewShowsWeekAndWeekday) {
+    Show(GregorianToFixed(2020, 12, 31));
+    grid_->calendars()->setCurrentIndex(Monthly::ISOEntry);
+    EXPECT_EQ(grid_->monthNames()->currentText(), "Week 49-End");
+    EXPECT_EQ(grid_->day(0)->text(), "49-1");
+    EXPECT_EQ(grid_->day(34)->text(), "53-7");
+    EXPECT_TRUE(grid_->isBlank(35));
+    EXPECT_TRUE(grid_->isHighlighted(31));
+    grid_->NextMonth_Click();  // the next ISO year, same day of the group
+    EXPECT_EQ(grid_->changeByYear()->value(), 2021);
+    EXPECT_EQ(grid_->monthNames()->currentIndex(), 0);
+}
+
+TEST_F(MonthlyTest, ClosingHidesAndUnchecks) {
+    grid_->close();
+    EXPECT_FALSE(mdi_->WindowItemChecked("CalendarMonth"));
+    EXPECT_FALSE(grid_->isVisible());
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,275 @@
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "foundation/gregorian.h"
+#include "foundation/jumps.h"
+#include "foundation/state.h"
+#include "shell/application.h"
+#include "shell/events.h"
+#include "shell/monthly.h"
+#include "shell/time_astro.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/window_registry.h"
+#include "ui_test_support.h"
+
+namespace orv {
+namespace {
+
+class NavigationMenusTest : public testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        platform_->clock = {2024, 2, 10, 12, 0, 0, 0};
+        app_.Start();
+        mdi_ = Windows().mdi;
+        platform_->beeps = 0;
+        platform_->messages.clear();
+    }
+    QString Text(const char* name) { return mdi_->Item(name)->text(); }
+    Application app_;
+    OrvendalMDI* mdi_ = nullptr;
+};
+
+TEST_F(NavigationMenusTest, JumpByMovesByStepsAndRefusesWhatIsNotANumber) {
+    mdi_->StepMenu_Click(1);
+    const double start = GregorianToFixed(2024, 2, 10);
+    CurrentMoment = start;
+    platform_->inputAnswers = {std::string(" 2.5 ")};
+    mdi_->JumpBy_Click();
+    EXPECT_EQ(CurrentMoment, start + 2.5);
+    EXPECT_EQ(platform_->inputs.back().second, "Enter how many days to jump");
+    platform_->inputAnswers = {std::string("abc")};
+    mdi_->JumpBy_Click();
+    EXPECT_EQ(platform_->beeps, 1);
+    EXPECT_EQ(LastJumpBy, 0);
+    EXPECT_EQ(CurrentMoment, start + 2.5);
+    platform_->inputAnswers = {std::string("")};
+    mdi_->JumpBy_Click();  // empty: nothing
+    EXPECT_EQ(platform_->beeps, 1);
+    EXPECT_EQ(CurrentMoment, start + 2.5);
+    mdi_->StepMenu_Click(2);
+    EXPECT_EQ(Text("JumpBy"), "Jump By &Weeks...");
+    platform_->inputAnswers = {std::string("-1")};
+    mdi_->JumpBy_Click();
+    EXPECT_EQ(CurrentMoment, start + 2.5 - 7);
+    EXPECT_NE(platform_->inputs.back().first.find("displayed moment"), std::string::npos);
+}
+
+TEST_F(NavigationMenusTest, AgainRepeatsTheLastJumpAndNamesIt) {
+    CurrentMoment = GregorianToFixed(2024, 2, 10);
+    EXPECT_FALSE(mdi_->Item("JumpAgain")->isEnabled());
+    mdi_->PrevMenu_Click(5);
+    EXPECT_NEAR(CurrentMoment, GregorianToFixed(2024, 1, 25) + (17 * 60 + 54) / 1440.0, 3 / 1440.0);
+    EXPECT_EQ(Text("JumpAgain"), "Again (Previous Full Moon)");
+    EXPECT_TRUE(mdi_->Item("JumpAgain")->isEnabled());
+    EXPECT_EQ(LastJump, -5);
+    mdi_->JumpAgain_Click();
+    EXPECT_NEAR(CurrentMoment, GregorianToFixed(2023, 12, 27) + (0 * 60 + 33) / 1440.0, 3 / 1440.0);
+    mdi_->NextMenu_Click(24);
+    EXPECT_EQ(Text("JumpAgain"), "Again (Next Northward Equinox)");
+    EXPECT_TRUE(mdi_->WindowItemChecked("LunarWindow"));  // the lunar jumps open the lunar window
+}
+
+TEST_F(NavigationMenusTest, EasterJumpsFromEasterMidnight) {
+    const double easter2024 = GregorianToFixed(2024, 3, 31);
+    CurrentMoment = easter2024;
+    mdi_->PrevMenu_Click(32);
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2023, 4, 9));
+    CurrentMoment = easter2024;
+    mdi_->NextMenu_Click(32);
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2025, 4, 20));
+    EXPECT_EQ(Text("JumpAgain"), "Again (Next Easter)");
+}
+
+TEST_F(NavigationMenusTest, PreviousAndNextMenusHoldTheirItems) {
+    EXPECT_EQ(mdi_->PrevItem(11)->text(), "Mean &Perigee");
+    EXPECT_EQ(mdi_->NextItem(11)->text(), "Mean Perigee");
+    for (int i : {9, 15, 22, 30}) EXPECT_TRUE(mdi_->PrevItem(i)->isSeparator()) << i;
+    for (int i : {19, 20, 38}) EXPECT_FALSE(mdi_->NextItem(i)->isVisible()) << i;
+    mdi_->HideShowEasterMenu(true);
+    EXPECT_FALSE(mdi_->PrevItem(34)->isVisible());
+    EXPECT_TRUE(mdi_->Item("UniformEaster")->isChecked());
+    EXPECT_TRUE(UniformEaster);
+    mdi_->UniformEaster_Click();
+    EXPECT_TRUE(mdi_->NextItem(34)->isVisible());
+}
+
+TEST_F(NavigationMenusTest, NumberingOptions) {
+    CurrentMoment = GregorianToFixed(2000, 1, 1);
+    mdi_->SetFixedDayNumberingOption(6);
+    EXPECT_EQ(CurrentMoment, 2451545);
+    EXPECT_TRUE(mdi_->Item("SetEpochOptMenu_6")->isChecked());
+    mdi_->FixedDayEpoch_Click();
+    EXPECT_EQ(CurrentMoment, 0.5);
+    mdi_->SetFixedDayNumberingOption(2);
+    EXPECT_FALSE(mdi_->Item("SetEpochOptMenu_6")->isChecked());
+
+    mdi_->SetLunationOption(2);
+    EXPECT_EQ(Text("LunationAtEpoch"), "Brown Lunation Epoch");
+    EXPECT_EQ(Text("ArbitraryLunation"), "Brown Lunation Number...");
+    EXPECT_EQ(LunationOffset, 953);
+    mdi_->SetLunationOption(1);
+    platform_->inputAnswers = {std::string("0.5")};
+    mdi_->ArbitraryLunation_Click();
+    EXPECT_NEAR(CurrentMoment, GregorianToFixed(2000, 1, 21) + (4 * 60 + 40) / 1440.0, 3 / 1440.0);
+    EXPECT_NE(platform_->inputs.back().first.find("Allowed range -110526 to 123682"), std::string::npos);
+    const double before = CurrentMoment;
+    platform_->inputAnswers = {std::string("123683")};
+    mdi_->ArbitraryLunation_Click();
+    EXPECT_EQ(platform_->beeps, 1);
+    platform_->inputAnswers = {std::string("abc")};
+    mdi_->ArbitraryLunation_Click();  // silently ignored
+    EXPECT_EQ(platform_->beeps, 1);
+    EXPECT_EQ(CurrentMoment, before);
+}
+
+TEST_F(NavigationMenusTest, CheckMarkOptions) {
+    mdi_->SetCandles(30);
+    EXPECT_TRUE(mdi_->Item("SetCandles30")->isChecked());
+    EXPECT_EQ(CandlesBeforeSunset, 30);
+    mdi_->SetTempHourFormat(2);
+    EXPECT_TRUE(mdi_->Item("SetTempHourMMM")->isChecked());
+    EXPECT_FALSE(mdi_->Item("SetTempHMM")->isChecked());
+    EXPECT_EQ(TemporalHourFormat, 2);
+    mdi_->SetCEyear(-2637);
+    EXPECT_TRUE(mdi_->Item("CE2637")->isChecked());
+    EXPECT_FALSE(mdi_->Item("CE2697")->isChecked());
+    // Clicking the checked phase format switches to the other one.
+    ASSERT_TRUE(mdi_->Item("LP360")->isChecked());
+    mdi_->Item("LP360")->trigger();
+    EXPECT_TRUE(mdi_->Item("LP180")->isChecked());
+    EXPECT_FALSE(mdi_->Item("LP360")->isChecked());
+    mdi_->Item("SymLeapLongDec")->trigger();
+    EXPECT_TRUE(mdi_->Item("SymLeapUseZeb")->isChecked());
+    EXPECT_FALSE(mdi_->Item("SymLeapLongDec")->isChecked());
+}
+
+TEST_F(NavigationMenusTest, YearRomeFounded) {
+    int16_t& rome = YearRomeFounded;
+    platform_->inputAnswers = {std::string("760")};
+    mdi_->JYRF_Click();
+    EXPECT_EQ(platform_->beeps, 1);
+    EXPECT_EQ(rome, -753);
+    platform_->inputAnswers = {std::string("750")};
+    mdi_->JYRF_Click();
+    EXPECT_EQ(rome, -750);
+    platform_->inputAnswers = {std::string("753")};
+    mdi_->JYRF_Click();
+    EXPECT_EQ(rome, -753);
+    platform_->inputAnswers = {std::string("abc")};
+    mdi_->JYRF_Click();
+    EXPECT_EQ(rome, -753);
+    EXPECT_EQ(platform_->beeps, 1);
+}
+
+TEST_F(NavigationMenusTest, StepItemsAndSavedMoment) {
+    mdi_->SetYearStepMode(false);
+    EXPECT_EQ(mdi_->StepMenuItem(4)->text(), "Orbital &Years");
+    EXPECT_EQ(mdi_->StepMenuItem(5)->text(), "Orbital Decades");
+    EXPECT_EQ(mdi_->StepMenuItem(6)->text(), "Orbital &Centuries");
+    EXPECT_TRUE(mdi_->Item("StepByOrbitalYear")->isChecked());
+    mdi_->StepBySolarYear_Click();
+    EXPECT_EQ(mdi_->StepMenuItem(4)->text(), "Solar &Years");
+    CurrentMoment = 700000.3125;
+    mdi_->SaveThisMoment_Click();
+    CurrentMoment = 700100;
+    mdi_->JumpToSaved_Click();
+    EXPECT_EQ(CurrentMoment, 700000.3125);
+}
+
+TEST_F(NavigationMenusTest, LinksOpenTheirPages) {
+    mdi_->SeasonLengths_Click();
+    EXPECT_EQ(platform_->opened.back(), HomePageAddress + "seasons.htm");
+    mdi_->SurfLocales_Click();
+    EXPECT_EQ(platform_->opened.back(), HomePageAddress + "locales.htm");
+    mdi_->SurfTimeZones_Click();
+    EXPECT_NE(platform_->opened.back().find("/nao/miscellanea/WMTZ/"), std::string::npos);
+}
+
+TEST_F(NavigationMenusTest, AboutBoxShowsTheNotesOnlyFromTheMenu) {
+    platform_->messageAnswers = {MsgAnswer::No, MsgAnswer::Yes};
+    mdi_->ShowAbout(false);
+    EXPECT_EQ(platform_->messages.back().text.find("Note:"), std::string::npos);
+    mdi_->MenuAbout_Click();
+    EXPECT_NE(platform_->messages.back().text.find("which may be inappropriate for ancient dates."), std::string::npos);
+    EXPECT_EQ(platform_->messages.back().title, "About Orvendal (Vuzivede Vorizirade)");
+    EXPECT_NE(platform_->clipboard.find("Note:"), std::string::npos);
+}
+
+TEST_F(NavigationMenusTest, WindowItemsAndGroups) {
+    for (const char* name : {"ShowEvents", "GregCal", "CalendarMonth", "HebrewCal", "JulianCal", "LunarWindow",
+                             "OrientCal", "PersianCal", "SymCal", "SetUserLoc"})
+        EXPECT_NE(mdi_->Item(name), nullptr) << name;
+    mdi_->JulianCal_Click();
+    EXPECT_TRUE(mdi_->WindowItemChecked("JulianCal"));
+    EXPECT_TRUE(mdi_->Item("JYRF")->isEnabled());
+    mdi_->JulianCal_Click();
+    EXPECT_FALSE(mdi_->Item("JYRF")->isEnabled());
+    EXPECT_FALSE(mdi_->PrevItem(34)->isEnabled());
+    // Closing the oriental window after a Chinese New Year jump resets Again.
+    mdi_->NextMenu_Click(2);
+    LastJump = 31;
+    mdi_->ShowHideOrientStuff(false);
+    EXPECT_EQ(Text("JumpAgain"), "Again");
+    EXPECT_FALSE(mdi_->Item("JumpAgain")->isEnabled());
+    EXPECT_EQ(LastJump, 0);
+    const bool shown = mdi_->WindowItemChecked("ShowEvents");
+    EXPECT_EQ(Windows().events->isVisible(), shown);
+    mdi_->ShowEvents_Click();
+    EXPECT_EQ(Windows().events->isVisible(), !shown);
+    EXPECT_EQ(mdi_->WindowItemChecked("ShowEvents"), !shown);
+    mdi_->ShowEvents_Click();
+    EXPECT_EQ(Windows().events->isVisible(), shown);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(NavigationPreferencesTest, SavedOptionsComeBackThroughTheSetters) {
+    ResetSharedState();
+    ScopedScriptedPlatform platform;
+    platform->clock = {2024, 2, 10, 12, 0, 0, 0};
+    auto& item = platform->settings["Orvendal"]["Item"];
+    platform->settings["Orvendal"]["Events"]["Top"] = "100";
+    item["LunOpt"] = "2";
+    item["Candles"] = "40";
+    item["MTF"] = "5";
+    item["WCC"] = "True";
+    item["LP"] = "True";
+    item["AD"] = "&Down";
+    item["MC"] = "2";
+    item["YRF"] = "-750";
+    {
+        Application app;
+        app.Start();
+        OrvendalMDI* mdi = Windows().mdi;
+        EXPECT_EQ(LunationOffset, 953);
+        EXPECT_EQ(mdi->Item("LunationAtEpoch")->text(), "Brown Lunation Epoch");
+        EXPECT_TRUE(mdi->Item("SetCandles40")->isChecked());
+        EXPECT_TRUE(mdi->Item("MoladHoursMinutesParts")->isChecked());
+        EXPECT_TRUE(UniformEaster);
+        EXPECT_FALSE(mdi->PrevItem(34)->isVisible());
+        EXPECT_TRUE(mdi->Item("LP180")->isChecked());
+        EXPECT_EQ(YearRomeFounded, -750);
+        auto* grid = dynamic_cast<Monthly*>(Windows().monthly);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->layoutButton()->text(), "&Down");
+        EXPECT_EQ(grid->calendars()->currentIndex(), Monthly::ISOEntry);
+        // What the menus change goes back to the store.
+        mdi->SetLunationOption(5);
+        mdi->SetCandles(20);
+        Windows().timeAstro->SavePrefs();
+        EXPECT_EQ(item["LunOpt"], "5");
+        EXPECT_EQ(item["Candles"], "20");
+        EXPECT_EQ(item["MC"], "2");
+        EXPECT_EQ(item["AD"], "&Down");
+    }
+    ResetSharedState();
+}
+
+}  // namespace
+}  // namespace orv

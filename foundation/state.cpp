@@ -112,6 +112,7 @@ std::string TimeZonesAddress = kDefaultTimeZonesAddress;
 Location CurrentLocation;
 std::array<Location, 34> Presets;
 std::array<Location, 31> UserLocales;
+int16_t UserLocNumber = 0;
 double SunBelowHorizon = 50.0 / 60 + 29.0 / 3600;
 bool AdjustDSTChecked = true;
 bool AdjustDSTEnabled = true;
@@ -216,6 +217,7 @@ void ResetSharedState() {
     CurrentLocation = Location{};
     Presets.fill(Location{});
     UserLocales.fill(Location{});
+    UserLocNumber = 0;
     SunBelowHorizon = AngleFromDMS(0, 50, 29);
     AdjustDSTChecked = true;
     AdjustDSTEnabled = true;

@@ -130,6 +130,7 @@ extern std::string TimeZonesAddress;
 extern Location CurrentLocation;              // the locale every astronomy and clock computation reads
 extern std::array<Location, 34> Presets;      // built-in locales, slots 0 to 33
 extern std::array<Location, 31> UserLocales;  // user-defined locales, indexes 1 to 30 (0 unused)
+extern int16_t UserLocNumber;                 // locale 1 to 30 shown in the User dialog (0 before it exists)
 extern double SunBelowHorizon;                // depression (degrees) of the Sun's centre at sunrise and sunset
 // The time panel's check boxes as the core reads them; the panel drives them.
 extern bool AdjustDSTChecked;                 // "Enable Daylight Saving Time" checked

@@ -8,6 +8,7 @@
 #include "shell/orvendal_mdi.h"
 #include "shell/progress.h"
 #include "shell/time_astro.h"
+#include "shell/user_locales.h"
 #include "shell/window_registry.h"
 
 namespace orv {
@@ -42,6 +43,8 @@ void Application::Start() {
     // The events list is created hidden and fills whether it is shown or not.
     WindowCreators()["Events"] = [](OrvendalMDI* mdi) { Windows().events = new Events(mdi); };
     WindowCreators()["Monthly"] = [](OrvendalMDI* mdi) { CreateMonthGrid(mdi); };
+    // The user-defined locales dialog, created hidden once the preferences are read.
+    WindowCreators()["User"] = [](OrvendalMDI* mdi) { CreateUserDialog(mdi); };
     mdi_->show();
     timeAstro->Form_Load();
 }

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
+#include "shell/user_locales.h"
 #include "shell/window_registry.h"
 
 namespace orv {
@@ -144,6 +145,7 @@ void OrvendalMDI::SwitchLocale(QAction* mnu, const Location& newLoc) {
             if (answer == MsgAnswer::Yes) CopyToClipboard("New Locale:\r\n\r\n" + report);
         }
         CurrentLocation = newLoc;
+        if (Windows().user) Windows().user->SetCopyLocToolText();
         if (panel) panel->SetDSTinfo();
     }
     if (panel) {

@@ -52,6 +52,12 @@ public:
     void MapServer_Click(int index);
     void MapLocale_Click();
 
+    // ---- User-defined locales dialog (shell/user_locales.cpp) ----
+    // SetUserLoc_Click (declared with the Window toggles) is there too: it lets the dialog offer
+    // to save unsaved edits before it hides.
+    // The Locale-menu caption of user locale Index: the locale's name as typed.
+    void SetUserLocCaption(int index, const std::string& name);
+
     // ---- Reports menu ----
     // Builds the Reports menu tree. Items whose report is not part of the program yet stay
     // disabled until that report connects its handler (ReportItem gives the item).

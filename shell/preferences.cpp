@@ -174,7 +174,7 @@ void TimeAstro::LoadPrefs() {
     for (int n = 1; n <= kUserLocaleCount; ++n) {
         const std::string s = "User " + std::to_string(n);
         const std::string name = GetTextSetting(kUdls, s, "Name", s);
-        if (QAction* item = mdi_->UserLocItem(n)) item->setText(QString::fromStdString(name));
+        mdi_->SetUserLocCaption(n, name);
         const auto number = [&](const char* key, double low, double high) {
             const double v = GetDoubleSetting(kUdls, s, key, 0);
             return std::isfinite(v) && v >= low && v <= high ? v : 0.0;
@@ -340,7 +340,8 @@ void TimeAstro::SavePrefs() {
     }
 
     p.SaveSetting(kUdls, "YLC", "YP", KeptValue("UDLs:YLC", "YP", ""));
-    p.SaveSetting(kUdls, "UserNum", "Num", IntSettingText(SavedUserLocNumber));
+    // The number the User dialog shows; the one read at start-up while the dialog never existed.
+    p.SaveSetting(kUdls, "UserNum", "Num", IntSettingText(UserLocNumber >= 1 ? UserLocNumber : SavedUserLocNumber));
     for (int n = 1; n <= kUserLocaleCount; ++n) {
         const Location& loc = UserLocales[static_cast<size_t>(n)];
         const std::string s = loc.ShortName.empty() ? "User " + std::to_string(n) : loc.ShortName;

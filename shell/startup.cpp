@@ -219,10 +219,8 @@ void TimeAstro::Form_Load() {
 
     if (const auto it = WindowCreators().find("User"); it != WindowCreators().end() && !ChildWindow("User")) {
         it->second(mdi_);
-        if (QMdiSubWindow* frame = FrameOf("User")) {
-            frame->setVisible(Checked("User", "SetUserLoc"));
-            GuardClose(frame);
-        }
+        // Its own close handler offers to save unsaved edits before it hides.
+        if (QMdiSubWindow* frame = FrameOf("User")) frame->setVisible(Checked("User", "SetUserLoc"));
     }
 
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) mdi_->area()->setActiveSubWindow(frame);

@@ -127,11 +127,6 @@ bool OrvendalMDI::ToggleWindow(QAction* mnu, QWidget* frm) {
 
 void OrvendalMDI::ShowEvents_Click() { ToggleWindow(Item("ShowEvents"), WindowOf("ShowEvents")); }
 
-void OrvendalMDI::SetUserLoc_Click() {
-    // The user-defined locales dialog asks about unsaved edits itself once it exists.
-    ToggleWindow(Item("SetUserLoc"), nullptr);
-}
-
 // A calendar window's toggle: opening it redraws only that window, closing it refreshes the rest;
 // the menu items that need the window follow it.
 void OrvendalMDI::ToggleCalendar(const char* item, void (OrvendalMDI::*showHide)(bool)) {

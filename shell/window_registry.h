@@ -14,6 +14,7 @@ class TimeAstro;
 class Events;
 class Progress;
 class ReportFinished;
+class User;
 
 // A window the refresh pass redraws for the displayed moment.
 class RefreshedWindow {
@@ -29,6 +30,7 @@ struct WindowRegistry {
     Events* events = nullptr;
     Progress* progress = nullptr;              // created by the first report
     ReportFinished* reportFinished = nullptr;  // created by the first finished report
+    User* user = nullptr;                      // the user-defined locales dialog
 
     // The calendar windows and the month grid, in the refresh pass's terms.
     RefreshedWindow* lunar = nullptr;

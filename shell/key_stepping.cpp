@@ -15,6 +15,7 @@
 #include "foundation/state.h"
 #include "lunar/new_moons.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/value_label.h"
 #include "shell/time_astro.h"
 #include "shell/twips.h"
 #include "shell/window_registry.h"
@@ -100,8 +101,11 @@ void TimeAstro::BuildStepControls() {
     auto* dayUp = StepButton(row, "DayUp", "+", "go up by one day, same as numeric keypad plus (+)");
     auto* nextUp = StepButton(row, "NextUp", ">>", "same as Up Arrow key");
     auto* jumpToFuture = StepButton(row, "JumpToFuture", ">>>", "same as Page Up key");
-    auto* increment = new QLabel("Increment", row);
-    increment->setObjectName("IncrementDisplay");
+    auto* increment = new ValueLabel("IncrementDisplay", row);
+    increment->setText("Increment");
+    increment->setAutoFillBackground(false);
+    increment->picksColors = false;
+    increment->onClick = [this] { mdi_->JumpBy_Click(); };
     increment->setToolTip("Past or future increment step size (click to jump)");
     increment->setAlignment(Qt::AlignCenter);
     auto* again = StepButton(row, "JumpAgainButton", "Again", "");
@@ -121,6 +125,7 @@ void TimeAstro::BuildStepControls() {
     connect(dayUp, &QPushButton::clicked, this, [this] { DayUp_Click(); });
     connect(nextUp, &QPushButton::clicked, this, [this] { NextUp_Click(); });
     connect(jumpToFuture, &QPushButton::clicked, this, [this] { JumpToFuture_Click(); });
+    connect(again, &QPushButton::clicked, this, [this] { mdi_->JumpAgain_Click(); });
     if (auto* column = qobject_cast<QVBoxLayout*>(layout())) column->insertWidget(1, row);
 }
 

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "foundation/gregorian.h"
@@ -50,6 +52,13 @@ TEST_F(NavigationMenusTest, JumpByMovesByStepsAndRefusesWhatIsNotANumber) {
     EXPECT_EQ(CurrentMoment, start + 2.5);
     mdi_->StepMenu_Click(2);
     EXPECT_EQ(Text("JumpBy"), "Jump By &Weeks...");
+    // A click on the step label asks the same question as the menu item.
+    const size_t asked = platform_->inputs.size();
+    platform_->inputAnswers.push_back(std::string());
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(testing::FindWidget<QLabel>("IncrementDisplay"), &click);
+    EXPECT_EQ(platform_->inputs.size(), asked + 1);
     platform_->inputAnswers = {std::string("-1")};
     mdi_->JumpBy_Click();
     EXPECT_EQ(CurrentMoment, start + 2.5 - 7);
@@ -66,6 +75,10 @@ TEST_F(NavigationMenusTest, AgainRepeatsTheLastJumpAndNamesIt) {
     EXPECT_EQ(LastJump, -5);
     mdi_->JumpAgain_Click();
     EXPECT_NEAR(CurrentMoment, GregorianToFixed(2023, 12, 27) + (0 * 60 + 33) / 1440.0, 3 / 1440.0);
+    // The time panel's Again button repeats it too.
+    const double afterAgain = CurrentMoment;
+    testing::FindWidget<QPushButton>("JumpAgainButton")->click();
+    EXPECT_LT(CurrentMoment, afterAgain - 29);
     mdi_->NextMenu_Click(24);
     EXPECT_EQ(Text("JumpAgain"), "Again (Next Northward Equinox)");
     EXPECT_TRUE(mdi_->WindowItemChecked("LunarWindow"));  // the lunar jumps open the lunar window

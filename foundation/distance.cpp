@@ -16,12 +16,6 @@ namespace {
 
 constexpr double EarthRadiusMetres = 6.367e6;
 
-// Rounds to Places decimal places, halves to even.
-double RoundPlaces(double x, int places) {
-    const double scale = std::pow(10.0, places);
-    return RoundHalfEven(x * scale) / scale;
-}
-
 // Percent-encodes a query value: every byte but the unreserved characters A-Z a-z 0-9 - . _ ~
 // becomes %XX, so a locale name can never add a parameter or break out of the address.
 std::string PercentEncode(const std::string& s) {

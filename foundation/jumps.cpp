@@ -120,7 +120,7 @@ double FromStandard(double v) { return v == Never ? Never : StandardToUniversal(
 double RefineLunarPhase(double moment, double q) { return Lunar::PhaseAfter(Lunar::NewMoonBefore(moment), q); }
 
 double LunarEventJump(double cm, int dir) {
-    const double p = Modulo(RoundDecimals(Lunar::Phase(cm), 1), 360);
+    const double p = Modulo(RoundPlaces(Lunar::Phase(cm), 1), 360);
     const CrescentSearches& c = CrescentLinks;
     if (dir < 0) {
         if (p <= 90) {
@@ -238,7 +238,7 @@ double YearStartJump(double cm, int dir, YearStart kind) {
         return e;
     }
     const bool progressive = kind == YearStart::RotationAdjusted;
-    const double y = RoundDecimals(progressive ? MomentToProgressiveYear(cm) : MomentToMeanSolarYear(cm), 6);
+    const double y = RoundPlaces(progressive ? MomentToProgressiveYear(cm) : MomentToMeanSolarYear(cm), 6);
     auto toMoment = [progressive](double year) {
         return progressive ? ProgressiveYearToMoment(year) : MeanSolarYearToMoment(year);
     };

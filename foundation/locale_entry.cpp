@@ -92,7 +92,7 @@ double DegreesFromDms(const DmsEntry& dms) {
 }
 
 std::string DecimalDegreesText(double angle) {
-    const double rounded = RoundDecimals(angle, 5);
+    const double rounded = RoundPlaces(angle, 5);
     return NumberText(rounded == 0 ? 0 : rounded);
 }
 
@@ -165,8 +165,8 @@ LocaleEntry EntryFromLocation(const Location& loc, bool feet) {
 
 bool EntryDiffers(const LocaleEntry& entry, const Location& stored, bool feet) {
     if (entry.name != stored.FullName) return true;
-    if (RoundDecimals(stored.Latitude - DegreesFromDms(entry.latitude), 10) != 0) return true;
-    if (RoundDecimals(stored.Longitude - DegreesFromDms(entry.longitude), 10) != 0) return true;
+    if (RoundPlaces(stored.Latitude - DegreesFromDms(entry.latitude), 10) != 0) return true;
+    if (RoundPlaces(stored.Longitude - DegreesFromDms(entry.longitude), 10) != 0) return true;
     if (entry.noDST != stored.NoDST) return true;
     if (entry.useLMT != stored.UseLMT) return true;
     if (!entry.useLMT && entry.zoneHalfHours / 2.0 != stored.Zone) return true;

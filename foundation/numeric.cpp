@@ -299,12 +299,17 @@ double RoundSignificant(double value, int16_t digits) {
     return RoundDigits(ToDigits15(value), digits);
 }
 
-double RoundPlacesThenSignificant(double value, int16_t places, int16_t digits) {
-    if (places < 0) throw std::invalid_argument("RoundPlacesThenSignificant needs places of 0 or more");
-    if (value == 0 || !std::isfinite(value)) return RoundSignificant(value, digits);
+double RoundPlaces(double value, int16_t places) {
+    if (places < 0) throw std::invalid_argument("RoundPlaces needs places of 0 or more");
+    if (value == 0 || !std::isfinite(value)) return value == 0 ? 0.0 : value;
     const Digits15 d = ToDigits15(value);
     // The digit for 10^-places is significant digit number exponent + places + 1.
-    return RoundSignificant(RoundDigits(d, d.exponent + places + 1), digits);
+    return RoundDigits(d, d.exponent + places + 1);
+}
+
+double RoundPlacesThenSignificant(double value, int16_t places, int16_t digits) {
+    if (places < 0) throw std::invalid_argument("RoundPlacesThenSignificant needs places of 0 or more");
+    return RoundSignificant(RoundPlaces(value, places), digits);
 }
 
 // ---------------------------------------------------------------------------------------------

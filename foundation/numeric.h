@@ -53,6 +53,8 @@ double ArcCosDegrees(double x);
 // (RoundSignificant(2.5, 1) = 2, RoundSignificant(35, 1) = 40). Digits must be at least 1.
 double RoundSignificant(double value, int16_t digits);
 // Value rounded to Places decimal places (halves to even), then to Digits significant digits.
+// Value rounded to Places decimal places, halves to even on its 15-digit decimal text.
+double RoundPlaces(double value, int16_t places);
 double RoundPlacesThenSignificant(double value, int16_t places, int16_t digits);
 
 // Replaces every occurrence of Find in S by Repl; the search resumes after each insertion.

@@ -26,19 +26,8 @@ std::string RemoveAll(std::string s, const std::string& what) {
 
 }  // namespace
 
-double RoundDecimals(double x, int decimals) {
-    if (!std::isfinite(x)) return x;
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = x * scale;
-    if (std::fabs(scaled) >= 4.5e15) return x;
-    // Round the scaled value as its 15-digit text reads, so 2.675 to 2 places is a tie.
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", scaled);
-    return RoundHalfEven(std::strtod(buf, nullptr)) / scale;
-}
-
 SavedDifference SavedDifferenceText(double savedMoment, double moment) {
-    const double d = RoundDecimals(savedMoment - moment, 3);
+    const double d = RoundPlaces(savedMoment - moment, 3);
     SavedDifference out;
     out.toFrom = std::string("day") + (std::fabs(d) != 1 ? "s " : " ") + (d < 0 ? "after" : "before") + " saved date.";
     out.amount = NumberText(std::fabs(d));
@@ -47,12 +36,12 @@ SavedDifference SavedDifferenceText(double savedMoment, double moment) {
 
 std::string OneDecimalDegrees(double angle) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.1f", RoundDecimals(angle, 1));
+    std::snprintf(buf, sizeof buf, "%.1f", RoundPlaces(angle, 1));
     return std::string(buf) + kDegree;
 }
 
 std::string DeclinationDisplay(double declination) {
-    const double d = RoundDecimals(declination, 1);
+    const double d = RoundPlaces(declination, 1);
     return OneDecimalDegrees(std::fabs(d)) + (d == 0 ? "" : d < 0 ? "S" : "N");
 }
 
@@ -81,7 +70,7 @@ std::string DeltaTCopyText(double moment) {
         d = -d;
     }
     const int16_t days = ToInt16(std::trunc(Floor(d)));
-    std::string text = sign + NumberText(RoundDecimals(d * 86400, 1)) + "s = " + sign;
+    std::string text = sign + NumberText(RoundPlaces(d * 86400, 1)) + "s = " + sign;
     if (days > 0) text += NumberText(days) + " day" + (days > 1 ? "s" : "") + " and ";
     return text + TimeString(d, 14, false);
 }
@@ -93,12 +82,12 @@ std::string EquationOfTimeCopyText(double moment) {
         sign = kEmDash;
         e = -e;
     }
-    return sign + NumberText(RoundDecimals(e * 86400, 1)) + "s = " + sign + "(" +
+    return sign + NumberText(RoundPlaces(e * 86400, 1)) + "s = " + sign + "(" +
            RemoveAll(TimeString(e, 14, false), "0h ") + ")";
 }
 
 std::string DeclinationCopyText(double moment) {
-    double d = RoundDecimals(SolarDeclination(moment), 4);
+    double d = RoundPlaces(SolarDeclination(moment), 4);
     std::string hemisphere;
     if (d < 0) {
         hemisphere = " S";
@@ -107,13 +96,13 @@ std::string DeclinationCopyText(double moment) {
         hemisphere = " N";
     }
     std::string text = AngleToDMString(d) + hemisphere;
-    if (d != 0) text += " or " + NumberText(RoundDecimals(d, 2)) + kDegree + hemisphere;
+    if (d != 0) text += " or " + NumberText(RoundPlaces(d, 2)) + kDegree + hemisphere;
     return text;
 }
 
 std::string SolarLongitudeCopyText(double moment) {
     const double l = SolarLongitude(moment, true, false);
-    return AngleToDMString(l) + " or " + NumberText(RoundDecimals(l, 2)) + kDegree;
+    return AngleToDMString(l) + " or " + NumberText(RoundPlaces(l, 2)) + kDegree;
 }
 
 std::string LocalTimesCopyText(double moment, const std::string& tag, const std::string& caption) {
@@ -145,15 +134,15 @@ std::string SavedDifferenceCopyText(double moment, double savedMoment, const std
 
 std::string OrbitalOrRAYText(double moment, bool rotationAdjusted) {
     const double y = rotationAdjusted ? MomentToMeanSolarYear(moment) : MomentToProgressiveYear(moment);
-    return NumberText(RoundDecimals(y, 5));
+    return NumberText(RoundPlaces(y, 5));
 }
 
 std::string JulianDayText(double moment, bool modified) {
-    return NumberText(RoundDecimals(modified ? FixedToMJD(moment) : FixedToJD(moment), 2));
+    return NumberText(RoundPlaces(modified ? FixedToMJD(moment) : FixedToJD(moment), 2));
 }
 
 std::string EquationOfTimeMinutesText(double moment) {
-    return SignedString(RoundDecimals(EquationOfTime(moment) * 1440, 1));
+    return SignedString(RoundPlaces(EquationOfTime(moment) * 1440, 1));
 }
 
 std::string DeltaTSecondsText(double moment) {

@@ -47,7 +47,4 @@ std::string JulianDayText(double moment, bool modified);            // rounded t
 std::string EquationOfTimeMinutesText(double moment);               // signed, one decimal
 std::string DeltaTSecondsText(double moment);                       // 5 significant digits
 
-// Rounds to a number of decimals, halves to even.
-double RoundDecimals(double x, int decimals);
-
 }  // namespace orv

@@ -316,6 +316,16 @@ TEST_F(NumericTest, RoundingToSignificantDigits) {
                                         << c.digits << ")");
         EXPECT_EQ(RoundPlacesThenSignificant(c.value, c.places, c.digits), c.expected);
     }
+    // Places alone: a value whose 15-digit text ends in a 5 is a half (2.675 is one, though its
+    // binary value lies below), and halves go to the even neighbour.
+    const struct {
+        double value;
+        int16_t places;
+        double expected;
+    } places[] = {{2.675, 2, 2.68}, {0.125, 2, 0.12}, {-0.06, 1, -0.1}, {-0.04, 1, 0}, {1e-20, 3, 0},
+                  {730120.5, 0, 730120}, {2460370.499999, 2, 2460370.5}};
+    for (const auto& c : places) EXPECT_EQ(RoundPlaces(c.value, c.places), c.expected) << c.value;
+    EXPECT_THROW(RoundPlaces(1.5, -1), std::invalid_argument);
 }
 
 TEST_F(NumericTest, ReplaceAllResumesAfterEachInsertion) {

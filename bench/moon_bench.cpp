@@ -13,7 +13,7 @@ void BM_MoonLongitude(benchmark::State& state) {
     double t = orv::J2000;
     for (auto _ : state) {
         t += 0.37;
-        benchmark::DoNotOptimize(orv::Lunar::Longitude(t));
+        benchmark::DoNotOptimize(orv::lunar::Longitude(t));
     }
 }
 BENCHMARK(BM_MoonLongitude);

@@ -97,64 +97,64 @@ const std::array<LunationNumbering, kLunationNumberingCount + 1> kLunationNumber
 double LunationMoment(double lunation, int32_t lunationOffset) {
     const double n = Floor(lunation);
     const double f = Modulo(lunation, 1);
-    double m = Lunar::NthNewMoon(ToInt32(n + 24724 - lunationOffset));
-    if (f > 0) m = Lunar::PhaseAfter(m, f * 360);
+    double m = lunar::NthNewMoon(ToInt32(n + 24724 - lunationOffset));
+    if (f > 0) m = lunar::PhaseAfter(m, f * 360);
     return m;
 }
 
 double DefaultLunationNumber(double moment, int32_t lunationOffset) {
-    const double s = Lunar::Phase(moment, true);
-    const double j = Lunar::MomentToLunation(moment);
+    const double s = lunar::Phase(moment, true);
+    const double j = lunar::MomentToLunation(moment);
     const double d = std::fabs(s) >= 2 ? Floor(j) : RoundHalfEven(j);
     return d + lunationOffset;
 }
 
-CrescentSearches CrescentLinks{Lunar::VisibleCrescentAfter, Lunar::VisibleCrescentBefore, Lunar::VisibleOldCrescentAfter,
-                               Lunar::VisibleOldCrescentBefore};
+CrescentSearches CrescentLinks{lunar::VisibleCrescentAfter, lunar::VisibleCrescentBefore, lunar::VisibleOldCrescentAfter,
+                               lunar::VisibleOldCrescentBefore};
 
 namespace {
 double Search(double (*fn)(double), double standard) { return fn ? fn(standard) : Never; }
 double FromStandard(double v) { return v == Never ? Never : StandardToUniversal(v); }
 }  // namespace
 
-double RefineLunarPhase(double moment, double q) { return Lunar::PhaseAfter(Lunar::NewMoonBefore(moment), q); }
+double RefineLunarPhase(double moment, double q) { return lunar::PhaseAfter(lunar::NewMoonBefore(moment), q); }
 
 double LunarEventJump(double cm, int dir) {
-    const double p = Modulo(RoundPlaces(Lunar::Phase(cm), 1), 360);
+    const double p = Modulo(RoundPlaces(lunar::Phase(cm), 1), 360);
     const CrescentSearches& c = CrescentLinks;
     if (dir < 0) {
         if (p <= 90) {
             const double v = FromStandard(Search(c.crescentAfter, cm - 10));
             if (v != Never && v < cm) return v;
             if (p == 0) return FromStandard(Search(c.oldCrescentBefore, cm));
-            return Lunar::NewMoonBefore(cm + 1);
+            return lunar::NewMoonBefore(cm + 1);
         }
-        if (p <= 180) return RefineLunarPhase(Lunar::PhaseBefore(cm + 1, 90), 90);
-        if (p <= 270) return RefineLunarPhase(Lunar::PhaseBefore(cm + 1, 180), 180);
+        if (p <= 180) return RefineLunarPhase(lunar::PhaseBefore(cm + 1, 90), 90);
+        if (p <= 270) return RefineLunarPhase(lunar::PhaseBefore(cm + 1, 180), 180);
         const double v = FromStandard(Search(c.oldCrescentBefore, cm + 10));
         if (v != Never && v < cm) return v;
-        return RefineLunarPhase(Lunar::PhaseBefore(cm + 1, 270), 270);
+        return RefineLunarPhase(lunar::PhaseBefore(cm + 1, 270), 270);
     }
     if (p < 90) {
-        const double m = Lunar::NewMoonAfter(cm - 10);
+        const double m = lunar::NewMoonAfter(cm - 10);
         const double v = FromStandard(Search(c.crescentAfter, m));
         if (v != Never && cm < v) return v;
-        return RefineLunarPhase(Lunar::PhaseAfter(cm - 1, 90), 90);
+        return RefineLunarPhase(lunar::PhaseAfter(cm - 1, 90), 90);
     }
-    if (p < 180) return RefineLunarPhase(Lunar::PhaseAfter(cm - 1, 180), 180);
-    if (p < 270) return RefineLunarPhase(Lunar::PhaseAfter(cm - 1, 270), 270);
+    if (p < 180) return RefineLunarPhase(lunar::PhaseAfter(cm - 1, 180), 180);
+    if (p < 270) return RefineLunarPhase(lunar::PhaseAfter(cm - 1, 270), 270);
     const double v = FromStandard(Search(c.oldCrescentAfter, cm - 10));
     if (v != Never && cm < v) return v;
-    return Lunar::NewMoonAfter(cm - 1);
+    return lunar::NewMoonAfter(cm - 1);
 }
 
 double QuarterJump(double cm, int dir, double q) {
-    const double r = RoundHalfEven(Lunar::Phase(cm));
+    const double r = RoundHalfEven(lunar::Phase(cm));
     double m;
     if (dir < 0)
-        m = Lunar::PhaseBefore(r == q ? cm - 3 : cm, q);
+        m = lunar::PhaseBefore(r == q ? cm - 3 : cm, q);
     else
-        m = Lunar::PhaseAfter(r == q ? cm + 3 : cm, q);
+        m = lunar::PhaseAfter(r == q ? cm + 3 : cm, q);
     return RefineLunarPhase(m, q);
 }
 
@@ -167,17 +167,17 @@ double CrescentJump(double cm, int dir, bool old) {
 }
 
 double MeanLunarApsisJump(double cm, int dir, bool perigee) {
-    auto apsis = [perigee](double m) { return perigee ? Lunar::Perigee(m) : Lunar::Apogee(m); };
+    auto apsis = [perigee](double m) { return perigee ? lunar::Perigee(m) : lunar::Apogee(m); };
     double a = apsis(cm);
-    if (RoundHalfEven(Lunar::Longitude(cm)) == RoundHalfEven(a))
+    if (RoundHalfEven(lunar::Longitude(cm)) == RoundHalfEven(a))
         cm += dir * kSynodicMonth;
     else if (dir > 0)
-        cm = Lunar::LongitudeAfter(cm, a);
+        cm = lunar::LongitudeAfter(cm, a);
     else
-        cm = Lunar::LongitudeAfter(cm - kSynodicMonth - 3, a);
+        cm = lunar::LongitudeAfter(cm - kSynodicMonth - 3, a);
     for (int i = 0; i < 2; ++i) {
         a = apsis(cm);
-        cm = Lunar::LongitudeAfter(cm - 3, a);
+        cm = lunar::LongitudeAfter(cm - 3, a);
     }
     return cm;
 }

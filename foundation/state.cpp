@@ -234,7 +234,7 @@ void ResetSharedState() {
     // afresh under the start-up Delta T setting, with the numbering's link to the new moons in
     // place again (a test may have replaced it).
     NthNewMoonLink = &NthNewMoon;
-    Lunar::ResetMoonPositionCaches();
+    lunar::ResetMoonPositionCaches();
     ResetNewMoonCaches();
     NewMoonZero = 0;
     NthNewMoon(0);

@@ -200,8 +200,8 @@ bool TwilightWriter::Run() {
     nextSunrise_ = Sunrise(first);
     prevRiseAz_ = SunriseAzimuth(first - 1, true);
     prevSetAz_ = SunriseSunsetAzimuth(first - 1, true, false);
-    oldCrescentDay_ = Floor(Lunar::VisibleOldCrescentAfter(UniversalToStandard(first)));
-    newCrescentDay_ = Floor(Lunar::VisibleCrescentAfter(UniversalToStandard(first)));
+    oldCrescentDay_ = Floor(lunar::VisibleOldCrescentAfter(UniversalToStandard(first)));
+    newCrescentDay_ = Floor(lunar::VisibleCrescentAfter(UniversalToStandard(first)));
     if (year_) Owner().ProgressSetup(ToInt32(first), ToInt32(last), progressName);
 
     for (double d = first; d <= last; d += 1) {
@@ -438,16 +438,16 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
     const double nightSpan = MomentDiff(followingSunrise, sunset);
     double phase = 0;
     if (sunset != Never) {
-        phase = Lunar::Phase(StandardToUniversal(sunset), phase180_);
+        phase = lunar::Phase(StandardToUniversal(sunset), phase180_);
     } else {
-        phase = Lunar::Phase(ApparentToUniversal(d + 1), phase180_);
+        phase = lunar::Phase(ApparentToUniversal(d + 1), phase180_);
         neverSeen_ = true;
     }
-    const double moonrise = Lunar::MoonriseDST(d);
-    const double moonset = Lunar::MoonsetDST(d);
+    const double moonrise = lunar::MoonriseDST(d);
+    const double moonset = lunar::MoonsetDST(d);
     auto moonPhaseText = [&](double clock) {
         return clock == Never ? std::string()
-                              : PhaseText(Lunar::Phase(StandardToUniversal(DaylightToStandard(clock)), phase180_));
+                              : PhaseText(lunar::Phase(StandardToUniversal(DaylightToStandard(clock)), phase180_));
     };
 
     // The day's notes.
@@ -459,12 +459,12 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
     }
     std::string oldNote;
     if (d == oldCrescentDay_) {
-        const double arc = Lunar::VisibleOldCrescent(d);
+        const double arc = lunar::VisibleOldCrescent(d);
         double m = Dawn(d, 4.5);
         if (m == Never) m = d;
         oldNote = "Last old visible cresent " + AngleToDMString(arc) + " before sunrise, lunar azimuth " +
-                  Fixed(Lunar::Azimuth(StandardToDaylight(m)), 0) + deg;
-        oldCrescentDay_ = Floor(Lunar::VisibleOldCrescentAfter(d + 20));
+                  Fixed(lunar::Azimuth(StandardToDaylight(m)), 0) + deg;
+        oldCrescentDay_ = Floor(lunar::VisibleOldCrescentAfter(d + 20));
     }
     std::string riseEqNote;
     if (prevRiseAz_ != Never && riseAz != Never) {
@@ -491,12 +491,12 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
     }
     std::string newNote;
     if (d == newCrescentDay_) {
-        const double arc = Lunar::VisibleCrescent(d);
+        const double arc = lunar::VisibleCrescent(d);
         double m = Dusk(d, 4.5);
         if (m == Never) m = d + 1;
         newNote = "First new visible cresent " + AngleToDMString(arc) + " after sunset, lunar azimuth " +
-                  Fixed(Lunar::Azimuth(StandardToDaylight(m)), 0) + deg;
-        newCrescentDay_ = Floor(Lunar::VisibleCrescentAfter(d + 20));
+                  Fixed(lunar::Azimuth(StandardToDaylight(m)), 0) + deg;
+        newCrescentDay_ = Floor(lunar::VisibleCrescentAfter(d + 20));
     }
     std::string phaseNote;
     if (Modulo(phase + 15, 90) <= 30) {
@@ -509,7 +509,7 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
                                : target == 180 || target == -180 ? "Full"
                                                                : "Last Quarter (mid-wane)";
             phaseNote = std::string(name) + " Moon at " + TimeString(tl, 2, false) + ", Distance " +
-                        NumberText(RoundHalfEven(Lunar::Distance(t))) + " km";
+                        NumberText(RoundHalfEven(lunar::Distance(t))) + " km";
         }
     }
 

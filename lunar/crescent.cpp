@@ -9,7 +9,7 @@
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
 
-namespace orv::Lunar {
+namespace orv::lunar {
 namespace {
 
 constexpr double kSunDepression = 4.5;
@@ -104,4 +104,4 @@ double VisibleOldCrescentAfter(double moment) {
     return VisibleCrescentSearch(NewMoonAfterStd(moment + 10), -1);
 }
 
-}  // namespace orv::Lunar
+}  // namespace orv::lunar

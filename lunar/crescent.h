@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace orv::Lunar {
+namespace orv::lunar {
 
 // The arc of light when the new crescent is visible at dusk on the date of Moment, else 0.
 double VisibleCrescent(double moment);
@@ -23,4 +23,4 @@ double VisibleCrescentBefore(double moment);
 double VisibleOldCrescentAfter(double moment);
 double VisibleOldCrescentBefore(double moment);
 
-}  // namespace orv::Lunar
+}  // namespace orv::lunar

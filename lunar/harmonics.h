@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace orv::Lunar {
+namespace orv::lunar {
 
 // Sine and cosine of an angle in degrees for the periodic series. The series evaluate dozens of
 // these per moment, so the angle goes to std::sin unreduced (its own exact argument reduction
@@ -47,4 +47,4 @@ inline void Rotate(double& cosOut, double& sinOut, double c, double s) {
     cosOut = nc;
 }
 
-}  // namespace orv::Lunar
+}  // namespace orv::lunar

@@ -28,7 +28,7 @@ double JumpMeanNewMoon(double theMoment, int32_t plusOrMinus);
 // Length of the mean synodic month in days at a moment counted in the current day numbering.
 double MomentToMeanSynodicMonth(double moment);
 
-namespace Lunar {
+namespace lunar {
 using orv::JumpMeanNewMoon;
 using orv::MeanNewMoonTT;
 using orv::MeanNewMoonUT;
@@ -37,6 +37,6 @@ using orv::MomentToMeanSynodicMonth;
 using orv::NewMoonAdjustTT;
 using orv::NewMoonEstimateTT;
 using orv::TTmomentToLunation;
-}  // namespace Lunar
+}  // namespace lunar
 
 }  // namespace orv

@@ -9,7 +9,7 @@
 #include "foundation/time_zones.h"
 #include "lunar/moon_position.h"
 
-namespace orv::Lunar {
+namespace orv::lunar {
 namespace {
 
 constexpr double EarthEquatorialRadiusKm = 6378.137;
@@ -68,4 +68,4 @@ double Azimuth(double localMoment) {
     return Modulo(fromSouth + 180, 360);
 }
 
-}  // namespace orv::Lunar
+}  // namespace orv::lunar

@@ -3,7 +3,7 @@
 // current day numbering except for Azimuth, which takes the locale's clock; angles are degrees.
 #pragma once
 
-namespace orv::Lunar {
+namespace orv::lunar {
 
 // Right ascension, in [0, 360).
 double RightAscension(double ut);
@@ -22,4 +22,4 @@ double ObservedAltitude(double ut);
 // (standard time plus daylight saving time while in force).
 double Azimuth(double localMoment);
 
-}  // namespace orv::Lunar
+}  // namespace orv::lunar

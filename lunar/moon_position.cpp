@@ -8,7 +8,7 @@
 #include "lunar/harmonics.h"
 #include "lunar/moon_tables.h"
 
-namespace orv::Lunar {
+namespace orv::lunar {
 namespace {
 
 // The fundamental arguments of the series at c centuries, in degrees, not reduced.
@@ -184,4 +184,4 @@ void ResetMoonPositionCaches() {
     distanceCache = {};
 }
 
-}  // namespace orv::Lunar
+}  // namespace orv::lunar

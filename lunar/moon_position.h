@@ -4,10 +4,10 @@
 // in the current day numbering; angles are degrees, distances kilometres.
 //
 // These names would be ambiguous beside the Sun's and the locale's, so they live in
-// namespace orv::Lunar: calls read Lunar::Longitude, Lunar::Phase.
+// namespace orv::lunar: calls read lunar::Longitude, lunar::Phase.
 #pragma once
 
-namespace orv::Lunar {
+namespace orv::lunar {
 
 // Apparent geocentric ecliptic longitude of the Moon, in [0, 360).
 double Longitude(double ut);
@@ -40,4 +40,4 @@ double SeriesDistance(double c);
 // Empties the one-entry caches of Longitude, Latitude and Distance.
 void ResetMoonPositionCaches();
 
-}  // namespace orv::Lunar
+}  // namespace orv::lunar

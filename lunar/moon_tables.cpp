@@ -2,7 +2,7 @@
 // newmoon_49.csv and newmoon_49_additional.csv. Do not edit by hand.
 #include "lunar/moon_tables.h"
 
-namespace orv::Lunar::tables {
+namespace orv::lunar::tables {
 
 const std::array<LongitudeDistanceTerm, 60> LongitudeDistanceTerms = {{
     {0, 0, 1, 0, 6288774, -20905355},
@@ -178,4 +178,4 @@ const std::array<PlanetaryTerm, 13> PlanetaryTerms = {{
     {331.55, 3.592518, 0.000023},  // A14
 }};
 
-}  // namespace orv::Lunar::tables
+}  // namespace orv::lunar::tables

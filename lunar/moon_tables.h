@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace orv::Lunar::tables {
+namespace orv::lunar::tables {
 
 // A term of the longitude and distance series: multipliers of D, M, M' and F, the longitude
 // coefficient in 0.000001 degree (sine) and the distance coefficient in 0.001 km (cosine).
@@ -48,4 +48,4 @@ extern const double NewMoonA1SquaredCenturies;
 // The other thirteen planetary terms, A2 to A14.
 extern const std::array<PlanetaryTerm, 13> PlanetaryTerms;
 
-}  // namespace orv::Lunar::tables
+}  // namespace orv::lunar::tables

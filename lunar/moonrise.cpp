@@ -7,7 +7,7 @@
 #include "lunar/moon_coordinates.h"
 #include "lunar/moon_position.h"
 
-namespace orv::Lunar {
+namespace orv::lunar {
 namespace {
 
 constexpr double kOneSecond = 1.0 / 86400;
@@ -71,4 +71,4 @@ double MoonriseDST(double fixedDate) { return OnLocalDate(fixedDate, &Moonrise);
 
 double MoonsetDST(double fixedDate) { return OnLocalDate(fixedDate, &Moonset); }
 
-}  // namespace orv::Lunar
+}  // namespace orv::lunar

@@ -2,7 +2,7 @@
 // current locale, found by bisection to one second on the observed altitude.
 #pragma once
 
-namespace orv::Lunar {
+namespace orv::lunar {
 
 // From the universal-time moment UT that starts a local day: the rise (set) found in the day
 // centred on an estimate from the Moon's phase and altitude, universal time, or Never when that
@@ -15,4 +15,4 @@ double Moonset(double ut);
 double MoonriseDST(double fixedDate);
 double MoonsetDST(double fixedDate);
 
-}  // namespace orv::Lunar
+}  // namespace orv::lunar

@@ -47,7 +47,7 @@ double BisectPhase(double a, double b, double phi) {
     for (;;) {
         const double x = (a + b) / 2;
         if (b - a < 0.00001) return x;
-        if (Modulo(Lunar::Phase(x) - phi, 360) >= 180) {
+        if (Modulo(lunar::Phase(x) - phi, 360) >= 180) {
             a = x;
         } else {
             b = x;
@@ -58,17 +58,17 @@ double BisectPhase(double a, double b, double phi) {
 }  // namespace
 
 double PhaseAfter(double tee, double phi) {
-    const double tau = tee + DaysPerDegree * Modulo(phi - Lunar::Phase(tee), 360);
+    const double tau = tee + DaysPerDegree * Modulo(phi - lunar::Phase(tee), 360);
     return BisectPhase(MaxValue({tee, tau - 2}), tau + 2, phi);
 }
 
 double PhaseBefore(double tee, double phi) {
-    const double tau = tee - DaysPerDegree * Modulo(Lunar::Phase(tee) - phi, 360);
+    const double tau = tee - DaysPerDegree * Modulo(lunar::Phase(tee) - phi, 360);
     return BisectPhase(tau - 2, MinValue({tee, tau + 2}), phi);
 }
 
 double JumpTithi(double thisMoment, int16_t plusOrMinus) {
-    const double p = RoundHalfEven(Lunar::Phase(thisMoment) * 1000) / 1000;
+    const double p = RoundHalfEven(lunar::Phase(thisMoment) * 1000) / 1000;
     double t = Modulo(p, 360) / 12;
     if (t == Floor(t)) t += plusOrMinus;
     if (plusOrMinus >= 0) return PhaseAfter(thisMoment, Ceiling(t) * 12);
@@ -76,7 +76,7 @@ double JumpTithi(double thisMoment, int16_t plusOrMinus) {
 }
 
 double JumpCycles(double thisMoment, double cyclesToJump) {
-    double p = Lunar::Phase(thisMoment);
+    double p = lunar::Phase(thisMoment);
     const double whole = cyclesToJump < 0 ? Ceiling(cyclesToJump) : Floor(cyclesToJump);
     const double fraction = cyclesToJump - whole;
     if (fraction != 0) p = Modulo(p + 360 * fraction, 360);
@@ -85,7 +85,7 @@ double JumpCycles(double thisMoment, double cyclesToJump) {
 }
 
 double ApproxNthMoon(double tee) {
-    return RoundHalfEven((tee - NthNewMoon(0)) / MeanSynodicMonth - Lunar::Phase(tee) / 360);
+    return RoundHalfEven((tee - NthNewMoon(0)) / MeanSynodicMonth - lunar::Phase(tee) / 360);
 }
 
 double NewMoonAfter(double tee) {
@@ -129,24 +129,24 @@ double NthNewMoonTT(int32_t n) {
         160.7108 + 483200.81131396897 * c - 0.0016341 * c2 - 0.00000227 * c3 + 0.000000011 * c4;
     const double node = 124.7746 - 1934.1313612299998 * c + 0.0020691 * c2 + 0.00000215 * c3;
 
-    const Lunar::Harmonics m(sunAnomaly);
-    const Lunar::Harmonics mPrime(moonAnomaly);
-    const Lunar::Harmonics f(latitudeArg);
-    double correction = Lunar::tables::NewMoonNodeCoefficient * Lunar::SeriesSin(node);
-    for (const auto& t : Lunar::tables::NewMoonTerms) {
+    const lunar::Harmonics m(sunAnomaly);
+    const lunar::Harmonics mPrime(moonAnomaly);
+    const lunar::Harmonics f(latitudeArg);
+    double correction = lunar::tables::NewMoonNodeCoefficient * lunar::SeriesSin(node);
+    for (const auto& t : lunar::tables::NewMoonTerms) {
         double cosArg = m.Cos(t.m);
         double sinArg = m.Sin(t.m);
-        Lunar::Rotate(cosArg, sinArg, mPrime.Cos(t.mPrime), mPrime.Sin(t.mPrime));
-        Lunar::Rotate(cosArg, sinArg, f.Cos(t.f), f.Sin(t.f));
+        lunar::Rotate(cosArg, sinArg, mPrime.Cos(t.mPrime), mPrime.Sin(t.mPrime));
+        lunar::Rotate(cosArg, sinArg, f.Cos(t.f), f.Sin(t.f));
         const double factor = t.ePower == 1 ? e : t.ePower == 2 ? e * e : 1.0;
         correction += t.coefficient * factor * sinArg;
     }
 
-    const auto& a1 = Lunar::tables::NewMoonA1;
+    const auto& a1 = lunar::tables::NewMoonA1;
     const double extra =
-        a1.amplitude * Lunar::SeriesSin(a1.constant + a1.rate * k + Lunar::tables::NewMoonA1SquaredCenturies * c2);
+        a1.amplitude * lunar::SeriesSin(a1.constant + a1.rate * k + lunar::tables::NewMoonA1SquaredCenturies * c2);
     double additional = 0;
-    for (const auto& t : Lunar::tables::PlanetaryTerms) additional += t.amplitude * Lunar::SeriesSin(t.constant + t.rate * k);
+    for (const auto& t : lunar::tables::PlanetaryTerms) additional += t.amplitude * lunar::SeriesSin(t.constant + t.rate * k);
 
     return approx + correction + extra + additional;
 }

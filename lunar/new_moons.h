@@ -35,7 +35,7 @@ double NthNewMoonTT(int32_t n);
 // Empties the new-moon cache (NewMoonZero itself is shared state and reset with it).
 void ResetNewMoonCaches();
 
-namespace Lunar {
+namespace lunar {
 // The new-moon operations are also reachable by the lunar window's qualified names.
 using orv::ApproxNthMoon;
 using orv::JumpCycles;
@@ -45,6 +45,6 @@ using orv::NewMoonBefore;
 using orv::NthNewMoon;
 using orv::PhaseAfter;
 using orv::PhaseBefore;
-}  // namespace Lunar
+}  // namespace lunar
 
 }  // namespace orv

@@ -241,7 +241,7 @@ void OrvendalMDI::RunJump(int index, int dir) {
     };
     switch (index) {
         case 1: store(LunarEventJump(cm, dir)); break;
-        case 2: store(dir < 0 ? Lunar::NewMoonBefore(cm) : Lunar::NewMoonAfter(cm)); break;
+        case 2: store(dir < 0 ? lunar::NewMoonBefore(cm) : lunar::NewMoonAfter(cm)); break;
         case 3: store(CrescentJump(cm, dir, false)); break;
         case 4:
         case 5:
@@ -253,8 +253,8 @@ void OrvendalMDI::RunJump(int index, int dir) {
             }
             store(CrescentJump(cm, dir, true));
             break;
-        case 8: store(Lunar::JumpTithi(cm, static_cast<int16_t>(dir))); break;
-        case 10: store(Lunar::JumpMeanNewMoon(cm, dir)); break;
+        case 8: store(lunar::JumpTithi(cm, static_cast<int16_t>(dir))); break;
+        case 10: store(lunar::JumpMeanNewMoon(cm, dir)); break;
         case 11:
         case 12:
             // The lunar window posts the apsis to the events list once it exists.

@@ -23,9 +23,9 @@ constexpr double Example47aJDE = 2448724.5;
 
 TEST_F(MoonPosition, SeriesReproducePublishedExample) {
     const double c = (Example47aJDE - 2451545.0) / 36525;
-    EXPECT_NEAR(Modulo(Lunar::SeriesLongitude(c), 360), 133.162655, 0.5e-6);
-    EXPECT_NEAR(Lunar::SeriesLatitude(c), -3.229126, 0.5e-6);
-    EXPECT_NEAR(Lunar::SeriesDistance(c), 368409.7, 0.05);
+    EXPECT_NEAR(Modulo(lunar::SeriesLongitude(c), 360), 133.162655, 0.5e-6);
+    EXPECT_NEAR(lunar::SeriesLatitude(c), -3.229126, 0.5e-6);
+    EXPECT_NEAR(lunar::SeriesDistance(c), 368409.7, 0.05);
 }
 
 // With Delta T off the universal-time moment is the example's dynamical time; the apparent
@@ -33,51 +33,51 @@ TEST_F(MoonPosition, SeriesReproducePublishedExample) {
 TEST_F(MoonPosition, ApparentPositionOfPublishedExample) {
     DeltaTDisabled = true;
     const double t = MomentOfJD(Example47aJDE);
-    EXPECT_NEAR(Lunar::Longitude(t), 133.167265, 2e-6);
-    EXPECT_NEAR(Lunar::Latitude(t), -3.229126, 0.5e-6);
-    EXPECT_NEAR(Lunar::Distance(t), 368409.7, 0.05);
+    EXPECT_NEAR(lunar::Longitude(t), 133.167265, 2e-6);
+    EXPECT_NEAR(lunar::Latitude(t), -3.229126, 0.5e-6);
+    EXPECT_NEAR(lunar::Distance(t), 368409.7, 0.05);
     // Apparent diameter from the distance: about 0.5406 degree at 368409.7 km.
-    EXPECT_NEAR(Lunar::Diameter(t), 0.540572, 0.000001);
+    EXPECT_NEAR(lunar::Diameter(t), 0.540572, 0.000001);
 }
 
 // The caches are keyed on the Julian centuries; a first call at exactly c = 0 must compute.
 TEST_F(MoonPosition, FirstCallAtCenturyZeroIsComputed) {
     DeltaTDisabled = true;
     ASSERT_EQ(JulianCenturies(J2000), 0.0);
-    EXPECT_NEAR(Lunar::Longitude(J2000), Modulo(Lunar::SeriesLongitude(0) + Nutation(J2000, false), 360), 1e-9);
-    EXPECT_NEAR(Lunar::Latitude(J2000), Lunar::SeriesLatitude(0), 1e-12);
-    EXPECT_GT(Lunar::Latitude(J2000), 5.0);  // about +5.17 degrees at that instant
-    EXPECT_NEAR(Lunar::Distance(J2000), Lunar::SeriesDistance(0), 1e-6);
+    EXPECT_NEAR(lunar::Longitude(J2000), Modulo(lunar::SeriesLongitude(0) + Nutation(J2000, false), 360), 1e-9);
+    EXPECT_NEAR(lunar::Latitude(J2000), lunar::SeriesLatitude(0), 1e-12);
+    EXPECT_GT(lunar::Latitude(J2000), 5.0);  // about +5.17 degrees at that instant
+    EXPECT_NEAR(lunar::Distance(J2000), lunar::SeriesDistance(0), 1e-6);
 }
 
 // Switching Delta T gives the same universal moment another key, so no stale value is returned.
 TEST_F(MoonPosition, DeltaTSwitchIsNotHiddenByCache) {
     const double t = MomentOfJD(2451550.26);  // 6 January 2000
-    const double withDeltaT = Lunar::Longitude(t);
+    const double withDeltaT = lunar::Longitude(t);
     DeltaTDisabled = true;
-    const double withoutDeltaT = Lunar::Longitude(t);
+    const double withoutDeltaT = lunar::Longitude(t);
     // About 64 seconds of lunar motion: 0.0087 degree.
     EXPECT_NEAR(withDeltaT - withoutDeltaT, 0.0087, 0.0005);
 }
 
 TEST_F(MoonPosition, RangesOverTwoCenturies) {
     for (double t = MomentOfJD(2415020.5); t < MomentOfJD(2488070.5); t += 3.7) {
-        const double lambda = Lunar::Longitude(t);
+        const double lambda = lunar::Longitude(t);
         ASSERT_GE(lambda, 0.0);
         ASSERT_LT(lambda, 360.0);
-        const double beta = Lunar::Latitude(t);
+        const double beta = lunar::Latitude(t);
         ASSERT_LE(std::abs(beta), 5.4);
-        const double distance = Lunar::Distance(t);
+        const double distance = lunar::Distance(t);
         ASSERT_GT(distance, 356000.0);
         ASSERT_LT(distance, 407000.0);
-        const double node = Lunar::AscendingNode(t, false);
+        const double node = lunar::AscendingNode(t, false);
         ASSERT_GE(node, 0.0);
         ASSERT_LT(node, 360.0);
-        ASSERT_NEAR(Lunar::Apogee(t), Modulo(Lunar::Perigee(t) + 180, 360), 1e-9);
-        const double signedPhase = Lunar::Phase(t, true);
+        ASSERT_NEAR(lunar::Apogee(t), Modulo(lunar::Perigee(t) + 180, 360), 1e-9);
+        const double signedPhase = lunar::Phase(t, true);
         ASSERT_GT(signedPhase, -180.0);
         ASSERT_LE(signedPhase, 180.0);
-        ASSERT_NEAR(Modulo(signedPhase, 360), Lunar::Phase(t), 1e-9);
+        ASSERT_NEAR(Modulo(signedPhase, 360), lunar::Phase(t), 1e-9);
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(MoonPosition, RangesOverTwoCenturies) {
 TEST_F(MoonPosition, TrueNodeStaysNearMeanNode) {
     double largest = 0;
     for (double t = MomentOfJD(2451545.0); t < MomentOfJD(2451545.0 + 400); t += 0.9) {
-        double d = Lunar::AscendingNode(t, true) - Lunar::AscendingNode(t, false);
+        double d = lunar::AscendingNode(t, true) - lunar::AscendingNode(t, false);
         if (d > 180) d -= 360;
         if (d < -180) d += 360;
         largest = std::max(largest, std::abs(d));
@@ -97,34 +97,34 @@ TEST_F(MoonPosition, TrueNodeStaysNearMeanNode) {
 
 TEST_F(MoonPosition, PerigeeAtJ2000) {
     DeltaTDisabled = true;
-    EXPECT_NEAR(Lunar::Perigee(J2000), 83.3532465, 1e-9);
-    EXPECT_NEAR(Lunar::Apogee(J2000), 263.3532465, 1e-9);
-    EXPECT_NEAR(Lunar::AscendingNode(J2000, false), 125.0445479, 1e-9);
+    EXPECT_NEAR(lunar::Perigee(J2000), 83.3532465, 1e-9);
+    EXPECT_NEAR(lunar::Apogee(J2000), 263.3532465, 1e-9);
+    EXPECT_NEAR(lunar::AscendingNode(J2000, false), 125.0445479, 1e-9);
 }
 
 TEST_F(MoonPosition, PhaseIsMoonLessSun) {
     const double t = MomentOfJD(2451560.0);
-    EXPECT_NEAR(Lunar::Phase(t), Modulo(Lunar::Longitude(t) - SolarLongitude(t, true, false), 360), 1e-12);
+    EXPECT_NEAR(lunar::Phase(t), Modulo(lunar::Longitude(t) - SolarLongitude(t, true, false), 360), 1e-12);
     // Waning Moon (last quarter at about 2451566.8): signed phase is negative.
     const double waning = MomentOfJD(2451567.5);
-    EXPECT_LT(Lunar::Phase(waning, true), 0.0);
-    EXPECT_GT(Lunar::Phase(waning, true), -180.0);
+    EXPECT_LT(lunar::Phase(waning, true), 0.0);
+    EXPECT_GT(lunar::Phase(waning, true), -180.0);
 }
 
 TEST_F(MoonPosition, LongitudeAfter) {
     const double t = MomentOfJD(2451545.25);
-    const double here = Lunar::Longitude(t);
+    const double here = lunar::Longitude(t);
     // Asked for its own longitude it returns the moment itself.
-    EXPECT_NEAR(Lunar::LongitudeAfter(t, here), t, 1e-6);
+    EXPECT_NEAR(lunar::LongitudeAfter(t, here), t, 1e-6);
     struct Case {
         double offset;  // degrees ahead of the Moon's present longitude
     };
     for (const Case c : {Case{1}, Case{90}, Case{180}, Case{359}, Case{-1}}) {
         SCOPED_TRACE(c.offset);
-        const double found = Lunar::LongitudeAfter(t, here + c.offset);
+        const double found = lunar::LongitudeAfter(t, here + c.offset);
         EXPECT_GE(found, t);
         EXPECT_LT(found, t + 28);
-        double miss = Lunar::Longitude(found) - Modulo(here + c.offset, 360);
+        double miss = lunar::Longitude(found) - Modulo(here + c.offset, 360);
         if (miss > 180) miss -= 360;
         if (miss < -180) miss += 360;
         EXPECT_NEAR(miss, 0, 2e-5);

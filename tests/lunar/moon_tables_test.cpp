@@ -10,7 +10,7 @@ namespace orv {
 namespace {
 
 using testing::ReadCsvRows;
-namespace tables = Lunar::tables;
+namespace tables = lunar::tables;
 
 std::string DataPath(const char* name) { return std::string(ORV_SOURCE_DIR "/data/astro/") + name; }
 

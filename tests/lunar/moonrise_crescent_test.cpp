@@ -43,7 +43,7 @@ TEST_F(MoonriseTest, AgreesWithIndependentEphemerisWithinTwoMinutes) {
         Place(std::stod(row[1]), std::stod(row[2]), zone);
         const double date = GregorianToFixed(std::stoi(row[4]), static_cast<int16_t>(std::stoi(row[5])),
                                              static_cast<int16_t>(std::stoi(row[6])));
-        const double found[2] = {Lunar::MoonriseDST(date), Lunar::MoonsetDST(date)};
+        const double found[2] = {lunar::MoonriseDST(date), lunar::MoonsetDST(date)};
         for (int k = 0; k < 2; ++k) {
             const std::string& expected = row[7 + k];
             if (expected == "never") {
@@ -62,9 +62,9 @@ TEST_F(MoonriseTest, AgreesWithIndependentEphemerisWithinTwoMinutes) {
 TEST_F(MoonriseTest, UniversalFormsAgreeWithClockForms) {
     Place(31.778, 35.235, 2);
     const double date = GregorianToFixed(2021, 5, 26);
-    const double rise = Lunar::MoonriseDST(date);
+    const double rise = lunar::MoonriseDST(date);
     ASSERT_NE(rise, Never);
-    EXPECT_NEAR(Lunar::Moonrise(StandardToUniversal(date)), rise - 2.0 / 24, 1.0 / 86400);
+    EXPECT_NEAR(lunar::Moonrise(StandardToUniversal(date)), rise - 2.0 / 24, 1.0 / 86400);
 }
 
 TEST_F(MoonriseTest, DaylightSavingClockGivesTheHourLater) {
@@ -75,9 +75,9 @@ TEST_F(MoonriseTest, DaylightSavingClockGivesTheHourLater) {
     for (int i = 0; i < 6; ++i) {
         const double date = GregorianToFixed(2016, 7, 10) + i;
         AdjustDSTChecked = true;
-        const double set = Lunar::MoonsetDST(date);
+        const double set = lunar::MoonsetDST(date);
         AdjustDSTChecked = false;
-        const double setStandard = Lunar::MoonsetDST(date);
+        const double setStandard = lunar::MoonsetDST(date);
         // A set in the last standard hour moves to the next day on the daylight clock.
         if (set == Never || setStandard == Never || Floor(setStandard + 1.0 / 24) != date) continue;
         ++compared;
@@ -93,7 +93,7 @@ TEST_F(MoonriseTest, PolesGiveFiniteAnswersOrNever) {
         int never = 0;
         for (int i = 0; i < 30; ++i) {
             const double date = GregorianToFixed(2024, 3, 1) + i;
-            for (double r : {Lunar::MoonriseDST(date), Lunar::MoonsetDST(date)}) {
+            for (double r : {lunar::MoonriseDST(date), lunar::MoonsetDST(date)}) {
                 if (r == Never) {
                     ++never;
                 } else {
@@ -116,28 +116,28 @@ TEST_F(CrescentTest, FirstNewAndLastOldCrescentsBoundTheirRuns) {
     for (int i = 0; i < 12; ++i) {
         const double newMoon = UniversalToStandard(NewMoonAfter(StandardToUniversal(from)));
         SCOPED_TRACE(NumberText(newMoon));
-        const double first = Lunar::VisibleCrescentAfter(newMoon - 3);
+        const double first = lunar::VisibleCrescentAfter(newMoon - 3);
         ASSERT_NE(first, Never);
         const double day = Floor(first);
-        EXPECT_GT(Lunar::VisibleCrescent(day), 10.6 - 1e-9);
-        EXPECT_EQ(Lunar::VisibleCrescent(day - 1), 0);
+        EXPECT_GT(lunar::VisibleCrescent(day), 10.6 - 1e-9);
+        EXPECT_EQ(lunar::VisibleCrescent(day - 1), 0);
         EXPECT_GE(first - newMoon, 0.5);
         EXPECT_LE(first - newMoon, 3.5);
         EXPECT_DOUBLE_EQ(first, Dusk(day, 4.5));
         // From inside or just after the run, the backward search returns the run's first evening.
-        EXPECT_DOUBLE_EQ(Lunar::VisibleCrescentBefore(day + 2), first);
+        EXPECT_DOUBLE_EQ(lunar::VisibleCrescentBefore(day + 2), first);
         // The next lunation's first evening follows from the day of this one.
-        EXPECT_GT(Lunar::VisibleCrescentAfter(day) - first, 27);
+        EXPECT_GT(lunar::VisibleCrescentAfter(day) - first, 27);
 
-        const double last = Lunar::VisibleOldCrescentBefore(newMoon + 3);
+        const double last = lunar::VisibleOldCrescentBefore(newMoon + 3);
         ASSERT_NE(last, Never);
         const double lastDay = Floor(last);
-        EXPECT_GT(Lunar::VisibleOldCrescent(lastDay), 0);
-        EXPECT_EQ(Lunar::VisibleOldCrescent(lastDay + 1), 0);
+        EXPECT_GT(lunar::VisibleOldCrescent(lastDay), 0);
+        EXPECT_EQ(lunar::VisibleOldCrescent(lastDay + 1), 0);
         EXPECT_LE(newMoon - last, 3.5);
-        EXPECT_DOUBLE_EQ(Lunar::VisibleOldCrescentAfter(lastDay - 2), last);
+        EXPECT_DOUBLE_EQ(lunar::VisibleOldCrescentAfter(lastDay - 2), last);
         // After the run, the forward search goes on to the next lunation.
-        EXPECT_GT(Lunar::VisibleOldCrescentAfter(lastDay + 3) - last, 27);
+        EXPECT_GT(lunar::VisibleOldCrescentAfter(lastDay + 3) - last, 27);
         from = newMoon + 1;
     }
 }
@@ -146,10 +146,10 @@ TEST_F(CrescentTest, PolarSummerSeesNoCrescent) {
     // At 80 N in June the Sun never sinks 4.5 degrees: no dusk, no dawn, no crescent.
     Place(80, 15, 1);
     const double date = GregorianToFixed(2024, 6, 10);
-    EXPECT_EQ(Lunar::VisibleCrescent(date), 0);
-    EXPECT_EQ(Lunar::VisibleOldCrescent(date), 0);
-    EXPECT_EQ(Lunar::VisibleCrescentSearch(date, 1), Never);
-    EXPECT_EQ(Lunar::VisibleCrescentSearch(date, -1), Never);
+    EXPECT_EQ(lunar::VisibleCrescent(date), 0);
+    EXPECT_EQ(lunar::VisibleOldCrescent(date), 0);
+    EXPECT_EQ(lunar::VisibleCrescentSearch(date, 1), Never);
+    EXPECT_EQ(lunar::VisibleCrescentSearch(date, -1), Never);
 }
 
 }  // namespace

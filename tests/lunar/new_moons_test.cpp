@@ -110,14 +110,14 @@ TEST_F(NewMoons, NewMoonAfterAndBeforeAreStrict) {
 TEST_F(NewMoons, PhaseAfterOwnPhaseReturnsTheMoment) {
     for (const double jd : {2415020.3, 2451545.0, 2451560.7, 2460000.1, 2488000.9}) {
         const double t = MomentOfJD(jd);
-        EXPECT_NEAR(PhaseAfter(t, Lunar::Phase(t)), t, 1e-5) << jd;
-        EXPECT_NEAR(PhaseBefore(t, Lunar::Phase(t)), t, 1e-5) << jd;
+        EXPECT_NEAR(PhaseAfter(t, lunar::Phase(t)), t, 1e-5) << jd;
+        EXPECT_NEAR(PhaseBefore(t, lunar::Phase(t)), t, 1e-5) << jd;
     }
 }
 
 TEST_F(NewMoons, PhaseSearchesFindTheAskedPhase) {
     const double t = MomentOfJD(2451545.0);
-    const double now = Lunar::Phase(t);
+    const double now = lunar::Phase(t);
     struct Case {
         double phi;
         double expectedPhase;
@@ -128,11 +128,11 @@ TEST_F(NewMoons, PhaseSearchesFindTheAskedPhase) {
         const double after = PhaseAfter(t, c.phi);
         EXPECT_GE(after, t);
         EXPECT_LT(after, t + 30.5);
-        EXPECT_NEAR(PhaseMiss(Lunar::Phase(after), c.expectedPhase), 0, 2e-4);
+        EXPECT_NEAR(PhaseMiss(lunar::Phase(after), c.expectedPhase), 0, 2e-4);
         const double before = PhaseBefore(t, c.phi);
         EXPECT_LE(before, t);
         EXPECT_GT(before, t - 30.5);
-        EXPECT_NEAR(PhaseMiss(Lunar::Phase(before), c.expectedPhase), 0, 2e-4);
+        EXPECT_NEAR(PhaseMiss(lunar::Phase(before), c.expectedPhase), 0, 2e-4);
     }
     // Just below the present phase: about one synodic month later.
     EXPECT_NEAR(PhaseAfter(t, now - 0.5) - t, SynodicMonth - 0.5 / 12.19, 0.7);
@@ -144,21 +144,21 @@ TEST_F(NewMoons, JumpTithiStepsBetweenBoundaries) {
     for (int i = 1; i <= 31; ++i) {
         const double next = JumpTithi(t, 1);
         ASSERT_GT(next, t);
-        ASSERT_NEAR(PhaseMiss(Lunar::Phase(next), Modulo(12.0 * i, 360)), 0, 2e-4) << i;
+        ASSERT_NEAR(PhaseMiss(lunar::Phase(next), Modulo(12.0 * i, 360)), 0, 2e-4) << i;
         t = next;
     }
     // Thirty tithis make a lunation; the 31st boundary is again at 12 degrees.
     for (int i = 30; i >= 1; --i) {
         const double previous = JumpTithi(t, -1);
         ASSERT_LT(previous, t);
-        ASSERT_NEAR(PhaseMiss(Lunar::Phase(previous), Modulo(12.0 * i, 360)), 0, 2e-4) << i;
+        ASSERT_NEAR(PhaseMiss(lunar::Phase(previous), Modulo(12.0 * i, 360)), 0, 2e-4) << i;
         t = previous;
     }
     EXPECT_NEAR(JumpTithi(t, -1), start, 2e-5);
     // 0.4 degree before a boundary, Next goes to that boundary (about 47 minutes on).
     const double nearBoundary = PhaseBefore(start + 10, 119.6);
     const double boundary = JumpTithi(nearBoundary, 1);
-    EXPECT_NEAR(PhaseMiss(Lunar::Phase(boundary), 120), 0, 2e-4);
+    EXPECT_NEAR(PhaseMiss(lunar::Phase(boundary), 120), 0, 2e-4);
     EXPECT_LT(boundary - nearBoundary, 0.1);
 }
 
@@ -167,8 +167,8 @@ TEST_F(NewMoons, JumpCycles) {
     // Half a cycle turns a new moon into the next full moon (the phase of the new moon moment
     // shifted by 180 degrees: the two series agree to a few thousandths of a degree).
     const double full = JumpCycles(newMoon, 0.5);
-    EXPECT_NEAR(PhaseMiss(Lunar::Phase(full), Lunar::Phase(newMoon) + 180), 0, 2e-4);
-    EXPECT_NEAR(PhaseMiss(Lunar::Phase(full), 180), 0, 0.01);
+    EXPECT_NEAR(PhaseMiss(lunar::Phase(full), lunar::Phase(newMoon) + 180), 0, 2e-4);
+    EXPECT_NEAR(PhaseMiss(lunar::Phase(full), 180), 0, 0.01);
     EXPECT_NEAR(full, PhaseAfter(newMoon + 1, 180), 0.001);
     EXPECT_GT(full - newMoon, 13.5);
     EXPECT_LT(full - newMoon, 16.0);
@@ -177,12 +177,12 @@ TEST_F(NewMoons, JumpCycles) {
     for (const double cycles : {1.0, 2.0, -1.0, 12.0}) {
         SCOPED_TRACE(cycles);
         const double jumped = JumpCycles(t, cycles);
-        EXPECT_NEAR(PhaseMiss(Lunar::Phase(jumped), Lunar::Phase(t)), 0, 2e-4);
+        EXPECT_NEAR(PhaseMiss(lunar::Phase(jumped), lunar::Phase(t)), 0, 2e-4);
         EXPECT_NEAR(jumped - t, cycles * SynodicMonth, 1.0);
     }
     // A quarter cycle back: about a quarter lunation earlier, phase 90 degrees less.
     const double back = JumpCycles(t, -0.25);
-    EXPECT_NEAR(PhaseMiss(Lunar::Phase(back), Lunar::Phase(t) - 90), 0, 2e-4);
+    EXPECT_NEAR(PhaseMiss(lunar::Phase(back), lunar::Phase(t) - 90), 0, 2e-4);
     EXPECT_NEAR(back - t, -SynodicMonth / 4, 1.5);
     // From a new moon, one cycle is the next new moon.
     EXPECT_NEAR(JumpCycles(newMoon, 1), NthNewMoon(24725), 1 * Minute);

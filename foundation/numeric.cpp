@@ -513,4 +513,10 @@ std::string NumberText(double x) {
     return text.append(digits, 0, whole).append(".").append(digits, whole);
 }
 
+std::string PercentText(double fraction) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.1f%%", RoundPlaces(fraction * 100, 1));
+    return buf;
+}
+
 }  // namespace orv

@@ -60,6 +60,8 @@ std::string HebrewCycleInfoText(const std::string& dateLine) {
     const double adjustment = MoladAdjustment(elapsed, true);
     const auto wholeDays = static_cast<int16_t>(Floor(adjustment));
     const bool leap = isHebrewLeapYear19(y);
+    LastMonthOfHebrewYear(y);  // the month table names this year's Adar
+    const std::string monthName = HebrewMonthNames[static_cast<size_t>(m)];
 
     std::string blocks;
     const int count = (m == 12 || m == 13) ? 2 : 1;
@@ -82,8 +84,7 @@ std::string HebrewCycleInfoText(const std::string& dateLine) {
     text += OrdinalNumber(day.DayOfYear) + " day of " + std::to_string(DaysInHebrewYear(y)) + "-day year, in " +
             OrdinalNumber(static_cast<int32_t>(AMod(y, 19))) + " year of 19-year cycle." + kCrLf + kCrLf;
     text += PostponeReason(y, kCrLf, false, true) + kCrLf + kCrLf;
-    text += "Possible Hebrew weekdays for the " + OrdinalNumber(d) + " of " + HebrewMonthNames[static_cast<size_t>(m)] +
-            ":" + kCrLf;
+    text += "Possible Hebrew weekdays for the " + OrdinalNumber(d) + " of " + monthName + ":" + kCrLf;
     text += blocks;
     text += "Hebrew year character = " + character + ", which means:" + kCrLf;
     text += "Rosh Hashanah on Yom " + HebrewWeekdayNames[static_cast<size_t>(r - 1)] + " (" +

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -20,6 +21,75 @@ inline double SeriesSinDegrees(double angle) {
 inline double SeriesCosDegrees(double angle) {
     return std::cos((angle - 360 * std::floor(angle * (1.0 / 360))) * 0.0174532925199433);
 }
+
+// Sines and cosines of two angles in degrees at once, without a library call, for the series that
+// are summed many times over (the Sun's longitude in every step of a search). Each angle is split
+// into the nearest multiple k of 180 degrees and a remainder within +-90 degrees; the remainder is
+// exact (the difference of two doubles within a factor of two of each other), so only its turn
+// into radians rounds. Taylor polynomials to the 19th and 20th power leave a truncation error
+// below 3E-16 there, and the parity of k gives the sign. The values lie within a few units in the
+// last place of SeriesSinDegrees and SeriesCosDegrees of the same angles while the angles stay
+// below 2^50 degrees in size; callers keep them far below.
+using Double2 = double __attribute__((vector_size(16)));
+using Bits2 = uint64_t __attribute__((vector_size(16)));
+
+namespace series_detail {
+
+// The remainder in radians and the sign bit of (-1)^k.
+struct HalfTurns {
+    Double2 x;
+    Bits2 sign;
+};
+inline HalfTurns SplitHalfTurns(Double2 angle) {
+    constexpr double kToInteger = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
+    const Double2 shifted = angle * (1.0 / 180) + kToInteger;
+    const Double2 k = shifted - kToInteger;
+    // The integer sits in the low bits of the shifted value's mantissa, two's complement.
+    return {(angle - 180 * k) * 0.0174532925199433, std::bit_cast<Bits2>(shifted) << 63};
+}
+
+inline Double2 WithSign(Double2 v, Bits2 sign) {
+    return std::bit_cast<Double2>(std::bit_cast<Bits2>(v) ^ sign);
+}
+
+constexpr double InverseFactorial(int n) { return n <= 1 ? 1.0 : InverseFactorial(n - 1) / n; }
+
+}  // namespace series_detail
+
+inline Double2 SeriesSinDegrees2(Double2 angle) {
+    using series_detail::InverseFactorial;
+    const series_detail::HalfTurns h = series_detail::SplitHalfTurns(angle);
+    const Double2 x2 = h.x * h.x;
+    Double2 p = x2 * -InverseFactorial(19) + InverseFactorial(17);
+    p = p * x2 - InverseFactorial(15);
+    p = p * x2 + InverseFactorial(13);
+    p = p * x2 - InverseFactorial(11);
+    p = p * x2 + InverseFactorial(9);
+    p = p * x2 - InverseFactorial(7);
+    p = p * x2 + InverseFactorial(5);
+    p = p * x2 - InverseFactorial(3);
+    return series_detail::WithSign(h.x + h.x * x2 * p, h.sign);
+}
+
+inline Double2 SeriesCosDegrees2(Double2 angle) {
+    using series_detail::InverseFactorial;
+    const series_detail::HalfTurns h = series_detail::SplitHalfTurns(angle);
+    const Double2 x2 = h.x * h.x;
+    Double2 p = x2 * InverseFactorial(20) - InverseFactorial(18);
+    p = p * x2 + InverseFactorial(16);
+    p = p * x2 - InverseFactorial(14);
+    p = p * x2 + InverseFactorial(12);
+    p = p * x2 - InverseFactorial(10);
+    p = p * x2 + InverseFactorial(8);
+    p = p * x2 - InverseFactorial(6);
+    p = p * x2 + InverseFactorial(4);
+    p = p * x2 - InverseFactorial(2);
+    return series_detail::WithSign(p * x2 + 1, h.sign);
+}
+
+// The same for one angle.
+inline double SeriesSinDegreesFast(double angle) { return SeriesSinDegrees2(Double2{angle, angle})[0]; }
+inline double SeriesCosDegreesFast(double angle) { return SeriesCosDegrees2(Double2{angle, angle})[0]; }
 
 // One term of the Sun's longitude: amplitude * sin(phase + rate * c), amplitude in 1e-7 radian,
 // phase in degrees, rate in degrees per Julian century.

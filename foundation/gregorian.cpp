@@ -20,6 +20,7 @@ namespace {
 // two such whole numbers is never within 15-digit noise of an integer it does not equal. Anything
 // else (fractions, huge values) takes the general path through Floor and Modulo.
 constexpr double kWholeLimit = 1e12;
+constexpr int64_t kWholeDays = 1000000000000;
 
 inline bool IsSmallWhole(double x) {
     return x > -kWholeLimit && x < kWholeLimit && x == static_cast<double>(static_cast<int64_t>(x));
@@ -158,14 +159,13 @@ struct MonthDay {
     uint8_t month, day;
 };
 struct MonthDayTable {
-    MonthDay common[366];
-    MonthDay leap[366];
+    MonthDay days[2][366];  // common year, leap year
 };
 constexpr MonthDayTable MakeMonthDayTable() {
     constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     MonthDayTable t{};
     for (int isLeap = 0; isLeap < 2; ++isLeap) {
-        MonthDay* days = isLeap ? t.leap : t.common;
+        MonthDay* days = t.days[isLeap];
         int prior = 0;
         for (int m = 1; m <= 12; ++m) {
             const int length = kLengths[m - 1] + (m == 2 ? isLeap : 0);
@@ -270,16 +270,17 @@ GregorianRecord FixedToGregorian(double fixed, bool findHolidays) {
         // of the year is the difference, and month and day come from the table.
         const int64_t n = day - w.epochDays;
         if (static_cast<uint64_t>(n - yearCache.first) >= static_cast<uint64_t>(yearCache.length)) {
-            if (n > -kWholeLimit && n < kWholeLimit)
+            if (n > -kWholeDays && n < kWholeDays)
                 FillYearCache(n);
             else
                 CachedYear(date);
         }
-        if (yearCache.fits) {
-            r.Year = yearCache.year;
-            const int64_t prior = n - yearCache.first;
+        const YearCache& y = yearCache;
+        if (y.fits) {
+            r.Year = y.year;
+            const int64_t prior = n - y.first;
             r.DayOfYear = static_cast<int16_t>(prior + 1);
-            const MonthDay md = (yearCache.length == 366 ? kMonthDays.leap : kMonthDays.common)[prior];
+            const MonthDay md = kMonthDays.days[y.length - 365][prior];
             r.Month = md.month;
             r.Day = md.day;
             r.Weekday = static_cast<int32_t>(WeekdayOfWhole(day));

@@ -1,6 +1,8 @@
 #include "foundation/solar.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "foundation/astro_tables.h"
@@ -73,32 +75,33 @@ const LongitudeColumns& Longitude() {
     return columns;
 }
 
-// The nutation series by columns, two rows to a pair (the 64th row is empty).
-struct NutationColumns {
-    Double2 d[32], m[32], mprime[32], f[32], omega[32], coefficient[32], rate[32];
+// The nutation rows grouped for the addition theorem. The part d D + m M of a row's argument
+// takes 13 distinct values over the 63 rows and the part m' M' + f F + omega Omega 24, so the
+// turns of these parts are formed once each from the powers of the five angles' turns, and each
+// row's sine is then one product: sin(a + b) = sin a cos b + cos a sin b.
+struct NutationGroups {
+    int sunCount = 0, moonCount = 0;
+    std::array<std::array<int, 2>, 63> sun{};   // distinct (d, m)
+    std::array<std::array<int, 3>, 63> moon{};  // distinct (m', f, omega)
+    std::array<uint8_t, 63> sunOf{}, moonOf{};  // each row's entries
 };
-const NutationColumns& NutationRows() {
-    static const NutationColumns columns = [] {
-        NutationColumns t{};
+const NutationGroups& Groups() {
+    static const NutationGroups groups = [] {
+        NutationGroups g;
+        const auto find = [](auto& list, int& count, const auto& key) {
+            for (int i = 0; i < count; ++i)
+                if (list[static_cast<size_t>(i)] == key) return static_cast<uint8_t>(i);
+            list[static_cast<size_t>(count)] = key;
+            return static_cast<uint8_t>(count++);
+        };
         for (size_t i = 0; i < NutationTerms.size(); ++i) {
-            const NutationTerm& term = NutationTerms[i];
-            t.d[i / 2][i % 2] = term.d;
-            t.m[i / 2][i % 2] = term.m;
-            t.mprime[i / 2][i % 2] = term.mprime;
-            t.f[i / 2][i % 2] = term.f;
-            t.omega[i / 2][i % 2] = term.omega;
-            t.coefficient[i / 2][i % 2] = term.coefficient;
-            t.rate[i / 2][i % 2] = term.rate;
+            const NutationTerm& t = NutationTerms[i];
+            g.sunOf[i] = find(g.sun, g.sunCount, std::array<int, 2>{t.d, t.m});
+            g.moonOf[i] = find(g.moon, g.moonCount, std::array<int, 3>{t.mprime, t.f, t.omega});
         }
-        return t;
+        return g;
     }();
-    return columns;
-}
-
-// An angle less the nearest whole number of turns, exactly: within +-180 degrees.
-double NearestTurnRemainder(double angle) {
-    constexpr double kToInteger = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
-    return angle - 360 * ((angle * (1.0 / 360) + kToInteger) - kToInteger);
+    return groups;
 }
 
 // The unreduced longitude of the Sun at c, the sum SolarLongitude makes; with rate given, also
@@ -193,37 +196,44 @@ double Nutation(double moment, bool isCenturies) {
     const double mp = 134.96298 + 477198.867398 * c + 0.0086972 * c2 + c3 / 56250;  // Moon's anomaly
     const double f = 93.27191 + 483202.017538 * c - 0.0036825 * c2 + c3 / 327270;   // Moon's latitude arg.
     const double om = 125.04452 - 1934.136261 * c + 0.0020708 * c2 + c3 / 450000;   // Moon's node
-    double psi = 0;
+    // The turns of the five angles and of their multiples up to the largest in the series
+    // (negative multiples are the mirror images).
+    Turn powers[5][2 * MaxMultiple + 1];
+    const double angles[5] = {d, m, mp, f, om};
     if (std::fabs(c) < FastCenturies) {
-        // Each argument from the five angles less their whole turns, so that it stays small and
-        // its sine exact to a few units in the last place.
-        const double dr = NearestTurnRemainder(d), mr = NearestTurnRemainder(m), mpr = NearestTurnRemainder(mp),
-                     fr = NearestTurnRemainder(f), omr = NearestTurnRemainder(om);
-        const NutationColumns& t = NutationRows();
-        Double2 sum = {0, 0};
-        for (int i = 0; i < 32; ++i) {
-            const Double2 argument = t.d[i] * dr + t.m[i] * mr + t.mprime[i] * mpr + t.f[i] * fr + t.omega[i] * omr;
-            sum += (t.coefficient[i] + t.rate[i] * c) * SeriesSinDegrees2(argument);
-        }
-        psi = sum[0] + sum[1];
+        const Double2 sines[3] = {SeriesSinDegrees2(Double2{d, m}), SeriesSinDegrees2(Double2{mp, f}),
+                                  SeriesSinDegrees2(Double2{om, om})};
+        const Double2 cosines[3] = {SeriesCosDegrees2(Double2{d, m}), SeriesCosDegrees2(Double2{mp, f}),
+                                    SeriesCosDegrees2(Double2{om, om})};
+        for (int a = 0; a < 5; ++a) powers[a][MaxMultiple + 1] = {cosines[a / 2][a % 2], sines[a / 2][a % 2]};
     } else {
-        // Each term's argument is a sum of small whole multiples of the five angles, so its sine
-        // comes from the angles' own cosines and sines by the addition theorem.
-        Turn powers[5][2 * MaxMultiple + 1];
-        const double angles[5] = {d, m, mp, f, om};
-        for (int a = 0; a < 5; ++a) {
-            Turn* p = powers[a] + MaxMultiple;
-            p[0] = {1, 0};
-            p[1] = {SeriesCosDegrees(angles[a]), SeriesSinDegrees(angles[a])};
-            for (int k = 2; k <= MaxMultiple; ++k) p[k] = Times(p[k - 1], p[1]);
-            for (int k = 1; k <= MaxMultiple; ++k) p[-k] = {p[k].cos, -p[k].sin};
-        }
-        for (const NutationTerm& t : NutationTerms) {
-            const Turn arg = Times(Times(Times(powers[0][MaxMultiple + t.d], powers[1][MaxMultiple + t.m]),
-                                         Times(powers[2][MaxMultiple + t.mprime], powers[3][MaxMultiple + t.f])),
-                                   powers[4][MaxMultiple + t.omega]);
-            psi += (t.coefficient + t.rate * c) * arg.sin;
-        }
+        for (int a = 0; a < 5; ++a)
+            powers[a][MaxMultiple + 1] = {SeriesCosDegrees(angles[a]), SeriesSinDegrees(angles[a])};
+    }
+    for (int a = 0; a < 5; ++a) {
+        Turn* p = powers[a] + MaxMultiple;
+        p[0] = {1, 0};
+        for (int k = 2; k <= MaxMultiple; ++k) p[k] = Times(p[k - 1], p[1]);
+        for (int k = 1; k <= MaxMultiple; ++k) p[-k] = {p[k].cos, -p[k].sin};
+    }
+    const NutationGroups& g = Groups();
+    Turn sun[63];
+    Turn moon[63];
+    for (int i = 0; i < g.sunCount; ++i) {
+        const auto& k = g.sun[static_cast<size_t>(i)];
+        sun[i] = Times(powers[0][MaxMultiple + k[0]], powers[1][MaxMultiple + k[1]]);
+    }
+    for (int i = 0; i < g.moonCount; ++i) {
+        const auto& k = g.moon[static_cast<size_t>(i)];
+        moon[i] = Times(Times(powers[2][MaxMultiple + k[0]], powers[3][MaxMultiple + k[1]]),
+                        powers[4][MaxMultiple + k[2]]);
+    }
+    double psi = 0;
+    for (size_t i = 0; i < NutationTerms.size(); ++i) {
+        const NutationTerm& t = NutationTerms[i];
+        const Turn& a = sun[g.sunOf[i]];
+        const Turn& b = moon[g.moonOf[i]];
+        psi += (t.coefficient + t.rate * c) * (a.sin * b.cos + a.cos * b.sin);
     }
     const double value = psi / 10000 / 3600;
     nutationCache.Keep(c, value);

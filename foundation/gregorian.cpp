@@ -79,10 +79,25 @@ constexpr std::array<uint32_t, 401> MakeCycleYearStarts() {
 constexpr std::array<uint32_t, 401> kCycleYearStarts = MakeCycleYearStarts();
 static_assert(kCycleYearStarts[400] == 146097);
 
+// Day r of a 400-year cycle lies in year k or k + 1 of the cycle (counted from 0), where k is
+// r * 400 / 146097 taken down to a whole number with this 32-bit fixed-point factor; the table
+// settles which. The compiler checks it for every day of the cycle.
+constexpr uint64_t kCycleYearsPerDay = (uint64_t{400} << 32) / 146097;
+constexpr uint32_t CycleYearOfDay(uint32_t r) {
+    const auto k = static_cast<uint32_t>((uint64_t{r} * kCycleYearsPerDay) >> 32);
+    return k + (r >= kCycleYearStarts[k + 1] ? 1 : 0);
+}
+constexpr bool CycleYearsHold() {
+    for (uint32_t r = 0; r < 146097; ++r) {
+        const uint32_t k = CycleYearOfDay(r);
+        if (r < kCycleYearStarts[k] || r >= kCycleYearStarts[k + 1]) return false;
+    }
+    return true;
+}
+static_assert(CycleYearsHold());
+
 // The year that holds a whole count of days from 1 January of year 1, with the count of its
-// 1 January and its length. The count is taken into a 400-year cycle; there r * 400 / 146097,
-// written as a 32-bit fixed-point product, is the number of whole years before the day or one
-// less, and the table settles which.
+// 1 January and its length.
 struct YearSpan {
     int64_t year;
     int64_t first;
@@ -93,9 +108,7 @@ inline YearSpan YearOfWholeCount(int64_t n) {
     constexpr int64_t kCycles = 7000000;
     const auto z = static_cast<uint64_t>(n + kCycles * 146097);
     const uint64_t q = z / 146097;
-    const auto r = static_cast<uint32_t>(z - q * 146097);
-    auto k = static_cast<uint32_t>((uint64_t{r} * 11759221) >> 32);
-    k += r >= kCycleYearStarts[k + 1] ? 1 : 0;
+    const uint32_t k = CycleYearOfDay(static_cast<uint32_t>(z - q * 146097));
     const int64_t cycles = static_cast<int64_t>(q) - kCycles;
     return {400 * cycles + k + 1, 146097 * cycles + kCycleYearStarts[k],
             kCycleYearStarts[k + 1] - kCycleYearStarts[k]};

@@ -50,8 +50,9 @@ double Centuries(double moment, bool isCenturies) { return isCenturies ? moment 
 // Mean rate of the Sun, days per degree of longitude.
 constexpr double DaysPerDegree = 365.242189 / 360;
 
-// Julian centuries within which the series take their sines from SeriesSinDegrees2: there every
-// argument stays far below the angles it serves. Beyond, the library's sine is used.
+// Julian centuries within which the series take their sines from SeriesSinDegrees2 and
+// SeriesCosDegrees2: there every argument stays far below the 2^50 degrees up to which they
+// serve. Beyond, the library's sine and cosine are used.
 constexpr double FastCenturies = 1e6;
 
 // The Sun's longitude series by columns, two terms to a pair (the 50th term is empty): the

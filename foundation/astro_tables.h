@@ -54,37 +54,35 @@ inline Double2 WithSign(Double2 v, Bits2 sign) {
 
 constexpr double InverseFactorial(int n) { return n <= 1 ? 1.0 : InverseFactorial(n - 1) / n; }
 
+// Taylor coefficients of (sin x - x) / x^3 and (cos x - 1) / x^2 as polynomials in x^2.
+constexpr double kSinTaylor[9] = {-InverseFactorial(3),  InverseFactorial(5),  -InverseFactorial(7),
+                                  InverseFactorial(9),   -InverseFactorial(11), InverseFactorial(13),
+                                  -InverseFactorial(15), InverseFactorial(17),  -InverseFactorial(19)};
+constexpr double kCosTaylor[10] = {-InverseFactorial(2),  InverseFactorial(4),  -InverseFactorial(6),
+                                   InverseFactorial(8),   -InverseFactorial(10), InverseFactorial(12),
+                                   -InverseFactorial(14), InverseFactorial(16),  -InverseFactorial(18),
+                                   InverseFactorial(20)};
+
+// c[0] + c[1] y + c[2] y^2 + ... by Horner's rule.
+template <int N>
+inline Double2 Horner(Double2 y, const double (&c)[N]) {
+    Double2 p = y * c[N - 1] + c[N - 2];
+    for (int i = N - 3; i >= 0; --i) p = p * y + c[i];
+    return p;
+}
+
 }  // namespace series_detail
 
 inline Double2 SeriesSinDegrees2(Double2 angle) {
-    using series_detail::InverseFactorial;
     const series_detail::HalfTurns h = series_detail::SplitHalfTurns(angle);
     const Double2 x2 = h.x * h.x;
-    Double2 p = x2 * -InverseFactorial(19) + InverseFactorial(17);
-    p = p * x2 - InverseFactorial(15);
-    p = p * x2 + InverseFactorial(13);
-    p = p * x2 - InverseFactorial(11);
-    p = p * x2 + InverseFactorial(9);
-    p = p * x2 - InverseFactorial(7);
-    p = p * x2 + InverseFactorial(5);
-    p = p * x2 - InverseFactorial(3);
-    return series_detail::WithSign(h.x + h.x * x2 * p, h.sign);
+    return series_detail::WithSign(h.x + h.x * x2 * series_detail::Horner(x2, series_detail::kSinTaylor), h.sign);
 }
 
 inline Double2 SeriesCosDegrees2(Double2 angle) {
-    using series_detail::InverseFactorial;
     const series_detail::HalfTurns h = series_detail::SplitHalfTurns(angle);
     const Double2 x2 = h.x * h.x;
-    Double2 p = x2 * InverseFactorial(20) - InverseFactorial(18);
-    p = p * x2 + InverseFactorial(16);
-    p = p * x2 - InverseFactorial(14);
-    p = p * x2 + InverseFactorial(12);
-    p = p * x2 - InverseFactorial(10);
-    p = p * x2 + InverseFactorial(8);
-    p = p * x2 - InverseFactorial(6);
-    p = p * x2 + InverseFactorial(4);
-    p = p * x2 - InverseFactorial(2);
-    return series_detail::WithSign(p * x2 + 1, h.sign);
+    return series_detail::WithSign(x2 * series_detail::Horner(x2, series_detail::kCosTaylor) + 1, h.sign);
 }
 
 // The same for one angle.

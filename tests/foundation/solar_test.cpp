@@ -37,27 +37,8 @@ TEST_F(Solar, NutationOfMeeusExample22a) {
     EXPECT_DOUBLE_EQ(Obliquity(J2000), 84381.448 / 3600);
 }
 
-TEST_F(Solar, NutationEqualsTheTermByTermSum) {
-    // The series is summed with the addition theorem; it must give the plain sum of
-    // (coefficient + rate c) sin(argument) over the 63 rows.
-    for (double c = -60; c <= 60; c += 0.731) {
-        const double c2 = c * c, c3 = c2 * c;
-        const double d = 297.85036 + 445267.11148 * c - 0.0019142 * c2 + c3 / 189474;
-        const double m = 357.52772 + 35999.05034 * c - 0.0001603 * c2 - c3 / 300000;
-        const double mp = 134.96298 + 477198.867398 * c + 0.0086972 * c2 + c3 / 56250;
-        const double f = 93.27191 + 483202.017538 * c - 0.0036825 * c2 + c3 / 327270;
-        const double om = 125.04452 - 1934.136261 * c + 0.0020708 * c2 + c3 / 450000;
-        double psi = 0;
-        for (const NutationTerm& t : NutationTerms)
-            psi += (t.coefficient + t.rate * c) * SinDegrees(t.d * d + t.m * m + t.mprime * mp + t.f * f + t.omega * om);
-        EXPECT_NEAR(Nutation(c, true), psi / 10000 / 3600, 1e-12) << c;
-    }
-}
-
-// The longitude as the series defines it, term by term with the program's own sine.
-double PlainUnreducedLongitude(double c) {
-    double s = 0;
-    for (const SolarLongitudeTerm& t : SolarLongitudeTerms) s += t.amplitude * SinDegrees(t.phase + t.rate * c);
+// The plain sum of (coefficient + rate c) sin(argument) over the 63 rows of the nutation, degrees.
+double PlainNutation(double c) {
     const double c2 = c * c, c3 = c2 * c;
     const double d = 297.85036 + 445267.11148 * c - 0.0019142 * c2 + c3 / 189474;
     const double m = 357.52772 + 35999.05034 * c - 0.0001603 * c2 - c3 / 300000;
@@ -67,8 +48,21 @@ double PlainUnreducedLongitude(double c) {
     double psi = 0;
     for (const NutationTerm& t : NutationTerms)
         psi += (t.coefficient + t.rate * c) * SinDegrees(t.d * d + t.m * m + t.mprime * mp + t.f * f + t.omega * om);
+    return psi / 10000 / 3600;
+}
+
+TEST_F(Solar, NutationEqualsTheTermByTermSum) {
+    // The series is summed with the addition theorem; it must give the plain sum of
+    // (coefficient + rate c) sin(argument) over the 63 rows.
+    for (double c = -60; c <= 60; c += 0.731) EXPECT_NEAR(Nutation(c, true), PlainNutation(c), 1e-12) << c;
+}
+
+// The longitude as the series defines it, term by term with the program's own sine.
+double PlainUnreducedLongitude(double c) {
+    double s = 0;
+    for (const SolarLongitudeTerm& t : SolarLongitudeTerms) s += t.amplitude * SinDegrees(t.phase + t.rate * c);
     const double aberration = 0.0000974 * CosDegrees(177.63 + 35999.01848 * c) - 0.005575;
-    return 282.7771834 + 36000.76953744 * c + 5.72957795130823E-06 * s + aberration + psi / 10000 / 3600;
+    return 282.7771834 + 36000.76953744 * c + 5.72957795130823E-06 * s + aberration + PlainNutation(c);
 }
 
 TEST_F(Solar, LongitudeEqualsItsSeriesOverTheSupportedRange) {

@@ -130,6 +130,7 @@ Monthly::Monthly(OrvendalMDI* mdi) : mdi_(mdi) {
         weekdays_[i]->installEventFilter(this);
     }
     thisYear_->installEventFilter(this);
+    changeByYear_->installEventFilter(this);
 
     connect(calendars_, &QComboBox::currentIndexChanged, this, [this] { Calendars_Click(); });
     connect(monthNames_, &QComboBox::currentIndexChanged, this, [this] { MonthNames_Click(); });

@@ -331,6 +331,8 @@ void TimeAstro::SavePrefs() {
     live["JCY1"] = IntSettingText(CEyear);
     live["LOC"] = CurrentLocation.ShortName;
     live["Map"] = IntSettingText(MapServerIndex);
+    live["LunOff"] = IntSettingText(LunationOffset);
+    live["LunCap"] = LunationName;
     for (const PrefKey& k : ItemKeys()) {
         const auto it = live.find(k.key);
         SaveItem(k.key, it != live.end() ? it->second : KeptValue("Item", k.key, k.defaultText ? k.defaultText : ""));

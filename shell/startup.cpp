@@ -152,6 +152,7 @@ void TimeAstro::Form_Load() {
     // An empty marker: the last start never finished, so its preferences are suspect.
     if (platform().GetSetting(kApp, "Prog", "Launch", "OK").empty()) DeleteAllPrefs();
     platform().SaveSetting(kApp, "Prog", "Launch", "");
+    bool finished = true;
     try {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             frame->adjustSize();
@@ -214,8 +215,9 @@ void TimeAstro::Form_Load() {
 
         SetDSTinfo();
     } catch (const std::exception&) {
-        // A start-up that cannot apply what was stored goes on with what it has; the marker is
-        // set below so the next start is not treated as a crashed one.
+        // A start-up that cannot apply what was stored goes on with what it has, and leaves the
+        // marker empty, so that the next start offers the repair of an unfinished one.
+        finished = false;
     }
     if (SuspendUpdates > 0) --SuspendUpdates;
     UpdateStatus();
@@ -233,7 +235,7 @@ void TimeAstro::Form_Load() {
     fixedDayNum_->setFocus();
     SetFixedDayNumberToolTip();
     mdi_->ColorPicking(true);
-    platform().SaveSetting(kApp, "Prog", "Launch", "OK");
+    if (finished) platform().SaveSetting(kApp, "Prog", "Launch", "OK");
     mdi_->ShowAbout(false);
 }
 

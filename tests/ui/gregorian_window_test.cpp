@@ -185,11 +185,15 @@ public:
 };
 
 TEST_F(GregorianWindowTest, ItemsOfMissingWindowsAreDisabled) {
-    for (const char* item : {"HebrewCal", "JulianCal", "LunarWindow", "OrientCal", "PersianCal"})
-        EXPECT_FALSE(mdi_->Item(item)->isEnabled()) << item;
+    const WindowRegistry& w = Windows();
+    const std::pair<const char*, RefreshedWindow*> calendars[] = {
+        {"HebrewCal", w.hebrew}, {"JulianCal", w.julian}, {"LunarWindow", w.lunar},
+        {"OrientCal", w.chinese}, {"PersianCal", w.persian}, {"SymCal", w.symmetry}};
+    for (const auto& [item, window] : calendars) EXPECT_EQ(mdi_->Item(item)->isEnabled(), window != nullptr) << item;
     for (const char* item : {"ShowEvents", "GregCal", "CalendarMonth", "SetUserLoc"})
         EXPECT_TRUE(mdi_->Item(item)->isEnabled()) << item;
     // Toggling a missing window enables nothing.
+    if (w.hebrew) return;
     mdi_->HebrewCal_Click();
     for (const char* item : {"PrevMenu_36", "NextMenu_37", "MoladTimeFormatMenu"})
         EXPECT_FALSE(mdi_->Item(item) ? mdi_->Item(item)->isEnabled()
@@ -200,11 +204,14 @@ TEST_F(GregorianWindowTest, ItemsOfMissingWindowsAreDisabled) {
     auto* model = qobject_cast<QStandardItemModel*>(grid->calendars()->model());
     EXPECT_TRUE(model->item(Monthly::GregorianEntry)->isEnabled());
     EXPECT_TRUE(model->item(Monthly::ISOEntry)->isEnabled());
-    for (int entry : {Monthly::JulianEntry, Monthly::RomanEntry, Monthly::HebrewEntry, Monthly::YermEntry})
-        EXPECT_FALSE(model->item(entry)->isEnabled()) << entry;
+    EXPECT_EQ(model->item(Monthly::RomanEntry)->isEnabled(), w.julian != nullptr);
+    EXPECT_EQ(model->item(Monthly::YermEntry)->isEnabled(), w.lunar != nullptr);
 }
 
 TEST_F(GregorianWindowTest, MenuGroupsFollowTheirWindow) {
+    // Stand-ins take the places of the windows (real ones, if the program has them, come back).
+    RefreshedWindow* realJulian = Windows().julian;
+    RefreshedWindow* realChinese = Windows().chinese;
     auto* julian = new StandIn(mdi_, "Julian");
     Windows().julian = julian;
     auto* chinese = new StandIn(mdi_, "Chinese");
@@ -218,7 +225,7 @@ TEST_F(GregorianWindowTest, MenuGroupsFollowTheirWindow) {
     EXPECT_TRUE(julian->isVisible());
     EXPECT_EQ(julian->updates, 1);  // opening redraws that window alone
     EXPECT_TRUE(mdi_->Item("JYRF")->isEnabled());
-    EXPECT_FALSE(mdi_->PrevItem(34)->isEnabled());  // no jump connected yet
+    if (!realJulian) EXPECT_FALSE(mdi_->PrevItem(34)->isEnabled());  // no jump connected yet
     EXPECT_FALSE(mdi_->ReportItem("ReportEasterJulian")->isEnabled());  // no report connected yet
     int jumps = 0;
     mdi_->SetWindowJump(34, [&](int16_t dir) {
@@ -242,6 +249,7 @@ TEST_F(GregorianWindowTest, MenuGroupsFollowTheirWindow) {
     // The oriental group reaches the "Chinese Calendar Events" submenu.
     QAction* orientEvents = mdi_->findChild<QMenu*>("OrientEvents")->menuAction();
     int reports = 0;
+    if (realChinese) return;  // the oriental window connects its own reports
     mdi_->ConnectReport("OrientEventsNo60", [&] { ++reports; });
     if (!mdi_->WindowItemChecked("OrientCal")) mdi_->OrientCal_Click();
     EXPECT_TRUE(orientEvents->isEnabled());
@@ -252,8 +260,8 @@ TEST_F(GregorianWindowTest, MenuGroupsFollowTheirWindow) {
     mdi_->OrientCal_Click();
     EXPECT_FALSE(orientEvents->isEnabled());
     EXPECT_FALSE(mdi_->ReportItem("OrientEventsNo60")->isEnabled());
-    Windows().julian = nullptr;
-    Windows().chinese = nullptr;
+    Windows().julian = realJulian;
+    Windows().chinese = realChinese;
     delete Frame(julian);
     delete Frame(chinese);
 }

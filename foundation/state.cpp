@@ -12,6 +12,7 @@
 #include "hebrew/arithmetic.h"
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
+#include "lunar/oriental.h"
 
 namespace orv {
 
@@ -71,6 +72,7 @@ void ResetDayNumbering() {
     ResetGregorianCaches();
     SymStartWeekday = 1;
     OrientVariant = 0;
+    OrientUseEnglish = true;
     CEyear = -2697;
     NewMoonZero = 0;
     GregorianEpoch = 1;
@@ -158,6 +160,7 @@ int32_t SaveAsFilterIndex = 0;
 // --- Shell options ---
 int32_t SymStartWeekday = 1;
 int32_t OrientVariant = 0;
+bool OrientUseEnglish = true;
 int32_t CEyear = -2697;
 int32_t TemporalHourFormat = 1;
 
@@ -238,6 +241,7 @@ void ResetSharedState() {
     ResetNewMoonCaches();
     NewMoonZero = 0;
     NthNewMoon(0);
+    oriental::EmptyOrientCaches();
 
 
 

@@ -4,34 +4,19 @@
 
 #include <string>
 
-#include "foundation/day_numbering.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
-#include "foundation/presets.h"
 #include "foundation/state.h"
 #include "lunar/oriental.h"
 #include "lunar/oriental_events.h"
+#include "oriental_test_support.h"
 
 namespace orv {
 namespace {
 
 using namespace oriental;
 
-class OrientalEventsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetSharedState();
-        BuildPresets();
-    }
-    void TearDown() override { ResetSharedState(); }
-    static void UseVariant(int32_t variant, bool english) {
-        OrientVariant = variant;
-        OrientUseEnglish = english;
-        SetOrientEpochs();
-    }
-};
-
-double G(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }
+class OrientalEventsTest : public testing::OrientalFixture {};
 
 struct DayCase {
     int32_t variant;

@@ -6,33 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
-#include "foundation/presets.h"
 #include "foundation/state.h"
 #include "foundation/time_scales.h"
 #include "lunar/oriental.h"
 #include "lunar/oriental_names.h"
+#include "oriental_test_support.h"
 
 namespace orv {
 namespace {
 
 using namespace oriental;
 
-class OrientalTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetSharedState();
-        BuildPresets();
-    }
-    void TearDown() override { ResetSharedState(); }
-    static void UseVariant(int32_t variant) {
-        OrientVariant = variant;
-        SetOrientEpochs();
-    }
-};
-
-double G(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }
+class OrientalTest : public testing::OrientalFixture {};
 
 struct YMD {
     int32_t y;

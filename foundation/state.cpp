@@ -14,8 +14,13 @@
 #include "hebrew/year_character.h"
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
+#include "lunar/oriental.h"
 
 namespace orv {
+
+// The oriental window's start-up colours of the Chinese, Japanese, Korean and Vietnamese variants.
+constexpr std::array<int32_t, 4> kOrientBackColors = {255, 16777215, 16777215, 65535};
+constexpr std::array<int32_t, 4> kOrientForeColors = {65535, 217, 16711680, 255};
 
 ShellHooks& Hooks() {
     static ShellHooks hooks;
@@ -75,6 +80,9 @@ void ResetDayNumbering() {
     ResetGregorianCaches();
     SymStartWeekday = 1;
     OrientVariant = 0;
+    OrientUseEnglish = true;
+    OrientBackColor = kOrientBackColors;
+    OrientForeColor = kOrientForeColors;
     CEyear = -2697;
     NewMoonZero = 0;
     GregorianEpoch = 1;
@@ -164,6 +172,9 @@ int32_t SaveAsFilterIndex = 0;
 // --- Shell options ---
 int32_t SymStartWeekday = 1;
 int32_t OrientVariant = 0;
+bool OrientUseEnglish = true;
+std::array<int32_t, 4> OrientBackColor = kOrientBackColors;
+std::array<int32_t, 4> OrientForeColor = kOrientForeColors;
 int32_t CEyear = -2697;
 int32_t TemporalHourFormat = 1;
 
@@ -248,6 +259,7 @@ void ResetSharedState() {
     ResetNewMoonCaches();
     NewMoonZero = 0;
     NthNewMoon(0);
+    oriental::EmptyOrientCaches();
 
 
 

@@ -221,6 +221,10 @@ void ResetEventsList();
 // ---------------------------------------------------------------------------------------------
 extern int32_t SymStartWeekday;     // weekday Symmetry years start on, 0 = Sunday (default 1)
 extern int32_t OrientVariant;       // 0 Chinese, 1 Japanese, 2 Korean, 3 Vietnamese (default 0)
+extern bool OrientUseEnglish;       // the oriental window's English box: English names, not transliterated
+// Background and text colour of the oriental window per variant (index as OrientVariant).
+extern std::array<int32_t, 4> OrientBackColor;
+extern std::array<int32_t, 4> OrientForeColor;
 extern int32_t CEyear;              // year-1 option of the Chinese era: -2637, -2697 (default), -2698
 extern int32_t TemporalHourFormat;  // 1 hours and minutes (default), 2 decimal minutes, 3 decimal hours
 

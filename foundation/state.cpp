@@ -12,6 +12,7 @@
 #include "hebrew/arithmetic.h"
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
+#include "lunar/yerm_eras.h"
 
 namespace orv {
 
@@ -168,6 +169,8 @@ std::string SavedLocaleName;
 int32_t SavedUserLocNumber = 1;
 int16_t FullHeight = 0;
 std::map<std::string, std::string> KeptPreferences;
+std::string YermEraPath;
+double EraOneMLCoffset = 0;
 
 
 
@@ -238,6 +241,9 @@ void ResetSharedState() {
     ResetNewMoonCaches();
     NewMoonZero = 0;
     NthNewMoon(0);
+    YermEraPath.clear();
+    EraOneMLCoffset = 0;
+    lunar::ResetYermCalendar();
 
 
 

@@ -1,7 +1,6 @@
 #include "lunar/lunar_panel.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "foundation/checked.h"
 #include "foundation/events_model.h"
@@ -25,11 +24,8 @@ const char* const kDegree = "\xc2\xb0";
 const char* const kEnDash = "\xe2\x80\x93";
 constexpr const char* kWindowName = "Lunar";
 
-std::string Decimals(double x, int places) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", places, RoundPlaces(x, static_cast<int16_t>(places)));
-    return buf;
-}
+// X to Places decimals, halves to even on its decimal text, "." as the point.
+std::string Decimals(double x, int places) { return FixedText(RoundPlaces(x, static_cast<int16_t>(places)), places); }
 
 std::string WithoutSpaces(std::string s) {
     ReplaceAll(s, " ", "");

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "foundation/day_numbering.h"
 #include "foundation/distance.h"
 #include "foundation/gregorian.h"
@@ -18,6 +16,7 @@
 #include "foundation/report_writer.h"
 #include "foundation/state.h"
 #include "lunar/astro_events.h"
+#include "lunar/lunar_test_support.h"
 #include "lunar/lunations.h"
 #include "platform/testing/scripted_platform.h"
 
@@ -82,25 +81,18 @@ class AstroEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        folder_ = fs::temp_directory_path() / ("orv_astro_events_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         CurrentLocation = MakeLocation("Quote", "The \"Quoted\" Hill, Jerusalem", 31.78, 35.23, 0, 2, true);
         LunationOffset = 953;
         LunationName = "Brown";
     }
-    void TearDown() override {
-        fs::remove_all(folder_);
-        ResetSharedState();
-    }
+    void TearDown() override { ResetSharedState(); }
     fs::path Answer(const std::string& name) {
         platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / name).string(), 0});
         return folder_ / name;
     }
 
     ScopedScriptedPlatform platform_;
-    fs::path folder_;
+    testing::ScratchFolder folder_{"orv_astro_events_"};
 };
 
 TEST_F(AstroEventsTest, BasicYermCycleAsCommaSeparatedValues) {
@@ -252,7 +244,7 @@ TEST_F(AstroEventsTest, CancelledDialogWritesNothing) {
     platform_->saveAsAnswers.push_back(std::nullopt);
     EXPECT_FALSE(AstroEvents("Solar Events", 19));
     EXPECT_EQ(SuspendUpdates, 0);
-    EXPECT_TRUE(fs::is_empty(folder_));
+    EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
 
 TEST(AstroEventText, NodesAndMoments) {

@@ -10,23 +10,11 @@
 #include "foundation/location.h"
 #include "foundation/state.h"
 #include "lunar/lunar_panel.h"
+#include "lunar/lunar_test_support.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace orv::lunar {
 namespace {
-
-class PhaseLabel : public LabelRef {
-public:
-    std::string Caption() const override { return ""; }
-    std::string Tag() const override { return ""; }
-    std::string ToolTip() const override { return ""; }
-    std::string Name() const override { return "MoonPhase"; }
-    int32_t BackColor() const override { return 1; }
-    int32_t ForeColor() const override { return 2; }
-    void SetBackColor(int32_t) override {}
-    void SetForeColor(int32_t) override {}
-    PanelColors* Panel() const override { return nullptr; }
-};
 
 class LunarPanelTest : public ::testing::Test {
 protected:
@@ -53,7 +41,7 @@ protected:
         return n;
     }
 
-    PhaseLabel label_;
+    testing::FixedColorLabel label_;
     ScopedScriptedPlatform platform_;
 };
 

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "lunar/lunar_test_support.h"
 #include "lunar/lunations.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
@@ -25,17 +24,8 @@ namespace fs = std::filesystem;
 
 class YermErasTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetSharedState();
-        folder_ = fs::temp_directory_path() / ("orv_yerm_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        fs::remove_all(folder_);
-        ResetSharedState();
-    }
+    void SetUp() override { ResetSharedState(); }
+    void TearDown() override { ResetSharedState(); }
 
     // Writes an era file as the yerm-era report does (CR LF lines) and selects it.
     std::string UseFile(const std::vector<std::string>& lines) {
@@ -63,7 +53,7 @@ protected:
     }
 
     ScopedScriptedPlatform platform_;
-    fs::path folder_;
+    testing::ScratchFolder folder_{"orv_yerm_"};
 };
 
 TEST_F(YermErasTest, EraCountsFollowTheLength) {

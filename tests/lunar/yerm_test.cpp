@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "foundation/day_numbering.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
@@ -16,6 +14,7 @@
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "lunar/lunar_panel.h"
+#include "lunar/lunar_test_support.h"
 #include "lunar/yerm.h"
 #include "platform/testing/scripted_platform.h"
 
@@ -24,32 +23,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PhaseLabel : public LabelRef {
-public:
-    std::string Caption() const override { return ""; }
-    std::string Tag() const override { return ""; }
-    std::string ToolTip() const override { return ""; }
-    std::string Name() const override { return "MoonPhase"; }
-    int32_t BackColor() const override { return 0x123456; }
-    int32_t ForeColor() const override { return 0x654321; }
-    void SetBackColor(int32_t) override {}
-    void SetForeColor(int32_t) override {}
-    PanelColors* Panel() const override { return nullptr; }
+// A jump from a moment in a direction, and where it lands.
+struct JumpCase {
+    double from;
+    int16_t direction;
+    double to;
 };
 
 class YermTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetSharedState();
-        folder_ = fs::temp_directory_path() / ("orv_yermdates_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        fs::remove_all(folder_);
-        ResetSharedState();
-    }
+    void SetUp() override { ResetSharedState(); }
+    void TearDown() override { ResetSharedState(); }
     // A progressive era file in rata die: era 0 of 25544 days (with a yerm zero) from day
     // 100000 at lunation 0, then era 1 of 25101 days.
     void UseProgressiveFile() {
@@ -62,9 +46,9 @@ protected:
     static double CycleStart(int e) { return JDToFixed(1923278.0) + 25101.0 * e; }
 
     YermEraRecord record_;
-    PhaseLabel label_;
+    testing::FixedColorLabel label_;
     ScopedScriptedPlatform platform_;
-    fs::path folder_;
+    testing::ScratchFolder folder_{"orv_yermdates_"};
 };
 
 TEST_F(YermTest, FixedCycleDatesAndEvents) {
@@ -161,11 +145,7 @@ TEST_F(YermTest, LunationsToYermDates) {
 
 TEST_F(YermTest, JumpYermInTheFixedCycle) {
     const double e = CycleStart(21);
-    const struct {
-        double from;
-        int16_t direction;
-        double to;
-    } cases[] = {
+    const JumpCase cases[] = {
         {e + 502, -1, e},                 // first day of yerm 2: back a 17-month yerm
         {e + 1447, -1, e + 1004},         // first day of yerm 4: back over the 15-month yerm 3
         {e, -1, e - 502},                 // first day of yerm 1: the previous cycle's last yerm
@@ -184,11 +164,7 @@ TEST_F(YermTest, JumpYermInTheFixedCycle) {
 
 TEST_F(YermTest, JumpYermInAnEraWithYermZero) {
     UseProgressiveFile();
-    const struct {
-        double from;
-        int16_t direction;
-        double to;
-    } cases[] = {
+    const JumpCase cases[] = {
         {100443, -1, 100000},     // yerm 1 back to yerm 0: 443 days
         {100000, -1, 99498},      // yerm 0 back to the previous era's last yerm: 502 days
         {100005.7, 1, 100443},    // from 16:48 in yerm 0 to yerm 1, at midnight
@@ -216,11 +192,7 @@ TEST_F(YermTest, JumpsStartFromTheDisplayedMoment) {
 
 TEST_F(YermTest, JumpYermEra) {
     const double e = CycleStart(21);
-    const struct {
-        double from;
-        int16_t direction;
-        double to;
-    } cases[] = {
+    const JumpCase cases[] = {
         {e + 1000.3, -1, e}, {e, -1, e - 25101}, {e + 5, 1, e + 25101}, {e, 1, e + 25101},
     };
     for (const auto& c : cases) {

@@ -15,6 +15,7 @@
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
 #include "lunar/oriental.h"
+#include "lunar/yerm_eras.h"
 
 namespace orv {
 
@@ -185,6 +186,8 @@ std::string SavedLocaleName;
 int32_t SavedUserLocNumber = 1;
 int16_t FullHeight = 0;
 std::map<std::string, std::string> KeptPreferences;
+std::string YermEraPath;
+double EraOneMLCoffset = 0;
 
 
 
@@ -260,6 +263,9 @@ void ResetSharedState() {
     NewMoonZero = 0;
     NthNewMoon(0);
     oriental::EmptyOrientCaches();
+    YermEraPath.clear();
+    EraOneMLCoffset = 0;
+    lunar::ResetYermCalendar();
 
 
 

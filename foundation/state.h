@@ -151,6 +151,12 @@ extern std::array<std::string, 4> MapServerHosts;  // host of each map service (
 // ---------------------------------------------------------------------------------------------
 // NewMoonZero, the cache of NthNewMoon(0), is declared with the day numbering above: it belongs
 // to the numbering, which empties and refills it.
+// The Yerm calendar's progressive era file ("" = the fixed 52-yerm cycle): loaded from and saved to
+// the preferences, set by the yerm-era report, emptied by "Revert to Fixed 52-Yerm Cycle" and by a
+// file the Yerm calendar cannot use. EraOneMLCoffset is the era-one offset in days (0 = not yet
+// computed), which the yerm-era report empties when it installs a new file.
+extern std::string YermEraPath;
+extern double EraOneMLCoffset;
 
 
 

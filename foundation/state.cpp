@@ -12,6 +12,7 @@
 #include "hebrew/arithmetic.h"
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
+#include "solar/symmetry_rules.h"
 
 namespace orv {
 
@@ -147,6 +148,16 @@ void EmptyPaschalMoonCaches() {
 
 
 
+// --- Symmetry calendar ---
+std::string SymLeapRule = "52/293";
+int16_t SymLeapIndex = 0;
+std::string SymQuarterStructure = "SLS";
+SymRecord CurrentSymDate;
+SymLeapRuleValues SymRule;
+SymmetryControls SymControls;
+
+
+
 // --- Events list, reports, clipboard and colours ---
 LabelRef* LastColorObject = nullptr;
 bool LastColorBackground = false;
@@ -252,6 +263,11 @@ void ResetSharedState() {
     DominicalYear = 0;
     DominicalRevised = false;
     DominicalMemo.clear();
+
+
+
+    // Symmetry calendar (after the day numbering, which set the start weekday and the epoch).
+    ResetSymmetryState();
 
 
 

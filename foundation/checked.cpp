@@ -1,16 +1,15 @@
 #include "foundation/checked.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
+
+#include "foundation/numeric.h"
 
 namespace orv {
 namespace {
 
 std::string Describe(double value, const char* target) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "Overflow: %.15g does not fit a %s integer", value, target);
-    return buf;
+    return "Overflow: " + NumberText(value) + " does not fit a " + target + " integer";
 }
 
 }  // namespace

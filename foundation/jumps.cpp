@@ -26,22 +26,6 @@ constexpr double kSolarYear = 365.242189;
 double Jan1Of(double moment) { return GregorianToFixed(FixedToGregorianYear(moment), 1, 1); }
 }  // namespace
 
-TypedNumber ParseTypedNumber(const std::string& answer) {
-    size_t b = 0, e = answer.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(answer[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(answer[e - 1]))) --e;
-    const std::string text = answer.substr(b, e - b);
-    if (text.empty()) return {TypedKind::Empty, 0};
-    // Only plain decimal numbers: no hexadecimal, no "inf" or "nan".
-    for (char c : text)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-            return {TypedKind::NotNumber, 0};
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v)) return {TypedKind::NotNumber, 0};
-    return {TypedKind::Number, v};
-}
-
 BCYearAnswer ReadBCYear(const std::string& answer, int16_t max, int16_t min) {
     const TypedNumber t = ParseTypedNumber(answer);
     if (t.kind != TypedKind::Number) return {};

@@ -7,17 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/numeric.h"
+
 namespace orv {
 
 // ---- Typed input -------------------------------------------------------------------------------
-// An answer typed into an input box: trimmed; empty; not a finite number; or a number.
-enum class TypedKind { Empty, NotNumber, Number };
-struct TypedNumber {
-    TypedKind kind = TypedKind::Empty;
-    double value = 0;
-};
-TypedNumber ParseTypedNumber(const std::string& answer);
-
 // A year BC typed for an option: the answer read as a whole number (halves to even). Refused is
 // set when it is a number outside min..max; year is -n when accepted, else 0.
 struct BCYearAnswer {

@@ -1,7 +1,6 @@
 #include "foundation/locale_entry.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -123,13 +122,13 @@ double GuessZoneFromLongitude(double longitude) {
     return longitude < 0 ? -hours : hours;
 }
 
-TypedNumber ParseTypedDegrees(const std::string& text, double limit) {
+TypedDegrees ParseTypedDegrees(const std::string& text, double limit) {
     const std::string trimmed = TrimBlanks(text);
     if (!IsPlainDecimal(trimmed)) return {};
-    errno = 0;
-    const double value = std::strtod(trimmed.c_str(), nullptr);
-    if (!std::isfinite(value) || errno == ERANGE || std::fabs(value) > limit) return {TypedStatus::OutOfRange, value};
-    return {TypedStatus::Accepted, value};
+    // A plain decimal that does not read as a finite double is too large for any angle.
+    const TypedNumber typed = ParseTypedNumber(trimmed);
+    if (typed.kind != TypedKind::Number || std::fabs(typed.value) > limit) return {TypedStatus::OutOfRange, typed.value};
+    return {TypedStatus::Accepted, typed.value};
 }
 
 SpinnerStep StepSpinner(int32_t value, int32_t delta, int32_t minimum, int32_t maximum) {

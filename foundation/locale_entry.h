@@ -69,11 +69,11 @@ double GuessZoneFromLongitude(double longitude);
 // plain decimal number (a word, "1,5", "0x10"). OutOfRange: a number that is not finite or whose
 // magnitude is above Limit; the caller beeps and changes nothing.
 enum class TypedStatus { Ignored, OutOfRange, Accepted };
-struct TypedNumber {
+struct TypedDegrees {
     TypedStatus status = TypedStatus::Ignored;
     double value = 0;
 };
-TypedNumber ParseTypedDegrees(const std::string& text, double limit);
+TypedDegrees ParseTypedDegrees(const std::string& text, double limit);
 
 // The next value of a spinner stepped by Delta, and whether it beeps: a spinner already at the
 // limit it is stepped toward stays and beeps; otherwise it moves, stopping at the limit.

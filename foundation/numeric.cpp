@@ -1,8 +1,9 @@
 #include "foundation/numeric.h"
 
 #include <array>
+#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -13,17 +14,33 @@ namespace {
 // Fifteen significant digits.
 // ---------------------------------------------------------------------------------------------
 
-// X written with 15 significant digits, d.dddddddddddddde±XX. glibc rounds the exact binary
-// value, halves to even.
+// X written with 15 significant digits, d.dddddddddddddde±XX: the exact binary value rounded,
+// halves to even. std::to_chars and std::from_chars, unlike printf and strtod, never look at the
+// process locale, so a comma-decimal locale cannot change a single digit.
 struct Digits15 {
     bool negative = false;
     std::array<char, 15> digits{};  // '0'..'9'
     int exponent = 0;               // X = ±d.dddd... × 10^exponent
 };
 
-Digits15 ToDigits15(double x) {
+std::string Scientific15(double x) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", x);
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    return std::string(buf, r.ptr);
+}
+
+// The double a decimal text made by this file reads back as.
+double ReadBack(const std::string& text) {
+    double v = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    std::from_chars(first, last, v);
+    return v;
+}
+
+Digits15 ToDigits15(double x) {
+    const std::string text = Scientific15(x);
+    const char* buf = text.c_str();
     Digits15 d;
     const char* p = buf;
     if (*p == '-') {
@@ -45,15 +62,11 @@ double FromDigits(bool negative, const std::string& digits, int exponent) {
     text += digits;
     text += 'e';
     text += std::to_string(exponent);
-    return std::strtod(text.c_str(), nullptr);
+    return ReadBack(text);
 }
 
 // X rounded to 15 significant digits: the value its text reads back as.
-double RoundTo15(double x) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", x);
-    return std::strtod(buf, nullptr);
-}
+double RoundTo15(double x) { return ReadBack(Scientific15(x)); }
 
 // The value of D rounded to N significant digits, halves to even on the decimal digits. N may be
 // 0 (only a round-up to one unit of the next higher place can survive) or negative (zero).
@@ -503,14 +516,40 @@ std::string NumberText(double x) {
     if (e < -4 || e > 14) {
         text += digits[0];
         if (digits.size() > 1) text.append(".").append(digits, 1);
-        char exponent[16];
-        std::snprintf(exponent, sizeof exponent, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
-        return text.append(exponent);
+        const int magnitude = std::abs(e);
+        text.append(e < 0 ? "E-" : "E+");
+        if (magnitude < 10) text += '0';
+        return text.append(std::to_string(magnitude));
     }
     if (e < 0) return text.append("0.").append(static_cast<std::size_t>(-e - 1), '0').append(digits);
     const auto whole = static_cast<std::size_t>(e + 1);
     if (digits.size() <= whole) return text.append(digits).append(whole - digits.size(), '0');
     return text.append(digits, 0, whole).append(".").append(digits, whole);
+}
+
+std::string FixedText(double x, int places) {
+    if (!std::isfinite(x)) return NumberText(x);
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, places);
+    return r.ec == std::errc{} ? std::string(buf, r.ptr) : NumberText(x);
+}
+
+TypedNumber ParseTypedNumber(std::string_view answer) {
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!answer.empty() && blank(answer.front())) answer.remove_prefix(1);
+    while (!answer.empty() && blank(answer.back())) answer.remove_suffix(1);
+    if (answer.empty()) return {TypedKind::Empty, 0};
+    // Only plain decimal numbers: no hexadecimal, no "inf" or "nan", no grouping.
+    for (const char c : answer)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return {TypedKind::NotNumber, 0};
+    const char* first = answer.data();
+    const char* last = first + answer.size();
+    if (*first == '+' && last - first > 1 && first[1] != '-' && first[1] != '+') ++first;
+    double v = 0;
+    const auto r = std::from_chars(first, last, v);
+    if (r.ec != std::errc{} || r.ptr != last || !std::isfinite(v)) return {TypedKind::NotNumber, 0};
+    return {TypedKind::Number, v};
 }
 
 }  // namespace orv

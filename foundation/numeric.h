@@ -105,6 +105,19 @@ std::string StripAmpersands(const std::string& s);
 // decimals ("0.0001", "-0.04", "123.25", "100000000000000"); the others as a mantissa and a
 // signed exponent of at least two digits ("1E+15", "1.5E-05", "9E+99"). Zero is "0".
 std::string NumberText(double x);
+// X with Places decimals, rounded from its exact binary value (halves to even), "." as the
+// decimal point whatever the process locale: FixedText(2.25, 1) = "2.2", FixedText(-0.04, 1) = "-0.0".
+std::string FixedText(double x, int places);
+
+// An answer typed into an input box: trimmed of blanks; empty; not a finite plain decimal number
+// (a word, "1,5", "0x10", "inf", "1e999"); or a number. "." is the decimal point under every
+// locale.
+enum class TypedKind { Empty, NotNumber, Number };
+struct TypedNumber {
+    TypedKind kind = TypedKind::Empty;
+    double value = 0;
+};
+TypedNumber ParseTypedNumber(std::string_view answer);
 
 // Filling a table from a list of values: the values are stored from the first element of Target
 // upward, converted to text, double, 32-bit or 16-bit integer (doubles to integers through

@@ -150,9 +150,8 @@ std::string LocaleSwitchReport(const Location& cur, const Location& newLoc) {
     t += nl;
     t += "Bearing = " + NumberText(bearing) + "\xc2\xb0 (" + BearingString(bearing, "\xc2\xb0") + ")" + nl;
     if (zoneChange != 0) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.1f", RoundHalfEven(zoneChange * 10) / 10);
-        t += "Time Zone change = " + std::string(zoneChange > 0 ? "+" : "") + buf + " hour" +
+        t += "Time Zone change = " + std::string(zoneChange > 0 ? "+" : "") +
+             FixedText(RoundHalfEven(zoneChange * 10) / 10, 1) + " hour" +
              (std::fabs(zoneChange) == 1 ? "" : "s") + nl;
     } else {
         t += "same time zone" + nl;

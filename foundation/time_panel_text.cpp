@@ -35,9 +35,7 @@ SavedDifference SavedDifferenceText(double savedMoment, double moment) {
 }
 
 std::string OneDecimalDegrees(double angle) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.1f", RoundPlaces(angle, 1));
-    return std::string(buf) + kDegree;
+    return FixedText(RoundPlaces(angle, 1), 1) + kDegree;
 }
 
 std::string DeclinationDisplay(double declination) {

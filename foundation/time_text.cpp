@@ -81,14 +81,7 @@ std::string HundredthsText(int64_t k) {
 }
 
 // A number with a fixed count of decimals; the decimal point is always ".".
-std::string FixedDecimals(double x, int places) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", places, x);
-    std::string s = buf;
-    for (char& ch : s)
-        if (ch == ',') ch = '.';
-    return s;
-}
+std::string FixedDecimals(double x, int places) { return FixedText(x, places); }
 
 // "1 hour", "2 hours": a count, the unit and "s" unless the count is one.
 std::string Counted(int64_t n, std::string_view unit) { return Cat(n, ' ', unit, n != 1 ? "s" : ""); }

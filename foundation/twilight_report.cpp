@@ -39,11 +39,7 @@ constexpr const char* kMonthTableOpen =
     "<table border=1 cellpadding=3 cellspacing=0 "
     "style=\"border-style:solid;border-collapse:collapse;border-color:silver;\">";
 
-std::string Fixed(double x, int places) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", places, x);
-    return buf;
-}
+std::string Fixed(double x, int places) { return FixedText(x, places); }
 
 std::string LowerAscii(std::string s) {
     for (char& c : s)

@@ -548,7 +548,7 @@ void User::EnterDecimalDegrees(QLabel* label) {
     const auto answer = platform().InputBox(title + " (as degrees with decimal point)\r\n\r\n" + hint, title,
                                             NumberText(ReadCoordinate(c)));
     if (!answer) return;
-    const TypedNumber typed = ParseTypedDegrees(*answer, limit);
+    const TypedDegrees typed = ParseTypedDegrees(*answer, limit);
     if (typed.status == TypedStatus::Ignored) return;
     if (typed.status == TypedStatus::OutOfRange) {
         platform().Beep();

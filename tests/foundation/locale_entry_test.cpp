@@ -102,7 +102,7 @@ TEST_F(LocaleEntryTest, TypedDegreesAreNumbersWithinTheLimit) {
         {"12°", 180, TypedStatus::Ignored, 0},
     };
     for (const auto& c : cases) {
-        const TypedNumber n = ParseTypedDegrees(c.text, c.limit);
+        const TypedDegrees n = ParseTypedDegrees(c.text, c.limit);
         EXPECT_EQ(n.status, c.status) << '"' << c.text << '"';
         if (c.status == TypedStatus::Accepted) {
             EXPECT_EQ(n.value, c.value) << c.text;

@@ -16,6 +16,7 @@
 #include "lunar/new_moons.h"
 #include "lunar/oriental.h"
 #include "lunar/yerm_eras.h"
+#include "solar/symmetry_rules.h"
 
 namespace orv {
 
@@ -162,6 +163,16 @@ void EmptyPaschalMoonCaches() {
 
 
 
+// --- Symmetry calendar ---
+std::string SymLeapRule = "52/293";
+int16_t SymLeapIndex = 0;
+std::string SymQuarterStructure = "SLS";
+SymRecord CurrentSymDate;
+SymLeapRuleValues SymRule;
+SymmetryControls SymControls;
+
+
+
 // --- Events list, reports, clipboard and colours ---
 LabelRef* LastColorObject = nullptr;
 bool LastColorBackground = false;
@@ -282,6 +293,11 @@ void ResetSharedState() {
     DominicalMemo.clear();
     NorouzCache.fill(NorouzCacheEntry{});
     NorouzCacheNext = 0;
+
+
+
+    // Symmetry calendar (after the day numbering, which set the start weekday and the epoch).
+    ResetSymmetryState();
 
 
 

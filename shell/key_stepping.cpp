@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
@@ -170,7 +171,11 @@ void TimeAstro::SetIncrement(int32_t index, double size) {
 
 void TimeAstro::JumpDate(double steps, bool wholeDay) {
     if (steps == 0) return;
-    if (StepSize == Floor(StepSize)) {
+    if (!(std::fabs(StepSize * steps) <= MaxFixedDay - MinFixedDay)) {
+        // Farther than the whole supported range (or past what a double holds): the target lies
+        // beyond the limit on the side the jump goes, where the refresh stops it with a beep.
+        CurrentMoment = steps > 0 ? MaxFixedDay + 1.0 : MinFixedDay - 1.0;
+    } else if (StepSize == Floor(StepSize)) {
         CurrentMoment = StepSize * steps + CurrentMoment;
         if (wholeDay && Floor(steps) == steps) CurrentMoment = Floor(CurrentMoment);
     } else if (StepSize == kLunarCycle) {

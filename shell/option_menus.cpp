@@ -284,8 +284,7 @@ void OrvendalMDI::OSY_Click() {
 }
 
 void OrvendalMDI::RevertYerm52_Click() {
-    // The progressive era file is forgotten, so that it is not saved again.
-    KeepValue("UDLs:YLC", "YP", "");
+    YermEraPath.clear();
     Refresh();
 }
 

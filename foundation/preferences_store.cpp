@@ -317,4 +317,24 @@ void DeleteAllPrefs() {
     platform().DeleteApplication(kPrefsApp);
 }
 
+void WriteSettingsStore() {
+    const std::string problem = platform().FlushSettings();
+    if (problem.empty()) return;
+    MessageRequest m;
+    m.title = "Preferences Not Saved";
+    m.text = problem;
+    m.icon = MsgIcon::Exclamation;
+    platform().MessageBox(m);
+}
+
+void TellSettingsWarning() {
+    const std::string warning = platform().TakeSettingsWarning();
+    if (warning.empty()) return;
+    MessageRequest m;
+    m.title = "Preferences";
+    m.text = warning;
+    m.icon = MsgIcon::Exclamation;
+    platform().MessageBox(m);
+}
+
 }  // namespace orv

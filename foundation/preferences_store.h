@@ -88,4 +88,10 @@ void KeepValue(const std::string& section, const std::string& key, const std::st
 // Erases the application "Orvendal"; the user-defined locales ("Orvendal-UDLs") stay.
 void DeleteAllPrefs();
 
+// Writes the settings store now (the stored values are written once, here, not key by key); a
+// store that cannot be written is reported in a message box, never lost in silence.
+void WriteSettingsStore();
+// Tells the user, once, that a stored settings file was not usable and the defaults apply.
+void TellSettingsWarning();
+
 }  // namespace orv

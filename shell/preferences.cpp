@@ -355,6 +355,7 @@ void TimeAstro::SavePrefs() {
         p.SaveSetting(kUdls, s, "NoDST", FlagSettingText(loc.NoDST));
         p.SaveSetting(kUdls, s, "UseLMT", FlagSettingText(loc.UseLMT));
     }
+    WriteSettingsStore();
 }
 
 }  // namespace orv

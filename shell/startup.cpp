@@ -148,7 +148,9 @@ void OrvendalMDI::MDIForm_Load() {
 void TimeAstro::Form_Load() {
     // An empty marker: the last start never finished, so its preferences are suspect.
     if (platform().GetSetting(kApp, "Prog", "Launch", "OK").empty()) DeleteAllPrefs();
+    TellSettingsWarning();
     platform().SaveSetting(kApp, "Prog", "Launch", "");
+    WriteSettingsStore();
     try {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             frame->adjustSize();
@@ -228,6 +230,7 @@ void TimeAstro::Form_Load() {
     SetFixedDayNumberToolTip();
     mdi_->ColorPicking(true);
     platform().SaveSetting(kApp, "Prog", "Launch", "OK");
+    WriteSettingsStore();
     mdi_->ShowAbout(false);
 }
 
@@ -277,12 +280,14 @@ void OrvendalMDI::QuitWithoutSavePrefs_Click() { EndProgram(); }
 
 void OrvendalMDI::ResetPrefsAndQuit_Click() {
     DeleteAllPrefs();
+    WriteSettingsStore();
     EndProgram();
 }
 
 void OrvendalMDI::ResetColorsAndQuit_Click() {
     if (Windows().timeAstro) Windows().timeAstro->Form_Unload(0);
     platform().DeleteSection(kApp, "Color");
+    WriteSettingsStore();
     EndProgram();
 }
 

@@ -33,7 +33,7 @@ public:
     PanelColors* Panel() const override { return nullptr; }
 };
 
-const LabelRef* gEventColorLabels[3] = {nullptr, nullptr, nullptr};
+const LabelRef* gEventColorLabels[static_cast<int>(EventColorLabel::Count)] = {};
 
 }  // namespace
 

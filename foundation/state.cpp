@@ -139,6 +139,8 @@ PaschalMoonCache AstroPaschalMoonCache;
 int32_t DominicalYear = 0;
 bool DominicalRevised = false;
 std::string DominicalMemo;
+std::array<NorouzCacheEntry, 4> NorouzCache;
+size_t NorouzCacheNext = 0;
 
 void EmptyPaschalMoonCaches() {
     GregorianPaschalMoonCache = PaschalMoonCache{};
@@ -252,6 +254,8 @@ void ResetSharedState() {
     DominicalYear = 0;
     DominicalRevised = false;
     DominicalMemo.clear();
+    NorouzCache.fill(NorouzCacheEntry{});
+    NorouzCacheNext = 0;
 
 
 

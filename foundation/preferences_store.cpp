@@ -322,24 +322,19 @@ void DeleteAllPrefs() {
     platform().DeleteApplication(kPrefsApp);
 }
 
-void WriteSettingsStore() {
-    const std::string problem = platform().FlushSettings();
-    if (problem.empty()) return;
+namespace {
+void WarnIfAny(const char* title, const std::string& text) {
+    if (text.empty()) return;
     MessageRequest m;
-    m.title = "Preferences Not Saved";
-    m.text = problem;
+    m.title = title;
+    m.text = text;
     m.icon = MsgIcon::Exclamation;
     platform().MessageBox(m);
 }
+}  // namespace
 
-void TellSettingsWarning() {
-    const std::string warning = platform().TakeSettingsWarning();
-    if (warning.empty()) return;
-    MessageRequest m;
-    m.title = "Preferences";
-    m.text = warning;
-    m.icon = MsgIcon::Exclamation;
-    platform().MessageBox(m);
-}
+void WriteSettingsStore() { WarnIfAny("Preferences Not Saved", platform().FlushSettings()); }
+
+void TellSettingsWarning() { WarnIfAny("Preferences", platform().TakeSettingsWarning()); }
 
 }  // namespace orv

@@ -14,6 +14,7 @@
 #include "hebrew/year_character.h"
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
+#include "solar/symmetry_rules.h"
 
 namespace orv {
 
@@ -151,6 +152,16 @@ void EmptyPaschalMoonCaches() {
 
 
 
+// --- Symmetry calendar ---
+std::string SymLeapRule = "52/293";
+int16_t SymLeapIndex = 0;
+std::string SymQuarterStructure = "SLS";
+SymRecord CurrentSymDate;
+SymLeapRuleValues SymRule;
+SymmetryControls SymControls;
+
+
+
 // --- Events list, reports, clipboard and colours ---
 LabelRef* LastColorObject = nullptr;
 bool LastColorBackground = false;
@@ -260,6 +271,11 @@ void ResetSharedState() {
     DominicalMemo.clear();
     NorouzCache.fill(NorouzCacheEntry{});
     NorouzCacheNext = 0;
+
+
+
+    // Symmetry calendar (after the day numbering, which set the start weekday and the epoch).
+    ResetSymmetryState();
 
 
 

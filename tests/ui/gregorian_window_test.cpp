@@ -185,22 +185,24 @@ public:
 };
 
 TEST_F(GregorianWindowTest, ItemsOfMissingWindowsAreDisabled) {
-    for (const char* item : {"HebrewCal", "JulianCal", "LunarWindow", "OrientCal", "PersianCal"})
+    for (const char* item : {"JulianCal", "LunarWindow", "OrientCal", "PersianCal"})
         EXPECT_FALSE(mdi_->Item(item)->isEnabled()) << item;
-    for (const char* item : {"ShowEvents", "GregCal", "CalendarMonth", "SetUserLoc"})
+    for (const char* item : {"ShowEvents", "GregCal", "CalendarMonth", "SetUserLoc", "HebrewCal"})
         EXPECT_TRUE(mdi_->Item(item)->isEnabled()) << item;
-    // Toggling a missing window enables nothing.
+    // The Hebrew window exists: its group follows its check mark.
+    const auto groupEnabled = [this](const char* item) {
+        return mdi_->Item(item) ? mdi_->Item(item)->isEnabled() : mdi_->findChild<QMenu*>(item)->menuAction()->isEnabled();
+    };
+    if (!mdi_->WindowItemChecked("HebrewCal")) mdi_->HebrewCal_Click();
+    for (const char* item : {"PrevMenu_36", "NextMenu_37", "MoladTimeFormatMenu"}) EXPECT_TRUE(groupEnabled(item)) << item;
     mdi_->HebrewCal_Click();
-    for (const char* item : {"PrevMenu_36", "NextMenu_37", "MoladTimeFormatMenu"})
-        EXPECT_FALSE(mdi_->Item(item) ? mdi_->Item(item)->isEnabled()
-                                      : mdi_->findChild<QMenu*>(item)->menuAction()->isEnabled())
-            << item;
+    for (const char* item : {"PrevMenu_36", "NextMenu_37", "MoladTimeFormatMenu"}) EXPECT_FALSE(groupEnabled(item)) << item;
     // Month-grid entries without a view cannot be chosen.
     auto* grid = dynamic_cast<Monthly*>(Windows().monthly);
     auto* model = qobject_cast<QStandardItemModel*>(grid->calendars()->model());
-    EXPECT_TRUE(model->item(Monthly::GregorianEntry)->isEnabled());
-    EXPECT_TRUE(model->item(Monthly::ISOEntry)->isEnabled());
-    for (int entry : {Monthly::JulianEntry, Monthly::RomanEntry, Monthly::HebrewEntry, Monthly::YermEntry})
+    for (int entry : {Monthly::GregorianEntry, Monthly::ISOEntry, Monthly::HebrewEntry})
+        EXPECT_TRUE(model->item(entry)->isEnabled()) << entry;
+    for (int entry : {Monthly::JulianEntry, Monthly::RomanEntry, Monthly::YermEntry})
         EXPECT_FALSE(model->item(entry)->isEnabled()) << entry;
 }
 

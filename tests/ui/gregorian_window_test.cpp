@@ -185,9 +185,9 @@ public:
 };
 
 TEST_F(GregorianWindowTest, ItemsOfMissingWindowsAreDisabled) {
-    for (const char* item : {"HebrewCal", "JulianCal", "LunarWindow", "OrientCal", "PersianCal"})
+    for (const char* item : {"HebrewCal", "JulianCal", "LunarWindow", "OrientCal"})
         EXPECT_FALSE(mdi_->Item(item)->isEnabled()) << item;
-    for (const char* item : {"ShowEvents", "GregCal", "CalendarMonth", "SetUserLoc"})
+    for (const char* item : {"ShowEvents", "GregCal", "CalendarMonth", "SetUserLoc", "PersianCal"})
         EXPECT_TRUE(mdi_->Item(item)->isEnabled()) << item;
     // Toggling a missing window enables nothing.
     mdi_->HebrewCal_Click();

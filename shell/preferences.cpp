@@ -272,7 +272,7 @@ void TimeAstro::LoadPrefs() {
         const Placement persian = PlacementOf("Persian");
         LoadFormPlacement("Chinese", "OrientCal", Twips(persian.top + persian.height), Twips(persian.left), false);
     }
-    KeepValue("UDLs:YLC", "YP", GetTextSetting(kUdls, "YLC", "YP", ""));
+    YermEraPath = GetTextSetting(kUdls, "YLC", "YP", "");
     mdi_->ApplyOptionPreferences();
     // Each calendar window applies its own keys.
     for (CalendarWindow* w : mdi_->findChildren<CalendarWindow*>()) w->LoadPrefs();
@@ -344,7 +344,7 @@ void TimeAstro::SavePrefs() {
                       it != colors.end() ? it->second : KeptValue("Color", k.key, k.defaultText ? k.defaultText : ""));
     }
 
-    p.SaveSetting(kUdls, "YLC", "YP", KeptValue("UDLs:YLC", "YP", ""));
+    p.SaveSetting(kUdls, "YLC", "YP", YermEraPath);
     // The number the User dialog shows; the one read at start-up while the dialog never existed.
     p.SaveSetting(kUdls, "UserNum", "Num", IntSettingText(UserLocNumber >= 1 ? UserLocNumber : SavedUserLocNumber));
     for (int n = 1; n <= kUserLocaleCount; ++n) {

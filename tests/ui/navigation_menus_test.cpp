@@ -7,6 +7,8 @@
 #include "foundation/gregorian.h"
 #include "foundation/jumps.h"
 #include "foundation/state.h"
+#include "hebrew/arithmetic.h"
+#include "hebrew/molad.h"
 #include "shell/application.h"
 #include "shell/events.h"
 #include "shell/monthly.h"
@@ -32,6 +34,24 @@ protected:
     Application app_;
     OrvendalMDI* mdi_ = nullptr;
 };
+
+TEST_F(NavigationMenusTest, JumpByBeyondTheRangeStopsAtTheLimitOnItsOwnSide) {
+    struct Case {
+        int step;
+        const char* answer;
+        bool forward;
+    };
+    for (const Case& c : {Case{4, "1e308", true}, Case{4, "-1e308", false}, Case{1, "1e308", true},
+                          Case{6, "-1e300", false}, Case{3, "1e200", true}, Case{5, "1e7", true}}) {
+        mdi_->StepMenu_Click(c.step);
+        CurrentMoment = GregorianToFixed(2024, 2, 10);
+        platform_->beeps = 0;
+        platform_->inputAnswers = {std::string(c.answer)};
+        mdi_->JumpBy_Click();
+        EXPECT_EQ(CurrentMoment, c.forward ? MaxFixedDay : MinFixedDay) << c.answer << " step " << c.step;
+        EXPECT_EQ(platform_->beeps, 1) << c.answer << " step " << c.step;
+    }
+}
 
 TEST_F(NavigationMenusTest, JumpByMovesByStepsAndRefusesWhatIsNotANumber) {
     mdi_->StepMenu_Click(1);
@@ -93,6 +113,18 @@ TEST_F(NavigationMenusTest, EasterJumpsFromEasterMidnight) {
     mdi_->NextMenu_Click(32);
     EXPECT_EQ(CurrentMoment, GregorianToFixed(2025, 4, 20));
     EXPECT_EQ(Text("JumpAgain"), "Again (Next Easter)");
+}
+
+TEST_F(NavigationMenusTest, MoladMomentStepsOneMeanMonthAgain) {
+    const double nisan = TraditionalMoladToUniversal(TraditionalMolad(ElapsedMonths19(5784, 1)));
+    CurrentMoment = nisan - 30.0 / 86400;  // within the tolerance: counts as at the molad
+    mdi_->NextMenu_Click(38);
+    EXPECT_NEAR(CurrentMoment, nisan + kMoladInterval, 1e-9);
+    EXPECT_EQ(Text("JumpAgain"), "Again (Next Molad Moment)");
+    mdi_->JumpAgain_Click();
+    EXPECT_NEAR(CurrentMoment, nisan + 2 * kMoladInterval, 1e-9);
+    mdi_->PrevMenu_Click(38);
+    EXPECT_NEAR(CurrentMoment, nisan + kMoladInterval, 1e-9);
 }
 
 TEST_F(NavigationMenusTest, PreviousAndNextMenusHoldTheirItems) {

@@ -9,7 +9,9 @@
 #include <map>
 #include <string>
 
+#include "foundation/gregorian.h"
 #include "foundation/location.h"
+#include "solar/symmetry_types.h"
 
 namespace orv {
 
@@ -71,6 +73,9 @@ extern int32_t PersianEpoch;        // 1 Farvardin, Persian year 1
 extern std::array<std::string, 8> WeekdayNames;
 extern std::array<std::string, 8> WeekdayAbbrevs;
 extern std::array<std::string, 15> GregorianMonths;
+// The Gregorian and ISO dates of the displayed day, as the Gregorian window last showed them.
+extern GregorianRecord CurrentGregorianDate;
+extern ISORecord CurrentISODate;
 
 
 
@@ -200,6 +205,22 @@ extern size_t NorouzCacheNext;  // the entry the next search overwrites
 
 
 // ---------------------------------------------------------------------------------------------
+// Symmetry calendar.
+// ---------------------------------------------------------------------------------------------
+// The active leap rule's key (the chosen list item up to its first blank, default "52/293"), the
+// index of that item, and the quarter structure ("LSS", "SLS" or "SSL", default "SLS").
+extern std::string SymLeapRule;
+extern int16_t SymLeapIndex;
+extern std::string SymQuarterStructure;
+// The Symmetry date of the displayed day as the Symmetry window's refresh left it.
+extern SymRecord CurrentSymDate;
+// The values of the active leap rule and the window's controls (solar/symmetry_rules.h).
+extern SymLeapRuleValues SymRule;
+extern SymmetryControls SymControls;
+
+
+
+// ---------------------------------------------------------------------------------------------
 // Events list, reports, clipboard and colours.
 // ---------------------------------------------------------------------------------------------
 class LabelRef;
@@ -223,6 +244,10 @@ void ResetEventsList();
 // ---------------------------------------------------------------------------------------------
 extern int32_t SymStartWeekday;     // weekday Symmetry years start on, 0 = Sunday (default 1)
 extern int32_t OrientVariant;       // 0 Chinese, 1 Japanese, 2 Korean, 3 Vietnamese (default 0)
+extern bool OrientUseEnglish;       // the oriental window's English box: English names, not transliterated
+// Background and text colour of the oriental window per variant (index as OrientVariant).
+extern std::array<int32_t, 4> OrientBackColor;
+extern std::array<int32_t, 4> OrientForeColor;
 extern int32_t CEyear;              // year-1 option of the Chinese era: -2637, -2697 (default), -2698
 extern int32_t TemporalHourFormat;  // 1 hours and minutes (default), 2 decimal minutes, 3 decimal hours
 

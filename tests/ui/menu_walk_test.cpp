@@ -14,6 +14,7 @@
 #include "foundation/state.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/time_astro.h"
 #include "shell/window_registry.h"
 #include "ui_test_support.h"
 

@@ -169,9 +169,11 @@ TEST_F(MonthGridKeysTest, ShiftAndCtrlSetTheYearStepFromEveryControl) {
     };
     for (QWidget* w : {static_cast<QWidget*>(grid_->day(MonthlyActiveCell)), static_cast<QWidget*>(grid_->thisYear())})
         for (const Case& c : cases) {
-            SendKey(w, QEvent::KeyPress, c.key, c.held);
+            // Qt reports a modifier key's own modifier flipped: its press carries the state before.
+            const Qt::KeyboardModifiers own = c.key == Qt::Key_Shift ? Qt::ShiftModifier : Qt::ControlModifier;
+            SendKey(w, QEvent::KeyPress, c.key, c.held & ~own);
             EXPECT_EQ(grid_->changeByYear()->singleStep(), c.step) << w->objectName().toStdString();
-            SendKey(w, QEvent::KeyRelease, c.key, Qt::NoModifier);
+            SendKey(w, QEvent::KeyRelease, c.key, own);
             EXPECT_EQ(grid_->changeByYear()->singleStep(), 1) << w->objectName().toStdString();
         }
 }

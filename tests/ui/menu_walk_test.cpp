@@ -107,20 +107,27 @@ protected:
             // The Quit items end the program: they are tested where quitting is.
             if (a->parent() && a->parent()->objectName() == "QuitSubMenu") continue;
             if (!Reachable(a)) continue;
-            ScriptCancels();
-            CurrentMoment = GregorianToFixed(2021, 7, 3) + 0.625;  // neither today nor the saved moment
-            SavedMoment = GregorianToFixed(2019, 5, 1);
-            Windows().timeAstro->UpdateStatus();
-            // "Save Preferences" shows itself by writing what is not stored yet.
-            platform_->settings["Orvendal"]["Prog"]["Ver"] = "stale";
-            const Snapshot before = Take();
-            const bool wasChecked = a->isChecked();
-            a->trigger();
+            // A search may rightly find nothing from one moment (no crescent is seen from Greenwich
+            // in a bright summer twilight), so an item gets a second moment before it counts as inert.
+            bool acted = false;
+            for (const double start : {GregorianToFixed(2021, 7, 3) + 0.625, GregorianToFixed(2022, 1, 15) + 0.625}) {
+                ScriptCancels();
+                CurrentMoment = start;  // neither today nor the saved moment
+                SavedMoment = GregorianToFixed(2019, 5, 1);
+                Windows().timeAstro->UpdateStatus();
+                // "Save Preferences" shows itself by writing what is not stored yet.
+                platform_->settings["Orvendal"]["Prog"]["Ver"] = "stale";
+                const Snapshot before = Take();
+                const bool wasChecked = a->isChecked();
+                a->trigger();
+                // Choosing the chosen item of a one-of-many group again changes nothing, as it should.
+                const bool unchangedChoice = wasChecked && a->isChecked() && OneOfMany(a);
+                acted = unchangedChoice || !(Take() == before);
+                if (acted || mdi_->programEnded()) break;
+            }
             ++walked;
-            // Choosing the chosen item of a one-of-many group again changes nothing, as it should.
-            if (wasChecked && a->isChecked() && OneOfMany(a)) continue;
-            EXPECT_FALSE(Take() == before) << when << ": \"" << a->text().toStdString() << "\" ("
-                                           << a->objectName().toStdString() << ") is enabled and does nothing";
+            EXPECT_TRUE(acted) << when << ": \"" << a->text().toStdString() << "\" ("
+                               << a->objectName().toStdString() << ") is enabled and does nothing";
             ASSERT_FALSE(mdi_->programEnded()) << a->objectName().toStdString();
         }
         EXPECT_GT(walked, 100) << when;

@@ -119,12 +119,12 @@ TEST_F(HebrewWindowTest, UpdateWhileSuspendedDoesNothing) {
 TEST_F(HebrewWindowTest, InformationBoxes) {
     Show(G(2023, 9, 16));
     platform_->messageAnswers.push_back(MsgAnswer::No);
-    FindWidget<QPushButton>("Info")->click();
+    hebrew_->findChild<QPushButton*>("Info")->click();
     ASSERT_EQ(platform_->messages.size(), 1u);
     EXPECT_EQ(platform_->messages[0].title, "The Hebrew Calendar");
     EXPECT_EQ(platform_->messages[0].text.rfind("Hebrew dates begin at sunset.", 0), 0u);
     platform_->messageAnswers.push_back(MsgAnswer::Yes);
-    FindWidget<QPushButton>("HebrewCycleInfo")->click();
+    hebrew_->findChild<QPushButton*>("HebrewCycleInfo")->click();
     ASSERT_EQ(platform_->messages.size(), 2u);
     EXPECT_EQ(platform_->messages[1].title, "Hebrew Cycle Status Information");
     EXPECT_EQ(platform_->clipboard.rfind("Hebrew Cycle Status Information:\r\n\r\nYom Shabbat, 1 Tishrei, 5784\r\n", 0), 0u);

@@ -119,7 +119,7 @@ TEST_F(PersianWindowTest, CopiesAndTheInformationBox) {
     Click(window_->thePersianDate());
     EXPECT_EQ(platform_->clipboard, "Persian date: Char-shanbeh, 1 Farvardin 1403 PE\r\n");
     platform_->messageAnswers = {MsgAnswer::Yes};
-    FindWidget<QPushButton>("Info")->click();
+    window_->findChild<QPushButton*>("Info")->click();
     ASSERT_EQ(platform_->messages.size(), 1u);
     EXPECT_EQ(platform_->messages.back().title, "The Persian Calendar");
     EXPECT_EQ(platform_->clipboard.rfind("The Persian Calendar:", 0), 0u);

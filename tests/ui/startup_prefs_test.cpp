@@ -122,12 +122,13 @@ TEST_F(StartupPrefsTest, AStoreWithoutTheEventsWindowKeepsOnlyTheDayNumbering) {
 }
 
 TEST_F(StartupPrefsTest, EverySavedKeyReadsBackAndSavesAgainUnchanged) {
-    // A store of non-default values for the keys no window of the program shows yet.
+    // A store of non-default values for the keys no window of the program shows yet. (The lunation
+    // offset and name are saved from the live numbering, whatever was stored.)
     const std::map<std::string, std::string> kept = {
         {"Candles", "40"}, {"SymQS", "LSL"}, {"SymLeap", "71/389"}, {"Zur454", "False"}, {"UseZeb454", "True"},
         {"UseZeb010", "False"}, {"Even", "True"}, {"MTF", "5"}, {"UseAUC", "1"}, {"Rectify", "1"},
         {"YRF", "-752"}, {"OSY", "-775"}, {"LP", "True"}, {"WCC", "True"}, {"Mix", "True"}, {"MC", "3"},
-        {"AD", "&Down"}, {"LunOpt", "4"}, {"LunOff", "12"}, {"LunCap", "Brown"}, {"Year", "False"},
+        {"AD", "&Down"}, {"LunOpt", "4"}, {"Year", "False"},
         {"FixOpt", "7"}, {"CCM", "2"}, {"THC", "3"}, {"JCY1", "-2637"}, {"SymStart", "0"},
     };
     for (const auto& [key, value] : kept) Setting("Orvendal", "Item", key) = value;

@@ -14,9 +14,15 @@
 #include "hebrew/year_character.h"
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
+#include "lunar/oriental.h"
+#include "lunar/yerm_eras.h"
 #include "solar/symmetry_rules.h"
 
 namespace orv {
+
+// The oriental window's start-up colours of the Chinese, Japanese, Korean and Vietnamese variants.
+constexpr std::array<int32_t, 4> kOrientBackColors = {255, 16777215, 16777215, 65535};
+constexpr std::array<int32_t, 4> kOrientForeColors = {65535, 217, 16711680, 255};
 
 ShellHooks& Hooks() {
     static ShellHooks hooks;
@@ -67,6 +73,8 @@ std::array<std::string, 8> WeekdayAbbrevs = {"Sun", "Mon", "Tue", "Wed", "Thu", 
 std::array<std::string, 15> GregorianMonths = {"",        "January",  "February", "March",    "April",
                                                "May",     "June",     "July",     "August",   "September",
                                                "October", "November", "December", "Leap Week", ""};
+GregorianRecord CurrentGregorianDate;
+ISORecord CurrentISODate;
 
 namespace {
 // The start-up numbering: rata die, with the names filled.
@@ -74,6 +82,9 @@ void ResetDayNumbering() {
     ResetGregorianCaches();
     SymStartWeekday = 1;
     OrientVariant = 0;
+    OrientUseEnglish = true;
+    OrientBackColor = kOrientBackColors;
+    OrientForeColor = kOrientForeColors;
     CEyear = -2697;
     NewMoonZero = 0;
     GregorianEpoch = 1;
@@ -173,6 +184,9 @@ int32_t SaveAsFilterIndex = 0;
 // --- Shell options ---
 int32_t SymStartWeekday = 1;
 int32_t OrientVariant = 0;
+bool OrientUseEnglish = true;
+std::array<int32_t, 4> OrientBackColor = kOrientBackColors;
+std::array<int32_t, 4> OrientForeColor = kOrientForeColors;
 int32_t CEyear = -2697;
 int32_t TemporalHourFormat = 1;
 
@@ -183,6 +197,8 @@ std::string SavedLocaleName;
 int32_t SavedUserLocNumber = 1;
 int16_t FullHeight = 0;
 std::map<std::string, std::string> KeptPreferences;
+std::string YermEraPath;
+double EraOneMLCoffset = 0;
 
 
 
@@ -193,6 +209,8 @@ void ResetSharedState() {
     UpdatePending = 0;
     Quitting = false;
     ReportCancelled = false;
+    CurrentGregorianDate = GregorianRecord{};
+    CurrentISODate = ISORecord{};
 
     // Day numbering and epochs (needs the options below, so they are set there first).
     ResetDayNumbering();
@@ -255,6 +273,10 @@ void ResetSharedState() {
     ResetNewMoonCaches();
     NewMoonZero = 0;
     NthNewMoon(0);
+    oriental::EmptyOrientCaches();
+    YermEraPath.clear();
+    EraOneMLCoffset = 0;
+    lunar::ResetYermCalendar();
 
 
 

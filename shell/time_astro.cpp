@@ -529,10 +529,8 @@ void TimeAstro::mouseReleaseEvent(QMouseEvent* event) {
 // ---------------------------------------------------------------------------------------------
 
 void TimeAstro::SetFixedDayNumberToolTip() {
-    const QString a = DeltaTDisabled ? "Atomic" : "Local Mean";
     const QString b = DeltaTDisabled ? "Terrestrial" : "Universal";
-    const QString tip = a + " Days relative to day 1 on " + Q(GregorianDateText(FixedToGregorian(1, false), 0)) +
-                        " (Gregorian) at Midnight";
+    const QString tip = Q(FixedDayNumberDescription());
     fixedDayNum_->setToolTip(tip);
     fixedDayNumLabel_->setToolTip(tip);
     ut_->setText(b.left(4) + " Time");

@@ -19,6 +19,7 @@
 #include "foundation/preferences_store.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "hebrew/names.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/report_finished.h"
@@ -381,6 +382,11 @@ void Monthly::SetWeekdayHeaders() {
         } else {
             weekdays_[i]->setText(full);
             weekdays_[i]->setToolTip(QString());
+        }
+        // The Hebrew view names each weekday's planet too.
+        if (SelectedCalendar && SelectedCalendar == Views()[HebrewOwner]) {
+            const QString planet = QString::fromStdString(WeekdayPlanets[static_cast<size_t>(i)]);
+            weekdays_[i]->setToolTip(across ? weekdays_[i]->toolTip() + " (" + planet + ")" : planet);
         }
     }
 }

@@ -1,5 +1,5 @@
-// The Julian and the Hebrew window's Update alone, a new day each time (targets: under 0.3 ms and
-// under 1 ms).
+// The Julian, Persian and Hebrew windows' Update alone, a new day each time (targets: under 0.3 ms,
+// 0.5 ms and 1 ms).
 #include <benchmark/benchmark.h>
 
 #include "foundation/events_model.h"
@@ -12,9 +12,16 @@
 
 namespace {
 
+// The next day, or a year ahead now and then when `yearJumps` is set (so that new years are
+// computed too).
+double NextDay(double day, bool yearJumps) {
+    return day + (yearJumps && static_cast<int64_t>(day) % 73 == 0 ? 366 : 1);
+}
+
 // Starts the program with the events list and the window of Window-menu item `item` shown, then
 // runs that window's Update once per iteration on the next day.
-void UpdateEachDay(benchmark::State& state, const char* item, orv::RefreshedWindow* orv::WindowRegistry::*slot) {
+void UpdateEachDay(benchmark::State& state, const char* item, orv::RefreshedWindow* orv::WindowRegistry::*slot,
+                   bool yearJumps = false) {
     orv::ScopedScriptedPlatform platform;
     platform->clock = {2024, 6, 20, 12, 0, 0, 0};
     orv::ResetSharedState();
@@ -32,7 +39,7 @@ void UpdateEachDay(benchmark::State& state, const char* item, orv::RefreshedWind
     for (auto _ : state) {
         orv::EventsClear();
         orv::CurrentMoment = day;
-        day += 1;
+        day = NextDay(day, yearJumps);
         window->Update();
     }
     orv::ResetSharedState();
@@ -40,6 +47,11 @@ void UpdateEachDay(benchmark::State& state, const char* item, orv::RefreshedWind
 
 void BM_JulianUpdate(benchmark::State& state) { UpdateEachDay(state, "JulianCal", &orv::WindowRegistry::julian); }
 BENCHMARK(BM_JulianUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PersianUpdate(benchmark::State& state) {
+    UpdateEachDay(state, "PersianCal", &orv::WindowRegistry::persian, true);
+}
+BENCHMARK(BM_PersianUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_HebrewUpdate(benchmark::State& state) { UpdateEachDay(state, "HebrewCal", &orv::WindowRegistry::hebrew); }
 BENCHMARK(BM_HebrewUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

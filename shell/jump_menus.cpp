@@ -9,6 +9,8 @@
 #include "foundation/seasons.h"
 #include "foundation/state.h"
 #include "foundation/time_zones.h"
+#include "lunar/lunar_panel.h"
+#include "lunar/lunar_window.h"
 #include "lunar/lunations.h"
 #include "lunar/new_moons.h"
 #include "platform/platform.h"
@@ -260,10 +262,11 @@ void OrvendalMDI::RunJump(int index, int dir) {
         case 10: store(lunar::JumpMeanNewMoon(cm, dir)); break;
         case 11:
         case 12:
-            // The lunar window posts the apsis to the events list once it exists.
             store(MeanLunarApsisJump(cm, dir, index == 11));
             Refresh();
             platform().PumpEvents();
+            if (auto* lunarWindow = dynamic_cast<Lunar*>(Windows().lunar))
+                lunarWindow->LunarEvent(CurrentMoment, index == 11 ? lunar::kMeanPerigee : lunar::kMeanApogee, true);
             break;
         case 19: store(YearStartJump(cm, dir, YearStart::RotationAdjusted)); break;
         case 20: store(YearStartJump(cm, dir, YearStart::MeanOrbital)); break;

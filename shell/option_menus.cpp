@@ -8,6 +8,8 @@
 #include "foundation/numeric.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
+#include "lunar/yerm.h"
+#include "lunar/yerm_eras.h"
 #include "platform/platform.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
@@ -285,6 +287,8 @@ void OrvendalMDI::OSY_Click() {
 
 void OrvendalMDI::RevertYerm52_Click() {
     YermEraPath.clear();
+    // The calendar changes now, so its titles and this item follow even while the lunar window is hidden.
+    lunar::FixedToYermRecord(lunar::YermCalendarRecord(), CurrentMoment);
     Refresh();
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "foundation/state.h"
+#include "lunar/yerm_eras.h"
 #include "shell/events.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
@@ -245,8 +246,10 @@ void OrvendalMDI::ApplyWindowAvailability() {
     for (const char* name : kWindowItems)
         if (QAction* a = Item(name)) a->setEnabled(name == std::string("SetUserLoc") ? Windows().user != nullptr
                                                                                     : WindowOf(name) != nullptr);
-    // The Yerm calendar's era file is the lunar window's.
-    if (QAction* a = Item("RevertYerm52")) a->setEnabled(WindowOf("LunarWindow") != nullptr);
+    // The Yerm calendar's era file is the lunar window's; reverting means something only while an
+    // era file is in use.
+    if (QAction* a = Item("RevertYerm52"))
+        a->setEnabled(WindowOf("LunarWindow") != nullptr && lunar::YermCalendarRecord().Progressive);
     ShowHideSymStuff(WindowItemChecked("SymCal"));
     ShowHideJulianStuff(WindowItemChecked("JulianCal"));
     ShowHideHebrewStuff(WindowItemChecked("HebrewCal"));

@@ -250,8 +250,6 @@ void Lunar::LoadPrefs() {
     SetColor(KeptColor("LBC"), true);
     SetColor(KeptColor("LFC"), false);
     SetLunarPhaseTooltip();
-    // The stored era file decides the titles and the revert item even while the window is hidden.
-    lunar::FixedToYermRecord(Record(), CurrentMoment);
 }
 
 void Lunar::SavePrefs() {

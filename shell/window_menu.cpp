@@ -5,7 +5,6 @@
 #include <array>
 
 #include "foundation/state.h"
-#include "lunar/yerm_eras.h"
 #include "shell/events.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
@@ -247,9 +246,8 @@ void OrvendalMDI::ApplyWindowAvailability() {
         if (QAction* a = Item(name)) a->setEnabled(name == std::string("SetUserLoc") ? Windows().user != nullptr
                                                                                     : WindowOf(name) != nullptr);
     // The Yerm calendar's era file is the lunar window's; reverting means something only while an
-    // era file is in use.
-    if (QAction* a = Item("RevertYerm52"))
-        a->setEnabled(WindowOf("LunarWindow") != nullptr && lunar::YermCalendarRecord().Progressive);
+    // era file is chosen (the calendar retitles the item once it has read the file).
+    if (QAction* a = Item("RevertYerm52")) a->setEnabled(WindowOf("LunarWindow") != nullptr && !YermEraPath.empty());
     ShowHideSymStuff(WindowItemChecked("SymCal"));
     ShowHideJulianStuff(WindowItemChecked("JulianCal"));
     ShowHideHebrewStuff(WindowItemChecked("HebrewCal"));

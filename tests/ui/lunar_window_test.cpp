@@ -220,7 +220,8 @@ TEST_F(LunarWindowTest, EventsReportsWriteTheirTables) {
     EXPECT_EQ(finished.size(), 3u);
 }
 
-// An era file stored in the preferences is in use from start-up, the window still hidden.
+// An era file stored in the preferences: the revert item is offered from start-up, the window
+// still hidden, and reverting works while it is hidden.
 class LunarWindowStoredEraTest : public LunarWindowTest {
 protected:
     void BeforeStart() override {
@@ -237,7 +238,10 @@ protected:
 TEST_F(LunarWindowStoredEraTest, RevertItemFollowsTheStoredEraFile) {
     EXPECT_FALSE(mdi_->WindowItemChecked("LunarWindow"));
     EXPECT_TRUE(mdi_->Item("RevertYerm52")->isEnabled());
+    mdi_->LunarWindow_Click();
     EXPECT_EQ(FindWidget<QPushButton>("InfoYLC")->text(), "Progressive Yerm Era");
+    EXPECT_EQ(Caption("YLCdate").left(2), "0+");
+    mdi_->LunarWindow_Click();
     mdi_->Item("RevertYerm52")->trigger();
     EXPECT_TRUE(YermEraPath.empty());
     EXPECT_FALSE(mdi_->Item("RevertYerm52")->isEnabled());

@@ -272,7 +272,8 @@ void Lunar::ApplyYermTitles(const lunar::YermEraRecord& record) {
         gridName_ = t.gridName;
         // The grid may be asking this very conversion for its dates: rename it once that is over.
         QTimer::singleShot(0, this, [this] {
-            if (Windows().monthly) static_cast<Monthly*>(Windows().monthly)->ChangeCalendarName(8, gridName_);
+            if (auto* grid = dynamic_cast<Monthly*>(Windows().monthly))
+                grid->ChangeCalendarName(Monthly::YermEntry, gridName_);
         });
     }
 }

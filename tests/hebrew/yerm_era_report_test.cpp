@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/comma_locale.h"
+#include "support/report_lines.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/presets.h"
@@ -30,23 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
+using testing::ReportHas;
+using Lines = std::vector<std::string>;
 
-bool Has(const std::vector<std::string>& lines, const std::string& utf8) {
-    const std::string text = Utf8ToWindows1252(utf8);
-    for (const std::string& l : lines)
-        if (l.find(text) != std::string::npos) return true;
-    return false;
-}
+Lines ReadLines(const fs::path& path) { return testing::ReportLines(path); }
 
 // One analysis, run in memory: every era and the era file's text.
 struct Analysis {
@@ -239,16 +227,16 @@ TEST_F(YermEraTest, MoladReportInCommaSeparatedFileInstallsItsEraFile) {
     int16_t phase = 90;
     Report(phase, kYermMoladMonth, "Molad.csv");
     EXPECT_EQ(phase, 0);
-    const std::vector<std::string> report = Lines(folder_ / "Molad.csv");
-    const std::vector<std::string> era = Lines(folder_ / "Molad.txt");
+    const Lines report = ReadLines(folder_ / "Molad.csv");
+    const Lines era = ReadLines(folder_ / "Molad.txt");
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report[0], "\"Yerm Era Analysis of Traditional Hebrew Molad Days\"");
-    EXPECT_TRUE(Has(report, "\"Each molad day starts on FLOOR( traditional molad + 1 / 4 day ).\""));
-    EXPECT_TRUE(Has(report, "\"Era#\",\"Month#\",\"Day#\",\"JD\",\"Fixed\",\"Gregorian Date\",\"hYear\",\"hMonth\","
+    EXPECT_TRUE(ReportHas(report, "\"Each molad day starts on FLOOR( traditional molad + 1 / 4 day ).\""));
+    EXPECT_TRUE(ReportHas(report, "\"Era#\",\"Month#\",\"Day#\",\"JD\",\"Fixed\",\"Gregorian Date\",\"hYear\",\"hMonth\","
                             "\"HCEM\",\"N\""));
-    EXPECT_TRUE(Has(report, "counted from the first era that ended after the traditional Hebrew calendar epoch, for 5 "
+    EXPECT_TRUE(ReportHas(report, "counted from the first era that ended after the traditional Hebrew calendar epoch, for 5 "
                             "complete molad yerm era cycles."));
-    EXPECT_FALSE(Has(report, "Specified time zone"));
+    EXPECT_FALSE(ReportHas(report, "Specified time zone"));
     // Era 0's row: numbers bare, texts quoted.
     bool row0 = false;
     for (const std::string& l : report) row0 = row0 || l.rfind("0,0,0,", 0) == 0;
@@ -267,16 +255,16 @@ TEST_F(YermEraTest, ConjunctionReportFromPriorSunsetAtThePrimeMeridian) {
     Hooks().progressValue = [&](int32_t v) { bar.push_back(v); };
     int16_t phase = 0;
     Report(phase, 0.25, "UT.tab");
-    const std::vector<std::string> report = Lines(folder_ / "UT.tab");
-    EXPECT_TRUE(Has(report, "Specified time zone = Universal Time at the Prime Meridian."));
-    EXPECT_TRUE(Has(report, "Specified offset = +0.25 = 1 / 4 day (mean prior sunset = Hebrew day)."));
-    EXPECT_TRUE(Has(report, "Each mean lunar month starts on FLOOR( mean lunar conjunction at specified time zone + "
+    const Lines report = ReadLines(folder_ / "UT.tab");
+    EXPECT_TRUE(ReportHas(report, "Specified time zone = Universal Time at the Prime Meridian."));
+    EXPECT_TRUE(ReportHas(report, "Specified offset = +0.25 = 1 / 4 day (mean prior sunset = Hebrew day)."));
+    EXPECT_TRUE(ReportHas(report, "Each mean lunar month starts on FLOOR( mean lunar conjunction at specified time zone + "
                             "specified offset + 1 / 2 day )."));
-    EXPECT_TRUE(Has(report, "processed from -130999 to 52566, a total of 183566 lunations."));
-    EXPECT_TRUE(Has(report, "If Fraction > 4 + 44 / 49 seconds (Excess > 4.898) then era starts with a 15-month yerm "
+    EXPECT_TRUE(ReportHas(report, "processed from -130999 to 52566, a total of 183566 lunations."));
+    EXPECT_TRUE(ReportHas(report, "If Fraction > 4 + 44 / 49 seconds (Excess > 4.898) then era starts with a 15-month yerm "
                             "zero."));
-    EXPECT_FALSE(Has(report, "http://"));  // no map line at longitude 0
-    const std::vector<std::string> era = Lines(folder_ / "UT.txt");
+    EXPECT_FALSE(ReportHas(report, "http://"));  // no map line at longitude 0
+    const Lines era = ReadLines(folder_ / "UT.txt");
     ASSERT_FALSE(era.empty());
     EXPECT_EQ(era[0], "Greenwich Observatory UK, UT at 0\u00B0, Conjunction+6h");
     // The sequence's bar moves at lunations whose text ends in "000": -1000 and 1000, not 0.
@@ -288,6 +276,27 @@ TEST_F(YermEraTest, ConjunctionReportFromPriorSunsetAtThePrimeMeridian) {
     // The interface is pumped by the clock, not once a month.
     EXPECT_LT(platform_->pumps, 183567 / 100);
     EXPECT_GT(platform_->pumps, 0);
+}
+
+TEST_F(YermEraTest, QuadratureLunationsKeepTheirFractionInQuotes) {
+    int16_t phase = 90;
+    Report(phase, 0, "Q1.csv");
+    const Lines report = ReadLines(folder_ / "Q1.csv");
+    EXPECT_TRUE(ReportHas(report, "processed from -130998.75 to 52566.25, a total of 183566 lunations."));
+    int rows = 0;
+    for (const std::string& l : report) {
+        // The ninth field of an era row: the lunation with its quarter, quoted; Month# stays whole.
+        std::vector<std::string> fields;
+        std::istringstream in(l);
+        for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+        if (fields.size() < 17 || fields[0].empty() || fields[0][0] == '"') continue;
+        ++rows;
+        EXPECT_EQ(fields[1].find('.'), std::string::npos) << l;
+    }
+    EXPECT_GT(rows, 100);
+    bool quoted = false;
+    for (const std::string& l : report) quoted = quoted || l.find(".25\",") != std::string::npos;
+    EXPECT_TRUE(quoted);
 }
 
 TEST_F(YermEraTest, ExistingEraFileAnsweredYesIsInstalledAndNothingIsWritten) {
@@ -339,7 +348,6 @@ TEST_F(YermEraTest, CancelLeavesTheInstalledFileAndNoPartialFiles) {
     int16_t phase = 0;
     Report(phase, kYermMoladMonth, "Molad.htm");
     EXPECT_FALSE(fs::exists(folder_ / "Molad.htm"));
-    EXPECT_EQ(Lines(folder_ / "Molad.txt").size(), Lines(folder_ / "Molad.txt").size());
     std::ifstream in(folder_ / "Molad.txt", std::ios::binary);
     std::stringstream kept;
     kept << in.rdbuf();

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/presets.h"
@@ -196,6 +197,24 @@ TEST_F(AltModes, NewYearFormsAgree) {
         ++checked;
     }
     EXPECT_GT(checked, 100);
+}
+
+TEST_F(AltModes, AstronomicalDayRecordPostsItsFestivals) {
+    for (const int32_t mode : {22, 5}) {
+        AstroHebMode = mode;
+        EventsList().Reset();
+        const double passover = NisanFirstDay(5784) + 14;
+        CurrentMoment = passover + 0.5;
+        HebrewDayRecord rec;
+        AstroFixedToHebrewRecord(passover, true, rec);
+        EXPECT_EQ(rec.Month, 1) << mode;
+        EXPECT_EQ(rec.Day, 15) << mode;
+        EXPECT_EQ(rec.YomTov, "Passover") << mode;
+        EXPECT_FALSE(AstroHebActive);
+        ASSERT_GE(EventsList().Count(), 1) << mode;
+        EXPECT_EQ(EventsList().Row(1).cells[0], "Astronomical Hebrew ");
+        EXPECT_EQ(EventsList().Row(1).cells[2], "Passover");
+    }
 }
 
 TEST_F(AltModes, TraditionalModeUsesTheFixedCalendar) {

@@ -1,6 +1,9 @@
 // One complete refresh pass with the time panel, the dawn-to-dusk table and the events list, on
-// the offscreen platform.
+// the offscreen platform; and one with every window of the Window menu shown (target: under 6 ms).
 #include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QMenu>
 
 #include <cstdlib>
 
@@ -10,6 +13,7 @@
 #include "platform/testing/scripted_platform.h"
 #include "shell/application.h"
 #include "shell/guarded_application.h"
+#include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
 
@@ -31,6 +35,26 @@ void BM_RefreshPass(benchmark::State& state) {
     orv::ResetSharedState();
 }
 BENCHMARK(BM_RefreshPass)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RefreshPassEveryWindow(benchmark::State& state) {
+    orv::ScopedScriptedPlatform platform;
+    platform->clock = {2024, 6, 20, 12, 0, 0, 0};
+    orv::ResetSharedState();
+    orv::Application app;
+    app.Start();
+    // Whatever windows the program has: every Window-menu item that can be checked is.
+    for (QAction* item : orv::Windows().mdi->menu("WindowMenu")->actions())
+        if (item->isCheckable() && item->isEnabled() && !item->isChecked()) item->trigger();
+    orv::TimeAstro* panel = orv::Windows().timeAstro;
+    double day = orv::GregorianToFixed(2024, 6, 1);
+    for (auto _ : state) {
+        orv::CurrentMoment = day;
+        day += 1;
+        panel->UpdateStatus();
+    }
+    orv::ResetSharedState();
+}
+BENCHMARK(BM_RefreshPassEveryWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -19,12 +19,18 @@
 
 namespace {
 
-void BM_RefreshPass(benchmark::State& state) {
+// Starts the program, with every window of the Window menu shown when EveryWindow is set, and
+// runs one refresh pass per iteration.
+void RefreshPasses(benchmark::State& state, bool everyWindow) {
     orv::ScopedScriptedPlatform platform;
     platform->clock = {2024, 6, 20, 12, 0, 0, 0};
     orv::ResetSharedState();
     orv::Application app;
     app.Start();
+    // Whatever windows the program has: every Window-menu item that can be checked is.
+    if (everyWindow)
+        for (QAction* item : orv::Windows().mdi->menu("WindowMenu")->actions())
+            if (item->isCheckable() && item->isEnabled() && !item->isChecked()) item->trigger();
     orv::TimeAstro* panel = orv::Windows().timeAstro;
     double day = orv::GregorianToFixed(2024, 6, 1);
     for (auto _ : state) {
@@ -34,26 +40,11 @@ void BM_RefreshPass(benchmark::State& state) {
     }
     orv::ResetSharedState();
 }
+
+void BM_RefreshPass(benchmark::State& state) { RefreshPasses(state, false); }
 BENCHMARK(BM_RefreshPass)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_RefreshPassEveryWindow(benchmark::State& state) {
-    orv::ScopedScriptedPlatform platform;
-    platform->clock = {2024, 6, 20, 12, 0, 0, 0};
-    orv::ResetSharedState();
-    orv::Application app;
-    app.Start();
-    // Whatever windows the program has: every Window-menu item that can be checked is.
-    for (QAction* item : orv::Windows().mdi->menu("WindowMenu")->actions())
-        if (item->isCheckable() && item->isEnabled() && !item->isChecked()) item->trigger();
-    orv::TimeAstro* panel = orv::Windows().timeAstro;
-    double day = orv::GregorianToFixed(2024, 6, 1);
-    for (auto _ : state) {
-        orv::CurrentMoment = day;
-        day += 1;
-        panel->UpdateStatus();
-    }
-    orv::ResetSharedState();
-}
+void BM_RefreshPassEveryWindow(benchmark::State& state) { RefreshPasses(state, true); }
 BENCHMARK(BM_RefreshPassEveryWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

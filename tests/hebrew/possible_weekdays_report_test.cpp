@@ -14,17 +14,6 @@ namespace {
 
 class PossibleWeekdaysReportTest : public testing::ReportFileTest {
 protected:
-    void SetUp() override {
-        ReportFileTest::SetUp();
-        finished_ = Hooks().showReportFinished;
-        Hooks().showReportFinished = [this](const std::string&, const std::string&, const std::string& path,
-                                            const std::string&) { finishedPaths_.push_back(path); };
-    }
-    void TearDown() override {
-        Hooks().showReportFinished = finished_;
-        Hooks().progressValue = nullptr;
-        ReportFileTest::TearDown();
-    }
     // The day rows of the table that follows the anchor of month M and suffix S.
     static int DaysInTable(const std::string& page, const std::string& anchor) {
         const size_t start = page.find("<a id=\"" + anchor + "\" name=\"" + anchor + "\"></a>");
@@ -32,9 +21,6 @@ protected:
         const size_t end = page.find("</table>", start);
         return Count(page.substr(start, end - start), "<tr align=center><td>");
     }
-
-    decltype(Hooks().showReportFinished) finished_;
-    std::vector<std::string> finishedPaths_;
 };
 
 TEST_F(PossibleWeekdaysReportTest, TypeFrequencyText) {

@@ -143,7 +143,6 @@ TEST_F(DateConvertReportTest, CancelledDialogOrProgressLeavesNoFile) {
     };
     Answer("cancel.htm");
     ReportDateConvertMonthly(false, false);
-    Hooks().progressValue = nullptr;
     EXPECT_EQ(FileCount(), 0u);
     EXPECT_EQ(SuspendUpdates, 0);
 }

@@ -22,14 +22,6 @@ protected:
     void SetUp() override {
         ReportFileTest::SetUp();
         ShowYear(2020);
-        finished_ = Hooks().showReportFinished;
-        Hooks().showReportFinished = [this](const std::string& title, const std::string&, const std::string&,
-                                            const std::string&) { finishedTitles_.push_back(title); };
-    }
-    void TearDown() override {
-        Hooks().showReportFinished = finished_;
-        Hooks().progressValue = nullptr;
-        ReportFileTest::TearDown();
     }
     static void ShowYear(int32_t year) { CurrentGregorianDate = FixedToGregorian(GregorianToFixed(year, 5, 1), false); }
     std::string Run(const std::string& name, int32_t type = kEasterByGregorian) {
@@ -57,9 +49,6 @@ protected:
         EXPECT_EQ(cell.substr(0, 1), "'");
         return GregorianToFixed(year, months.at(cell.substr(1, 3)), static_cast<int16_t>(std::stoi(cell.substr(5))));
     }
-
-    decltype(Hooks().showReportFinished) finished_;
-    std::vector<std::string> finishedTitles_;
 };
 
 TEST_F(EasterComparisonTest, DateTextsOfEachCalendarAndTrimMode) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/presets.h"
+#include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"
 
@@ -27,8 +28,17 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
+        // The report-finished dialog is recorded instead of shown.
+        finishedHook_ = Hooks().showReportFinished;
+        Hooks().showReportFinished = [this](const std::string& title, const std::string&, const std::string& path,
+                                            const std::string&) {
+            finishedTitles_.push_back(title);
+            finishedPaths_.push_back(path);
+        };
     }
     void TearDown() override {
+        Hooks().showReportFinished = finishedHook_;
+        Hooks().progressValue = nullptr;
         std::filesystem::remove_all(folder_);
         ResetSharedState();
     }
@@ -71,6 +81,12 @@ protected:
 
     ScopedScriptedPlatform platform_;
     std::filesystem::path folder_;
+    // The titles and paths of the reports the finished dialog was shown for.
+    std::vector<std::string> finishedTitles_;
+    std::vector<std::string> finishedPaths_;
+
+private:
+    decltype(Hooks().showReportFinished) finishedHook_;
 };
 
 }  // namespace orv::testing

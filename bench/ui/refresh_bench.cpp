@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 #include <cstdlib>
@@ -31,6 +33,9 @@ void RefreshPasses(benchmark::State& state, bool everyWindow) {
     if (everyWindow)
         for (QAction* item : orv::Windows().mdi->menu("WindowMenu")->actions())
             if (item->isCheckable() && item->isEnabled() && !item->isChecked()) item->trigger();
+    int shown = 0;
+    for (const QMdiSubWindow* frame : orv::Windows().mdi->area()->subWindowList()) shown += frame->isVisible() ? 1 : 0;
+    state.counters["windows"] = shown;
     orv::TimeAstro* panel = orv::Windows().timeAstro;
     double day = orv::GregorianToFixed(2024, 6, 1);
     for (auto _ : state) {

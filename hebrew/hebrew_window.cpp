@@ -20,6 +20,7 @@
 #include "hebrew/jumps.h"
 #include "hebrew/month_grid.h"
 #include "hebrew/names.h"
+#include "hebrew/report_items.h"
 #include "hebrew/window_texts.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
@@ -139,6 +140,7 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
         mdi_->SetWindowJump(36, [](int16_t dir) { JumpYomTov(dir, 1, 15); });
         mdi_->SetWindowJump(37, [](int16_t dir) { JumpYomTov(dir, 7, 1); });
         mdi_->SetWindowJump(38, [](int16_t dir) { JumpMolad(dir); });
+        ConnectHebrewYearReports(mdi_);
     }
 }
 

@@ -1,14 +1,43 @@
 #include "hebrew/report_items.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include <utility>
 
+#include "foundation/state.h"
 #include "hebrew/anniversaries_report.h"
 #include "hebrew/postponements_report.h"
+#include "hebrew/tekufot_report.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/time_astro.h"
+#include "shell/window_registry.h"
 
 namespace orv {
+namespace {
+
+// The tekufot report prints the time panel's Julian-day choice and tooltips and follows its
+// daylight-saving box as they stand.
+void StartTekufot(int32_t mode) {
+    TekufotPanelTexts panel;
+    if (TimeAstro* time = Windows().timeAstro) {
+        AdjustDSTChecked = time->adjustDST()->isChecked();
+        AdjustDSTEnabled = time->adjustDST()->isEnabled();
+        panel.jdCaption = time->jdMjdToggle()->text().toStdString();
+        if (const auto* jd = time->findChild<QWidget*>("JD_MJD")) panel.jdTip = jd->toolTip().toStdString();
+        panel.dayTip = time->fixedDayNum()->toolTip().toStdString();
+    }
+    ReportTekufot(mode, panel);
+}
+
+}  // namespace
 
 void ConnectHebrewYearReports(OrvendalMDI* mdi) {
+    const std::pair<const char*, int32_t> tekufot[] = {
+        {"ReportTekufotZone", 0}, {"ReportTekufotSolar", 1}, {"ReportTekufotApparent", 2}};
+    for (const auto& [item, mode] : tekufot) mdi->ConnectReport(item, [m = mode] { StartTekufot(m); });
+
     const std::pair<const char*, int32_t> postponements[] = {{"ListPostpone19years", 19},
                                                              {"ListPostpone57years", 57},
                                                              {"ListPostpone100years", 100},

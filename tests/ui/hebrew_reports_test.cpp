@@ -119,5 +119,31 @@ TEST_F(HebrewReportsTest, AnniversaryItemsAskForTheTitle) {
     EXPECT_EQ(SuspendUpdates, 0);
 }
 
+TEST_F(HebrewReportsTest, TekufotItemsFollowTheTimePanel) {
+    const struct {
+        const char* item;
+        const char* suffix;
+        const char* label;
+    } items[] = {{"ReportTekufotZone", "Zone", "UT, "},
+                 {"ReportTekufotSolar", "MST", " Local Mean Time"},
+                 {"ReportTekufotApparent", "LAT", " Local Apparent Time"}};
+    for (const auto& it : items) {
+        const std::string text = Click(it.item, std::string(it.item) + ".htm", GregorianToFixed(2024, 11, 20));
+        EXPECT_TRUE(Has(platform_->saveAsRequests.back().defaultName,
+                        std::string("Tekufot-(seasons)-for-Hebrew-Year-5785-") + it.suffix));
+        EXPECT_TRUE(Has(text, "(year 9 of 19, year 17 of 28)")) << it.item;
+        EXPECT_TRUE(Has(text, std::string(it.label))) << it.item;
+        EXPECT_TRUE(Has(text, ">Julian Day</a>")) << it.item;
+        EXPECT_TRUE(Has(text, "<a title=\"Julian Day number since Nov 24, -4713 (Gregorian) at Noon\">")) << it.item;
+        EXPECT_EQ(finishedTitle_, "Tekufot");
+    }
+    // The panel's toggle switches the column to modified Julian days.
+    Windows().timeAstro->jdMjdToggle()->click();
+    const std::string text = Click("ReportTekufotZone", "mjd.htm", GregorianToFixed(2024, 11, 20));
+    EXPECT_TRUE(Has(text, ">Mod Jul Day</a>"));
+    EXPECT_TRUE(Has(text, "<td>60")) << "a modified Julian day of 2024";
+    EXPECT_EQ(SuspendUpdates, 0);
+}
+
 }  // namespace
 }  // namespace orv

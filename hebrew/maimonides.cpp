@@ -91,14 +91,24 @@ double CourseCorrection(double elongation) {
     return 0;
 }
 
+// A correction for a course: from its table, or from the polynomial fitted to the table, in the
+// course folded into 0..180 degrees.
+double Correction(double (*table)(int16_t), double (*fitted)(double), double course, bool useTable) {
+    return useTable ? Lookup(table, course) : fitted(Folded(course));
+}
+
+double SolarFit(double x) {
+    return (0.350322446 + 1.93640482 * x + 0.00355765642 * x * x - 0.000151883113 * x * x * x +
+            4.01298964E-07 * x * x * x * x) /
+           60;
+}
+
+double LunarFit(double x) {
+    return (((1.535666E-08 * x - 6.38865E-06) * x + 0.0002209192) * x + 0.07737659) * x + 0.02513695;
+}
+
 double LunarLongitudeAdjust(double course, bool useTable) {
-    double result = 0;
-    if (useTable) {
-        result = Lookup(RMBM_LunarAngleOfCourseTable, course);
-    } else {
-        const double x = Folded(course);
-        result = (((1.535666E-08 * x - 6.38865E-06) * x + 0.0002209192) * x + 0.07737659) * x + 0.02513695;
-    }
+    const double result = Correction(RMBM_LunarAngleOfCourseTable, LunarFit, course, useTable);
     return course < 180 ? -result : result;
 }
 
@@ -119,15 +129,7 @@ double RMBM_SolarMeanLongitude(double moment) { return Reduce(Since(moment) * kS
 double RMBM_ApogeeLongitude(double moment) { return Reduce(Since(moment) * kApogeePerDay + kApogeeAtEpoch); }
 
 double RMBM_SolarLongitudeAdjust(double course, bool useTable) {
-    double result = 0;
-    if (useTable) {
-        result = Lookup(RMBM_SolarAngleOfCourseTable, course);
-    } else {
-        const double x = Folded(course);
-        result = (0.350322446 + 1.93640482 * x + 0.00355765642 * x * x - 0.000151883113 * x * x * x +
-                  4.01298964E-07 * x * x * x * x) /
-                 60;
-    }
+    const double result = Correction(RMBM_SolarAngleOfCourseTable, SolarFit, course, useTable);
     return course > 180 ? -result : result;
 }
 

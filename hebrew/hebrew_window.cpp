@@ -20,6 +20,8 @@
 #include "hebrew/jumps.h"
 #include "hebrew/month_grid.h"
 #include "hebrew/names.h"
+#include "hebrew/possible_weekdays_report.h"
+#include "hebrew/report_items.h"
 #include "hebrew/window_texts.h"
 #include "hebrew/yerm_era_report.h"
 #include "platform/platform.h"
@@ -153,6 +155,8 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
                 int16_t phase = a.first;
                 ReportYermEras(phase, a.second);
             });
+        mdi_->ConnectReport("Hebrew_Possible_Weekdays", [] { ListPossibleWeekdayStats(); });
+        ConnectHebrewYearReports(mdi_);
     }
 }
 

@@ -222,7 +222,8 @@ int16_t PreviousMonthLength(int32_t y, int32_t m, int32_t lastMonth) {
 void AddDayEvent(const HebrewDayRecord& day, std::string& eventsSoFar, const std::string& newEvent) {
     if (newEvent.empty()) return;
     if (day.Fixed == Floor(CurrentMoment)) {
-        orv::AddDayEvent(AstroHebActive ? "Astronomical Hebrew" : "Hebrew", HebrewShortDateText(day, true), eventsSoFar, newEvent, EventColorLabel::HebrewDate);
+        orv::AddDayEvent(AstroHebActive ? "Astronomical Hebrew" : "Hebrew", HebrewShortDateText(day, true),
+                         eventsSoFar, newEvent, EventColorLabel::HebrewDate);
     } else if (eventsSoFar.empty()) {
         eventsSoFar = newEvent;
     } else {

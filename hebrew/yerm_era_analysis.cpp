@@ -1,5 +1,6 @@
 // The computing half of the yerm-era analysis: parameters, month sequence, era search and the
 // era file's text. The report itself is in yerm_era_report.cpp.
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -86,6 +87,10 @@ std::string YermEraFilePath(const std::string& reportPath) {
     const size_t slash = reportPath.find_last_of("/\\");
     // A name without an extension gains one rather than naming a file in another folder.
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return reportPath + ".txt";
+    // A report itself named ".txt" keeps its name: the era file goes beside it, not over it.
+    std::string ext = reportPath.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "txt") return reportPath + ".txt";
     return reportPath.substr(0, dot + 1) + "txt";
 }
 

@@ -48,7 +48,8 @@ std::string YermEraShortTitle(const YermEraParams& p);
 // "Yerm Era Analysis of Progressive Mean Lunar Oppositions"; in the molad analysis "Yerm Era
 // Analysis of Traditional Hebrew Molad Days", the word Molad in italics on a web page.
 std::string YermEraLongTitle(const YermEraParams& p, bool web);
-// The era file beside a report: the report's path up to its last "." and "txt".
+// The era file beside a report: the report's path up to its last "." and "txt" (".txt" added to
+// a name without an extension, or to a report that is itself a ".txt" file).
 std::string YermEraFilePath(const std::string& reportPath);
 // Line 1 of the era file: "Greenwich Observatory UK, UT at 0°, Conjunction+0h".
 std::string YermEraFileDescription(const YermEraParams& p);

@@ -148,6 +148,7 @@ TEST_F(YermEraTest, TitlesAndEraFileNames) {
     EXPECT_EQ(YermEraFilePath("/tmp/a.b/UT-Conjunction-Yerm-Eras.csv"), "/tmp/a.b/UT-Conjunction-Yerm-Eras.txt");
     EXPECT_EQ(YermEraFilePath("/tmp/x/Report.htm"), "/tmp/x/Report.txt");
     EXPECT_EQ(YermEraFilePath("/tmp/a.b/Report"), "/tmp/a.b/Report.txt");
+    EXPECT_EQ(YermEraFilePath("/tmp/x/Eras.TXT"), "/tmp/x/Eras.TXT.txt");  // never the report itself
 }
 
 TEST_F(YermEraTest, EraFileDescriptionLine) {

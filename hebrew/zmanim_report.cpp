@@ -13,6 +13,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
+#include "foundation/seasons.h"
 #include "foundation/solar.h"
 #include "foundation/state.h"
 #include "foundation/sun_events.h"
@@ -53,16 +54,6 @@ std::string Trim(const std::string& text) {
     if (a == std::string::npos) return "";
     return text.substr(a, text.find_last_not_of(' ') - a + 1);
 }
-
-struct SeasonName {
-    int16_t longitude;
-    const char* colour;
-    const char* name;
-};
-constexpr std::array<SeasonName, 4> kSeasons{{{0, "GREEN", "Northward Equinox"},
-                                              {90, "RED", "North Solstice"},
-                                              {180, "BROWN", "Southward Equinox"},
-                                              {270, "BLUE", "South Solstice"}}};
 
 // Italics around the parts of a molad announcement a web page shows slanted: the first "Molad",
 // the first "Tishrei", each weekday ("Yom" and its name) and the announced Rosh Chodesh.
@@ -434,7 +425,7 @@ void ZmanimWriter::SeasonRow(double d, const HebrewDayRecord& rec) {
     } else {
         return;
     }
-    for (const SeasonName& season : kSeasons) {
+    for (const SolarEventName& season : kSolarEventNames) {
         if (season.longitude != target) continue;
         std::string text = web_ ? std::string("<FONT COLOR=") + season.colour + ">" : std::string();
         text += std::string("Astronomical ") + season.name + " (ecliptic solar longitude " + std::to_string(target) +
@@ -493,7 +484,7 @@ void ZmanimWriter::DayRow(double d, const HebrewDayRecord& rec, const std::strin
     const double stars = rec.Weekday == 7 || !rec.YomTov.empty() ? Dusk8Deg30(d) : Dusk4Deg40(d);
     std::string omer;
     if (omerColumn_ && !rec.OmerText.empty()) omer = rec.OmerText.substr(0, rec.OmerText.find(' '));
-    const GregorianRecord g = FixedToGregorian(d, true);
+    const GregorianRecord g = FixedToGregorian(d, false);  // no day is marked as a holiday
     std::string gregorian;
     if (!web_ && d > VBDateOffset + 60 && g.Year <= 9999) {
         gregorian = platform().RegionalDateText(g.Year, g.Month, g.Day);

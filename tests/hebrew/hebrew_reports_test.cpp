@@ -22,63 +22,19 @@
 #include "hebrew/omer_report.h"
 #include "hebrew/zmanim_report.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/report_text.h"
 
 namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing::CountOf;
+using testing::CsvFields;
+using testing::ReadAll;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t pos; (pos = text.find("\r\n", start)) != std::string::npos; start = pos + 2)
-        lines.push_back(text.substr(start, pos - start));
-    return lines;
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
-}
-
-// The fields of a comma-separated line, each with whether it was quoted.
-std::vector<std::pair<std::string, bool>> CsvFields(const std::string& line) {
-    std::vector<std::pair<std::string, bool>> fields;
-    std::string cur;
-    bool quoted = false;
-    bool inQuotes = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (inQuotes) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                cur += '"';
-                ++i;
-            } else if (c == '"') {
-                inQuotes = false;
-            } else {
-                cur += c;
-            }
-        } else if (c == '"') {
-            inQuotes = quoted = true;
-        } else if (c == ',') {
-            fields.emplace_back(cur, quoted);
-            cur.clear();
-            quoted = false;
-        } else {
-            cur += c;
-        }
-    }
-    fields.emplace_back(cur, quoted);
-    return fields;
-}
+std::vector<std::string> Lines(const std::string& text) { return testing::CrLfLines(text); }
+size_t Count(const std::string& text, const std::string& what) { return CountOf(text, what); }
 
 // The lines of a report that are day rows of a zmanim table: in text, a third field that is a bare
 // day number; on a web page, a row that opens with a candles cell.
@@ -115,7 +71,6 @@ protected:
         Place(MakeLocation("NYC", "New York, NY", 40.7128, -74.006, 0, -5.0, false, true));
     }
     void TearDown() override {
-        if (getenv("ORV_KEEP")) fs::copy(folder_, getenv("ORV_KEEP"), fs::copy_options::overwrite_existing | fs::copy_options::recursive);
         Hooks().progressValue = nullptr;
         Hooks().showReportFinished = nullptr;
         fs::remove_all(folder_);

@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "foundation/shell_hooks.h"
@@ -16,12 +14,14 @@
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
+#include "support/report_text.h"
 #include "ui_test_support.h"
 
 namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadAll;
 
 class HebrewReportItemsTest : public testing::UiTest {
 protected:
@@ -47,13 +47,6 @@ protected:
         fs::remove_all(dir_);
         UiTest::TearDown();
     }
-    static std::string ReadAll(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
     Application app_;
     OrvendalMDI* mdi_ = nullptr;
     fs::path dir_;

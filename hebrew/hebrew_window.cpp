@@ -10,9 +10,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include <functional>
-#include <utility>
-
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/holidays.h"
@@ -20,13 +17,11 @@
 #include "foundation/state.h"
 #include "hebrew/cycle_info.h"
 #include "hebrew/festivals.h"
+#include "hebrew/hebrew_report_items.h"
 #include "hebrew/jumps.h"
-#include "hebrew/moladot_report.h"
 #include "hebrew/month_grid.h"
 #include "hebrew/names.h"
-#include "hebrew/omer_report.h"
 #include "hebrew/window_texts.h"
-#include "hebrew/zmanim_report.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/status_panels.h"
@@ -145,24 +140,7 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
         mdi_->SetWindowJump(36, [](int16_t dir) { JumpYomTov(dir, 1, 15); });
         mdi_->SetWindowJump(37, [](int16_t dir) { JumpYomTov(dir, 7, 1); });
         mdi_->SetWindowJump(38, [](int16_t dir) { JumpMolad(dir); });
-        const std::pair<const char*, std::function<void()>> reports[] = {
-            {"ReportZmanimMonth", [] { ReportZmanim(false, false); }},
-            {"ZmanimYearShortNames", [] { ReportZmanim(true, true); }},
-            {"ZmanimYearLongNames", [] { ReportZmanim(true, false); }},
-            {"ReportTraditionalMoladot", [] { ReportMoladot(false); }},
-            {"ReportProgressiveMoladot", [] { ReportMoladot(true); }},
-            {"ReportOmer", [] { ReportOmerCount(); }},
-        };
-        for (const auto& [item, report] : reports)
-            mdi_->ConnectReport(item, [report = report] {
-                // The reports read the displayed day's record and the time panel's daylight-saving box.
-                if (TimeAstro* panel = Windows().timeAstro) {
-                    AdjustDSTChecked = panel->adjustDST()->isChecked();
-                    AdjustDSTEnabled = panel->adjustDST()->isEnabled();
-                }
-                EnsureCurrentHebrewDay();
-                report();
-            });
+        ConnectZmanimMoladotOmerReports(mdi_);
     }
 }
 

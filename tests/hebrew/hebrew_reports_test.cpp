@@ -129,6 +129,15 @@ TEST_F(HebrewReports, OmerCountRowsInCommaSeparatedText) {
     EXPECT_EQ(lines[5 + 51], "");
     EXPECT_EQ(lines.size(), 5u + 51u + 2u);
     EXPECT_EQ(SuspendUpdates, 0);
+
+    // On a web page a festival's day number stays upright.
+    Answer("omer.htm");
+    ASSERT_TRUE(ReportOmerCount());
+    const std::string page = ReadAll(folder_ / "omer.htm");
+    EXPECT_NE(page.find("<td NOWRAP><i>Sivan</i> 6</td><td NOWRAP><i>Shavuot</i> 1</td><td NOWRAP>&nbsp;</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<td NOWRAP><i>Lag B'Omer</i></td><td NOWRAP>33rd day of the <i>Omer</i> (4 weeks and 5 days)"),
+              std::string::npos);
 }
 
 TEST_F(HebrewReports, OmerCountWebPageInIsrael) {
@@ -313,6 +322,7 @@ TEST_F(HebrewReports, ZmanimMonthHasOneRowPerDay) {
         EXPECT_EQ(ZmanimDayRows(text, ReportKindOf(c.file) == ReportKind::WebPage).size(), c.rows);
         EXPECT_NE(text.find(c.piece), std::string::npos);
         EXPECT_EQ(FilesWritten(), std::vector<std::string>{c.file});
+        EXPECT_EQ(Count(text, "Switch to"), 0u);  // daylight saving is off
     }
 }
 
@@ -320,8 +330,14 @@ TEST_F(HebrewReports, ZmanimCommaSeparatedAndTabQuoting) {
     ShowHebrew(5786, 7, 1);
     Answer("z.csv");
     ASSERT_TRUE(ReportZmanim(false, false));
-    const auto rows = ZmanimDayRows(ReadAll(folder_ / "z.csv"), false);
+    const std::string csv = ReadAll(folder_ / "z.csv");
+    const auto rows = ZmanimDayRows(csv, false);
     ASSERT_EQ(rows.size(), 30u);
+    // Rosh Hashanah came after the September equinox (18:19 UT on 22 September 2025).
+    EXPECT_NE(csv.find("\r\n\"Astronomical Southward Equinox (ecliptic solar longitude 180\xB0) was on Mon, Sep 22, "
+                       "2025 at 13:19\"\r\n" + rows[0] + "\r\n"),
+              std::string::npos);
+    EXPECT_EQ(Count(csv, "Astronomical"), 1u);
     // 1 Tishrei 5786, Tuesday 23 September 2025, New York: candles "<" the evening before.
     const auto f = CsvFields(rows[0]);
     ASSERT_EQ(f.size(), 17u);
@@ -572,6 +588,26 @@ TEST_F(HebrewReports, LocaleNamesAreEscapedOnTheWebAndQuotedInCommaSeparatedText
             EXPECT_EQ(text.find("<Paris>"), std::string::npos);
         }
     }
+}
+
+TEST_F(HebrewReports, MoladotCrescentsNeverSeenFarNorth) {
+    Place(Presets[7]);  // Alert, Nunavut, 82.5 degrees north
+    ShowHebrew(5786, 1, 1);
+    Answer("moladot.csv");
+    ASSERT_TRUE(ReportMoladot(false));
+    size_t never = 0;
+    for (const std::string& line : Lines(ReadAll(folder_ / "moladot.csv"))) {
+        const auto f = CsvFields(line);
+        if (f.size() != 16 || f[0].second) continue;
+        for (size_t cell : {7u, 11u}) {
+            if (f[cell].first != "never") continue;
+            ++never;
+            EXPECT_TRUE(f[cell].second);
+            EXPECT_EQ(f[cell + 1], (std::pair<std::string, bool>{"", false}));
+            EXPECT_EQ(f[cell + 2], (std::pair<std::string, bool>{"", false}));
+        }
+    }
+    EXPECT_GT(never, 0u);
 }
 
 }  // namespace

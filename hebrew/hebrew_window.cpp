@@ -21,6 +21,7 @@
 #include "hebrew/jumps.h"
 #include "hebrew/month_grid.h"
 #include "hebrew/names.h"
+#include "hebrew/possible_weekdays_report.h"
 #include "hebrew/window_texts.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
@@ -141,6 +142,7 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
         mdi_->SetWindowJump(37, [](int16_t dir) { JumpYomTov(dir, 7, 1); });
         mdi_->SetWindowJump(38, [](int16_t dir) { JumpMolad(dir); });
         ConnectZmanimMoladotOmerReports(mdi_);
+        mdi_->ConnectReport("Hebrew_Possible_Weekdays", [] { ListPossibleWeekdayStats(); });
     }
 }
 

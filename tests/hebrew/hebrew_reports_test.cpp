@@ -22,6 +22,7 @@
 #include "hebrew/omer_report.h"
 #include "hebrew/zmanim_report.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/report_files.h"
 #include "support/report_text.h"
 
 namespace orv {
@@ -29,12 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::CountOf;
 using testing::CsvFields;
-using testing::ReadAll;
 
 std::vector<std::string> Lines(const std::string& text) { return testing::CrLfLines(text); }
-size_t Count(const std::string& text, const std::string& what) { return CountOf(text, what); }
 
 // The lines of a report that are day rows of a zmanim table: in text, a third field that is a bare
 // day number; on a web page, a row that opens with a candles cell.
@@ -59,22 +57,11 @@ std::vector<std::string> ZmanimDayRows(const std::string& text, bool web) {
     return rows;
 }
 
-class HebrewReports : public ::testing::Test {
+class HebrewReports : public testing::ReportFileTest {
 protected:
     void SetUp() override {
-        ResetSharedState();
-        BuildPresets();
-        folder_ = fs::temp_directory_path() / ("orv_hebrew_reports_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        ReportFileTest::SetUp();
         Place(MakeLocation("NYC", "New York, NY", 40.7128, -74.006, 0, -5.0, false, true));
-    }
-    void TearDown() override {
-        Hooks().progressValue = nullptr;
-        Hooks().showReportFinished = nullptr;
-        fs::remove_all(folder_);
-        ResetSharedState();
     }
     static void Place(const Location& loc) {
         CurrentLocation = loc;
@@ -86,18 +73,13 @@ protected:
         CurrentMoment = HebrewToFixed(year, month, day) + 0.5;
         FixedToHebrewRecord(CurrentMoment, false, CurrentHebrewDay);
     }
-    void Answer(const std::string& name) { platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / name).string(), 0}); }
     std::vector<std::string> FilesWritten() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    ScopedScriptedPlatform platform_;
-    fs::path folder_;
 };
-
 
 // ---- Omer count -----------------------------------------------------------------------------------
 
@@ -107,7 +89,7 @@ TEST_F(HebrewReports, OmerCountRowsInCommaSeparatedText) {
     ASSERT_TRUE(ReportOmerCount());
     EXPECT_EQ(platform_->saveAsRequests.at(0).defaultName, "Omer-Count-Diaspora-5786");
     EXPECT_EQ(platform_->saveAsRequests.at(0).title, "");
-    const auto lines = Lines(ReadAll(folder_ / "omer.csv"));
+    const auto lines = Lines(Read("omer.csv"));
     ASSERT_GE(lines.size(), 5u + 51u);
     EXPECT_EQ(lines[0], "\"Omer Count for Hebrew Year 5786\"");
     EXPECT_EQ(lines[2], "\"(Outside Israel)\"");
@@ -133,7 +115,7 @@ TEST_F(HebrewReports, OmerCountRowsInCommaSeparatedText) {
     // On a web page a festival's day number stays upright.
     Answer("omer.htm");
     ASSERT_TRUE(ReportOmerCount());
-    const std::string page = ReadAll(folder_ / "omer.htm");
+    const std::string page = Read("omer.htm");
     EXPECT_NE(page.find("<td NOWRAP><i>Sivan</i> 6</td><td NOWRAP><i>Shavuot</i> 1</td><td NOWRAP>&nbsp;</td></tr>"),
               std::string::npos);
     EXPECT_NE(page.find("<td NOWRAP><i>Lag B'Omer</i></td><td NOWRAP>33rd day of the <i>Omer</i> (4 weeks and 5 days)"),
@@ -146,7 +128,7 @@ TEST_F(HebrewReports, OmerCountWebPageInIsrael) {
     Answer("omer.htm");
     ASSERT_TRUE(ReportOmerCount());
     EXPECT_EQ(platform_->saveAsRequests.at(0).defaultName, "Omer-Count-Israel-5784");
-    const std::string page = ReadAll(folder_ / "omer.htm");
+    const std::string page = Read("omer.htm");
     for (const char* piece : {
              "<TITLE>Omer Count for Hebrew Year 5784</TITLE>",
              "\r\n<h1><i>Omer</i> Count for Hebrew Year 5784</h1>\r\n<h2>(Inside Israel)</h2>\r\n",
@@ -158,7 +140,7 @@ TEST_F(HebrewReports, OmerCountWebPageInIsrael) {
              "<td NOWRAP><i>Sivan</i> 6</td><td NOWRAP><i>Shavuot</i></td><td NOWRAP>&nbsp;</td></tr>\r\n</table>",
          })
         EXPECT_NE(page.find(piece), std::string::npos) << piece;
-    EXPECT_EQ(Count(page, "<tr><td align=right NOWRAP>"), 51u);
+    EXPECT_EQ(Count(page, "<tr><td align=right NOWRAP>"), 51);
 }
 
 TEST_F(HebrewReports, CancelledSaveAsWritesNothing) {
@@ -183,7 +165,7 @@ TEST_F(HebrewReports, MoladotOfACommonYearInCommaSeparatedText) {
     const SaveAsRequest& ask = platform_->saveAsRequests.at(0);
     EXPECT_EQ(ask.title, "Save As (Molad Times in Hours Parts)");
     EXPECT_EQ(ask.defaultName, "Traditional-Moladot-Diaspora-5786-NYC");
-    const auto lines = Lines(ReadAll(folder_ / "moladot.csv"));
+    const auto lines = Lines(Read("moladot.csv"));
     ASSERT_GT(lines.size(), 16u);
     EXPECT_EQ(lines[0], "\"Traditional Moladot for Hebrew Year 5786\"");
     EXPECT_EQ(lines[13].rfind("\"Month#\",\"Shabbat Mivarchim\",\"Torah Parshah (Diaspora), Special Maftir\",", 0), 0u);
@@ -222,7 +204,7 @@ TEST_F(HebrewReports, MoladotOfACommonYearInCommaSeparatedText) {
         EXPECT_NE(rows[r][7].first, r > 0 ? rows[r - 1][7].first : "") << r;
         EXPECT_NE(rows[r][11].first, r > 0 ? rows[r - 1][11].first : "") << r;
     }
-    const std::string all = ReadAll(folder_ / "moladot.csv");
+    const std::string all = Read("moladot.csv");
     EXPECT_NE(all.find("\"As of Tishrei 5786 the mean synodic month  = about 29.5305875883 mean solar days or about "
                        "0.57 seconds shorter than the traditional molad interval,\""),
               std::string::npos);
@@ -233,7 +215,7 @@ TEST_F(HebrewReports, MoladotRowsOfLeapAndChanukahYears) {
     const struct {
         int32_t year;
         int32_t format;
-        size_t rows;
+        int rows;
         const char* title;
         const char* piece;
     } cases[] = {
@@ -253,9 +235,9 @@ TEST_F(HebrewReports, MoladotRowsOfLeapAndChanukahYears) {
         platform_->saveAsRequests.clear();
         ASSERT_TRUE(ReportMoladot(false));
         EXPECT_EQ(platform_->saveAsRequests.at(0).title, c.title);
-        const std::string page = ReadAll(folder_ / "m.htm");
+        const std::string page = Read("m.htm");
         EXPECT_EQ(Count(page, "<tr><td NOWRAP><small>"), c.rows);
-        EXPECT_EQ(Count(page, "<small>("), 2u);  // the first row's Shabbat and portion
+        EXPECT_EQ(Count(page, "<small>("), 2);  // the first row's Shabbat and portion
         EXPECT_NE(page.find(c.piece), std::string::npos);
     }
 }
@@ -286,7 +268,7 @@ TEST_F(HebrewReports, MoladotZoneTextAndDriftFooter) {
         fs::remove(folder_ / "m.htm");
         Answer("m.htm");
         ASSERT_TRUE(ReportMoladot(c.progressive));
-        const std::string page = ReadAll(folder_ / "m.htm");
+        const std::string page = Read("m.htm");
         for (const char* piece : c.pieces) EXPECT_NE(page.find(piece), std::string::npos) << piece;
     }
 }
@@ -318,11 +300,11 @@ TEST_F(HebrewReports, ZmanimMonthHasOneRowPerDay) {
         EXPECT_EQ(platform_->saveAsRequests.at(0).defaultName, c.defaultName);
         EXPECT_EQ(platform_->saveAsRequests.at(0).title, "Save As (Molad Times in Hours Parts)");
         EXPECT_EQ(platform_->saveAsRequests.at(0).filters.size(), 3u);
-        const std::string text = ReadAll(folder_ / c.file);
+        const std::string text = Read(c.file);
         EXPECT_EQ(ZmanimDayRows(text, ReportKindOf(c.file) == ReportKind::WebPage).size(), c.rows);
         EXPECT_NE(text.find(c.piece), std::string::npos);
         EXPECT_EQ(FilesWritten(), std::vector<std::string>{c.file});
-        EXPECT_EQ(Count(text, "Switch to"), 0u);  // daylight saving is off
+        EXPECT_EQ(Count(text, "Switch to"), 0);  // daylight saving is off
     }
 }
 
@@ -330,14 +312,14 @@ TEST_F(HebrewReports, ZmanimCommaSeparatedAndTabQuoting) {
     ShowHebrew(5786, 7, 1);
     Answer("z.csv");
     ASSERT_TRUE(ReportZmanim(false, false));
-    const std::string csv = ReadAll(folder_ / "z.csv");
+    const std::string csv = Read("z.csv");
     const auto rows = ZmanimDayRows(csv, false);
     ASSERT_EQ(rows.size(), 30u);
     // Rosh Hashanah came after the September equinox (18:19 UT on 22 September 2025).
     EXPECT_NE(csv.find("\r\n\"Astronomical Southward Equinox (ecliptic solar longitude 180\xB0) was on Mon, Sep 22, "
                        "2025 at 13:19\"\r\n" + rows[0] + "\r\n"),
               std::string::npos);
-    EXPECT_EQ(Count(csv, "Astronomical"), 1u);
+    EXPECT_EQ(Count(csv, "Astronomical"), 1);
     // 1 Tishrei 5786, Tuesday 23 September 2025, New York: candles "<" the evening before.
     const auto f = CsvFields(rows[0]);
     ASSERT_EQ(f.size(), 17u);
@@ -354,7 +336,7 @@ TEST_F(HebrewReports, ZmanimCommaSeparatedAndTabQuoting) {
     ShowHebrew(5786, 7, 1);
     Answer("z.tab");
     ASSERT_TRUE(ReportZmanim(false, false));
-    const auto lines = Lines(ReadAll(folder_ / "z.tab"));
+    const auto lines = Lines(Read("z.tab"));
     const auto row = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("<17:35\t", 0) == 0; });
     ASSERT_NE(row, lines.end());
     EXPECT_EQ(row->rfind("<17:35\t17:53\t1\t3\tRosh Hashanah 1\t\t04:55\t05:45\t", 0), 0u);
@@ -395,8 +377,8 @@ TEST_F(HebrewReports, ZmanimWebYearOfALeapYearWithShortNames) {
                                                "index.htm",  "iyar.htm",   "kislev.htm", "nisan.htm",    "shevat.htm",
                                                "sivan.htm",  "tammuz.htm", "tevet.htm",  "tishrei.htm"};
     EXPECT_EQ(FilesWritten(), expected);
-    const std::string index = ReadAll(folder_ / "index.htm");
-    EXPECT_EQ(Count(index, "<table border=6"), 2u);
+    const std::string index = Read("index.htm");
+    EXPECT_EQ(Count(index, "<table border=6"), 2);
     const size_t adar2 = index.find("<td><b><a href=\"adar-2.htm\"><i>Adar 2</i></a></b></td>");
     const size_t split = index.find("</tr></table><p></p>");
     const size_t nisan = index.find("<td><b><a href=\"nisan.htm\"><i>Nisan</i></a></b></td>");
@@ -405,14 +387,14 @@ TEST_F(HebrewReports, ZmanimWebYearOfALeapYearWithShortNames) {
     EXPECT_LT(split, nisan);
     EXPECT_NE(index.find("<h1><i>Zmanim</i> Index for Hebrew Year 5784</h1>"), std::string::npos);
     // Every month page leads back to the index; the Omer column only from Nisan to Sivan.
-    const std::string adar = ReadAll(folder_ / "adar-2.htm");
+    const std::string adar = Read("adar-2.htm");
     EXPECT_NE(adar.find("<a href=\"index.htm\" Title=\"Click to Return to Index\">NYC <i>Zmanim</i> 5784 <i>Adar "
                         "Sheini</i></a>"),
               std::string::npos);
     EXPECT_EQ(ZmanimDayRows(adar, true).size(), 29u);
-    EXPECT_EQ(Count(adar, "<th><i>Omer</i></th>"), 0u);
-    const std::string iyar = ReadAll(folder_ / "iyar.htm");
-    EXPECT_EQ(Count(iyar, "<th><i>Omer</i></th>"), 1u);
+    EXPECT_EQ(Count(adar, "<th><i>Omer</i></th>"), 0);
+    const std::string iyar = Read("iyar.htm");
+    EXPECT_EQ(Count(iyar, "<th><i>Omer</i></th>"), 1);
     EXPECT_EQ(ZmanimDayRows(iyar, true).size(), 29u);
     EXPECT_EQ(SuspendUpdates, 0);
 }
@@ -424,11 +406,11 @@ TEST_F(HebrewReports, ZmanimWebYearWithLongNamesLeavesTheChosenFileAlone) {
     ASSERT_TRUE(ReportZmanim(true, false));
     const auto files = FilesWritten();
     ASSERT_EQ(files.size(), 14u);
-    EXPECT_EQ(ReadAll(folder_ / "my zmanim.htm"), "kept");
+    EXPECT_EQ(Read("my zmanim.htm"), "kept");
     EXPECT_TRUE(fs::exists(folder_ / "zmanim_5785_index.htm"));
     for (const char* page : {"my-zmanim_Tishrei.htm", "my-zmanim_Adar.htm", "my-zmanim_Elul.htm"})
         EXPECT_TRUE(fs::exists(folder_ / page)) << page;
-    EXPECT_NE(ReadAll(folder_ / "zmanim_5785_index.htm").find("<a href=\"my-zmanim_Adar.htm\"><i>Adar</i></a>"),
+    EXPECT_NE(Read("zmanim_5785_index.htm").find("<a href=\"my-zmanim_Adar.htm\"><i>Adar</i></a>"),
               std::string::npos);
 }
 
@@ -437,14 +419,14 @@ TEST_F(HebrewReports, ZmanimTextYearIsOneFile) {
     Answer("year.tab");
     ASSERT_TRUE(ReportZmanim(true, false));
     EXPECT_EQ(FilesWritten(), std::vector<std::string>{"year.tab"});
-    const std::string text = ReadAll(folder_ / "year.tab");
+    const std::string text = Read("year.tab");
     EXPECT_EQ(text.rfind("Zmanim for Hebrew Year 5785\r\n", 0), 0u);
-    EXPECT_EQ(Count(text, "Zmanim for Hebrew Year"), 1u);
-    EXPECT_EQ(Count(text, "\r\nNYC Zmanim 5785 "), 12u);
-    EXPECT_EQ(Count(text, "\tYom\tOmer\tEvents\t"), 12u);
-    EXPECT_EQ(Count(text, "Molad calculated in the manner specified by Maimonides"), 12u);
-    EXPECT_EQ(Count(text, "Finish Tefilah = Sunrise + 4 Day Hours"), 1u);
-    EXPECT_EQ(Count(text, "Generated by"), 1u);
+    EXPECT_EQ(Count(text, "Zmanim for Hebrew Year"), 1);
+    EXPECT_EQ(Count(text, "\r\nNYC Zmanim 5785 "), 12);
+    EXPECT_EQ(Count(text, "\tYom\tOmer\tEvents\t"), 12);
+    EXPECT_EQ(Count(text, "Molad calculated in the manner specified by Maimonides"), 12);
+    EXPECT_EQ(Count(text, "Finish Tefilah = Sunrise + 4 Day Hours"), 1);
+    EXPECT_EQ(Count(text, "Generated by"), 1);
     EXPECT_LT(text.find("Finish Tefilah = Sunrise + 4 Day Hours"), text.find("Generated by"));
     // 355 days; Elul's Sunday the 21st opens Selichot.
     size_t rows = 0;
@@ -463,12 +445,12 @@ TEST_F(HebrewReports, ZmanimSeasonDaylightSavingAndMoladRows) {
     ShowHebrew(5784, 7, 1);
     Answer("index.htm");
     ASSERT_TRUE(ReportZmanim(true, true));
-    const std::string tishrei = ReadAll(folder_ / "tishrei.htm");
-    const std::string cheshvan = ReadAll(folder_ / "cheshvan.htm");
-    const std::string kislev = ReadAll(folder_ / "kislev.htm");
-    const std::string adar1 = ReadAll(folder_ / "adar-1.htm");
-    const std::string adar2 = ReadAll(folder_ / "adar-2.htm");
-    const std::string elul = ReadAll(folder_ / "elul.htm");
+    const std::string tishrei = Read("tishrei.htm");
+    const std::string cheshvan = Read("cheshvan.htm");
+    const std::string kislev = Read("kislev.htm");
+    const std::string adar1 = Read("adar-1.htm");
+    const std::string adar2 = Read("adar-2.htm");
+    const std::string elul = Read("elul.htm");
     EXPECT_NE(tishrei.find("time zone -05:00 (Daylight Saving)</a>"), std::string::npos);
     EXPECT_NE(kislev.find("time zone -05:00 (Standard Time)</a>"), std::string::npos);
     // The switch rows stand before the row of the switch day, never in Elul.
@@ -480,10 +462,10 @@ TEST_F(HebrewReports, ZmanimSeasonDaylightSavingAndMoladRows) {
         "Switch to Daylight Saving Time on <i>Yom Rishon</i>, 30 <i>Adar Rishon</i>, 5784 = Sunday, March 10, 2024 at "
         "02:00");
     EXPECT_NE(toDaylight, std::string::npos);
-    EXPECT_EQ(Count(elul, "Switch to"), 0u);
+    EXPECT_EQ(Count(elul, "Switch to"), 0);
     // The northward equinox, 03:06 UT 20 March 2024, falls after sunset of 19 March: one row,
     // before the day row of 10 Adar Sheini.
-    EXPECT_EQ(Count(adar2, "Astronomical"), 1u);
+    EXPECT_EQ(Count(adar2, "Astronomical"), 1);
     const size_t equinox = adar2.find(
         "<FONT COLOR=GREEN>Astronomical Northward Equinox (ecliptic solar longitude 0&deg;) on Tue, Mar 19, 2024 at "
         "23:06</FONT>");
@@ -498,7 +480,7 @@ TEST_F(HebrewReports, ZmanimSeasonDaylightSavingAndMoladRows) {
     EXPECT_NE(tishrei.find(" <i>Rosh Chodesh Cheshvan</i> will be next <i>Yom Rishon</i> - <i>Yom Sheini</i></b><br>"),
               std::string::npos);
     EXPECT_NE(elul.find("<p><small><b><i>Molad</i> of <i>Tishrei</i> = <i>Yom"), std::string::npos);
-    EXPECT_EQ(Count(elul, "&sect;"), 0u);
+    EXPECT_EQ(Count(elul, "&sect;"), 0);
 }
 
 TEST_F(HebrewReports, ZmanimWebYearAsksOnceBeforeReplacingPages) {
@@ -518,7 +500,7 @@ TEST_F(HebrewReports, ZmanimWebYearAsksOnceBeforeReplacingPages) {
         ASSERT_EQ(platform_->messages.size(), 1u);
         EXPECT_EQ(platform_->messages[0].buttons, MsgButtons::YesNo);
         EXPECT_EQ(FilesWritten().size(), c.files);
-        EXPECT_EQ(ReadAll(folder_ / "kislev.htm") == "old kislev", !c.written);
+        EXPECT_EQ(Read("kislev.htm") == "old kislev", !c.written);
         EXPECT_EQ(SuspendUpdates, 0);
     }
 }
@@ -540,7 +522,7 @@ TEST_F(HebrewReports, ZmanimCancelKeepsFinishedMonthPagesAndSaysSo) {
     EXPECT_FALSE(ReportCancelled);
     EXPECT_EQ(SuspendUpdates, 0);
     // Every kept page is whole.
-    EXPECT_NE(ReadAll(folder_ / "tevet.htm").find("</div></body></html>"), std::string::npos);
+    EXPECT_NE(Read("tevet.htm").find("</div></body></html>"), std::string::npos);
 }
 
 TEST_F(HebrewReports, ZmanimTitlesOfUserLocalesAndTheWrittenName) {
@@ -554,14 +536,12 @@ TEST_F(HebrewReports, ZmanimTitlesOfUserLocalesAndTheWrittenName) {
         ShowHebrew(5786, 8, 1);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        std::string shownPath;
-        Hooks().showReportFinished = [&](const std::string&, const std::string&, const std::string& path,
-                                         const std::string&) { shownPath = path; };
+        finishedPaths_.clear();
         Answer("my zmanim.htm");
         ASSERT_TRUE(ReportZmanim(false, false));
         EXPECT_EQ(FilesWritten(), std::vector<std::string>{"my-zmanim.htm"});
-        EXPECT_EQ(shownPath, (folder_ / "my-zmanim.htm").string());
-        EXPECT_NE(ReadAll(folder_ / "my-zmanim.htm").find(c.heading), std::string::npos) << c.shortName;
+        EXPECT_EQ(finishedPaths_, std::vector<std::string>{(folder_ / "my-zmanim.htm").string()});
+        EXPECT_NE(Read("my-zmanim.htm").find(c.heading), std::string::npos) << c.shortName;
     }
 }
 
@@ -581,7 +561,7 @@ TEST_F(HebrewReports, LocaleNamesAreEscapedOnTheWebAndQuotedInCommaSeparatedText
     for (const auto& c : cases) {
         Answer(c.file);
         ASSERT_TRUE(c.report == 0 ? ReportZmanim(false, false) : ReportMoladot(false));
-        const std::string text = ReadAll(folder_ / c.file);
+        const std::string text = Read(c.file);
         for (const char* piece : c.pieces) EXPECT_NE(text.find(piece), std::string::npos) << c.file << ": " << piece;
         if (ReportKindOf(c.file) == ReportKind::WebPage) {
             EXPECT_EQ(text.find("\"Jerry\""), std::string::npos);
@@ -596,7 +576,7 @@ TEST_F(HebrewReports, MoladotCrescentsNeverSeenFarNorth) {
     Answer("moladot.csv");
     ASSERT_TRUE(ReportMoladot(false));
     size_t never = 0;
-    for (const std::string& line : Lines(ReadAll(folder_ / "moladot.csv"))) {
+    for (const std::string& line : Lines(Read("moladot.csv"))) {
         const auto f = CsvFields(line);
         if (f.size() != 16 || f[0].second) continue;
         for (size_t cell : {7u, 11u}) {

@@ -1,5 +1,5 @@
-// Reading back what a report wrote: the whole file, its CR LF lines, how often a text occurs, and
-// the fields of a comma-separated line with whether each was quoted.
+// Reading back what a report wrote: the whole file, its CR LF lines and the fields of a
+// comma-separated line with whether each was quoted.
 #pragma once
 
 #include <filesystem>
@@ -25,12 +25,6 @@ inline std::vector<std::string> CrLfLines(const std::string& text) {
     for (size_t pos; (pos = text.find("\r\n", start)) != std::string::npos; start = pos + 2)
         lines.push_back(text.substr(start, pos - start));
     return lines;
-}
-
-inline size_t CountOf(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
 }
 
 // The fields of a comma-separated line, each with whether it was quoted; a doubled quote inside

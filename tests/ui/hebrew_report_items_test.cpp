@@ -92,6 +92,11 @@ TEST_F(HebrewReportItemsTest, ItemsStartTheirReports) {
         EXPECT_NE(ReadAll(path).find(c.piece), std::string::npos);
         EXPECT_EQ(SuspendUpdates, 0);
     }
+    // The items follow the Hebrew window.
+    mdi_->ClickWindowItem("HebrewCal");
+    for (const auto& c : cases) EXPECT_FALSE(mdi_->ReportItem(c.item)->isEnabled()) << c.item;
+    mdi_->ClickWindowItem("HebrewCal");
+    for (const auto& c : cases) EXPECT_TRUE(mdi_->ReportItem(c.item)->isEnabled()) << c.item;
 }
 
 TEST_F(HebrewReportItemsTest, ZmanimYearShortNamesWritesTheWebSetAndReadsTheDaylightSavingBox) {

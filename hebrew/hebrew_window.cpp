@@ -17,11 +17,11 @@
 #include "foundation/state.h"
 #include "hebrew/cycle_info.h"
 #include "hebrew/festivals.h"
-#include "hebrew/hebrew_report_items.h"
 #include "hebrew/jumps.h"
 #include "hebrew/month_grid.h"
 #include "hebrew/names.h"
 #include "hebrew/possible_weekdays_report.h"
+#include "hebrew/report_items.h"
 #include "hebrew/window_texts.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
@@ -143,6 +143,7 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
         mdi_->SetWindowJump(38, [](int16_t dir) { JumpMolad(dir); });
         ConnectZmanimMoladotOmerReports(mdi_);
         mdi_->ConnectReport("Hebrew_Possible_Weekdays", [] { ListPossibleWeekdayStats(); });
+        ConnectHebrewYearReports(mdi_);
     }
 }
 

@@ -86,7 +86,7 @@ std::string MoladotWriter::ZoneText() const {
     text += " ";
     if (CurrentLocation.UseLMT)
         text += "local mean";
-    else if (AdjustDSTEnabled && AdjustDSTChecked)
+    else if (DaylightSavingApplies())
         text += "DST adjust";
     else
         text += "standard time";
@@ -139,7 +139,7 @@ void MoladotWriter::WriteHead() {
         file_.WriteLine("<h2>" + webKind + " <i>Moladot</i>" + title.substr(title.find(" for")) + "</h2>");
         file_.WriteLine("<p>" + m_.small + PostponeReason(y_, " ", true, true) + "<br>");
         file_.WriteLine(HebrewYearType(y_, true, " ", "<i>", "</i>") + " &mdash; " +
-                        MapLink(CurrentLocation, WebCaption(caption), true) + m_.small_ + "</p>");
+                        MapLink(CurrentLocation, HtmlLocaleCaption(), true) + m_.small_ + "</p>");
         file_.WriteLine("<p>" + m_.small + moladNote + "<br>");
         file_.WriteLine(dstNote + "<br>");
         file_.WriteLine(oldNote + "<br>" + newNote + m_.small_ + "</p>");

@@ -1,22 +1,35 @@
 #include "hebrew/report_texts.h"
 
+#include "foundation/distance.h"
+#include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
+#include "foundation/state.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/names.h"
 
 namespace orv {
 
-std::string HebrewMonthNameOfYear(int32_t year, int32_t month) {
-    if (month == 12) return LastMonthOfHebrewYear(year) == 13 ? "Adar Rishon" : "Adar";
-    if (month < 0 || month > 13) return "";
-    return HebrewMonthNames[static_cast<size_t>(month)];
-}
+std::string HtmlLocaleCaption() { return WebCaption(LocationDescription(CurrentLocation)); }
 
 std::string WebCaption(const std::string& caption) {
     std::string text = HtmlEscape(caption);
     ReplaceAll(text, "\u00B0", "&deg;");
     return text;
+}
+
+std::string ShortGregorianText(double fixed) {
+    const GregorianRecord g = FixedToGregorian(fixed, false);
+    return g.WeekdayName.substr(0, 3) + " " + GregorianMonths[static_cast<size_t>(g.Month)].substr(0, 3) + " " +
+           std::to_string(g.Day) + ", " + std::to_string(g.Year);
+}
+
+bool DaylightSavingApplies() { return AdjustDSTEnabled && AdjustDSTChecked; }
+
+std::string HebrewMonthNameOfYear(int32_t year, int32_t month) {
+    if (month == 12) return LastMonthOfHebrewYear(year) == 13 ? "Adar Rishon" : "Adar";
+    if (month < 0 || month > 13) return "";
+    return HebrewMonthNames[static_cast<size_t>(month)];
 }
 
 std::string ItalicExceptDayNumber(const std::string& text) {

@@ -1,6 +1,6 @@
-// Small text pieces the Hebrew reports share: the month name of a year, the locale caption as a
-// web page holds it, italics that leave a festival's day number upright, and the parts of a
-// chosen report path.
+// Texts the Hebrew reports share: the locale caption of a web page, the short Gregorian date of a
+// day, the month name of a year, italics that leave a festival's day number upright, and the
+// parts of a chosen report path.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +8,19 @@
 
 namespace orv {
 
+// The time panel's caption (the current locale's description) escaped for a web page, its
+// degree signs as "&deg;".
+std::string HtmlLocaleCaption();
+// A plain text (a locale description) for a web page: escaped, each degree sign an entity.
+std::string WebCaption(const std::string& caption);
+// "Sat Apr 12, 2025": the weekday and month abbreviated to three letters.
+std::string ShortGregorianText(double fixed);
+// The time panel's daylight-saving box is enabled (the locale observes it) and ticked.
+bool DaylightSavingApplies();
+
 // The name of month Month (Nisan = 1) in Hebrew year Year: month 12 is "Adar" in a common year
 // and "Adar Rishon" in a leap year.
 std::string HebrewMonthNameOfYear(int32_t year, int32_t month);
-
-// A plain text (a locale description) for a web page: escaped, each degree sign an entity.
-std::string WebCaption(const std::string& caption);
 
 // "<i>" Text "</i>"; a text ending in a digit keeps its last two characters (" 2") after the
 // closing tag. Empty stays empty.

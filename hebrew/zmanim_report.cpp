@@ -158,7 +158,7 @@ bool ZmanimWriter::Run() {
         index_->WriteLine("<h1><i>Zmanim</i> Index for Hebrew Year " + y + "</h1>");
         index_->WriteLine("<h3>" + PostponeReason(year_, " ", true, true) + "</h3>");
         index_->WriteLine("<h3>" + HebrewYearType(year_, true, " ", "<i>", "</i>") + "</h3>");
-        index_->WriteLine("<h3>" + MapLink(CurrentLocation, WebCaption(LocationDescription(CurrentLocation)), true) +
+        index_->WriteLine("<h3>" + MapLink(CurrentLocation, HtmlLocaleCaption(), true) +
                           "</h3>");
         index_->WriteLine("<p>" + lmtLine_ + "</p>");
         index_->WriteLine("<p>(To view the <i>zmanim</i> for any month, click on the month name.)</p>");
@@ -284,7 +284,7 @@ bool ZmanimWriter::NewMonth(double d, const HebrewDayRecord& rec) {
     std::string kind = "Standard Time";
     if (CurrentLocation.UseLMT) {
         kind = "Local Mean Time";
-    } else if (AdjustDSTEnabled && AdjustDSTChecked) {
+    } else if (DaylightSavingApplies()) {
         dstKept_ = true;
         dstStart_ = DSTStart(g1);
         dstEnd_ = DSTEnd(g1);

@@ -33,7 +33,7 @@ public:
     PanelColors* Panel() const override { return nullptr; }
 };
 
-const LabelRef* gEventColorLabels[4] = {nullptr, nullptr, nullptr, nullptr};
+const LabelRef* gEventColorLabels[static_cast<int>(EventColorLabel::Count)] = {};
 
 }  // namespace
 

@@ -80,4 +80,26 @@ void PushLocation(Location& saved, const Location& newLoc) {
     SetLocation(newLoc);
 }
 
+ScopedLocation::ScopedLocation(const Location& other) : saved_(CurrentLocation) {
+    try {
+        SetLocation(other);
+    } catch (...) {
+        // The switch failed part way (in the sun-depression hook): put the old locale back.
+        try {
+            SetLocation(saved_);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+ScopedLocation::~ScopedLocation() {
+    // SetLocation makes the saved locale current before it calls the hook, so a failing hook
+    // cannot leave the other locale in place; the failure itself has nowhere to go from here.
+    try {
+        SetLocation(saved_);
+    } catch (...) {
+    }
+}
+
 }  // namespace orv

@@ -49,4 +49,17 @@ void PushLocation(Location& saved, const Location& newLoc);
 // recomputed through the time panel's hook); otherwise does nothing.
 void SetLocation(const Location& loc);
 
+// Makes Other the current locale for the life of the object and the locale it found current again
+// when it ends, on every path out, an exception included. Both switches go through SetLocation.
+class ScopedLocation {
+public:
+    explicit ScopedLocation(const Location& other);
+    ~ScopedLocation();
+    ScopedLocation(const ScopedLocation&) = delete;
+    ScopedLocation& operator=(const ScopedLocation&) = delete;
+
+private:
+    Location saved_;
+};
+
 }  // namespace orv

@@ -147,6 +147,8 @@ PaschalMoonCache AstroPaschalMoonCache;
 int32_t DominicalYear = 0;
 bool DominicalRevised = false;
 std::string DominicalMemo;
+std::array<NorouzCacheEntry, 4> NorouzCache;
+size_t NorouzCacheNext = 0;
 
 void EmptyPaschalMoonCaches() {
     GregorianPaschalMoonCache = PaschalMoonCache{};
@@ -264,6 +266,8 @@ void ResetSharedState() {
     DominicalYear = 0;
     DominicalRevised = false;
     DominicalMemo.clear();
+    NorouzCache.fill(NorouzCacheEntry{});
+    NorouzCacheNext = 0;
 
 
 

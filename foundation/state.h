@@ -179,6 +179,17 @@ void EmptyPaschalMoonCaches();
 extern int32_t DominicalYear;
 extern bool DominicalRevised;
 extern std::string DominicalMemo;
+// The last few Persian new years found (Norouz), each with the day numbering (GregorianEpoch) and
+// Delta T setting it was found under: an entry answers only while both are still in force.
+struct NorouzCacheEntry {
+    bool Filled = false;
+    int64_t Year = 0;
+    double Epoch = 0;
+    bool DeltaTOff = false;
+    double Day = 0;
+};
+extern std::array<NorouzCacheEntry, 4> NorouzCache;
+extern size_t NorouzCacheNext;  // the entry the next search overwrites
 
 
 

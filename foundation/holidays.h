@@ -50,8 +50,16 @@ double AstroPaschalMoon(int32_t year);
 
 // The date labels whose colours the events posted by the core take: the Gregorian window's
 // GregorianDate, the Julian window's TheJulianDate and TheRomanDate, the Persian window's
-// ThePersianDate, the oriental window's TheOrientDate.
-enum class EventColorLabel { GregorianDate, TheJulianDate, TheRomanDate, ThePersianDate, TheOrientDate, Count };
+// ThePersianDate, the Hebrew window's HebrewDate, the oriental window's TheOrientDate.
+enum class EventColorLabel {
+    GregorianDate,
+    TheJulianDate,
+    TheRomanDate,
+    ThePersianDate,
+    HebrewDate,
+    TheOrientDate,
+    Count
+};
 // A window registers its label when it is created (nullptr unregisters it). Until then, and in
 // the core's tests, the rows take black text on white.
 void SetEventColorLabel(EventColorLabel which, const LabelRef* label);

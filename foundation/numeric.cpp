@@ -527,6 +527,8 @@ std::string NumberText(double x) {
     return text.append(digits, 0, whole).append(".").append(digits, whole);
 }
 
+std::string PercentText(double fraction) { return FixedText(RoundPlaces(fraction * 100, 1), 1) + "%"; }
+
 std::string FixedText(double x, int places) {
     if (!std::isfinite(x)) return NumberText(x);
     char buf[400];

@@ -105,6 +105,8 @@ std::string StripAmpersands(const std::string& s);
 // decimals ("0.0001", "-0.04", "123.25", "100000000000000"); the others as a mantissa and a
 // signed exponent of at least two digits ("1E+15", "1.5E-05", "9E+99"). Zero is "0".
 std::string NumberText(double x);
+// A fraction as a percentage with one decimal, "0.0%": 0.28033 gives "28.0%".
+std::string PercentText(double fraction);
 // X with Places decimals, rounded from its exact binary value (halves to even), "." as the
 // decimal point whatever the process locale: FixedText(2.25, 1) = "2.2", FixedText(-0.04, 1) = "-0.0".
 std::string FixedText(double x, int places);

@@ -10,6 +10,8 @@
 #include "foundation/shell_hooks.h"
 #include "foundation/solar.h"
 #include "hebrew/arithmetic.h"
+#include "hebrew/festivals.h"
+#include "hebrew/year_character.h"
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
 #include "lunar/oriental.h"
@@ -239,6 +241,8 @@ void ResetSharedState() {
     MapServerIndex = 1;
     for (size_t k = 0; k < MapServerHosts.size(); ++k) MapServerHosts[k] = DefaultMapServerHosts[k];
     ResetHebrewArithmeticState();
+    ResetHebrewDayEvents();
+    ResetYearCharacterMemo();
 
 
 

@@ -92,6 +92,36 @@ double NighttimeTemporalHour(double date) {
     return span == Never ? Never : span / 12;
 }
 
+namespace {
+
+// One sixth of the span from A to B, or Never.
+double SixthOf(double from, double to) {
+    const double span = MomentDiff(to, from);
+    return span == Never ? Never : span / 6;
+}
+
+}  // namespace
+
+double AddTemporalHours(double start, double count, double hourLength) {
+    if (start == Never || hourLength == Never) return Never;
+    const double t = start + count * hourLength;
+    return t > Never ? Never : t;
+}
+
+double PreDawnTemporalHour(double date) { return SixthOf(Midnight(date), Sunrise(date)); }
+
+double MorningTemporalHour(double date) { return SixthOf(Sunrise(date), Midday(date)); }
+
+double AfternoonTemporalHour(double date) { return SixthOf(Midday(date), Sunset(date)); }
+
+double EveningTemporalHour(double date) { return SixthOf(Sunset(date), Midnight(date + 1)); }
+
+double SundialToStandard(double date, double hour) {
+    if (hour < 6) return AddTemporalHours(Sunset(date - 1), hour + 6, NighttimeTemporalHour(date - 1));
+    if (hour <= 18) return AddTemporalHours(Sunrise(date), hour - 6, DaytimeTemporalHour(date));
+    return AddTemporalHours(Sunset(date), hour - 18, NighttimeTemporalHour(date));
+}
+
 double SolarAltitude(double apparent) {
     const double delta = DegreesToRadians(SolarDeclination(ApparentToUniversal(apparent)));
     const double hourAngle = (0.5 - Modulo(apparent, 1)) * 360;  // degrees, positive before noon

@@ -20,6 +20,19 @@ double MomentDiff(double a, double b);
 double DaytimeTemporalHour(double date);
 // Length (days) of one twelfth of the night from this sunset to the next sunrise, or Never.
 double NighttimeTemporalHour(double date);
+// Lengths (days) of one sixth of apparent midnight to sunrise, sunrise to apparent noon, apparent
+// noon to sunset and sunset to the next apparent midnight; Never when the sunrise or sunset
+// needed is Never.
+double PreDawnTemporalHour(double date);
+double MorningTemporalHour(double date);
+double AfternoonTemporalHour(double date);
+double EveningTemporalHour(double date);
+// Standard-time moment of seasonal hour Hour (0 to 24; 6 = sunrise, 18 = sunset) of the day:
+// before 6 counted in night hours from the sunset before, from 6 to 18 in daytime hours from
+// sunrise, after 18 in night hours from sunset. Never when an event or hour it needs is Never.
+double SundialToStandard(double date, double hour);
+// Start + Count x HourLength, or Never when Start or HourLength is Never or the sum passes Never.
+double AddTemporalHours(double start, double count, double hourLength);
 
 // The Sun's altitude in degrees at a local apparent moment (no refraction).
 double SolarAltitude(double apparent);

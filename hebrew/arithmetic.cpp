@@ -7,6 +7,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "hebrew/names.h"
 
 namespace orv {
 
@@ -131,9 +132,6 @@ int32_t YearOfFixed(int64_t f, int64_t& thisNewYear, int64_t& nextNewYear) {
     return ToInt32(static_cast<double>(y - 1));
 }
 
-constexpr std::array<const char*, 7> HebrewWeekdayNames = {"Yom Rishon",   "Yom Sheini", "Yom Shlishi", "Yom Rivii",
-                                                     "Yom Chamishi", "Yom Shishi", "Yom Shabbat"};
-
 }  // namespace
 
 double HebrewElapsedDays(int32_t hYear) { return static_cast<double>(ElapsedDays(hYear)); }
@@ -179,11 +177,17 @@ int16_t LastDayOfHebrewMonth(int32_t hYear, int32_t hMonth) {
     }
 }
 
-int16_t LastMonthOfHebrewYear(int32_t hYear) { return isHebrewLeapYear19(hYear) ? 13 : 12; }
+int16_t LastMonthOfHebrewYear(int32_t hYear) {
+    const bool leap = isHebrewLeapYear19(hYear);
+    SetAdarName(HebrewMonthNames, leap);
+    return leap ? 13 : 12;
+}
 
 double HebrewToFixed(int32_t hYear, int32_t hMonth, int16_t hDay) {
     HebrewYearLayout layout;
     LayoutOfYear(hYear, layout);
+    // Counting from Tishrei past the year's last month names that year's Adar.
+    if (hMonth < 7) SetAdarName(HebrewMonthNames, layout.leap);
     return static_cast<double>(layout.Start(hMonth) + hDay - 1);
 }
 
@@ -216,6 +220,7 @@ void FixedToHebrewRecord(double fixedDate, bool withEvents, HebrewDayRecord& day
     const int32_t year = YearOfFixed(f, thisNewYear, nextNewYear);
     HebrewYearLayout layout;
     layout.Fill(year, thisNewYear, nextNewYear);
+    SetAdarName(HebrewMonthNames, layout.leap);
     rec.Year = year;
     rec.DayOfYear = ToInt16(static_cast<double>(f - thisNewYear + 1));
 
@@ -226,7 +231,7 @@ void FixedToHebrewRecord(double fixedDate, bool withEvents, HebrewDayRecord& day
 
     const int32_t weekday = DayOfWeek(fixed);
     rec.Weekday = weekday + 1;
-    rec.WeekdayName = HebrewWeekdayNames[weekday];
+    rec.WeekdayName = HebrewWeekdayName(fixed);
 
     if (withEvents && EventsFiller != nullptr) EventsFiller(rec);
     dayRec = std::move(rec);
@@ -237,6 +242,8 @@ void SetHebrewDayEventsFiller(HebrewDayEventsFiller filler) { EventsFiller = fil
 void ResetHebrewArithmeticState() {
     LeapMode = 0;
     AstroHebMode = 21;
+    InHebrew = false;
+    LoadHebrewNames();
     CurrentHebrewDay = HebrewDayRecord{};
 }
 

@@ -7,6 +7,8 @@
 #include "foundation/gregorian.h"
 #include "foundation/jumps.h"
 #include "foundation/state.h"
+#include "hebrew/arithmetic.h"
+#include "hebrew/molad.h"
 #include "shell/application.h"
 #include "shell/events.h"
 #include "shell/monthly.h"
@@ -93,6 +95,18 @@ TEST_F(NavigationMenusTest, EasterJumpsFromEasterMidnight) {
     mdi_->NextMenu_Click(32);
     EXPECT_EQ(CurrentMoment, GregorianToFixed(2025, 4, 20));
     EXPECT_EQ(Text("JumpAgain"), "Again (Next Easter)");
+}
+
+TEST_F(NavigationMenusTest, MoladMomentStepsOneMeanMonthAgain) {
+    const double nisan = TraditionalMoladToUniversal(TraditionalMolad(ElapsedMonths19(5784, 1)));
+    CurrentMoment = nisan - 30.0 / 86400;  // within the tolerance: counts as at the molad
+    mdi_->NextMenu_Click(38);
+    EXPECT_NEAR(CurrentMoment, nisan + kMoladInterval, 1e-9);
+    EXPECT_EQ(Text("JumpAgain"), "Again (Next Molad Moment)");
+    mdi_->JumpAgain_Click();
+    EXPECT_NEAR(CurrentMoment, nisan + 2 * kMoladInterval, 1e-9);
+    mdi_->PrevMenu_Click(38);
+    EXPECT_NEAR(CurrentMoment, nisan + kMoladInterval, 1e-9);
 }
 
 TEST_F(NavigationMenusTest, PreviousAndNextMenusHoldTheirItems) {

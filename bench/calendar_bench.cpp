@@ -2,15 +2,27 @@
 // month-grid page and report row runs many times.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
 
 namespace {
 
-// Walks through a few centuries of days so the year cache is hit as in a report or month page.
+// A few centuries of days, walked in order as a report or a month page does (the year cache
+// answers for every day but the first of its year) or in a shuffled order (it hardly ever does).
 constexpr double kFirstDay = 700000;
 constexpr double kDays = 100000;
+
+std::vector<double> ShuffledDays() {
+    std::vector<double> days;
+    for (double d = kFirstDay; d < kFirstDay + kDays; ++d) days.push_back(d);
+    std::shuffle(days.begin(), days.end(), std::mt19937_64(20240229));
+    return days;
+}
 
 void BM_FixedToGregorian(benchmark::State& state) {
     orv::ResetSharedState();
@@ -21,6 +33,17 @@ void BM_FixedToGregorian(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FixedToGregorian);
+
+void BM_FixedToGregorianShuffled(benchmark::State& state) {
+    orv::ResetSharedState();
+    const std::vector<double> days = ShuffledDays();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(orv::FixedToGregorian(days[i], false));
+        i = i + 1 < days.size() ? i + 1 : 0;
+    }
+}
+BENCHMARK(BM_FixedToGregorianShuffled);
 
 void BM_GregorianToFixed(benchmark::State& state) {
     orv::ResetSharedState();

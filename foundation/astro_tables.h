@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -20,6 +21,73 @@ inline double SeriesSinDegrees(double angle) {
 inline double SeriesCosDegrees(double angle) {
     return std::cos((angle - 360 * std::floor(angle * (1.0 / 360))) * 0.0174532925199433);
 }
+
+// Sines and cosines of two angles in degrees at once, without a library call, for the series that
+// are summed many times over (the Sun's longitude in every step of a search). Each angle is split
+// into the nearest multiple k of 180 degrees and a remainder within +-90 degrees; the remainder is
+// exact (the difference of two doubles within a factor of two of each other), so only its turn
+// into radians rounds. Taylor polynomials to the 19th and 20th power leave a truncation error
+// below 3E-16 there, and the parity of k gives the sign. The values lie within a few units in the
+// last place of SeriesSinDegrees and SeriesCosDegrees of the same angles while the angles stay
+// below 2^50 degrees in size; callers keep them far below.
+using Double2 = double __attribute__((vector_size(16)));
+using Bits2 = uint64_t __attribute__((vector_size(16)));
+
+namespace series_detail {
+
+// The remainder in radians and the sign bit of (-1)^k.
+struct HalfTurns {
+    Double2 x;
+    Bits2 sign;
+};
+inline HalfTurns SplitHalfTurns(Double2 angle) {
+    constexpr double kToInteger = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
+    const Double2 shifted = angle * (1.0 / 180) + kToInteger;
+    const Double2 k = shifted - kToInteger;
+    // The integer sits in the low bits of the shifted value's mantissa, two's complement.
+    return {(angle - 180 * k) * 0.0174532925199433, std::bit_cast<Bits2>(shifted) << 63};
+}
+
+inline Double2 WithSign(Double2 v, Bits2 sign) {
+    return std::bit_cast<Double2>(std::bit_cast<Bits2>(v) ^ sign);
+}
+
+constexpr double InverseFactorial(int n) { return n <= 1 ? 1.0 : InverseFactorial(n - 1) / n; }
+
+// Taylor coefficients of (sin x - x) / x^3 and (cos x - 1) / x^2 as polynomials in x^2.
+constexpr double kSinTaylor[9] = {-InverseFactorial(3),  InverseFactorial(5),  -InverseFactorial(7),
+                                  InverseFactorial(9),   -InverseFactorial(11), InverseFactorial(13),
+                                  -InverseFactorial(15), InverseFactorial(17),  -InverseFactorial(19)};
+constexpr double kCosTaylor[10] = {-InverseFactorial(2),  InverseFactorial(4),  -InverseFactorial(6),
+                                   InverseFactorial(8),   -InverseFactorial(10), InverseFactorial(12),
+                                   -InverseFactorial(14), InverseFactorial(16),  -InverseFactorial(18),
+                                   InverseFactorial(20)};
+
+// c[0] + c[1] y + c[2] y^2 + ... by Horner's rule.
+template <int N>
+inline Double2 Horner(Double2 y, const double (&c)[N]) {
+    Double2 p = y * c[N - 1] + c[N - 2];
+    for (int i = N - 3; i >= 0; --i) p = p * y + c[i];
+    return p;
+}
+
+}  // namespace series_detail
+
+inline Double2 SeriesSinDegrees2(Double2 angle) {
+    const series_detail::HalfTurns h = series_detail::SplitHalfTurns(angle);
+    const Double2 x2 = h.x * h.x;
+    return series_detail::WithSign(h.x + h.x * x2 * series_detail::Horner(x2, series_detail::kSinTaylor), h.sign);
+}
+
+inline Double2 SeriesCosDegrees2(Double2 angle) {
+    const series_detail::HalfTurns h = series_detail::SplitHalfTurns(angle);
+    const Double2 x2 = h.x * h.x;
+    return series_detail::WithSign(x2 * series_detail::Horner(x2, series_detail::kCosTaylor) + 1, h.sign);
+}
+
+// The same for one angle.
+inline double SeriesSinDegreesFast(double angle) { return SeriesSinDegrees2(Double2{angle, angle})[0]; }
+inline double SeriesCosDegreesFast(double angle) { return SeriesCosDegrees2(Double2{angle, angle})[0]; }
 
 // One term of the Sun's longitude: amplitude * sin(phase + rate * c), amplitude in 1e-7 radian,
 // phase in degrees, rate in degrees per Julian century.

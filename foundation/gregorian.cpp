@@ -1,5 +1,7 @@
 #include "foundation/gregorian.h"
 
+#include <array>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +20,7 @@ namespace {
 // two such whole numbers is never within 15-digit noise of an integer it does not equal. Anything
 // else (fractions, huge values) takes the general path through Floor and Modulo.
 constexpr double kWholeLimit = 1e12;
+constexpr int64_t kWholeDays = 1000000000000;
 
 inline bool IsSmallWhole(double x) {
     return x > -kWholeLimit && x < kWholeLimit && x == static_cast<double>(static_cast<int64_t>(x));
@@ -58,7 +61,7 @@ inline int64_t DaysBeforeYear(int64_t year) {
 // Divisible by 4, and by 400 when divisible by 100, that is by 16 when divisible by 25 (C++
 // remainders are 0 exactly when the floored ones are; the low bits of a two's-complement number
 // give its divisibility by 4 and 16 whatever its sign).
-inline bool LeapYear(int64_t year) { return (year & 3) == 0 && (year % 25 != 0 || (year & 15) == 0); }
+constexpr bool LeapYear(int64_t year) { return (year & 3) == 0 && (year % 25 != 0 || (year & 15) == 0); }
 
 // Days before the first of the month within the year, with the February correction.
 inline int64_t DaysBeforeMonth(int64_t year, int64_t month, int64_t day) {
@@ -66,41 +69,67 @@ inline int64_t DaysBeforeMonth(int64_t year, int64_t month, int64_t day) {
     return FloorDiv(367 * month - 362, 12) + c + day;  // month may be any 16-bit value
 }
 
-// The one-entry cache of FixedToGregorianYear, keyed on the count relative to GregorianEpoch.
+// Days from the start of a 400-year cycle (one that begins with a year 1 modulo 400) to 1 January
+// of each of its years, and to the end of the cycle.
+constexpr std::array<uint32_t, 401> MakeCycleYearStarts() {
+    std::array<uint32_t, 401> starts{};
+    for (uint32_t k = 0; k < 400; ++k) starts[k + 1] = starts[k] + (LeapYear(k + 1) ? 366 : 365);
+    return starts;
+}
+constexpr std::array<uint32_t, 401> kCycleYearStarts = MakeCycleYearStarts();
+static_assert(kCycleYearStarts[400] == 146097);
+
+// Day r of a 400-year cycle lies in year k or k + 1 of the cycle (counted from 0), where k is
+// r * 400 / 146097 taken down to a whole number with this 32-bit fixed-point factor; the table
+// settles which. The compiler checks it for every day of the cycle.
+constexpr uint64_t kCycleYearsPerDay = (uint64_t{400} << 32) / 146097;
+constexpr uint32_t CycleYearOfDay(uint32_t r) {
+    const auto k = static_cast<uint32_t>((uint64_t{r} * kCycleYearsPerDay) >> 32);
+    return k + (r >= kCycleYearStarts[k + 1] ? 1 : 0);
+}
+constexpr bool CycleYearsHold() {
+    for (uint32_t r = 0; r < 146097; ++r) {
+        const uint32_t k = CycleYearOfDay(r);
+        if (r < kCycleYearStarts[k] || r >= kCycleYearStarts[k + 1]) return false;
+    }
+    return true;
+}
+static_assert(CycleYearsHold());
+
+// The year that holds a whole count of days from 1 January of year 1, with the count of its
+// 1 January and its length.
+struct YearSpan {
+    int64_t year;
+    int64_t first;
+    int64_t length;
+};
+inline YearSpan YearOfWholeCount(int64_t n) {
+    // Whole cycles are added so that the count is positive (beyond the 10^12 days of IsSmallWhole).
+    constexpr int64_t kCycles = 7000000;
+    const auto z = static_cast<uint64_t>(n + kCycles * 146097);
+    const uint64_t q = z / 146097;
+    const uint32_t k = CycleYearOfDay(static_cast<uint32_t>(z - q * 146097));
+    const int64_t cycles = static_cast<int64_t>(q) - kCycles;
+    return {400 * cycles + k + 1, 146097 * cycles + kCycleYearStarts[k],
+            kCycleYearStarts[k + 1] - kCycleYearStarts[k]};
+}
+
+// The one-entry cache of FixedToGregorianYear, keyed on the count relative to GregorianEpoch, so
+// it stays valid when the day numbering changes. A whole count is answered for every day of the
+// year computed last (the count of its 1 January and its length are kept), so a walk from day to
+// day finds each year once; a fractional count is answered only for itself.
 struct YearCache {
     bool valid = false;
     double d0 = 0;
     int32_t year = 0;
+    int64_t first = 0;   // count of 1 January of the year
+    int64_t length = 0;  // days in the year; 0 while the key is fractional
+    bool fits = false;   // 365 (year - 1) is a 32-bit product, as GregorianToFixed needs
 };
 YearCache yearCache;
 
-int32_t YearOfCount(double d0);
-
-// FixedToGregorianYear with its cache.
-inline int32_t CachedYear(double fixed) {
-    const double d0 = fixed - GregorianEpoch;
-    if (yearCache.valid && yearCache.d0 == d0) return yearCache.year;
-    const int32_t year = YearOfCount(d0);
-    yearCache.valid = true;
-    yearCache.d0 = d0;
-    yearCache.year = year;
-    return year;
-}
-
 int32_t YearOfCount(double d0) {
-    if (IsSmallWhole(d0)) {
-        // Whole 400-year cycles are added so that every count is positive and the floors are
-        // plain divisions; they are taken off the year again.
-        constexpr int64_t kCycles = 7000000;  // beyond 10^12 days
-        const auto d = static_cast<uint64_t>(static_cast<int64_t>(d0) + kCycles * 146097);
-        const uint64_t q400 = d / 146097, d1 = d % 146097;
-        const uint64_t q100 = d1 / 36524, d2 = d1 % 36524;
-        const uint64_t q4 = d2 / 1461, d3 = d2 % 1461;
-        const uint64_t q1 = d3 / 365;
-        int64_t year = static_cast<int64_t>(400 * q400 + 100 * q100 + 4 * q4 + q1) - 400 * kCycles;
-        if (q100 != 4 && q1 != 4) ++year;
-        return static_cast<int32_t>(Fit32(year));
-    }
+    if (IsSmallWhole(d0)) return static_cast<int32_t>(Fit32(YearOfWholeCount(static_cast<int64_t>(d0)).year));
     const int32_t q400 = ToInt32(Floor(d0 / 146097));
     const double d1 = Modulo(d0, 146097);
     const int32_t q100 = ToInt32(Floor(d1 / 36524));
@@ -113,15 +142,90 @@ int32_t YearOfCount(double d0) {
     return ToInt32(year);
 }
 
+// Computes the year of a whole count (below 10^12 in size) into the cache.
+inline int32_t FillYearCache(int64_t n) {
+    const YearSpan span = YearOfWholeCount(n);
+    const auto year = static_cast<int32_t>(Fit32(span.year));
+    const int64_t product = 365 * (span.year - 1);
+    yearCache = YearCache{true,        static_cast<double>(n), year, span.first,
+                          span.length, product >= INT32_MIN && product <= INT32_MAX};
+    return year;
+}
+
+// FixedToGregorianYear with its cache.
+inline int32_t CachedYear(double fixed) {
+    const double d0 = fixed - GregorianEpoch;
+    if (IsSmallWhole(d0)) {
+        const auto n = static_cast<int64_t>(d0);
+        if (static_cast<uint64_t>(n - yearCache.first) < static_cast<uint64_t>(yearCache.length))
+            return yearCache.year;
+        return FillYearCache(n);
+    }
+    if (yearCache.valid && yearCache.d0 == d0) return yearCache.year;
+    const int32_t year = YearOfCount(d0);
+    yearCache = YearCache{true, d0, year, 0, 0, false};
+    return year;
+}
+
+// Month and day of each day of a common and of a leap year, by the day's number less one.
+struct MonthDay {
+    uint8_t month, day;
+};
+struct MonthDayTable {
+    MonthDay days[2][366];  // common year, leap year
+};
+constexpr MonthDayTable MakeMonthDayTable() {
+    constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    MonthDayTable t{};
+    for (int isLeap = 0; isLeap < 2; ++isLeap) {
+        MonthDay* days = t.days[isLeap];
+        int prior = 0;
+        for (int m = 1; m <= 12; ++m) {
+            const int length = kLengths[m - 1] + (m == 2 ? isLeap : 0);
+            for (int d = 1; d <= length; ++d) days[prior++] = {static_cast<uint8_t>(m), static_cast<uint8_t>(d)};
+        }
+    }
+    return t;
+}
+constexpr MonthDayTable kMonthDays = MakeMonthDayTable();
+
+// The epoch and the weekday offset as integers, taken again whenever either value changes.
+struct Numbering {
+    double epoch = std::numeric_limits<double>::quiet_NaN();
+    double offset = std::numeric_limits<double>::quiet_NaN();
+    bool whole = false;
+    int64_t epochDays = 0;
+    int64_t offsetDays = 0;
+};
+Numbering numbering;
+
+inline const Numbering& CurrentNumbering() {
+    if (!(GregorianEpoch == numbering.epoch && WeekdayOffset == numbering.offset)) {
+        numbering.epoch = GregorianEpoch;
+        numbering.offset = WeekdayOffset;
+        numbering.whole = IsSmallWhole(GregorianEpoch) && IsSmallWhole(WeekdayOffset);
+        numbering.epochDays = numbering.whole ? static_cast<int64_t>(GregorianEpoch) : 0;
+        numbering.offsetDays = numbering.whole ? static_cast<int64_t>(WeekdayOffset) : 0;
+    }
+    return numbering;
+}
+
 // While the epoch and the weekday offset are small whole numbers (always, unless a stored epoch
 // was fractional), whole days can be worked in integers throughout.
-inline bool WholeEpoch() { return IsSmallWhole(GregorianEpoch) && IsSmallWhole(WeekdayOffset); }
+inline bool WholeEpoch() { return CurrentNumbering().whole; }
 
 // DayOfWeek of a whole fixed day, in integers (WholeEpoch() holds).
 inline int64_t WeekdayOfWhole(int64_t fixed) {
     // Whole weeks are added so the remainder is taken of a positive number.
     constexpr int64_t kWeeks = int64_t{1} << 40;
-    return static_cast<int64_t>(static_cast<uint64_t>(fixed - static_cast<int64_t>(WeekdayOffset) + 7 * kWeeks) % 7);
+    return static_cast<int64_t>(static_cast<uint64_t>(fixed - numbering.offsetDays + 7 * kWeeks) % 7);
+}
+
+// X as a whole number of days when it is one (and small): the integer paths then apply.
+inline bool WholeDays(double x, int64_t& days) {
+    if (!(x > -kWholeLimit && x < kWholeLimit)) return false;
+    days = static_cast<int64_t>(x);
+    return static_cast<double>(days) == x;
 }
 
 // GregorianYearEnd in integers, unchecked: the caller checks the 32-bit product.
@@ -169,8 +273,35 @@ int32_t FixedToGregorianYear(double fixed) { return CachedYear(fixed); }
 
 GregorianRecord FixedToGregorian(double fixed, bool findHolidays) {
     GregorianRecord r;
-    const double date = FloorDay(fixed);
+    int64_t day = 0;
+    const bool wholeFixed = WholeDays(fixed, day);
+    const double date = wholeFixed ? fixed : Floor(fixed);
     r.Fixed = date;
+    const Numbering& w = CurrentNumbering();
+    if (w.whole && (wholeFixed || WholeDays(date, day))) {
+        // Integers throughout. The year cache holds the count of 1 January of its year: the day
+        // of the year is the difference, and month and day come from the table.
+        const int64_t n = day - w.epochDays;
+        if (static_cast<uint64_t>(n - yearCache.first) >= static_cast<uint64_t>(yearCache.length)) {
+            if (n > -kWholeDays && n < kWholeDays)
+                FillYearCache(n);
+            else
+                CachedYear(date);
+        }
+        const YearCache& y = yearCache;
+        if (y.fits) {
+            r.Year = y.year;
+            const int64_t prior = n - y.first;
+            r.DayOfYear = static_cast<int16_t>(prior + 1);
+            const MonthDay md = kMonthDays.days[y.length - 365][prior];
+            r.Month = md.month;
+            r.Day = md.day;
+            r.Weekday = static_cast<int32_t>(WeekdayOfWhole(day));
+            r.WeekdayName = WeekdayNameOf(r.Weekday);
+            if (findHolidays && GregorianHolidaysLink) GregorianHolidaysLink(r);
+            return r;
+        }
+    }
     const int32_t year = CachedYear(date);
     r.Year = year;
     const bool leap = LeapYear(year);

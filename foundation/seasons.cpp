@@ -56,6 +56,23 @@ int SeasonField(double lambda) {
     return static_cast<int>(Modulo(lambda / 90, 4));
 }
 
+// The 24 periodic terms of the equinoxes by columns, two to a pair.
+struct PeriodicColumns {
+    Double2 a[12], b[12], c[12];
+};
+const PeriodicColumns& Periodic() {
+    static const PeriodicColumns columns = [] {
+        PeriodicColumns t{};
+        for (size_t i = 0; i < EquinoxPeriodicTerms.size(); ++i) {
+            t.a[i / 2][i % 2] = EquinoxPeriodicTerms[i].a;
+            t.b[i / 2][i % 2] = EquinoxPeriodicTerms[i].b;
+            t.c[i / 2][i % 2] = EquinoxPeriodicTerms[i].c;
+        }
+        return t;
+    }();
+    return columns;
+}
+
 }  // namespace
 
 void ResetSeasonCaches() {
@@ -120,9 +137,10 @@ double EquinoxSolsticeMeeus(int32_t year, int16_t season, bool periodic) {
         const double t = (jde0 - 2451545.0) / 36525;
         const double w = 35999.373 * t - 2.47;
         const double dl = 1 + 0.0334 * CosDegrees(w) + 0.0007 * CosDegrees(2 * w);
-        double s = 0;
-        for (const EquinoxPeriodicTerm& term : EquinoxPeriodicTerms) s += term.a * SeriesCosDegrees(term.b + term.c * t);
-        jde = jde0 + s / (100000 * dl);
+        const PeriodicColumns& terms = Periodic();
+        Double2 sum = {0, 0};
+        for (int i = 0; i < 12; ++i) sum += terms.a[i] * SeriesCosDegrees2(terms.b[i] + terms.c[i] * t);
+        jde = jde0 + (sum[0] + sum[1]) / (100000 * dl);
     }
     return DynamicalToUniversal(JDToFixed(jde));
 }

@@ -258,6 +258,83 @@ TEST_P(GregorianSweep, RoundTripOverTheWholeSupportedRange) {
 INSTANTIATE_TEST_SUITE_P(TwoNumberings, GregorianSweep,
                          ::testing::Combine(::testing::Values(0, 1), ::testing::Values(0, 1, 2, 3)));
 
+// The Gregorian date of a day by the plain steps, in doubles with the program's Floor and Modulo:
+// the year from the 400-, 100-, 4- and 1-year cycles, the month from the days since 1 January
+// with the correction from 1 March on, the day from the first of the month.
+double PlainGregorianToFixed(double year, double month, double day) {
+    const bool leap = Modulo(year, Modulo(year, 100) == 0 ? 400 : 4) == 0;
+    const double c = month <= 2 ? 0 : (leap ? -1 : -2);
+    return GregorianEpoch - 1 + 365 * (year - 1) + Floor((year - 1) / 4) - Floor((year - 1) / 100) +
+           Floor((year - 1) / 400) + Floor((367 * month - 362) / 12) + c + day;
+}
+
+struct PlainDate {
+    double year, month, day, dayOfYear, weekday;
+};
+
+PlainDate PlainFixedToGregorian(double fixed) {
+    const double date = Floor(fixed);
+    const double d0 = date - GregorianEpoch;
+    const double q400 = Floor(d0 / 146097), d1 = Modulo(d0, 146097);
+    const double q100 = Floor(d1 / 36524), d2 = Modulo(d1, 36524);
+    const double q4 = Floor(d2 / 1461), d3 = Modulo(d2, 1461);
+    const double q1 = Floor(d3 / 365);
+    const double year = 400 * q400 + 100 * q100 + 4 * q4 + q1 + (q100 != 4 && q1 != 4 ? 1 : 0);
+    const double prior = date - PlainGregorianToFixed(year, 1, 1);
+    const bool leap = Modulo(year, Modulo(year, 100) == 0 ? 400 : 4) == 0;
+    const double c = date < PlainGregorianToFixed(year, 3, 1) ? 0 : (leap ? 1 : 2);
+    const double month = Floor((12 * (prior + c) + 373) / 367);
+    return {year, month, date - PlainGregorianToFixed(year, month, 1) + 1, prior + 1, Modulo(date - WeekdayOffset, 7)};
+}
+
+// Every supported day, walked in order (the year cache answering) and asked again with the cache
+// emptied: each field as the plain steps give it. Four slices run side by side.
+class GregorianPlainSweep : public Gregorian, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GregorianPlainSweep, EqualsThePlainStepsOverTheWholeSupportedRange) {
+    const int slice = GetParam();
+    const double span = (static_cast<double>(MaxFixedDay) - MinFixedDay + 1) / 4;
+    const double from = MinFixedDay + std::floor(span * slice);
+    const double to = slice == 3 ? MaxFixedDay : MinFixedDay + std::floor(span * (slice + 1)) - 1;
+    long failures = 0;
+    for (double d = from; d <= to; d += 1) {
+        const PlainDate p = PlainFixedToGregorian(d);
+        const GregorianRecord walked = FixedToGregorian(d, false);
+        ResetGregorianCaches();
+        const GregorianRecord cold = FixedToGregorian(d, false);
+        for (const GregorianRecord& g : {walked, cold}) {
+            const bool same = g.Fixed == d && g.Year == p.year && g.Month == p.month && g.Day == p.day &&
+                              g.DayOfYear == p.dayOfYear && g.Weekday == p.weekday &&
+                              g.WeekdayName == WeekdayNames[static_cast<size_t>(p.weekday)];
+            if (!same && ++failures < 5) ADD_FAILURE() << "day " << d;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourSlices, GregorianPlainSweep, ::testing::Values(0, 1, 2, 3));
+
+TEST_F(Gregorian, YearCacheAnswersForEveryDayOfItsYear) {
+    // Days in and around the leap year 2024 in an order that enters the cached year from both
+    // sides, under two numberings one after the other (the cache is not emptied between).
+    const struct {
+        double offset;  // days from 1 January 2024
+        int32_t year;
+        int16_t dayOfYear;
+    } walk[] = {{100, 2024, 101}, {0, 2024, 1},   {365, 2024, 366}, {366, 2025, 1},  {365, 2024, 366},
+                {-1, 2023, 365},  {0.5, 2024, 1}, {59, 2024, 60},   {-366, 2022, 365}, {200, 2024, 201}};
+    for (int numbering : {0, 1}) {
+        if (numbering == 1) SetFixedEpoch(kRdJan1st2001, 1, "2001");
+        const double jan1 = GregorianToFixed(2024, 1, 1);
+        for (const auto& w : walk) {
+            EXPECT_EQ(FixedToGregorianYear(jan1 + w.offset), w.year) << w.offset;
+            const GregorianRecord g = FixedToGregorian(jan1 + w.offset, false);
+            EXPECT_EQ(g.Year, w.year) << w.offset;
+            EXPECT_EQ(g.DayOfYear, w.dayOfYear) << w.offset;
+        }
+    }
+}
+
 TEST_F(Gregorian, DateTexts) {
     const GregorianRecord jan5 = FixedToGregorian(GregorianToFixed(2020, 1, 5), false);
     EXPECT_EQ(GregorianDateLongString(jan5), "Sunday, January 5, 2020");

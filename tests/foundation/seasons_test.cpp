@@ -6,7 +6,9 @@
 #include <limits>
 #include <stdexcept>
 
+#include "foundation/astro_tables.h"
 #include "foundation/day_numbering.h"
+#include "foundation/numeric.h"
 #include "foundation/seasons.h"
 #include "foundation/solar.h"
 #include "foundation/state.h"
@@ -49,6 +51,33 @@ TEST_F(Seasons, MeeusPolynomialsFollowTheSearchAcrossTheirRange) {
     EXPECT_EQ(EquinoxSolsticeMeeus(4001, 90, true), MeanSeasonMoment(4001, 90));
     EXPECT_EQ(EquinoxSolsticeMeeus(-1001, 270, false), MeanSeasonMoment(-1001, 270));
     EXPECT_THROW(EquinoxSolsticeMeeus(2000, 45, true), std::invalid_argument);
+}
+
+// The mean-equinox moment as the polynomials and the 24 periodic terms define it, summed term by
+// term with the program's own cosine.
+double PlainEquinoxSolsticeMeeus(int32_t year, int16_t season) {
+    const MeanEquinoxPolynomial& p = year < 1000 ? MeanEquinoxTableA[season / 90] : MeanEquinoxTableB[season / 90];
+    const double y = year < 1000 ? year / 1000.0 : (year - 2000) / 1000.0;
+    const double jde0 = p[0] + p[1] * y + p[2] * y * y + p[3] * y * y * y + p[4] * y * y * y * y;
+    const double t = (jde0 - 2451545.0) / 36525;
+    const double w = 35999.373 * t - 2.47;
+    const double dl = 1 + 0.0334 * CosDegrees(w) + 0.0007 * CosDegrees(2 * w);
+    double s = 0;
+    for (const EquinoxPeriodicTerm& term : EquinoxPeriodicTerms) s += term.a * CosDegrees(term.b + term.c * t);
+    return DynamicalToUniversal(JDToFixed(jde0 + s / (100000 * dl)));
+}
+
+TEST_F(Seasons, MeeusMomentsEqualTheirTermByTermSumInEveryYear) {
+    int differing = 0;
+    for (int32_t year = -1000; year <= 4000; ++year) {
+        for (const int16_t season : {0, 90, 180, 270}) {
+            const double plain = PlainEquinoxSolsticeMeeus(year, season);
+            if (EquinoxSolsticeMeeus(year, season, true) != plain && ++differing < 5)
+                ADD_FAILURE() << year << " season " << season << ": " << EquinoxSolsticeMeeus(year, season, true)
+                              << " against " << plain;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(Seasons, MeanSeasonMomentFallsInItsYear) {

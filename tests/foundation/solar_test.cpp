@@ -37,20 +37,45 @@ TEST_F(Solar, NutationOfMeeusExample22a) {
     EXPECT_DOUBLE_EQ(Obliquity(J2000), 84381.448 / 3600);
 }
 
+// The plain sum of (coefficient + rate c) sin(argument) over the 63 rows of the nutation, degrees.
+double PlainNutation(double c) {
+    const double c2 = c * c, c3 = c2 * c;
+    const double d = 297.85036 + 445267.11148 * c - 0.0019142 * c2 + c3 / 189474;
+    const double m = 357.52772 + 35999.05034 * c - 0.0001603 * c2 - c3 / 300000;
+    const double mp = 134.96298 + 477198.867398 * c + 0.0086972 * c2 + c3 / 56250;
+    const double f = 93.27191 + 483202.017538 * c - 0.0036825 * c2 + c3 / 327270;
+    const double om = 125.04452 - 1934.136261 * c + 0.0020708 * c2 + c3 / 450000;
+    double psi = 0;
+    for (const NutationTerm& t : NutationTerms)
+        psi += (t.coefficient + t.rate * c) * SinDegrees(t.d * d + t.m * m + t.mprime * mp + t.f * f + t.omega * om);
+    return psi / 10000 / 3600;
+}
+
 TEST_F(Solar, NutationEqualsTheTermByTermSum) {
     // The series is summed with the addition theorem; it must give the plain sum of
     // (coefficient + rate c) sin(argument) over the 63 rows.
-    for (double c = -60; c <= 60; c += 0.731) {
-        const double c2 = c * c, c3 = c2 * c;
-        const double d = 297.85036 + 445267.11148 * c - 0.0019142 * c2 + c3 / 189474;
-        const double m = 357.52772 + 35999.05034 * c - 0.0001603 * c2 - c3 / 300000;
-        const double mp = 134.96298 + 477198.867398 * c + 0.0086972 * c2 + c3 / 56250;
-        const double f = 93.27191 + 483202.017538 * c - 0.0036825 * c2 + c3 / 327270;
-        const double om = 125.04452 - 1934.136261 * c + 0.0020708 * c2 + c3 / 450000;
-        double psi = 0;
-        for (const NutationTerm& t : NutationTerms)
-            psi += (t.coefficient + t.rate * c) * SinDegrees(t.d * d + t.m * m + t.mprime * mp + t.f * f + t.omega * om);
-        EXPECT_NEAR(Nutation(c, true), psi / 10000 / 3600, 1e-12) << c;
+    for (double c = -60; c <= 60; c += 0.731) EXPECT_NEAR(Nutation(c, true), PlainNutation(c), 1e-12) << c;
+}
+
+// The longitude as the series defines it, term by term with the program's own sine.
+double PlainUnreducedLongitude(double c) {
+    double s = 0;
+    for (const SolarLongitudeTerm& t : SolarLongitudeTerms) s += t.amplitude * SinDegrees(t.phase + t.rate * c);
+    const double aberration = 0.0000974 * CosDegrees(177.63 + 35999.01848 * c) - 0.005575;
+    return 282.7771834 + 36000.76953744 * c + 5.72957795130823E-06 * s + aberration + PlainNutation(c);
+}
+
+TEST_F(Solar, LongitudeEqualsItsSeriesOverTheSupportedRange) {
+    // Within 1e-12 degree, beyond the rounding unit of the sum itself (which grows with c to
+    // 5e-10 degree at the ends of the range).
+    for (double m = MinFixedDay; m <= MaxFixedDay; m += 997.13) {
+        const double c = JulianCenturies(m);
+        const double plain = PlainUnreducedLongitude(c);
+        const double unreduced = SolarLongitude(c, false, true);
+        const double rounding = std::nextafter(std::fabs(plain), HUGE_VAL) - std::fabs(plain);
+        ASSERT_NEAR(unreduced, plain, 1e-12 + rounding) << "c = " << c;
+        const double reduced = SolarLongitude(m);
+        ASSERT_NEAR(reduced, Modulo(plain, 360), 1e-12 + rounding) << "c = " << c;
     }
 }
 
@@ -166,6 +191,49 @@ TEST_F(Solar, LongitudeSearchEdges) {
         EXPECT_LE(passage, m);
         EXPECT_NEAR(prior, passage, 1.0) << lambda;
     }
+}
+
+// The search as the bisection defines it: twenty halvings of a ten-day window, each decided from
+// the longitude at the midpoint.
+double PlainSolarLongitudeAfter(double moment, double lambda) {
+    const double tau = moment + 365.242189 / 360 * Modulo(lambda - SolarLongitude(moment, true, false), 360);
+    double lo = MaxValue(moment, tau - 5);
+    double hi = tau + 5;
+    for (;;) {
+        const double mid = (lo + hi) / 2;
+        if (hi - lo < 0.00001) return mid;
+        if (Modulo(SolarLongitude(mid, true, false) - lambda, 360) < 180)
+            hi = mid;
+        else
+            lo = mid;
+    }
+}
+
+TEST_F(Solar, LongitudeSearchReturnsThePlainBisectionsMoment) {
+    // 1200 events over the supported range: longitudes on and off the seasons (360 too), and
+    // searches that start anywhere up to a year before the passage, just before it, on it and
+    // a moment after it.
+    int events = 0;
+    double previous = 0;
+    double previousLambda = 0;
+    for (int i = 0; i < 1200; ++i) {
+        const double year = -6900 + i * 15.6;
+        double lambda = i % 5 == 0 ? 90.0 * (i % 20 / 5) : i % 7 == 0 ? 360 : std::fmod(i * 37.21, 360);
+        double start = J2000 + (year - 2000) * 365.2422 + std::fmod(i * 7.77, 400);
+        const int again = i % 11;
+        if (again >= 3 && again <= 5) {
+            // On the passage found last, a moment before it, or just after it.
+            lambda = previousLambda;
+            start = previous + (again == 3 ? 0 : again == 4 ? -1e-6 : 2e-5);
+        }
+        const double fast = SolarLongitudeAfter(start, lambda);
+        const double plain = PlainSolarLongitudeAfter(start, lambda);
+        ASSERT_EQ(fast, plain) << "from " << start << " to " << lambda;
+        previous = fast;
+        previousLambda = lambda;
+        ++events;
+    }
+    EXPECT_EQ(events, 1200);
 }
 
 TEST_F(Solar, LongitudeSearchEndsOnMomentsItCannotHalve) {

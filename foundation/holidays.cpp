@@ -38,13 +38,15 @@ const LabelRef* gEventColorLabels[static_cast<int>(EventColorLabel::Count)] = {}
 }  // namespace
 
 void SetEventColorLabel(EventColorLabel which, const LabelRef* label) {
+    if (which >= EventColorLabel::Count) return;
     gEventColorLabels[static_cast<int>(which)] = label;
 }
 
 void AddDayEvent(const std::string& calendarName, const std::string& dateText, std::string& eventsSoFar,
                  const std::string& newEvent, EventColorLabel colorLabel) {
     static const PlainColorLabel plain;
-    const LabelRef* label = gEventColorLabels[static_cast<int>(colorLabel)];
+    const LabelRef* label =
+        colorLabel < EventColorLabel::Count ? gEventColorLabels[static_cast<int>(colorLabel)] : nullptr;
     EventsAdd(calendarName, dateText, eventsSoFar, newEvent, label ? *label : plain);
 }
 

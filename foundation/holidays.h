@@ -50,13 +50,15 @@ double AstroPaschalMoon(int32_t year);
 
 // The date labels whose colours the events posted by the core take: the Gregorian window's
 // GregorianDate, the Julian window's TheJulianDate and TheRomanDate, the Persian window's
-// ThePersianDate, the Hebrew window's HebrewDate, the oriental window's TheOrientDate.
+// ThePersianDate, the Hebrew window's HebrewDate, the Symmetry window's SymmetryDateBox and the
+// oriental window's TheOrientDate.
 enum class EventColorLabel {
     GregorianDate,
     TheJulianDate,
     TheRomanDate,
     ThePersianDate,
     HebrewDate,
+    SymmetryDateBox,
     TheOrientDate,
     Count
 };

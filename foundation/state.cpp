@@ -15,6 +15,7 @@
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
 #include "lunar/oriental.h"
+#include "solar/symmetry_rules.h"
 
 namespace orv {
 
@@ -159,6 +160,16 @@ void EmptyPaschalMoonCaches() {
 
 
 
+// --- Symmetry calendar ---
+std::string SymLeapRule = "52/293";
+int16_t SymLeapIndex = 0;
+std::string SymQuarterStructure = "SLS";
+SymRecord CurrentSymDate;
+SymLeapRuleValues SymRule;
+SymmetryControls SymControls;
+
+
+
 // --- Events list, reports, clipboard and colours ---
 LabelRef* LastColorObject = nullptr;
 bool LastColorBackground = false;
@@ -272,6 +283,11 @@ void ResetSharedState() {
     DominicalMemo.clear();
     NorouzCache.fill(NorouzCacheEntry{});
     NorouzCacheNext = 0;
+
+
+
+    // Symmetry calendar (after the day numbering, which set the start weekday and the epoch).
+    ResetSymmetryState();
 
 
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/location.h"
+#include "solar/symmetry_types.h"
 
 namespace orv {
 
@@ -190,6 +191,22 @@ struct NorouzCacheEntry {
 };
 extern std::array<NorouzCacheEntry, 4> NorouzCache;
 extern size_t NorouzCacheNext;  // the entry the next search overwrites
+
+
+
+// ---------------------------------------------------------------------------------------------
+// Symmetry calendar.
+// ---------------------------------------------------------------------------------------------
+// The active leap rule's key (the chosen list item up to its first blank, default "52/293"), the
+// index of that item, and the quarter structure ("LSS", "SLS" or "SSL", default "SLS").
+extern std::string SymLeapRule;
+extern int16_t SymLeapIndex;
+extern std::string SymQuarterStructure;
+// The Symmetry date of the displayed day as the Symmetry window's refresh left it.
+extern SymRecord CurrentSymDate;
+// The values of the active leap rule and the window's controls (solar/symmetry_rules.h).
+extern SymLeapRuleValues SymRule;
+extern SymmetryControls SymControls;
 
 
 

@@ -248,6 +248,13 @@ void RestoreGuard::Run() {
 ReportFile::ReportFile(std::string path)
     : path_(std::move(path)), kind_(ReportKindOf(path_)), marks_(MarksOf(kind_)) {}
 
+ReportFile::ReportFile(std::string path, bool spreadsheetOnly) : ReportFile(std::move(path)) {
+    if (spreadsheetOnly && kind_ == ReportKind::WebPage) {
+        kind_ = ReportKind::TabDelimited;
+        marks_ = MarksOf(kind_);
+    }
+}
+
 ReportFile::~ReportFile() {
     Abandon();
     guard_.Run();

@@ -15,6 +15,7 @@
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
 #include "lunar/oriental.h"
+#include "lunar/yerm_eras.h"
 #include "solar/symmetry_rules.h"
 
 namespace orv {
@@ -72,6 +73,8 @@ std::array<std::string, 8> WeekdayAbbrevs = {"Sun", "Mon", "Tue", "Wed", "Thu", 
 std::array<std::string, 15> GregorianMonths = {"",        "January",  "February", "March",    "April",
                                                "May",     "June",     "July",     "August",   "September",
                                                "October", "November", "December", "Leap Week", ""};
+GregorianRecord CurrentGregorianDate;
+ISORecord CurrentISODate;
 
 namespace {
 // The start-up numbering: rata die, with the names filled.
@@ -194,6 +197,8 @@ std::string SavedLocaleName;
 int32_t SavedUserLocNumber = 1;
 int16_t FullHeight = 0;
 std::map<std::string, std::string> KeptPreferences;
+std::string YermEraPath;
+double EraOneMLCoffset = 0;
 
 
 
@@ -204,6 +209,8 @@ void ResetSharedState() {
     UpdatePending = 0;
     Quitting = false;
     ReportCancelled = false;
+    CurrentGregorianDate = GregorianRecord{};
+    CurrentISODate = ISORecord{};
 
     // Day numbering and epochs (needs the options below, so they are set there first).
     ResetDayNumbering();
@@ -267,6 +274,9 @@ void ResetSharedState() {
     NewMoonZero = 0;
     NthNewMoon(0);
     oriental::EmptyOrientCaches();
+    YermEraPath.clear();
+    EraOneMLCoffset = 0;
+    lunar::ResetYermCalendar();
 
 
 

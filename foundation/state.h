@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "solar/symmetry_types.h"
 
@@ -72,6 +73,9 @@ extern int32_t PersianEpoch;        // 1 Farvardin, Persian year 1
 extern std::array<std::string, 8> WeekdayNames;
 extern std::array<std::string, 8> WeekdayAbbrevs;
 extern std::array<std::string, 15> GregorianMonths;
+// The Gregorian and ISO dates of the displayed day, as the Gregorian window last showed them.
+extern GregorianRecord CurrentGregorianDate;
+extern ISORecord CurrentISODate;
 
 
 
@@ -148,6 +152,12 @@ extern std::array<std::string, 4> MapServerHosts;  // host of each map service (
 // ---------------------------------------------------------------------------------------------
 // NewMoonZero, the cache of NthNewMoon(0), is declared with the day numbering above: it belongs
 // to the numbering, which empties and refills it.
+// The Yerm calendar's progressive era file ("" = the fixed 52-yerm cycle): loaded from and saved to
+// the preferences, set by the yerm-era report, emptied by "Revert to Fixed 52-Yerm Cycle" and by a
+// file the Yerm calendar cannot use. EraOneMLCoffset is the era-one offset in days (0 = not yet
+// computed), which the yerm-era report empties when it installs a new file.
+extern std::string YermEraPath;
+extern double EraOneMLCoffset;
 
 
 

@@ -15,6 +15,7 @@
 #include "foundation/state.h"
 #include "foundation/time_scales.h"
 #include "platform/platform.h"
+#include "shell/calendar_window.h"
 #include "shell/events.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
@@ -271,8 +272,10 @@ void TimeAstro::LoadPrefs() {
         const Placement persian = PlacementOf("Persian");
         LoadFormPlacement("Chinese", "OrientCal", Twips(persian.top + persian.height), Twips(persian.left), false);
     }
-    KeepValue("UDLs:YLC", "YP", GetTextSetting(kUdls, "YLC", "YP", ""));
+    YermEraPath = GetTextSetting(kUdls, "YLC", "YP", "");
     mdi_->ApplyOptionPreferences();
+    // Each calendar window applies its own keys.
+    for (CalendarWindow* w : mdi_->findChildren<CalendarWindow*>()) w->LoadPrefs();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -281,6 +284,8 @@ void TimeAstro::LoadPrefs() {
 
 void TimeAstro::SavePrefs() {
     Platform& p = platform();
+    // Each calendar window hands its live values to the kept ones, which are written below.
+    for (CalendarWindow* w : mdi_->findChildren<CalendarWindow*>()) w->SavePrefs();
     SaveItem("GE", NumberSettingText(GregorianEpoch));
     SaveItem("FixOpt", KeptValue("Item", "FixOpt", "4"));
     SaveItem("FixEpoch", NumberSettingText(FixedDayEpochValue));
@@ -339,7 +344,7 @@ void TimeAstro::SavePrefs() {
                       it != colors.end() ? it->second : KeptValue("Color", k.key, k.defaultText ? k.defaultText : ""));
     }
 
-    p.SaveSetting(kUdls, "YLC", "YP", KeptValue("UDLs:YLC", "YP", ""));
+    p.SaveSetting(kUdls, "YLC", "YP", YermEraPath);
     // The number the User dialog shows; the one read at start-up while the dialog never existed.
     p.SaveSetting(kUdls, "UserNum", "Num", IntSettingText(UserLocNumber >= 1 ? UserLocNumber : SavedUserLocNumber));
     for (int n = 1; n <= kUserLocaleCount; ++n) {

@@ -1,5 +1,6 @@
 // Speed of the leap-year report: the standard rule's 14 cycles, the largest range (12 cycles of
-// 3150 years) and a rule without a cycle, written as web pages into a temporary folder.
+// 3150 years), a rule without a cycle and the Persian calendar, written as web pages into a
+// temporary folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-void RunLeapReport(benchmark::State& state, const char* rule) {
+void RunLeapReport(benchmark::State& state, const char* rule, int16_t whatType = orv::kLeapReportSymmetry) {
     orv::ResetSharedState();
     orv::ScopedScriptedPlatform platform;
     orv::SymControls.SymSoupMix = true;
@@ -25,7 +26,7 @@ void RunLeapReport(benchmark::State& state, const char* rule) {
         std::filesystem::temp_directory_path() / ("orv_leap_bench_" + std::to_string(::getpid()) + ".htm");
     for (auto _ : state) {
         platform->saveAsAnswers.push_back(orv::SaveAsAnswer{path.string(), 0});
-        orv::ReportLeapYears(2001, orv::kLeapReportSymmetry);
+        orv::ReportLeapYears(whatType == orv::kLeapReportPersian ? 1401 : 2001, whatType);
     }
     std::filesystem::remove(path);
     orv::ResetSharedState();
@@ -39,5 +40,8 @@ BENCHMARK(BM_LeapReport559of3150)->Unit(benchmark::kMillisecond);
 
 void BM_LeapReportBesselian(benchmark::State& state) { RunLeapReport(state, "BNY"); }
 BENCHMARK(BM_LeapReportBesselian)->Unit(benchmark::kMillisecond);
+
+void BM_LeapReportPersian(benchmark::State& state) { RunLeapReport(state, "52/293", orv::kLeapReportPersian); }
+BENCHMARK(BM_LeapReportPersian)->Unit(benchmark::kMillisecond);
 
 }  // namespace

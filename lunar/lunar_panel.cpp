@@ -9,6 +9,7 @@
 #include "foundation/time_panel_text.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
+#include "hebrew/names.h"
 #include "lunar/crescent.h"
 #include "lunar/lunations.h"
 #include "lunar/moon_coordinates.h"
@@ -30,10 +31,6 @@ std::string Decimals(double x, int places) { return FixedText(RoundPlaces(x, sta
 std::string WithoutSpaces(std::string s) {
     ReplaceAll(s, " ", "");
     return s;
-}
-
-std::string HebrewDateOf(double fixed) {
-    return FixedToHebrewShortDateLink ? FixedToHebrewShortDateLink(fixed) : std::string();
 }
 
 // The clock moment of a standard-time moment; Never stays Never.
@@ -111,8 +108,6 @@ const std::array<const char*, 16> kTithiNames = {
     "Amavasya (new)", "Prathama", "Dvitiya",   "Tritiya", "Chaturthi", "Panchami",  "Shashti",    "Saptami",
     "Ashtami",        "Navami",   "Dasami",    "Ekadasi", "Dvadasi",   "Trayodasi", "Chaturdasi", "Purnima (full)"};
 
-std::string (*FixedToHebrewShortDateLink)(double fixed) = nullptr;
-
 std::string VedicTithi(double phase) {
     const double x = phase < 0 ? phase + 360 : phase;
     int16_t t = ToInt16(Floor(x / 12) + 1);
@@ -150,7 +145,7 @@ LunarEventRow LunarEventTexts(double eventMoment, int32_t eventType, bool utMome
         case kLastOldCrescent: {
             const bool young = eventType == kFirstNewCrescent;
             const double arc = young ? VisibleCrescent(eventMoment) : VisibleOldCrescent(eventMoment);
-            hebrewDate = HebrewDateOf(Floor(eventMoment) + (young ? 1 : 0));
+            hebrewDate = FixedToHebrewShortDate(Floor(eventMoment) + (young ? 1 : 0));
             row.text = std::string(young ? "First new crescent at local dusk" : "Last old crescent at local dawn") +
                        ", azimuth " + Decimals(Azimuth(eventMoment), 0) + kDegree + ", arc " +
                        WithoutSpaces(AngleToDMString(arc));

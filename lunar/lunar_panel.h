@@ -25,10 +25,6 @@ std::string VedicTithi(double phase);
 // then reduced by 360 keeping its sign: 0 to 359, or -180 to 180 for a phase given in that range.
 double PanelPhaseDegrees(double phase);
 
-// The Hebrew short date ("1 Nisan") of a fixed day for the crescent events; empty while no
-// Hebrew calendar is linked.
-extern std::string (*FixedToHebrewShortDateLink)(double fixed);
-
 // Event types of LunarEvent.
 enum LunarEventType : int32_t {
     kFirstNewCrescent = 1,

@@ -9,6 +9,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "hebrew/excess_fraction.h"
 
 namespace orv::lunar {
 namespace {
@@ -54,14 +55,6 @@ void SetMonthAndDay(YermEraRecord& r, double d) {
     r.Month = ToInt16(2 * p + o + 1);
     r.DaysInMonth = static_cast<int16_t>(29 + r.Month % 2);
     r.Day = ToInt16(d + 1);
-}
-
-// Round(Months x Excess) / Months as a reduced compact fraction, "0" for a zero numerator.
-std::string ExcessFraction(double excess, int32_t months) {
-    int32_t num = ToInt32(static_cast<double>(months) * excess);
-    if (num == 0) return "0";
-    int32_t den = months;
-    return FractionString(num, den, false, false, true);
 }
 
 }  // namespace
@@ -265,7 +258,7 @@ std::string YermInfoText(const YermEraRecord& r) {
          std::to_string(r.FullMonths) + "/" + std::to_string(r.EraMonths) + " days" + br;
     const double excess = YermExcessSeconds(r);
     t += "or 29 days 12 hours 44 minutes" + std::string(excess >= 0 ? " " : " less ") +
-         ExcessFraction(std::fabs(excess), r.EraMonths) + " seconds.";
+         ExcessFract(std::fabs(excess), r.EraMonths, false, true) + " seconds.";
     if (!r.Progressive) t += br + br + reportHint;
     return t;
 }

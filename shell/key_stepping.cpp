@@ -130,23 +130,27 @@ void TimeAstro::BuildStepControls() {
     if (auto* column = qobject_cast<QVBoxLayout*>(layout())) column->insertWidget(1, row);
 }
 
+void TimeAstro::ShowStepCaption() {
+    QString caption;
+    if (const QAction* item = mdi_->StepMenuItem(StepIndex))
+        caption = item->text();
+    else if (StepIndex >= 1 && StepIndex <= 6)
+        caption = kSteps[StepIndex - 1].caption;
+    // A label shows the caption without the menu's access-key mark.
+    findChild<QLabel*>("IncrementDisplay")
+        ->setText("Step by " + QString::fromStdString(StripAmpersands(caption.toStdString())));
+    if (QAction* jumpBy = mdi_->findChild<QAction*>("JumpBy")) jumpBy->setText("Jump By " + caption + "...");
+}
+
 void TimeAstro::SetIncrement(int32_t index, double size) {
     if (size == StepSize) return;
     if (StepIndex > 0)
         if (QAction* old = mdi_->StepMenuItem(StepIndex)) old->setChecked(false);
     StepSize = size;
     StepIndex = index;
-    QString caption;
-    if (QAction* item = mdi_->StepMenuItem(index)) {
-        item->setChecked(true);
-        caption = item->text();
-    } else if (index >= 1 && index <= 6) {
-        caption = kSteps[index - 1].caption;
-    }
+    if (QAction* item = mdi_->StepMenuItem(index)) item->setChecked(true);
+    ShowStepCaption();
     auto* increment = findChild<QLabel*>("IncrementDisplay");
-    // A label shows the caption without the menu's access-key mark.
-    increment->setText("Step by " + QString::fromStdString(StripAmpersands(caption.toStdString())));
-    if (QAction* jumpBy = mdi_->findChild<QAction*>("JumpBy")) jumpBy->setText("Jump By " + caption + "...");
     const bool notDays = !increment->text().contains("Days");
     auto* nextDown = findChild<QPushButton*>("NextDown");
     auto* nextUp = findChild<QPushButton*>("NextUp");

@@ -95,6 +95,8 @@ bool ParseMoment(const QString& text, double& value) {
 TimeAstro::TimeAstro(OrvendalMDI* mdi) : QWidget(nullptr), mdi_(mdi) {
     setObjectName("TimeAstro");
     setWindowTitle("Time");
+    // A click on the panel copies its caption, the locale, under this description.
+    setProperty("tag", "Locale");
     // The built-in locales exist before anything else of the panel.
     mdi_->InitializeLocaleItems();
     BuildControls();

@@ -89,6 +89,8 @@ public:
     void DayUpDown(int16_t direction, double days);
     void JumpDate(double steps, bool wholeDay);
     void SetIncrement(int32_t index, double size);
+    // The step label and the Jump By item name the step in force (after its caption changed).
+    void ShowStepCaption();
     void NextUp_Click();
     void NextDown_Click();
     void DayUp_Click();

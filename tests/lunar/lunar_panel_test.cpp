@@ -106,11 +106,14 @@ TEST_F(LunarPanelTest, OneFirstAndOneLastVisibleCrescentAroundTheNewMoon) {
                 ++first;
                 EXPECT_GE(d, 12);
                 EXPECT_EQ(e.first.substr(e.first.size() - 7), " UT+2h ");
+                // The Hebrew date of the next day leads the date column: Shevat began on 11 January.
+                EXPECT_NE(e.first.find(" Shevat "), std::string::npos) << e.first;
                 EXPECT_NE(e.second.find(", arc "), std::string::npos);
             }
             if (e.second.rfind("Last old crescent at local dawn, azimuth ", 0) == 0) {
                 ++last;
                 EXPECT_LE(d, 10);
+                EXPECT_NE(e.first.find(" Tevet "), std::string::npos) << e.first;
             }
         }
     }

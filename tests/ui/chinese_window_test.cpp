@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <filesystem>
@@ -41,6 +42,13 @@ bool Listed(const std::string& event, const std::string& calendar = "") {
         if (EventsList().Row(i).cells[2] == event && (calendar.empty() || EventsList().Row(i).cells[0] == calendar + " "))
             return true;
     return false;
+}
+
+// A left click on a label, as the user gives it.
+void Click(QWidget* w) {
+    const QPointF at(2, 2);
+    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 double G(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }
@@ -140,6 +148,41 @@ TEST_F(ChineseWindowTest, ZoneLabelFollowsTheZone) {
     EXPECT_TRUE(Caption("TimeZoneLabel").startsWith("Midnight Solar Longitude at Time Zone UT+8h"));
     EXPECT_NE(Caption("TimeZoneLabel"), before);
     EXPECT_TRUE(Caption("SLatMidnight").endsWith("°"));
+}
+
+TEST_F(ChineseWindowTest, VariantColoursAndNamesGoToThePreferencesAndComeBack) {
+    chinese_->calChoice()->setCurrentIndex(1);
+    platform_->colorAnswers = {0x336699};
+    chinese_->PickBackgroundColor();
+    EXPECT_EQ(chinese_->theOrientDate()->BackColor(), 0x336699);
+    EXPECT_EQ(FindWidget<ValueLabel>("SexDay")->BackColor(), 0x336699);
+    chinese_->useEnglish()->click();
+    Windows().timeAstro->SavePrefs();
+    auto& saved = platform_->settings["Orvendal"];
+    EXPECT_EQ(saved["Color"]["JapBC"], std::to_string(0x336699));
+    EXPECT_EQ(saved["Color"]["ChinBC"], "255");
+    EXPECT_EQ(saved["Item"]["CCM"], "1");
+    EXPECT_EQ(saved["Item"]["CEN"], "0");
+
+    chinese_->calChoice()->setCurrentIndex(0);
+    chinese_->useEnglish()->click();
+    Windows().timeAstro->LoadPrefs();
+    EXPECT_EQ(OrientVariant, 1);
+    EXPECT_EQ(chinese_->windowTitle(), "Oriental Lunisolar: Japanese");
+    EXPECT_EQ(chinese_->theOrientDate()->BackColor(), 0x336699);
+    EXPECT_FALSE(chinese_->useEnglish()->isChecked());
+    EXPECT_FALSE(OrientUseEnglish);
+}
+
+TEST_F(ChineseWindowTest, LabelClicksCopyTheirValues) {
+    Show(G(2020, 5, 23) + 0.5);
+    Click(chinese_->theOrientDate());
+    EXPECT_EQ(platform_->clipboard, "Chinese Date: Year 37/60 = 7-1 (Gold-Rat), month 4+, day 1\r\n");
+    Click(FindWidget<ValueLabel>("SLatMidnight"));
+    EXPECT_EQ(platform_->clipboard.rfind("Midnight Solar Longitude at Time Zone UT+8h", 0), 0u) << platform_->clipboard;
+    EXPECT_NE(platform_->clipboard.find("°"), std::string::npos) << platform_->clipboard;
+    Click(FindWidget<ValueLabel>("SexDayLabel"));
+    EXPECT_NE(platform_->clipboard.find(" 3/60 = 3-3 (Fire-Tiger)"), std::string::npos) << platform_->clipboard;
 }
 
 TEST_F(ChineseWindowTest, NewYearJumps) {

@@ -1,5 +1,6 @@
 // The oriental calendar's conversion of a day (in a year not yet looked at, and another day of a
-// year already converted) and its year-events report.
+// year already converted) and its year-events report (with the Symmetry column, as the window
+// writes it).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "lunar/oriental.h"
 #include "lunar/oriental_report.h"
 #include "platform/testing/scripted_platform.h"
+#include "solar/symmetry_texts.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ void BM_OrientYearEventsReport(benchmark::State& state) {
             orv::oriental::FixedToOrient(orv::GregorianToFixed(2020, 6, 1), false);
         orv::oriental::EmptyOrientCaches();
         state.ResumeTiming();
-        if (!orv::oriental::ReportEvents(current, -1, {})) state.SkipWithError("report not written");
+        if (!orv::oriental::ReportEvents(current, -1, {orv::SymWindowTitle(), &orv::FixedToSymShortDate})) state.SkipWithError("report not written");
     }
     fs::remove_all(folder);
 }

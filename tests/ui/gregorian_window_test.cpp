@@ -260,14 +260,17 @@ TEST_F(GregorianWindowTest, MenuGroupsFollowTheirWindow) {
     // The oriental group reaches the "Chinese Calendar Events" submenu.
     QAction* orientEvents = mdi_->findChild<QMenu*>("OrientEvents")->menuAction();
     int reports = 0;
-    if (realChinese) return;  // the oriental window connects its own reports
-    mdi_->ConnectReport("OrientEventsNo60", [&] { ++reports; });
+    if (!realChinese) {  // the oriental window connects its own reports
+        mdi_->ConnectReport("OrientEventsNo60", [&] { ++reports; });
+    }
     if (!mdi_->WindowItemChecked("OrientCal")) mdi_->OrientCal_Click();
     EXPECT_TRUE(orientEvents->isEnabled());
     EXPECT_TRUE(mdi_->ReportItem("OrientEventsNo60")->isEnabled());
-    EXPECT_FALSE(mdi_->ReportItem("OrientEvents60")->isEnabled());  // not connected
-    mdi_->ReportItem("OrientEventsNo60")->trigger();
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(mdi_->ReportItem("OrientEvents60")->isEnabled(), realChinese != nullptr);  // connected by it alone
+    if (!realChinese) {
+        mdi_->ReportItem("OrientEventsNo60")->trigger();
+        EXPECT_EQ(reports, 1);
+    }
     mdi_->OrientCal_Click();
     EXPECT_FALSE(orientEvents->isEnabled());
     EXPECT_FALSE(mdi_->ReportItem("OrientEventsNo60")->isEnabled());

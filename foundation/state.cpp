@@ -67,6 +67,8 @@ std::array<std::string, 8> WeekdayAbbrevs = {"Sun", "Mon", "Tue", "Wed", "Thu", 
 std::array<std::string, 15> GregorianMonths = {"",        "January",  "February", "March",    "April",
                                                "May",     "June",     "July",     "August",   "September",
                                                "October", "November", "December", "Leap Week", ""};
+GregorianRecord CurrentGregorianDate;
+ISORecord CurrentISODate;
 
 namespace {
 // The start-up numbering: rata die, with the names filled.
@@ -193,6 +195,8 @@ void ResetSharedState() {
     UpdatePending = 0;
     Quitting = false;
     ReportCancelled = false;
+    CurrentGregorianDate = GregorianRecord{};
+    CurrentISODate = ISORecord{};
 
     // Day numbering and epochs (needs the options below, so they are set there first).
     ResetDayNumbering();

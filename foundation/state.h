@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "solar/symmetry_types.h"
 
@@ -72,6 +73,9 @@ extern int32_t PersianEpoch;        // 1 Farvardin, Persian year 1
 extern std::array<std::string, 8> WeekdayNames;
 extern std::array<std::string, 8> WeekdayAbbrevs;
 extern std::array<std::string, 15> GregorianMonths;
+// The Gregorian and ISO dates of the displayed day, as the Gregorian window last showed them.
+extern GregorianRecord CurrentGregorianDate;
+extern ISORecord CurrentISODate;
 
 
 

@@ -23,6 +23,24 @@ std::map<std::string, WindowCreator>& WindowCreators() {
     return creators;
 }
 
+namespace {
+std::vector<WindowRegistration>& Registrations() {
+    static std::vector<WindowRegistration> registrations;
+    return registrations;
+}
+}  // namespace
+
+const std::vector<WindowRegistration>& RegisteredWindows() { return Registrations(); }
+
+bool RegisterWindow(WindowRegistration registration) {
+    Registrations().push_back(registration);
+    WindowCreators()[registration.name] = [create = registration.create, slot = registration.slot](OrvendalMDI* mdi) {
+        QWidget* window = create(mdi);
+        if (slot) Windows().*slot = dynamic_cast<RefreshedWindow*>(window);
+    };
+    return true;
+}
+
 Application::Application() = default;
 
 Application::~Application() {

@@ -133,9 +133,11 @@ void Events::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // Closing only hides the window; the list keeps filling.
+    // Closing only hides the window, as unchecking its Window-menu item does; the list keeps filling.
     event->ignore();
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    if (Windows().mdi && Windows().mdi->WindowItemChecked("ShowEvents"))
+        Windows().mdi->ShowEvents_Click();
+    else if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->hide();
     else
         hide();

@@ -116,6 +116,9 @@ void OrvendalMDI::AddJumpItems() {
             nextMenu_[i]->setVisible(false);
         }
         if (IsWindowJump(i)) {
+            // Available once the window that finds these events connects its jump.
+            prevMenu_[i]->setProperty("needsBuild", true);
+            nextMenu_[i]->setProperty("needsBuild", true);
             prevMenu_[i]->setEnabled(false);
             nextMenu_[i]->setEnabled(false);
         }
@@ -292,7 +295,10 @@ void OrvendalMDI::RunJump(int index, int dir) {
         case 36: JumpYomTov(dir, 1, 15); break;
         case 37: JumpYomTov(dir, 7, 1); break;
         case 38: JumpMolad(dir); break;
-        default: break;  // a separator, or a jump of a window that does not exist yet
+        default:
+            // A calendar window's jump; a separator or a jump whose window does not exist does nothing.
+            if (const auto& jump = windowJumps_[static_cast<size_t>(index)]) jump(static_cast<int16_t>(dir));
+            break;
     }
     if (index != 11 && index != 12 && index != 28 && index != 29) Refresh();
     if (Windows().timeAstro) Windows().timeAstro->TakeFocus();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardItemModel>
 
 #include "foundation/checked.h"
 #include "foundation/gregorian.h"
@@ -70,53 +71,6 @@ void SelectMonthByProgram(QComboBox* list, int index) {
     if (list->currentIndex() == index) return;
     ++IgnoreMonthClicks;
     list->setCurrentIndex(index);
-}
-
-// ---- The Gregorian view ---------------------------------------------------------------------
-
-ViewDate GregorianView::GetDate() { return GregorianViewDate(CurrentMoment); }
-
-double GregorianView::ToFixed(int32_t year, int16_t month, int16_t day) { return GregorianViewToFixed(year, month, day); }
-
-void GregorianView::SetMonthNames(QComboBox* list, int32_t) {
-    {
-        const QSignalBlocker block(list);
-        for (int m = 1; m <= 12; ++m) list->addItem(QString::fromStdString(GregorianMonths[m]));
-        list->setCurrentIndex(-1);
-    }
-    SelectMonthByProgram(list, GetDate().month - 1);
-}
-
-void GregorianView::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
-    for (int i = 0; i < 7; ++i) {
-        full[i] = WeekdayNames[i];
-        abbrev[i] = WeekdayAbbrevs[i];
-    }
-}
-
-ViewDate GregorianView::GetDateAlt() { return ISOViewDate(CurrentMoment); }
-
-double GregorianView::ToFixedAlt(int32_t year, int16_t month, int16_t day) { return ISOViewToFixed(year, month, day); }
-
-void GregorianView::SetMonthNamesAlt(QComboBox* list) {
-    {
-        const QSignalBlocker block(list);
-        for (const std::string& name : ISOGroupNames()) list->addItem(QString::fromStdString(name));
-        list->setCurrentIndex(-1);
-    }
-    SelectMonthByProgram(list, ISOViewDate(CurrentMoment).month - 1);
-}
-
-void GregorianView::SetDayNamesAlt(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
-    for (int i = 0; i < 7; ++i) {
-        full[i] = WeekdayNames[i + 1];
-        abbrev[i] = WeekdayAbbrevs[i + 1];
-    }
-}
-
-std::array<int32_t, 2> GregorianView::Colors(bool alt) const {
-    // Light yellow (a lighter shade for the ISO dates) on black.
-    return {alt ? 0xE8FFFF : 0xC0FFFF, 0};
 }
 
 // ---- The grid window ------------------------------------------------------------------------
@@ -195,9 +149,30 @@ Monthly::~Monthly() {
     if (Windows().monthly == this) Windows().monthly = nullptr;
 }
 
+std::array<CalendarView*, Monthly::OwnerCount>& Monthly::Views() {
+    static std::array<CalendarView*, OwnerCount> views{};
+    return views;
+}
+
 void Monthly::RegisterView(Owner owner, CalendarView* view) {
-    views_[owner] = view;
-    if (calendars_->currentIndex() >= 0 && kEntries[calendars_->currentIndex()].owner == owner) Calendars_Click();
+    CalendarView* old = Views()[owner];
+    Views()[owner] = view;
+    auto* grid = dynamic_cast<Monthly*>(Windows().monthly);
+    if (!grid) return;
+    grid->EnableEntries();
+    if (!view) {
+        if (grid->SelectedCalendar == old) grid->SelectedCalendar = nullptr;
+        return;
+    }
+    const int entry = grid->calendars_->currentIndex();
+    if (entry >= 0 && kEntries[entry].owner == owner) grid->Calendars_Click();
+}
+
+void Monthly::EnableEntries() {
+    auto* model = qobject_cast<QStandardItemModel*>(calendars_->model());
+    if (!model) return;
+    for (int i = 0; i < calendars_->count() && i < EntryCount; ++i)
+        if (QStandardItem* item = model->item(i)) item->setEnabled(Views()[kEntries[i].owner] != nullptr);
 }
 
 bool Monthly::isAcross() const { return layout_->text() == "&Down"; }
@@ -282,7 +257,7 @@ void Monthly::Calendars_Click() {
     UnHighlightDay();
     AltCalendar = false;
     const EntryInfo& info = kEntries[entry];
-    SelectedCalendar = views_[info.owner];
+    SelectedCalendar = Views()[info.owner];
     AltCalendar = info.alt;
     if (SuspendUpdates == 0 && mdi_ && !mdi_->WindowItemChecked(info.toggle)) mdi_->ClickWindowItem(info.toggle);
     if (SelectedCalendar) colors_ = SelectedCalendar->Colors(AltCalendar);
@@ -324,7 +299,7 @@ void Monthly::UpdateMonth() {
     changeByYear_->setValue(d.year);
     UnHighlightDay();
     // The ISO view is always drawn in full.
-    const bool iso = AltCalendar && SelectedCalendar == views_[GregorianOwner];
+    const bool iso = AltCalendar && SelectedCalendar == Views()[GregorianOwner];
     if (iso) MonthlyGridDrawn = false;
     if (d.daysInMonth == MonthlyDaysInMonth && !monthChanged && d.column == MonthlyFirstColumn && MonthlyGridDrawn) {
         SelectMonthByProgram(monthNames_, MonthlyMonth - 1);
@@ -434,9 +409,10 @@ void Monthly::InitCalendars(bool selectFirst) {
         for (const EntryInfo& e : kEntries) calendars_->addItem(e.name);
         calendars_->setCurrentIndex(-1);
     }
+    EnableEntries();
     if (selectFirst) {
         calendars_->setCurrentIndex(SymmetryEntry);
-        SelectedCalendar = views_[SymmetryOwner];
+        SelectedCalendar = Views()[SymmetryOwner];
     }
     Layout_Click();
 }

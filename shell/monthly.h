@@ -46,20 +46,6 @@ public:
 // IgnoreMonthClicks when it changes the selection (so the list's handler skips it).
 void SelectMonthByProgram(QComboBox* list, int index);
 
-// The Gregorian months and, as the alternative, ISO weeks in groups of four.
-class GregorianView : public CalendarView {
-public:
-    ViewDate GetDate() override;
-    double ToFixed(int32_t year, int16_t month, int16_t day) override;
-    void SetMonthNames(QComboBox* list, int32_t year) override;
-    void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
-    ViewDate GetDateAlt() override;
-    double ToFixedAlt(int32_t year, int16_t month, int16_t day) override;
-    void SetMonthNamesAlt(QComboBox* list) override;
-    void SetDayNamesAlt(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
-    std::array<int32_t, 2> Colors(bool alt) const override;
-};
-
 class Monthly : public QWidget, public RefreshedWindow {
     Q_OBJECT
 public:
@@ -72,8 +58,9 @@ public:
 
     explicit Monthly(OrvendalMDI* mdi);
     ~Monthly() override;
-    // A calendar window hands the grid its view (nullptr withdraws it).
-    void RegisterView(Owner owner, CalendarView* view);
+    // A calendar window hands the grid its view when it is created, before or after the grid
+    // (nullptr withdraws it). The calendar list offers only the entries whose view exists.
+    static void RegisterView(Owner owner, CalendarView* view);
 
     void Update() override;
     void UpdateMonth();
@@ -130,9 +117,10 @@ private:
     void SetDayCell(int i, const QString& text, bool iso);
     void SetBlankCell(int i);
     void StepDays(double days);
+    void EnableEntries();
+    static std::array<CalendarView*, OwnerCount>& Views();
 
     OrvendalMDI* mdi_;
-    std::array<CalendarView*, OwnerCount> views_{};
     std::array<int32_t, 2> colors_{0xFFFFFF, 0};
     QComboBox* calendars_ = nullptr;
     QComboBox* monthNames_ = nullptr;
@@ -156,8 +144,7 @@ private:
     bool focusing_ = false;  // the grid itself is moving the focus
 };
 
-// Creates the month grid with the Gregorian view registered, places it hidden in the main window
-// and enters it in the window registry.
+// Creates the month grid, places it hidden in the main window and enters it in the window registry.
 Monthly* CreateMonthGrid(OrvendalMDI* mdi);
 
 }  // namespace orv

@@ -276,10 +276,8 @@ void Monthly::keyReleaseEvent(QKeyEvent* event) {
 }
 
 Monthly* CreateMonthGrid(OrvendalMDI* mdi) {
-    static GregorianView gregorianView;  // holds no state: one serves every grid
     auto* grid = new Monthly(mdi);
     ++SuspendUpdates;
-    grid->RegisterView(Monthly::GregorianOwner, &gregorianView);
     grid->InitCalendars(true);
     if (grid->calendars()->currentIndex() != Monthly::GregorianEntry && !grid->SelectedCalendar)
         grid->calendars()->setCurrentIndex(Monthly::GregorianEntry);  // until the Symmetry view exists

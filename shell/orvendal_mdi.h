@@ -63,6 +63,9 @@ public:
     // disabled until that report connects its handler (ReportItem gives the item).
     void AddReportsMenu();
     QAction* ReportItem(const QString& name) const;
+    // Connects a report item to the code that writes the report and makes it available: enabled
+    // at once, or, for an item of a ShowHide...Stuff group, while its window is shown.
+    QAction* ConnectReport(const QString& name, std::function<void()> handler);
     void AstroMonth_Click();
     void AstroYearShort_Click();
     void AstroYearLong_Click();
@@ -91,6 +94,13 @@ public:
     void ShowHideHebrewStuff(bool show);
     void ShowHideOrientStuff(bool show);
     void ShowHidePersianStuff(bool show);
+    // A calendar window's Previous/Next jump (item index of both menus): Jump moves CurrentMoment
+    // by one event backward (Dir -1) or forward (+1) and does not refresh. The items become
+    // available as ConnectReport's do.
+    void SetWindowJump(int index, std::function<void(int16_t dir)> jump);
+    // Start-up, once the windows exist: the Window-menu item of a window the program does not have
+    // is disabled, and every menu group follows the check mark of its window.
+    void ApplyWindowAvailability();
 
     void MenuJumpToToday_Click();
     void MenuJumpToNow_Click();
@@ -186,6 +196,8 @@ private:
     void ToggleCalendar(const char* item, void (OrvendalMDI::*showHide)(bool));
     void RunJump(int index, int dir);
     void SetAgainCaptions();
+    void SetGroupEnabled(const char* windowItem, bool show);
+    std::array<std::function<void(int16_t)>, 39> windowJumps_{};
     std::array<QAction*, 39> prevMenu_{};
     std::array<QAction*, 39> nextMenu_{};
     std::array<QAction*, 13> epochItems_{};

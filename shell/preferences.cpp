@@ -15,6 +15,7 @@
 #include "foundation/state.h"
 #include "foundation/time_scales.h"
 #include "platform/platform.h"
+#include "shell/calendar_window.h"
 #include "shell/events.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
@@ -273,6 +274,8 @@ void TimeAstro::LoadPrefs() {
     }
     KeepValue("UDLs:YLC", "YP", GetTextSetting(kUdls, "YLC", "YP", ""));
     mdi_->ApplyOptionPreferences();
+    // Each calendar window applies its own keys.
+    for (CalendarWindow* w : mdi_->findChildren<CalendarWindow*>()) w->LoadPrefs();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -281,6 +284,8 @@ void TimeAstro::LoadPrefs() {
 
 void TimeAstro::SavePrefs() {
     Platform& p = platform();
+    // Each calendar window hands its live values to the kept ones, which are written below.
+    for (CalendarWindow* w : mdi_->findChildren<CalendarWindow*>()) w->SavePrefs();
     SaveItem("GE", NumberSettingText(GregorianEpoch));
     SaveItem("FixOpt", KeptValue("Item", "FixOpt", "4"));
     SaveItem("FixEpoch", NumberSettingText(FixedDayEpochValue));

@@ -106,7 +106,8 @@ void OrvendalMDI::AddReportsMenu() {
         }
         QAction* a = parent->addAction(QString::fromUtf8(item.caption));
         a->setObjectName(item.name);
-        // Reports that are not part of the program yet connect and enable their item when they come.
+        // Reports that are not part of the program yet stay disabled until ConnectReport.
+        a->setProperty("needsBuild", true);
         a->setEnabled(false);
     }
     const std::pair<const char*, void (OrvendalMDI::*)()> handlers[] = {
@@ -114,11 +115,7 @@ void OrvendalMDI::AddReportsMenu() {
         {"AstroYearShort", &OrvendalMDI::AstroYearShort_Click},
         {"AstroYearLong", &OrvendalMDI::AstroYearLong_Click},
     };
-    for (const auto& [name, handler] : handlers) {
-        QAction* a = ReportItem(name);
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, handler);
-    }
+    for (const auto& [name, handler] : handlers) ConnectReport(name, [this, h = handler] { (this->*h)(); });
 }
 
 QAction* OrvendalMDI::ReportItem(const QString& name) const {

@@ -109,10 +109,13 @@ public:
             mdi->MenuExit_Click();
             return true;
         }
-        const std::string name = window->objectName().toStdString();
-        if (const char* item = MenuItemOf(name)) SetChecked(name.c_str(), item, false);
-        frame->hide();
-        if (Windows().timeAstro) Windows().timeAstro->UpdateStatus();
+        // Closing a window is unchecking its Window-menu item: the same toggle runs, with its
+        // menu group and its refresh (none for the month grid).
+        const char* item = MenuItemOf(window->objectName().toStdString());
+        if (item && mdi->WindowItemChecked(item))
+            mdi->ClickWindowItem(item);
+        else
+            frame->hide();
         return true;
     }
 };
@@ -223,6 +226,9 @@ void TimeAstro::Form_Load() {
         if (QMdiSubWindow* frame = FrameOf("User")) frame->setVisible(Checked("User", "SetUserLoc"));
     }
 
+    // Items of windows the program does not have stay disabled; the menu groups of the windows that
+    // start closed are disabled.
+    mdi_->ApplyWindowAvailability();
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) mdi_->area()->setActiveSubWindow(frame);
     fixedDayNum_->setFocus();
     SetFixedDayNumberToolTip();

@@ -2,12 +2,14 @@
 // and the groups of menu items that need a given calendar window to be open.
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <array>
 
 #include "foundation/state.h"
 #include "shell/events.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
+#include "shell/user_locales.h"
 #include "shell/window_registry.h"
 
 namespace orv {
@@ -15,11 +17,6 @@ namespace {
 
 void Refresh() {
     if (Windows().timeAstro) Windows().timeAstro->UpdateStatus();
-}
-
-void SetEnabled(const OrvendalMDI* mdi, std::initializer_list<const char*> names, bool show) {
-    for (const char* name : names)
-        if (QAction* a = mdi->Item(name)) a->setEnabled(show);
 }
 
 }  // namespace
@@ -151,24 +148,116 @@ void OrvendalMDI::LunarWindow_Click() { ToggleCalendar("LunarWindow", nullptr); 
 void OrvendalMDI::OrientCal_Click() { ToggleCalendar("OrientCal", &OrvendalMDI::ShowHideOrientStuff); }
 void OrvendalMDI::PersianCal_Click() { ToggleCalendar("PersianCal", &OrvendalMDI::ShowHidePersianStuff); }
 
-void OrvendalMDI::ShowHideSymStuff(bool show) {
-    SetEnabled(this, {"PrevMenu_16", "NextMenu_16", "ReportEasterSymmetry"}, show);
+namespace {
+
+// The menu items that act on a calendar window, grouped by the Window-menu item of that window.
+// An entry names a menu item or a submenu.
+struct MenuGroup {
+    const char* windowItem;
+    std::array<const char*, 6> items;
+};
+constexpr MenuGroup kMenuGroups[] = {
+    {"SymCal", {"PrevMenu_16", "NextMenu_16", "ReportEasterSymmetry"}},
+    {"JulianCal", {"PrevMenu_34", "NextMenu_34", "ReportEasterJulian", "JYRF"}},
+    {"HebrewCal",
+     {"HebrewReports", "PrevMenu_36", "NextMenu_36", "PrevMenu_37", "NextMenu_37", "MoladTimeFormatMenu"}},
+    {"OrientCal", {"PrevMenu_31", "NextMenu_31", "OrientEvents"}},
+    {"PersianCal", {"ReportPersianLeap"}},
+};
+
+// The group of an item, or of a submenu that holds it.
+const MenuGroup* GroupOf(const QAction* a) {
+    for (const QObject* o = a; o; o = o->parent())
+        for (const MenuGroup& g : kMenuGroups)
+            for (const char* item : g.items)
+                if (item && o->objectName() == item) return &g;
+    return nullptr;
 }
 
-void OrvendalMDI::ShowHideJulianStuff(bool show) {
-    SetEnabled(this, {"PrevMenu_34", "NextMenu_34", "ReportEasterJulian", "JYRF"}, show);
+// Whether an item does something: a report or a window jump only once its code is connected; a
+// submenu when one of its items does.
+bool Available(const QAction* a) {
+    if (QMenu* sub = a->menu()) {
+        for (const QAction* child : sub->actions())
+            if (!child->isSeparator() && Available(child)) return true;
+        return false;
+    }
+    return !a->property("needsBuild").toBool() || a->property("built").toBool();
 }
 
-void OrvendalMDI::ShowHideHebrewStuff(bool show) {
-    SetEnabled(this,
-               {"HebrewReports", "PrevMenu_36", "NextMenu_36", "PrevMenu_37", "NextMenu_37", "MoladTimeFormatMenu"},
-               show);
-    if (QMenu* m = findChild<QMenu*>("MoladTimeFormatMenu")) m->setEnabled(show);
-    if (QMenu* m = findChild<QMenu*>("HebrewReports")) m->setEnabled(show);
+void SetAvailable(QAction* a, bool show) {
+    if (QMenu* sub = a->menu()) {
+        for (QAction* child : sub->actions())
+            if (!child->isSeparator()) SetAvailable(child, show);
+        sub->setEnabled(show && Available(a));
+    }
+    a->setEnabled(show && Available(a));
 }
+
+// The Window-menu items, in menu order.
+constexpr const char* kWindowItems[] = {"ShowEvents", "GregCal",    "CalendarMonth", "HebrewCal", "JulianCal",
+                                        "LunarWindow", "OrientCal", "PersianCal",    "SymCal",    "SetUserLoc"};
+
+}  // namespace
+
+void OrvendalMDI::SetGroupEnabled(const char* windowItem, bool show) {
+    // A group is only as available as its window: a window the program does not have keeps its
+    // items disabled, whatever the toggles do.
+    show = show && WindowOf(windowItem);
+    for (const MenuGroup& g : kMenuGroups) {
+        if (std::string(g.windowItem) != windowItem) continue;
+        for (const char* name : g.items) {
+            if (!name) continue;
+            if (auto* sub = findChild<QMenu*>(name)) {
+                SetAvailable(sub->menuAction(), show);
+            } else if (QAction* a = Item(name)) {
+                SetAvailable(a, show);
+            }
+        }
+    }
+}
+
+QAction* OrvendalMDI::ConnectReport(const QString& name, std::function<void()> handler) {
+    QAction* a = ReportItem(name);
+    if (!a) return nullptr;
+    a->setProperty("built", true);
+    connect(a, &QAction::triggered, this, [handler] { handler(); });
+    if (const MenuGroup* g = GroupOf(a))
+        SetGroupEnabled(g->windowItem, WindowItemChecked(g->windowItem));
+    else
+        a->setEnabled(true);
+    return a;
+}
+
+void OrvendalMDI::SetWindowJump(int index, std::function<void(int16_t dir)> jump) {
+    if (index < 1 || index > 38 || !prevMenu_[index] || prevMenu_[index]->isSeparator()) return;
+    windowJumps_[static_cast<size_t>(index)] = std::move(jump);
+    for (QAction* a : {prevMenu_[index], nextMenu_[index]}) {
+        a->setProperty("built", true);
+        if (const MenuGroup* g = GroupOf(a))
+            SetGroupEnabled(g->windowItem, WindowItemChecked(g->windowItem));
+        else
+            a->setEnabled(true);
+    }
+}
+
+void OrvendalMDI::ApplyWindowAvailability() {
+    for (const char* name : kWindowItems)
+        if (QAction* a = Item(name)) a->setEnabled(name == std::string("SetUserLoc") ? Windows().user != nullptr
+                                                                                    : WindowOf(name) != nullptr);
+    ShowHideSymStuff(WindowItemChecked("SymCal"));
+    ShowHideJulianStuff(WindowItemChecked("JulianCal"));
+    ShowHideHebrewStuff(WindowItemChecked("HebrewCal"));
+    ShowHideOrientStuff(WindowItemChecked("OrientCal"));
+    ShowHidePersianStuff(WindowItemChecked("PersianCal"));
+}
+
+void OrvendalMDI::ShowHideSymStuff(bool show) { SetGroupEnabled("SymCal", show); }
+void OrvendalMDI::ShowHideJulianStuff(bool show) { SetGroupEnabled("JulianCal", show); }
+void OrvendalMDI::ShowHideHebrewStuff(bool show) { SetGroupEnabled("HebrewCal", show); }
 
 void OrvendalMDI::ShowHideOrientStuff(bool show) {
-    SetEnabled(this, {"PrevMenu_31", "NextMenu_31", "OrientEvents"}, show);
+    SetGroupEnabled("OrientCal", show);
     if (!show && (LastJump == 31 || LastJump == -31)) {
         if (QAction* again = Item("JumpAgain")) {
             again->setText("Again");
@@ -180,6 +269,6 @@ void OrvendalMDI::ShowHideOrientStuff(bool show) {
     }
 }
 
-void OrvendalMDI::ShowHidePersianStuff(bool show) { SetEnabled(this, {"ReportPersianLeap"}, show); }
+void OrvendalMDI::ShowHidePersianStuff(bool show) { SetGroupEnabled("PersianCal", show); }
 
 }  // namespace orv

@@ -1,11 +1,53 @@
 // The window instances, owned by the application object. Windows call one another's public
 // operations through these pointers; a window that does not exist (yet) is nullptr and callers
 // skip it.
+//
+// ADDING A CALENDAR WINDOW (solar/gregorian_window.* is the worked example)
+//
+// 1. Files: <folder>/<name>_window.h and .cpp for the window class (orvendal_ui), and core files
+//    named for what they compute for every number and text it shows (orvendal_core, tested in
+//    tests/<folder>/). Add them to <folder>/CMakeLists.txt:
+//        target_sources(orvendal_ui PRIVATE julian_window.cpp)
+//    Nothing else in shell/ changes: the Window-menu item, its toggle, its ShowHide...Stuff group
+//    and the refresh-pass slot already exist for every window the program has.
+//
+// 2. The class derives from CalendarWindow (shell/calendar_window.h), which gives it the frame in
+//    the main window, the close box (it runs exactly what unchecking the Window-menu item runs),
+//    key presses handed to the time panel, ColorPicking(true) on activation, the focus sink
+//    AddFocusSink() and value labels AddValueLabel(). It overrides:
+//      Update()                 the refresh entry: return while SuspendUpdates > 0, fill the labels,
+//                               post the day's events with EventsAdd (or AddDayEvent);
+//      PickBackgroundColor(), PickForegroundColor(), SetColor()   its colours (PanelColors);
+//      InfoBox()                the background double-click (usually the info button's box);
+//      LoadPrefs(), SavePrefs() its own preference keys: LoadPrefs runs at the end of the preference
+//                               loader and reads the checked values with KeptValue (colours with
+//                               SetColor); SavePrefs runs first in the writer and hands its live
+//                               values to KeepValue, which the writer then saves.
+//
+// 3. Registration, one statement at namespace scope of the window's .cpp (the name is the class
+//    and object name start-up loads it by, which also names its Window-menu item through
+//    PlacedWindows(); the slot is its refresh-pass slot below):
+//        const bool kRegistered = RegisterWindow(
+//            {"Julian", &WindowRegistry::julian, [](OrvendalMDI* mdi) { return new Julian(mdi); }});
+//
+// 4. In the constructor, as the window needs them:
+//      Monthly::RegisterView(Monthly::JulianOwner, &view_);   its month-grid view(s); and
+//          Monthly::RegisterView(Monthly::JulianOwner, nullptr) in the destructor. The grid takes the
+//          view's colours from CalendarView::Colors, so read them from the window's labels.
+//      SetEventColorLabel(EventColorLabel::TheJulianDate, label);   (nullptr in the destructor)
+//      mdi->ConnectReport("ReportEasterJulian", [] { ... });       its Reports-menu items
+//      mdi->SetWindowJump(34, [](int16_t dir) { JumpOrthoEaster(dir); });   its Previous/Next items
+//          (the jump only moves CurrentMoment; the menu refreshes). Items of a ShowHide...Stuff group
+//          are enabled only while the window is shown; the others as soon as they are connected.
+//      Monthly views renamed by the window: Windows().monthly->ChangeCalendarName(entry, name).
 #pragma once
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+class QWidget;
 
 namespace orv {
 
@@ -50,5 +92,16 @@ WindowRegistry& Windows();
 // names nothing is registered for. A creator makes the window and enters it in Windows().
 using WindowCreator = std::function<void(OrvendalMDI*)>;
 std::map<std::string, WindowCreator>& WindowCreators();
+
+// A child window of the main window, as a window file registers it (see the recipe above).
+struct WindowRegistration {
+    const char* name;                                  // class and object name: "Gregorian"
+    RefreshedWindow* WindowRegistry::*slot = nullptr;  // its refresh-pass slot
+    std::function<QWidget*(OrvendalMDI*)> create;      // makes the window as a child of the main window
+};
+// Enters the window's creator for start-up. Returns true, so that a window file can register
+// itself in the initialiser of a namespace-scope constant.
+bool RegisterWindow(WindowRegistration registration);
+const std::vector<WindowRegistration>& RegisteredWindows();
 
 }  // namespace orv

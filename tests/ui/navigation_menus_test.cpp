@@ -230,7 +230,8 @@ TEST_F(NavigationMenusTest, WindowItemsAndGroups) {
         EXPECT_NE(mdi_->Item(name), nullptr) << name;
     mdi_->JulianCal_Click();
     EXPECT_TRUE(mdi_->WindowItemChecked("JulianCal"));
-    EXPECT_TRUE(mdi_->Item("JYRF")->isEnabled());
+    // Without a Julian window its items stay disabled, whatever the toggle does.
+    EXPECT_FALSE(mdi_->Item("JYRF")->isEnabled());
     mdi_->JulianCal_Click();
     EXPECT_FALSE(mdi_->Item("JYRF")->isEnabled());
     EXPECT_FALSE(mdi_->PrevItem(34)->isEnabled());

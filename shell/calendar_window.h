@@ -1,0 +1,59 @@
+// The frame every calendar window stands on: a child of the main window's document area that
+// hides when its close box is clicked (through its Window-menu item, so the menus and the events
+// list follow), hands its key presses to the time panel, enables the colour items when it becomes
+// active, and takes part in the refresh pass, the colour scheme and the preferences.
+#pragma once
+
+#include <QWidget>
+
+#include "foundation/label_ref.h"
+#include "shell/window_registry.h"
+
+class QLineEdit;
+
+namespace orv {
+
+class OrvendalMDI;
+class ValueLabel;
+
+class CalendarWindow : public QWidget, public RefreshedWindow, public PanelColors {
+    Q_OBJECT
+public:
+    // Name: the class and object name the window is registered under; caption: its title.
+    CalendarWindow(OrvendalMDI* mdi, const char* name, const char* caption);
+    ~CalendarWindow() override;
+
+    // The window's own preference keys: LoadPrefs runs at the end of the preference loader and
+    // reads the checked values with KeptValue; SavePrefs runs before the writer saves and hands the
+    // live values to KeepValue.
+    virtual void LoadPrefs() {}
+    virtual void SavePrefs() {}
+    // The information box of a double-click on the window's background.
+    virtual void InfoBox() {}
+
+    // The Window-menu item that shows and hides the window; empty when it has none.
+    QString menuItem() const { return menuItem_; }
+
+protected:
+    // A value label: a click copies its value with its description (its tooltip), a double-click
+    // and the right mouse button pick the window's colours.
+    ValueLabel* AddValueLabel(const char* name, const char* toolTip);
+    // The text box that takes the focus when the window is activated; it passes the focus on to
+    // the time panel's day-number box.
+    QLineEdit* AddFocusSink();
+
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    OrvendalMDI* mdi_;
+
+private:
+    QString menuItem_;
+    RefreshedWindow* WindowRegistry::*slot_ = nullptr;
+    QLineEdit* dummy_ = nullptr;
+};
+
+}  // namespace orv

@@ -6,6 +6,7 @@
 #include "foundation/sun_events.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/festivals.h"
+#include "hebrew/possible_weekdays.h"
 #include "hebrew/torah_portion.h"
 #include "hebrew/zmanim.h"
 
@@ -83,6 +84,17 @@ void BM_ZmanimOfADay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ZmanimOfADay)->Unit(benchmark::kMicrosecond);
+
+// The weekdays of one date over the full cycle with their frequencies, as the cycle box asks.
+void BM_PossibleWeekdays(benchmark::State& state) {
+    ResetSharedState();
+    int16_t day = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PossibleWeekdays(7, day, -1, 0.0, false).size());
+        day = day >= 30 ? 1 : static_cast<int16_t>(day + 1);
+    }
+}
+BENCHMARK(BM_PossibleWeekdays)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orv

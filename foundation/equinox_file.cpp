@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/gregorian.h"
 #include "foundation/state.h"
 
 namespace orv {
@@ -74,7 +75,16 @@ bool ReadEquinoxRecord(int32_t year) {
     if (EqSolstFile <= 0 || !equinoxFile) return false;
     const double index = static_cast<double>(year) - EqSolstHeader.field[0] + 1;
     if (index < 1 || static_cast<double>(year) > EqSolstHeader.field[1]) return false;
-    return ReadRecordAt(static_cast<std::uintmax_t>(index), SolexData);
+    SolexRecord record;
+    if (!ReadRecordAt(static_cast<std::uintmax_t>(index), record)) return false;
+    // Every moment must fall inside its own year, counted in the file's day numbering.
+    const double shift = EqSolstHeader.field[2] - GregorianEpoch;
+    const double first = GregorianToFixed(year, 1, 1) + shift;
+    const double next = GregorianToFixed(year, 12, 31) + 1 + shift;
+    for (const double moment : record.field)
+        if (!(moment >= first && moment < next)) return false;
+    SolexData = record;
+    return true;
 }
 
 void CloseEquinoxFile() {

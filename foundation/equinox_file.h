@@ -19,8 +19,9 @@ inline constexpr const char* EquinoxFileName = "EqSolstDE421.dat";
 // SolexEquinoxSolstice; does nothing when EqSolstFile is already set.
 void OpenEquinoxFile(const std::string& folder);
 
-// Reads the record of year (first year <= year <= last year) into SolexData. Returns false when
-// the file is not open or the record cannot be read whole.
+// Reads the record of year (first year <= year <= last year) into SolexData. Returns false, and
+// leaves SolexData as it was, when the file is not open, the record cannot be read whole, or one
+// of its moments is not a number inside that year.
 bool ReadEquinoxRecord(int32_t year);
 
 // Closes the data file; EqSolstFile goes back to 0 (at shut-down and in ResetSharedState).

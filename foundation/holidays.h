@@ -50,15 +50,10 @@ double AstroPaschalMoon(int32_t year);
 
 // The date labels whose colours the events posted by the core take: the Gregorian window's
 // GregorianDate, the Julian window's TheJulianDate and TheRomanDate, the Persian window's
-// ThePersianDate, the Hebrew window's HebrewDate and the Symmetry window's SymmetryDateBox.
+// ThePersianDate, the Hebrew window's HebrewDate, the oriental window's TheOrientDate and the
+// Symmetry window's SymmetryDateBox.
 enum class EventColorLabel {
-    GregorianDate,
-    TheJulianDate,
-    TheRomanDate,
-    ThePersianDate,
-    HebrewDate,
-    SymmetryDateBox,
-    Count
+    GregorianDate, TheJulianDate, TheRomanDate, ThePersianDate, HebrewDate, TheOrientDate, SymmetryDateBox, Count
 };
 // A window registers its label when it is created (nullptr unregisters it). Until then, and in
 // the core's tests, the rows take black text on white.

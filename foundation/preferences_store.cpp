@@ -290,6 +290,11 @@ std::string ReadPrefKey(const PrefKey& k) { return ReadPrefKeyOr(k, k.defaultTex
 bool AcceptableWindowPosition(int64_t twips) { return twips >= -kMaxWindowCoord && twips <= kMaxWindowCoord; }
 bool AcceptableWindowSize(int64_t twips) { return twips >= 0 && twips <= kMaxWindowCoord; }
 
+int32_t WindowSizeWithin(int64_t twips, int64_t screenTwips) {
+    const int64_t most = std::max<int64_t>(kMinWindowSize, std::min<int64_t>(screenTwips, static_cast<int64_t>(kInt32Max)));
+    return static_cast<int32_t>(std::clamp<int64_t>(twips, kMinWindowSize, most));
+}
+
 const std::vector<PlacedWindow>& PlacedWindows() {
     static const std::vector<PlacedWindow> windows = {
         {"TimeAstro", "AlwaysToday"}, {"Lunar", "LunarWindow"}, {"Persian", "PersianCal"},
@@ -316,5 +321,20 @@ void DeleteAllPrefs() {
     platform().SaveSetting(kPrefsApp, "Prog", "Dummy", "0");
     platform().DeleteApplication(kPrefsApp);
 }
+
+namespace {
+void WarnIfAny(const char* title, const std::string& text) {
+    if (text.empty()) return;
+    MessageRequest m;
+    m.title = title;
+    m.text = text;
+    m.icon = MsgIcon::Exclamation;
+    platform().MessageBox(m);
+}
+}  // namespace
+
+void WriteSettingsStore() { WarnIfAny("Preferences Not Saved", platform().FlushSettings()); }
+
+void TellSettingsWarning() { WarnIfAny("Preferences", platform().TakeSettingsWarning()); }
 
 }  // namespace orv

@@ -69,6 +69,10 @@ bool AcceptablePrefValue(const PrefKey& k, double value);
 inline constexpr double kMaxWindowCoord = 288000;  // 200 inches
 bool AcceptableWindowPosition(int64_t twips);
 bool AcceptableWindowSize(int64_t twips);
+// A stored window size as a window takes it: at least one inch, at most the screen's size (a size
+// of 0 would hide the window, one of 200 inches would cost memory and seconds for nothing).
+inline constexpr int32_t kMinWindowSize = 1440;
+int32_t WindowSizeWithin(int64_t twips, int64_t screenTwips);
 
 // The sections of the windows whose placement is stored, in the writer's order, with the menu
 // item behind each "Chk".
@@ -87,5 +91,11 @@ void KeepValue(const std::string& section, const std::string& key, const std::st
 
 // Erases the application "Orvendal"; the user-defined locales ("Orvendal-UDLs") stay.
 void DeleteAllPrefs();
+
+// Writes the settings store now (the stored values are written once, here, not key by key); a
+// store that cannot be written is reported in a message box, never lost in silence.
+void WriteSettingsStore();
+// Tells the user, once, that a stored settings file was not usable and the defaults apply.
+void TellSettingsWarning();
 
 }  // namespace orv

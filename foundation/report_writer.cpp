@@ -248,6 +248,13 @@ void RestoreGuard::Run() {
 ReportFile::ReportFile(std::string path)
     : path_(std::move(path)), kind_(ReportKindOf(path_)), marks_(MarksOf(kind_)) {}
 
+ReportFile::ReportFile(std::string path, bool spreadsheetOnly) : ReportFile(std::move(path)) {
+    if (spreadsheetOnly && kind_ == ReportKind::WebPage) {
+        kind_ = ReportKind::TabDelimited;
+        marks_ = MarksOf(kind_);
+    }
+}
+
 ReportFile::~ReportFile() {
     Abandon();
     guard_.Run();
@@ -259,15 +266,15 @@ bool ReportFile::Open() {
     guard_.Add([] {
         if (SuspendUpdates > 0) --SuspendUpdates;
     });
-    // The new file grows beside the chosen one and takes its place only when it is complete.
+    // The new file grows beside the chosen one and takes its place only when it is complete. Its
+    // name is short whatever the chosen name's length, which may already be the longest allowed.
     const size_t nameStart = path_.find_last_of('/');
     const std::string folder = nameStart == std::string::npos ? std::string() : path_.substr(0, nameStart + 1);
-    const std::string name = path_.substr(nameStart == std::string::npos ? 0 : nameStart + 1);
     static unsigned serial = 0;
     int fd = -1;
     int err = 0;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tempPath_ = folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".part";
+        tempPath_ = folder + ".orvendal-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".part";
         fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         err = errno;
         if (fd < 0 && err != EEXIST) break;

@@ -121,6 +121,9 @@ struct ReportCell {
 class ReportFile {
 public:
     explicit ReportFile(std::string path);
+    // A report written only as spreadsheet text: comma-separated for a ".csv" path, else (a web
+    // page's name included) tab-delimited.
+    ReportFile(std::string path, bool spreadsheetOnly);
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
     // An unfinished report is abandoned: its file removed, everything given back.

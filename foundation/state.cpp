@@ -14,9 +14,15 @@
 #include "hebrew/year_character.h"
 #include "lunar/moon_position.h"
 #include "lunar/new_moons.h"
+#include "lunar/oriental.h"
+#include "lunar/yerm_eras.h"
 #include "solar/symmetry_rules.h"
 
 namespace orv {
+
+// The oriental window's start-up colours of the Chinese, Japanese, Korean and Vietnamese variants.
+constexpr std::array<int32_t, 4> kOrientBackColors = {255, 16777215, 16777215, 65535};
+constexpr std::array<int32_t, 4> kOrientForeColors = {65535, 217, 16711680, 255};
 
 ShellHooks& Hooks() {
     static ShellHooks hooks;
@@ -76,6 +82,9 @@ void ResetDayNumbering() {
     ResetGregorianCaches();
     SymStartWeekday = 1;
     OrientVariant = 0;
+    OrientUseEnglish = true;
+    OrientBackColor = kOrientBackColors;
+    OrientForeColor = kOrientForeColors;
     CEyear = -2697;
     NewMoonZero = 0;
     GregorianEpoch = 1;
@@ -175,6 +184,9 @@ int32_t SaveAsFilterIndex = 0;
 // --- Shell options ---
 int32_t SymStartWeekday = 1;
 int32_t OrientVariant = 0;
+bool OrientUseEnglish = true;
+std::array<int32_t, 4> OrientBackColor = kOrientBackColors;
+std::array<int32_t, 4> OrientForeColor = kOrientForeColors;
 int32_t CEyear = -2697;
 int32_t TemporalHourFormat = 1;
 
@@ -185,6 +197,8 @@ std::string SavedLocaleName;
 int32_t SavedUserLocNumber = 1;
 int16_t FullHeight = 0;
 std::map<std::string, std::string> KeptPreferences;
+std::string YermEraPath;
+double EraOneMLCoffset = 0;
 
 
 
@@ -259,6 +273,10 @@ void ResetSharedState() {
     ResetNewMoonCaches();
     NewMoonZero = 0;
     NthNewMoon(0);
+    oriental::EmptyOrientCaches();
+    YermEraPath.clear();
+    EraOneMLCoffset = 0;
+    lunar::ResetYermCalendar();
 
 
 

@@ -152,6 +152,12 @@ extern std::array<std::string, 4> MapServerHosts;  // host of each map service (
 // ---------------------------------------------------------------------------------------------
 // NewMoonZero, the cache of NthNewMoon(0), is declared with the day numbering above: it belongs
 // to the numbering, which empties and refills it.
+// The Yerm calendar's progressive era file ("" = the fixed 52-yerm cycle): loaded from and saved to
+// the preferences, set by the yerm-era report, emptied by "Revert to Fixed 52-Yerm Cycle" and by a
+// file the Yerm calendar cannot use. EraOneMLCoffset is the era-one offset in days (0 = not yet
+// computed), which the yerm-era report empties when it installs a new file.
+extern std::string YermEraPath;
+extern double EraOneMLCoffset;
 
 
 
@@ -238,6 +244,10 @@ void ResetEventsList();
 // ---------------------------------------------------------------------------------------------
 extern int32_t SymStartWeekday;     // weekday Symmetry years start on, 0 = Sunday (default 1)
 extern int32_t OrientVariant;       // 0 Chinese, 1 Japanese, 2 Korean, 3 Vietnamese (default 0)
+extern bool OrientUseEnglish;       // the oriental window's English box: English names, not transliterated
+// Background and text colour of the oriental window per variant (index as OrientVariant).
+extern std::array<int32_t, 4> OrientBackColor;
+extern std::array<int32_t, 4> OrientForeColor;
 extern int32_t CEyear;              // year-1 option of the Chinese era: -2637, -2697 (default), -2698
 extern int32_t TemporalHourFormat;  // 1 hours and minutes (default), 2 decimal minutes, 3 decimal hours
 

@@ -5,6 +5,7 @@
 
 #include "foundation/checked.h"
 #include "foundation/day_numbering.h"
+#include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/seasons.h"
 #include "foundation/solar.h"
@@ -25,6 +26,11 @@ std::string RemoveAll(std::string s, const std::string& what) {
 }
 
 }  // namespace
+
+std::string FixedDayNumberDescription() {
+    return std::string(DeltaTDisabled ? "Atomic" : "Local Mean") + " Days relative to day 1 on " +
+           GregorianDateText(FixedToGregorian(1, false), 0) + " (Gregorian) at Midnight";
+}
 
 SavedDifference SavedDifferenceText(double savedMoment, double moment) {
     const double d = RoundPlaces(savedMoment - moment, 3);

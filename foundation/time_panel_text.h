@@ -41,6 +41,10 @@ std::string LocalTimesCopyText(double moment, const std::string& tag, const std:
 std::string SavedDifferenceCopyText(double moment, double savedMoment, const std::string& dayNumberTag,
                                     const std::string& toFromCaption);
 
+// What the day numbers count, as the day-number box's tooltip says it: "Local Mean Days relative
+// to day 1 on ... (Gregorian) at Midnight" ("Atomic Days" while Delta T is disabled).
+std::string FixedDayNumberDescription();
+
 // The number texts of the solar block.
 std::string OrbitalOrRAYText(double moment, bool rotationAdjusted);  // rounded to 5 decimals
 std::string JulianDayText(double moment, bool modified);            // rounded to 2 decimals

@@ -229,8 +229,8 @@ bool TwilightWriter::ChooseFiles() {
     } else {
         chosen_ = SaveAsDialog("", "", proposal, true, "");
     }
+    // The name the user typed is kept as typed; only the proposal was cleaned.
     if (chosen_.empty()) return false;
-    CleanFileName(chosen_);
     webSet_ = year_ && ReportKindOf(chosen_) == ReportKind::WebPage;
     textYear_ = year_ && !webSet_;
     if (!webSet_) return true;

@@ -74,6 +74,11 @@ public:
     // Every key and value of one section, in key order.
     virtual std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app,
                                                                            const std::string& section) = 0;
+    // The calls above work on the store as read once; this writes what changed since the last
+    // call, each application's file once. Returns what could not be written ("" when all was).
+    virtual std::string FlushSettings() = 0;
+    // Once after the store was first read: why a stored file was not used ("" when all were).
+    virtual std::string TakeSettingsWarning() = 0;
 
     // Clipboard. SetClipboardText reports whether the clipboard took the text.
     virtual void ClearClipboard() = 0;

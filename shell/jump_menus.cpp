@@ -9,7 +9,6 @@
 #include "foundation/seasons.h"
 #include "foundation/state.h"
 #include "foundation/time_zones.h"
-#include "hebrew/jumps.h"
 #include "lunar/lunations.h"
 #include "lunar/new_moons.h"
 #include "platform/platform.h"
@@ -73,7 +72,7 @@ constexpr JumpItem kJumpItems[39] = {
 };
 
 // Items whose events are found by calendar windows that do not exist yet: built, but unavailable.
-constexpr int kWindowJumps[] = {13, 14, 16, 17, 18, 31, 34, 35, 36, 37};
+constexpr int kWindowJumps[] = {13, 14, 16, 17, 18, 31, 34, 35, 36, 37, 38};
 
 bool IsWindowJump(int index) {
     for (int i : kWindowJumps)
@@ -292,9 +291,6 @@ void OrvendalMDI::RunJump(int index, int dir) {
         case 33:
             store(YearlyEventJump(cm, dir, index == 33, &EasterSunday));
             break;
-        case 36: JumpYomTov(dir, 1, 15); break;
-        case 37: JumpYomTov(dir, 7, 1); break;
-        case 38: JumpMolad(dir); break;
         default:
             // A calendar window's jump; a separator or a jump whose window does not exist does nothing.
             if (const auto& jump = windowJumps_[static_cast<size_t>(index)]) jump(static_cast<int16_t>(dir));

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
@@ -129,23 +130,27 @@ void TimeAstro::BuildStepControls() {
     if (auto* column = qobject_cast<QVBoxLayout*>(layout())) column->insertWidget(1, row);
 }
 
+void TimeAstro::ShowStepCaption() {
+    QString caption;
+    if (const QAction* item = mdi_->StepMenuItem(StepIndex))
+        caption = item->text();
+    else if (StepIndex >= 1 && StepIndex <= 6)
+        caption = kSteps[StepIndex - 1].caption;
+    // A label shows the caption without the menu's access-key mark.
+    findChild<QLabel*>("IncrementDisplay")
+        ->setText("Step by " + QString::fromStdString(StripAmpersands(caption.toStdString())));
+    if (QAction* jumpBy = mdi_->findChild<QAction*>("JumpBy")) jumpBy->setText("Jump By " + caption + "...");
+}
+
 void TimeAstro::SetIncrement(int32_t index, double size) {
     if (size == StepSize) return;
     if (StepIndex > 0)
         if (QAction* old = mdi_->StepMenuItem(StepIndex)) old->setChecked(false);
     StepSize = size;
     StepIndex = index;
-    QString caption;
-    if (QAction* item = mdi_->StepMenuItem(index)) {
-        item->setChecked(true);
-        caption = item->text();
-    } else if (index >= 1 && index <= 6) {
-        caption = kSteps[index - 1].caption;
-    }
+    if (QAction* item = mdi_->StepMenuItem(index)) item->setChecked(true);
+    ShowStepCaption();
     auto* increment = findChild<QLabel*>("IncrementDisplay");
-    // A label shows the caption without the menu's access-key mark.
-    increment->setText("Step by " + QString::fromStdString(StripAmpersands(caption.toStdString())));
-    if (QAction* jumpBy = mdi_->findChild<QAction*>("JumpBy")) jumpBy->setText("Jump By " + caption + "...");
     const bool notDays = !increment->text().contains("Days");
     auto* nextDown = findChild<QPushButton*>("NextDown");
     auto* nextUp = findChild<QPushButton*>("NextUp");
@@ -170,7 +175,11 @@ void TimeAstro::SetIncrement(int32_t index, double size) {
 
 void TimeAstro::JumpDate(double steps, bool wholeDay) {
     if (steps == 0) return;
-    if (StepSize == Floor(StepSize)) {
+    if (!(std::fabs(StepSize * steps) <= MaxFixedDay - MinFixedDay)) {
+        // Farther than the whole supported range (or past what a double holds): the target lies
+        // beyond the limit on the side the jump goes, where the refresh stops it with a beep.
+        CurrentMoment = steps > 0 ? MaxFixedDay + 1.0 : MinFixedDay - 1.0;
+    } else if (StepSize == Floor(StepSize)) {
         CurrentMoment = StepSize * steps + CurrentMoment;
         if (wholeDay && Floor(steps) == steps) CurrentMoment = Floor(CurrentMoment);
     } else if (StepSize == kLunarCycle) {
@@ -255,16 +264,30 @@ void TimeAstro::EnableKeyPreview() {
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-void TimeAstro::PreviewKey(QKeyEvent* event) {
-    // A key the panel's own controls do not take comes back to the panel itself: handle it once.
-    lastPreviewed_ = event;
-    Form_KeyDown(KeyCodeOf(event), ShiftOf(event));
+bool TimeAstro::PreviewKey(QObject* control, QKeyEvent* event) {
+    const int code = KeyCodeOf(event);
+    Form_KeyDown(code, ShiftOf(event));
+    // The keypad's + and - only step the moment; they are not typed into the box as well. Any
+    // other key still reaches the control with the focus, but ends there: a key the control does
+    // not use must not travel on to the panel and step a second time. (A refresh inside
+    // Form_KeyDown pumps events, so keys can nest; each is handled by exactly one call here.)
+    if (code != kKeypadPlus && code != kKeypadMinus) static_cast<QObject*>(control)->event(event);
+    event->accept();
+    return true;
 }
 
 void TimeAstro::keyPressEvent(QKeyEvent* event) {
-    if (event != lastPreviewed_) Form_KeyDown(KeyCodeOf(event), ShiftOf(event));
-    lastPreviewed_ = nullptr;
+    // Only keys sent to the panel itself come here; its controls' keys end in PreviewKey.
+    Form_KeyDown(KeyCodeOf(event), ShiftOf(event));
     event->ignore();
+}
+
+bool TimeAstro::MenuShortcutWins(const QKeyEvent* event) const {
+    if (!mdi_ || event->key() == Qt::Key_unknown) return false;
+    const QKeySequence pressed(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+    for (const QAction* a : mdi_->findChildren<QAction*>())
+        if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed)) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

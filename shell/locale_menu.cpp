@@ -96,6 +96,7 @@ void OrvendalMDI::AddLocaleItems() {
 
     QAction* mapLocale = menu("LinksMenu")->addAction("&Map Currently Selected Locale", this, [this] { MapLocale_Click(); });
     mapLocale->setObjectName("MapLocale");
+    mapLocale->setShortcut(QKeySequence("Ctrl+L"));
 }
 
 void OrvendalMDI::InitializeLocaleItems() {

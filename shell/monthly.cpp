@@ -19,6 +19,7 @@
 #include "foundation/preferences_store.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "hebrew/names.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/report_finished.h"
@@ -130,6 +131,7 @@ Monthly::Monthly(OrvendalMDI* mdi) : mdi_(mdi) {
         weekdays_[i]->installEventFilter(this);
     }
     thisYear_->installEventFilter(this);
+    changeByYear_->installEventFilter(this);
 
     connect(calendars_, &QComboBox::currentIndexChanged, this, [this] { Calendars_Click(); });
     connect(monthNames_, &QComboBox::currentIndexChanged, this, [this] { MonthNames_Click(); });
@@ -380,6 +382,11 @@ void Monthly::SetWeekdayHeaders() {
         } else {
             weekdays_[i]->setText(full);
             weekdays_[i]->setToolTip(QString());
+        }
+        // The Hebrew view names each weekday's planet too.
+        if (SelectedCalendar && SelectedCalendar == Views()[HebrewOwner]) {
+            const QString planet = QString::fromStdString(WeekdayPlanets[static_cast<size_t>(i)]);
+            weekdays_[i]->setToolTip(across ? weekdays_[i]->toolTip() + " (" + planet + ")" : planet);
         }
     }
 }

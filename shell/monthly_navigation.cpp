@@ -13,6 +13,7 @@
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
+#include "shell/value_label.h"
 
 namespace orv {
 namespace {
@@ -212,6 +213,22 @@ void Monthly::DummyEOM_GotFocus() {
 
 bool Monthly::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    // Shift and Ctrl set the spinner's increment wherever the focus is in the window.
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control)
+            SetYearIncrement(key->modifiers() & Qt::ShiftModifier, key->modifiers() & Qt::ControlModifier);
+    }
+    if (watched == changeByYear_ && type == QEvent::MouseButtonRelease) {
+        // A click on a spinner arrow leaves the year box with the focus and its year selected.
+        thisYear_->setFocus(Qt::MouseFocusReason);
+        thisYear_->selectAll();
+        return false;
+    }
+    if (watched == thisYear_ && type == QEvent::FocusIn) {
+        SelectAllText(thisYear_);
+        return false;
+    }
     if (type == QEvent::FocusIn && !focusing_) {
         if (watched == dummySOM_) {
             DummySOM_GotFocus();

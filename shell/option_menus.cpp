@@ -287,8 +287,7 @@ void OrvendalMDI::OSY_Click() {
 }
 
 void OrvendalMDI::RevertYerm52_Click() {
-    // The Yerm calendar's era path belongs to the lunar window; with no window there is nothing
-    // to revert but the display.
+    YermEraPath.clear();
     Refresh();
 }
 

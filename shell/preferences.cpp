@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/checked.h"
@@ -87,6 +88,10 @@ void SetCheckBox(QCheckBox* box, bool checked, Handler handler) {
 void SaveItem(const std::string& key, const std::string& value) { platform().SaveSetting(kApp, "Item", key, value); }
 
 double KeptNumber(const char* key) { return ParseDoubleSetting(KeptValue("Item", key, "0")); }
+double MomentWithinRange(double moment) {
+    return moment == 0 ? 0 : std::clamp(moment, static_cast<double>(MinFixedDay), static_cast<double>(MaxFixedDay));
+}
+
 int32_t KeptInt(const char* section, const char* key) {
     return ParseLongSetting(KeptValue(section, key, "0")).value_or(0);
 }
@@ -104,7 +109,12 @@ void TimeAstro::LoadFormPlacement(const char* section, const char* menuItem, int
     const auto chk = ParseFlagSetting(platform().GetSetting(kApp, section, "Chk", FlagSettingText(defChk)));
     // Any unreadable or unplaceable value puts the window at its defaults as a whole.
     const bool sound = top && left && chk && AcceptableWindowPosition(*top) && AcceptableWindowPosition(*left);
-    const int32_t t = sound ? *top : defTop, l = sound ? *left : defLeft;
+    // A default placed after other windows can add up beyond what a position may be; it is kept
+    // within, so that what is saved is read back at the next start.
+    const auto within = [](int32_t v) {
+        return static_cast<int32_t>(std::clamp<double>(v, -kMaxWindowCoord, kMaxWindowCoord));
+    };
+    const int32_t t = sound ? *top : within(defTop), l = sound ? *left : within(defLeft);
     const bool c = sound ? *chk : defChk;
     KeepValue(section, "Top", IntSettingText(t));
     KeepValue(section, "Left", IntSettingText(l));
@@ -150,7 +160,9 @@ void TimeAstro::LoadPrefs() {
                            AcceptableWindowPosition(*left) && AcceptableWindowSize(*width) && AcceptableWindowSize(*height);
         if (st == 0) {
             mdi_->setWindowState(Qt::WindowNoState);
-            if (sound) mdi_->setGeometry(TwipsToPixels(*left), TwipsToPixels(*top), TwipsToPixels(*width), TwipsToPixels(*height));
+            if (sound)
+                mdi_->setGeometry(TwipsToPixels(*left), TwipsToPixels(*top), TwipsToPixels(WindowSizeWithin(*width, screenW)),
+                                  TwipsToPixels(WindowSizeWithin(*height, screenH)));
         } else {
             mdi_->setWindowState(st == 1 ? Qt::WindowMinimized : Qt::WindowMaximized);
         }
@@ -211,8 +223,10 @@ void TimeAstro::LoadPrefs() {
         const double defaultHeight = both ? user.height - hebrew.height : events.height;
         const PrefKey* eh = FindPrefKey("Item", "EH");
         KeepValue("Item", "EH", ReadPrefKeyOr(*eh, IntSettingText(Twips(defaultHeight))));
+        const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
         if (QMdiSubWindow* f = FrameOf("Events"))
-            f->resize(TwipsToPixels(KeptInt("Item", "EW")), TwipsToPixels(KeptInt("Item", "EH")));
+            f->resize(TwipsToPixels(WindowSizeWithin(KeptInt("Item", "EW"), Twips(PixelsToTwips(screen.width())))),
+                      TwipsToPixels(WindowSizeWithin(KeptInt("Item", "EH"), Twips(PixelsToTwips(screen.height())))));
     }
     {
         const Placement events = PlacementOf("Events");
@@ -242,8 +256,10 @@ void TimeAstro::LoadPrefs() {
         LoadFormPlacement("Lunar", "LunarWindow", Twips(greg.top - 360), Twips(greg.left + greg.width + 20), true);
     }
 
-    CurrentMoment = KeptNumber("RD");
-    SavedMoment = KeptNumber("SD");
+    // Each stored moment was accepted on its own; under the stored day numbering it may still lie
+    // beyond the supported range, where nothing can be shown: it stays at the limit (0 says none).
+    CurrentMoment = MomentWithinRange(KeptNumber("RD"));
+    SavedMoment = MomentWithinRange(KeptNumber("SD"));
 
     SetCheckBox(adjustDST_, KeptInt("Item", "AdjDST") == 1, [this] { AdjustDST_Click(); });
     SetDSTcolour();
@@ -272,7 +288,7 @@ void TimeAstro::LoadPrefs() {
         const Placement persian = PlacementOf("Persian");
         LoadFormPlacement("Chinese", "OrientCal", Twips(persian.top + persian.height), Twips(persian.left), false);
     }
-    KeepValue("UDLs:YLC", "YP", GetTextSetting(kUdls, "YLC", "YP", ""));
+    YermEraPath = GetTextSetting(kUdls, "YLC", "YP", "");
     mdi_->ApplyOptionPreferences();
     // Each calendar window applies its own keys.
     for (CalendarWindow* w : mdi_->findChildren<CalendarWindow*>()) w->LoadPrefs();
@@ -331,6 +347,8 @@ void TimeAstro::SavePrefs() {
     live["JCY1"] = IntSettingText(CEyear);
     live["LOC"] = CurrentLocation.ShortName;
     live["Map"] = IntSettingText(MapServerIndex);
+    live["LunOff"] = IntSettingText(LunationOffset);
+    live["LunCap"] = LunationName;
     for (const PrefKey& k : ItemKeys()) {
         const auto it = live.find(k.key);
         SaveItem(k.key, it != live.end() ? it->second : KeptValue("Item", k.key, k.defaultText ? k.defaultText : ""));
@@ -344,7 +362,7 @@ void TimeAstro::SavePrefs() {
                       it != colors.end() ? it->second : KeptValue("Color", k.key, k.defaultText ? k.defaultText : ""));
     }
 
-    p.SaveSetting(kUdls, "YLC", "YP", KeptValue("UDLs:YLC", "YP", ""));
+    p.SaveSetting(kUdls, "YLC", "YP", YermEraPath);
     // The number the User dialog shows; the one read at start-up while the dialog never existed.
     p.SaveSetting(kUdls, "UserNum", "Num", IntSettingText(UserLocNumber >= 1 ? UserLocNumber : SavedUserLocNumber));
     for (int n = 1; n <= kUserLocaleCount; ++n) {
@@ -360,6 +378,7 @@ void TimeAstro::SavePrefs() {
         p.SaveSetting(kUdls, s, "NoDST", FlagSettingText(loc.NoDST));
         p.SaveSetting(kUdls, s, "UseLMT", FlagSettingText(loc.UseLMT));
     }
+    WriteSettingsStore();
 }
 
 }  // namespace orv

@@ -17,7 +17,10 @@ namespace orv {
 Progress::Progress(QWidget* parent) : QDialog(parent), bar_(new QProgressBar(this)), cancel_(new QPushButton("Cancel", this)) {
     setObjectName("Progress");
     setWindowTitle("Progress");
-    setModal(false);
+    // Shown without waiting, so the report goes on writing, yet the only input the program takes
+    // while a report runs is this window's Cancel: a locale, option or moment changed mid-report
+    // would change the rows still to come.
+    setWindowModality(Qt::ApplicationModal);
     bar_->setObjectName("Bar");
     bar_->setMinimum(0);
     cancel_->setObjectName("CancelButton");

@@ -135,6 +135,48 @@ void Today() {
     if (Windows().timeAstro) Windows().timeAstro->UpdateStatus();
 }
 
+// Start-up steps 4 and 5: the stored preferences, the saved locale, the moment and the windows.
+void ApplyStoredPreferences(TimeAstro& panel, OrvendalMDI& mdi) {
+    panel.LoadPrefs();
+
+    // The saved locale, by its short name.
+    if (SavedLocaleName.empty() && CurrentLocation.FullName.empty()) {
+        mdi.SetGreenwich_Click();
+    } else if (SavedLocaleName.rfind("User", 0) == 0) {
+        // The user-defined locale the loader chose stays; with none chosen, the default.
+        if (CurrentLocation.FullName.empty()) mdi.SetGreenwich_Click();
+    } else {
+        bool found = false;
+        for (const SavedLocaleItem& l : kRestorableLocales) {
+            if (Presets[static_cast<size_t>(l.slot)].ShortName == SavedLocaleName) {
+                found = mdi.ClickLocaleItem(l.item);
+                break;
+            }
+        }
+        if (!found) mdi.SetGreenwich_Click();
+    }
+
+    if (Checked("TimeAstro", "AlwaysToday")) Today();
+    if (StepSize == 1) {
+        StepSize = 0;
+        mdi.StepMenu_Click(1);
+    }
+    if (CurrentMoment == 0) {
+        Today();
+        SavedMoment = CurrentMoment;
+        mdi.StepMenu_Click(1);
+    }
+
+    // The Symmetry window is always shown.
+    SetChecked("Symmetry", "SymCal", true);
+    for (const ShownWindow& w : kShownWindows)
+        if (Checked(w.window, w.item))
+            if (QMdiSubWindow* frame = FrameOf(w.window)) frame->show();
+    if (QAction* world = MenuItem("WorldCal")) world->setVisible(false);
+
+    panel.SetDSTinfo();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -151,7 +193,10 @@ void OrvendalMDI::MDIForm_Load() {
 void TimeAstro::Form_Load() {
     // An empty marker: the last start never finished, so its preferences are suspect.
     if (platform().GetSetting(kApp, "Prog", "Launch", "OK").empty()) DeleteAllPrefs();
+    TellSettingsWarning();
     platform().SaveSetting(kApp, "Prog", "Launch", "");
+    WriteSettingsStore();
+    bool finished = true;
     try {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             frame->adjustSize();
@@ -174,48 +219,28 @@ void TimeAstro::Form_Load() {
                 GuardClose(frame);
             }
         }
-
-        LoadPrefs();
-
-        // The saved locale, by its short name.
-        if (SavedLocaleName.empty() && CurrentLocation.FullName.empty()) {
-            mdi_->SetGreenwich_Click();
-        } else if (SavedLocaleName.rfind("User", 0) == 0) {
-            // The user-defined locale the loader chose stays; with none chosen, the default.
-            if (CurrentLocation.FullName.empty()) mdi_->SetGreenwich_Click();
-        } else {
-            bool found = false;
-            for (const SavedLocaleItem& l : kRestorableLocales) {
-                if (Presets[static_cast<size_t>(l.slot)].ShortName == SavedLocaleName) {
-                    found = mdi_->ClickLocaleItem(l.item);
-                    break;
-                }
-            }
-            if (!found) mdi_->SetGreenwich_Click();
-        }
-
-        if (Checked("TimeAstro", "AlwaysToday")) Today();
-        if (StepSize == 1) {
-            StepSize = 0;
-            mdi_->StepMenu_Click(1);
-        }
-        if (CurrentMoment == 0) {
-            Today();
-            SavedMoment = CurrentMoment;
-            mdi_->StepMenu_Click(1);
-        }
-
-        // The Symmetry window is always shown.
-        SetChecked("Symmetry", "SymCal", true);
-        for (const ShownWindow& w : kShownWindows)
-            if (Checked(w.window, w.item))
-                if (QMdiSubWindow* frame = FrameOf(w.window)) frame->show();
-        if (QAction* world = MenuItem("WorldCal")) world->setVisible(false);
-
-        SetDSTinfo();
     } catch (const std::exception&) {
-        // A start-up that cannot apply what was stored goes on with what it has; the marker is
-        // set below so the next start is not treated as a crashed one.
+        // A start-up that cannot build what it needs goes on with what it has, and leaves the
+        // marker empty, so that the next start offers the repair of an unfinished one.
+        finished = false;
+    }
+    try {
+        ApplyStoredPreferences(*this, *mdi_);
+    } catch (const std::exception& e) {
+        // What was stored cannot be applied: the preferences take their defaults (the
+        // user-defined locales stay), start-up applies those instead, and the user is told.
+        DeleteAllPrefs();
+        MessageRequest m;
+        m.title = "Preferences";
+        m.text = std::string("The saved preferences could not be applied (") + e.what() +
+                 "), so the program starts with its default preferences.";
+        m.icon = MsgIcon::Exclamation;
+        platform().MessageBox(m);
+        try {
+            ApplyStoredPreferences(*this, *mdi_);
+        } catch (const std::exception&) {
+            // The defaults always apply; should they not, the program still opens.
+        }
     }
     if (SuspendUpdates > 0) --SuspendUpdates;
     UpdateStatus();
@@ -233,7 +258,10 @@ void TimeAstro::Form_Load() {
     fixedDayNum_->setFocus();
     SetFixedDayNumberToolTip();
     mdi_->ColorPicking(true);
-    platform().SaveSetting(kApp, "Prog", "Launch", "OK");
+    if (finished) {
+        platform().SaveSetting(kApp, "Prog", "Launch", "OK");
+        WriteSettingsStore();
+    }
     mdi_->ShowAbout(false);
 }
 
@@ -283,12 +311,14 @@ void OrvendalMDI::QuitWithoutSavePrefs_Click() { EndProgram(); }
 
 void OrvendalMDI::ResetPrefsAndQuit_Click() {
     DeleteAllPrefs();
+    WriteSettingsStore();
     EndProgram();
 }
 
 void OrvendalMDI::ResetColorsAndQuit_Click() {
     if (Windows().timeAstro) Windows().timeAstro->Form_Unload(0);
     platform().DeleteSection(kApp, "Color");
+    WriteSettingsStore();
     EndProgram();
 }
 

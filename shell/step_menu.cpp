@@ -44,9 +44,7 @@ void OrvendalMDI::SetYearStepMode(bool solarYear) {
     StepMenuItem(4)->setText(prefix + "&Years");
     StepMenuItem(5)->setText(prefix + "Decades");
     StepMenuItem(6)->setText(prefix + "&Centuries");
-    if (Windows().timeAstro && StepIndex >= 1 && StepIndex <= 6)
-        if (auto* label = Windows().timeAstro->findChild<QLabel*>("IncrementDisplay"))
-            label->setText("Step by " + StepMenuItem(StepIndex)->text());
+    if (Windows().timeAstro) Windows().timeAstro->ShowStepCaption();
 }
 
 void OrvendalMDI::AlwaysToday_Click() {

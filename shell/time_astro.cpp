@@ -95,6 +95,8 @@ bool ParseMoment(const QString& text, double& value) {
 TimeAstro::TimeAstro(OrvendalMDI* mdi) : QWidget(nullptr), mdi_(mdi) {
     setObjectName("TimeAstro");
     setWindowTitle("Time");
+    // A click on the panel copies its caption, the locale, under this description.
+    setProperty("tag", "Locale");
     // The built-in locales exist before anything else of the panel.
     mdi_->InitializeLocaleItems();
     BuildControls();
@@ -529,10 +531,8 @@ void TimeAstro::mouseReleaseEvent(QMouseEvent* event) {
 // ---------------------------------------------------------------------------------------------
 
 void TimeAstro::SetFixedDayNumberToolTip() {
-    const QString a = DeltaTDisabled ? "Atomic" : "Local Mean";
     const QString b = DeltaTDisabled ? "Terrestrial" : "Universal";
-    const QString tip = a + " Days relative to day 1 on " + Q(GregorianDateText(FixedToGregorian(1, false), 0)) +
-                        " (Gregorian) at Midnight";
+    const QString tip = Q(FixedDayNumberDescription());
     fixedDayNum_->setToolTip(tip);
     fixedDayNumLabel_->setToolTip(tip);
     ut_->setText(b.left(4) + " Time");
@@ -545,7 +545,11 @@ void TimeAstro::SetFixedDayNumberToolTip() {
 
 bool TimeAstro::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fixedDayNum_ && event->type() == QEvent::FocusOut) FixedDayNum_LostFocus();
-    if (event->type() == QEvent::KeyPress) PreviewKey(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyPress) return PreviewKey(watched, static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::ShortcutOverride && MenuShortcutWins(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

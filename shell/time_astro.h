@@ -89,6 +89,8 @@ public:
     void DayUpDown(int16_t direction, double days);
     void JumpDate(double steps, bool wholeDay);
     void SetIncrement(int32_t index, double size);
+    // The step label and the Jump By item name the step in force (after its caption changed).
+    void ShowStepCaption();
     void NextUp_Click();
     void NextDown_Click();
     void DayUp_Click();
@@ -114,8 +116,10 @@ private:
     void BuildControls();
     // Stepping controls and key preview (shell/key_stepping.cpp).
     void BuildStepControls();
-    void PreviewKey(QKeyEvent* event);
-    const QKeyEvent* lastPreviewed_ = nullptr;
+    // A key typed into one of the panel's controls; true when the filter has delivered it.
+    bool PreviewKey(QObject* control, QKeyEvent* event);
+    // Whether a key that a control would take for itself is an enabled menu shortcut instead.
+    bool MenuShortcutWins(const QKeyEvent* event) const;
     // Window placement in the preference store (shell/preferences.cpp).
     void LoadFormPlacement(const char* section, const char* menuItem, int32_t defTop, int32_t defLeft, bool defChk);
     void SaveFormPlacement(const char* section, const char* menuItem);

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "foundation/checked.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
@@ -718,8 +720,12 @@ void OrvendalMDI::SetUserLoc_Click() {
     if (item->isChecked() && user->isDirty() == kAnswerCancel) return;
     auto* frame = qobject_cast<QMdiSubWindow*>(user->parentWidget());
     if (ToggleWindow(item, user) && frame) {
-        // Large enough for every control (the Copy caption grows with the current locale's name).
-        frame->resize(frame->size().expandedTo(frame->sizeHint()));
+        // Large enough for every control (the Copy caption grows with the current locale's name),
+        // and wholly inside the main window's area, wherever it was placed before.
+        const QRect room = area()->viewport()->rect();
+        frame->resize(frame->size().expandedTo(frame->sizeHint()).boundedTo(room.size()));
+        frame->move(std::clamp(frame->x(), 0, std::max(0, room.width() - frame->width())),
+                    std::clamp(frame->y(), 0, std::max(0, room.height() - frame->height())));
         area()->setActiveSubWindow(frame);
     }
 }

@@ -245,6 +245,8 @@ void OrvendalMDI::ApplyWindowAvailability() {
     for (const char* name : kWindowItems)
         if (QAction* a = Item(name)) a->setEnabled(name == std::string("SetUserLoc") ? Windows().user != nullptr
                                                                                     : WindowOf(name) != nullptr);
+    // The Yerm calendar's era file is the lunar window's.
+    if (QAction* a = Item("RevertYerm52")) a->setEnabled(WindowOf("LunarWindow") != nullptr);
     ShowHideSymStuff(WindowItemChecked("SymCal"));
     ShowHideJulianStuff(WindowItemChecked("JulianCal"));
     ShowHideHebrewStuff(WindowItemChecked("HebrewCal"));

@@ -24,38 +24,34 @@ void StartWithGregorian(orv::Application& app) {
     if (mdi->WindowItemChecked("CalendarMonth")) mdi->ClickWindowItem("CalendarMonth");
 }
 
-void BM_GregorianUpdate(benchmark::State& state) {
+// Runs Step once per iteration on a new day each time (holidays, Easter and the ISO date computed
+// afresh), with the program started as StartWithGregorian leaves it.
+template <typename Step>
+void EachDay(benchmark::State& state, Step step) {
     orv::ScopedScriptedPlatform platform;
     platform->clock = {2024, 6, 20, 12, 0, 0, 0};
     orv::ResetSharedState();
     orv::Application app;
     StartWithGregorian(app);
-    orv::RefreshedWindow* greg = orv::Windows().gregorian;
-    double day = orv::GregorianToFixed(2024, 1, 1);
-    for (auto _ : state) {
-        orv::EventsClear();
-        orv::CurrentMoment = day;
-        day += 1;  // a new day each time: holidays, Easter and the ISO date computed afresh
-        greg->Update();
-    }
-    orv::ResetSharedState();
-}
-BENCHMARK(BM_GregorianUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-void BM_RefreshPassWithGregorian(benchmark::State& state) {
-    orv::ScopedScriptedPlatform platform;
-    platform->clock = {2024, 6, 20, 12, 0, 0, 0};
-    orv::ResetSharedState();
-    orv::Application app;
-    StartWithGregorian(app);
-    orv::TimeAstro* panel = orv::Windows().timeAstro;
     double day = orv::GregorianToFixed(2024, 1, 1);
     for (auto _ : state) {
         orv::CurrentMoment = day;
         day += 1;
-        panel->UpdateStatus();
+        step();
     }
     orv::ResetSharedState();
+}
+
+void BM_GregorianUpdate(benchmark::State& state) {
+    EachDay(state, [] {
+        orv::EventsClear();
+        orv::Windows().gregorian->Update();
+    });
+}
+BENCHMARK(BM_GregorianUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RefreshPassWithGregorian(benchmark::State& state) {
+    EachDay(state, [] { orv::Windows().timeAstro->UpdateStatus(); });
 }
 BENCHMARK(BM_RefreshPassWithGregorian)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

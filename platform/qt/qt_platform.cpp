@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <memory>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -26,17 +27,15 @@ std::string S(const QString& s) { return s.toStdString(); }
 
 QWidget* ActiveWindow() { return QApplication::activeWindow(); }
 
-// One settings file per application name, in the user's configuration folder.
-std::unique_ptr<QSettings> Store(const std::string& app) {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Orvendal", Q(app));
+// A section or key name as the settings file holds it: a slash must not open a new group.
+std::string Plain(std::string name) {
+    for (char& c : name)
+        if (c == '/' || c == '\\') c = '_';
+    return name;
 }
 
-// Section and key become one group path; a slash in a key must not open a new group.
-QString KeyPath(const std::string& section, const std::string& key) {
-    QString s = Q(section), k = Q(key);
-    s.replace('/', '_');
-    k.replace('/', '_');
-    return s + "/" + k;
+bool UsableSettingsFile(const QFileInfo& info) {
+    return info.isFile() && info.size() <= QtPlatform::kMaxSettingsBytes;
 }
 
 QMessageBox::StandardButton ToButton(MsgAnswer a) {
@@ -103,16 +102,42 @@ std::optional<int32_t> QtPlatform::PickColor(int32_t initial) {
     return static_cast<int32_t>(c.red() + 256 * c.green() + 65536 * c.blue());
 }
 
+std::vector<std::string> SaveAsNameFilters(const std::vector<FileFilter>& filters) {
+    std::vector<std::string> out;
+    for (const FileFilter& f : filters) {
+        const std::string shown = "(" + f.pattern + ")";
+        const bool showsPattern = f.description.size() >= shown.size() &&
+                                  f.description.compare(f.description.size() - shown.size(), shown.size(), shown) == 0;
+        out.push_back(showsPattern ? f.description : f.description + " " + shown);
+    }
+    return out;
+}
+
+std::string SaveAsFilterSuffix(const FileFilter& filter) {
+    const std::string& p = filter.pattern;
+    if (p.size() < 3 || p.compare(0, 2, "*.") != 0) return {};
+    const std::string suffix = p.substr(2);
+    if (suffix.find_first_of("*?;. ") != std::string::npos) return {};
+    return suffix;
+}
+
 std::optional<SaveAsAnswer> QtPlatform::SaveAs(const SaveAsRequest& r) {
     QStringList filters;
-    for (const auto& f : r.filters) filters << Q(f.description) + " (" + Q(f.pattern) + ")";
+    for (const std::string& f : SaveAsNameFilters(r.filters)) filters << Q(f);
     QFileDialog dialog(ActiveWindow(), Q(r.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The report frame asks before it replaces a file; the dialog must not ask a second time.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // The dialog asks before it replaces an existing file, as every desktop dialog does; a name
+    // typed without an extension takes the chosen kind's.
     dialog.setNameFilters(filters);
+    const auto useFilter = [&dialog, &r](int index) {
+        if (index >= 0 && index < static_cast<int>(r.filters.size()))
+            dialog.setDefaultSuffix(Q(SaveAsFilterSuffix(r.filters[static_cast<size_t>(index)])));
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&filters, &useFilter](const QString& f) { useFilter(static_cast<int>(filters.indexOf(f))); });
     if (r.filterIndex >= 0 && r.filterIndex < filters.size()) dialog.selectNameFilter(filters[r.filterIndex]);
+    useFilter(filters.indexOf(dialog.selectedNameFilter()));
     if (!r.initialFolder.empty()) dialog.setDirectory(Q(r.initialFolder));
     if (!r.defaultName.empty()) dialog.selectFile(Q(r.defaultName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -123,44 +148,105 @@ std::optional<SaveAsAnswer> QtPlatform::SaveAs(const SaveAsRequest& r) {
     return answer;
 }
 
+QtPlatform::QtPlatform(std::string settingsFolder) : settingsFolder_(std::move(settingsFolder)) {
+    if (settingsFolder_.empty())
+        settingsFolder_ = S(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Orvendal");
+}
+
+std::string QtPlatform::SettingsPath(const std::string& app) const { return settingsFolder_ + "/" + app + ".ini"; }
+
+QtPlatform::StoredApp& QtPlatform::Stored(const std::string& app) {
+    if (const auto it = apps_.find(app); it != apps_.end()) return it->second;
+    StoredApp& stored = apps_[app];
+    const QString path = Q(SettingsPath(app));
+    const QFileInfo info(path);
+    if (!info.exists()) return stored;
+    // Only a regular file of a sensible size is read: a pipe would block the start for ever and
+    // a huge file would slow it for nothing. The program starts with its defaults instead, and
+    // saving replaces the file.
+    if (!UsableSettingsFile(info)) {
+        if (!warning_.empty()) warning_ += "\n\n";
+        warning_ += "The preferences file\n" + S(path) + "\n" +
+                    (info.isFile() ? "is larger than 1 MB" : "is not a regular file") +
+                    ", so it was not read: the program starts with its default preferences.";
+        stored.changed = true;  // the next save replaces it
+        return stored;
+    }
+    QSettings file(path, QSettings::IniFormat);
+    for (const QString& group : file.childGroups()) {
+        file.beginGroup(group);
+        for (const QString& key : file.childKeys()) stored.sections[S(group)][S(key)] = S(file.value(key).toString());
+        file.endGroup();
+    }
+    return stored;
+}
+
 std::string QtPlatform::GetSetting(const std::string& app, const std::string& section, const std::string& key,
                                    const std::string& defaultValue) {
-    auto store = Store(app);
-    const QVariant v = store->value(KeyPath(section, key));
-    if (!v.isValid()) return defaultValue;
-    return S(v.toString());
+    const StoredApp& stored = Stored(app);
+    const auto s = stored.sections.find(Plain(section));
+    if (s == stored.sections.end()) return defaultValue;
+    const auto k = s->second.find(Plain(key));
+    return k == s->second.end() ? defaultValue : k->second;
 }
 
 void QtPlatform::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                              const std::string& value) {
-    auto store = Store(app);
-    store->setValue(KeyPath(section, key), Q(value));
+    StoredApp& stored = Stored(app);
+    auto& keys = stored.sections[Plain(section)];
+    const auto k = keys.find(Plain(key));
+    if (k != keys.end() && k->second == value) return;
+    keys[Plain(key)] = value;
+    stored.changed = true;
 }
 
 void QtPlatform::DeleteSection(const std::string& app, const std::string& section) {
-    auto store = Store(app);
-    QString s = Q(section);
-    s.replace('/', '_');
-    store->remove(s);
+    StoredApp& stored = Stored(app);
+    if (stored.sections.erase(Plain(section)) > 0) stored.changed = true;
 }
 
 void QtPlatform::DeleteApplication(const std::string& app) {
-    auto store = Store(app);
-    store->clear();
+    StoredApp& stored = Stored(app);
+    stored.sections.clear();
+    stored.changed = true;
 }
 
 std::vector<std::pair<std::string, std::string>> QtPlatform::GetAllSettings(const std::string& app,
                                                                            const std::string& section) {
-    auto store = Store(app);
-    QString s = Q(section);
-    s.replace('/', '_');
-    store->beginGroup(s);
-    QStringList keys = store->childKeys();
-    keys.sort();
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const QString& k : keys) out.emplace_back(S(k), S(store->value(k).toString()));
-    store->endGroup();
-    return out;
+    const StoredApp& stored = Stored(app);
+    const auto s = stored.sections.find(Plain(section));
+    if (s == stored.sections.end()) return {};
+    return {s->second.begin(), s->second.end()};
+}
+
+std::string QtPlatform::FlushSettings() {
+    std::string problems;
+    for (auto& [app, stored] : apps_) {
+        if (!stored.changed) continue;
+        const QString path = Q(SettingsPath(app));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        // A file that was not read is replaced, never opened.
+        if (const QFileInfo info(path); info.exists() && !UsableSettingsFile(info)) QFile::remove(path);
+        QSettings file(path, QSettings::IniFormat);
+        file.clear();
+        for (const auto& [section, keys] : stored.sections)
+            for (const auto& [key, value] : keys) file.setValue(Q(section) + "/" + Q(key), Q(value));
+        file.sync();
+        ++settingsFileWrites_;
+        if (file.status() == QSettings::NoError && QFileInfo(path).isFile()) {
+            stored.changed = false;
+        } else {
+            if (!problems.empty()) problems += "\n\n";
+            problems += "The preferences could not be saved to\n" + S(path);
+        }
+    }
+    return problems;
+}
+
+std::string QtPlatform::TakeSettingsWarning() {
+    std::string w;
+    w.swap(warning_);
+    return w;
 }
 
 void QtPlatform::ClearClipboard() {

@@ -2,12 +2,32 @@
 // QDesktopServices, QApplication::beep and QDateTime.
 #pragma once
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
 
 namespace orv {
 
+// The Save As dialog's filter entries: a description that already shows its pattern, as "Web Page
+// (*.htm)" does, is the entry itself; any other gets the pattern added in parentheses.
+std::vector<std::string> SaveAsNameFilters(const std::vector<FileFilter>& filters);
+// The extension the Save As dialog adds to a name typed without one while Filter is chosen:
+// "htm" for "*.htm"; none for a pattern of several or of any extension ("*.*", "*").
+std::string SaveAsFilterSuffix(const FileFilter& filter);
+
 class QtPlatform final : public Platform {
 public:
+    // The settings files live in SettingsFolder; empty: "Orvendal" in the user's configuration folder.
+    explicit QtPlatform(std::string settingsFolder = {});
+    // The file that holds an application's settings.
+    std::string SettingsPath(const std::string& app) const;
+    // A settings file larger than this is not read (no store the program writes comes near it).
+    static constexpr long long kMaxSettingsBytes = 1 << 20;
+    // How many times a settings file was written.
+    int settingsFileWrites() const { return settingsFileWrites_; }
+
     MsgAnswer MessageBox(const MessageRequest& request) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                         const std::string& defaultText) override;
@@ -22,6 +42,8 @@ public:
     void DeleteApplication(const std::string& app) override;
     std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app,
                                                                    const std::string& section) override;
+    std::string FlushSettings() override;
+    std::string TakeSettingsWarning() override;
 
     void ClearClipboard() override;
     bool SetClipboardText(const std::string& text) override;
@@ -36,6 +58,19 @@ public:
     std::string ProgramFolder() override;
     std::string RegionalDateText(int year, int month, int day) override;
     void PumpEvents() override;
+
+private:
+    // One application's settings as read once from its file, and whether they changed since.
+    struct StoredApp {
+        std::map<std::string, std::map<std::string, std::string>> sections;
+        bool changed = false;
+    };
+    StoredApp& Stored(const std::string& app);
+
+    std::string settingsFolder_;
+    std::map<std::string, StoredApp> apps_;
+    std::string warning_;
+    int settingsFileWrites_ = 0;
 };
 
 }  // namespace orv

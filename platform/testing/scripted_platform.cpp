@@ -57,15 +57,35 @@ std::string ScriptedPlatform::GetSetting(const std::string& app, const std::stri
 
 void ScriptedPlatform::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                                    const std::string& value) {
-    settings[app][section][key] = value;
+    ++settingsSaves;
+    auto& keys = settings[app][section];
+    const auto it = keys.find(key);
+    if (it != keys.end() && it->second == value) return;
+    keys[key] = value;
+    unwrittenApps.insert(app);
 }
 
 void ScriptedPlatform::DeleteSection(const std::string& app, const std::string& section) {
     auto a = settings.find(app);
-    if (a != settings.end()) a->second.erase(section);
+    if (a != settings.end() && a->second.erase(section) > 0) unwrittenApps.insert(app);
 }
 
-void ScriptedPlatform::DeleteApplication(const std::string& app) { settings.erase(app); }
+void ScriptedPlatform::DeleteApplication(const std::string& app) {
+    if (settings.erase(app) > 0) unwrittenApps.insert(app);
+}
+
+std::string ScriptedPlatform::FlushSettings() {
+    if (!flushFailure.empty()) return flushFailure;
+    settingsWrites += static_cast<int>(unwrittenApps.size());
+    unwrittenApps.clear();
+    return {};
+}
+
+std::string ScriptedPlatform::TakeSettingsWarning() {
+    std::string w;
+    w.swap(settingsWarning);
+    return w;
+}
 
 std::vector<std::pair<std::string, std::string>> ScriptedPlatform::GetAllSettings(const std::string& app,
                                                                                  const std::string& section) {

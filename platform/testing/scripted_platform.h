@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -48,6 +49,11 @@ public:
     std::string workingFolder = "/tmp";
     // Settings: application -> section -> key -> value.
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> settings;
+    int settingsSaves = 0;       // SaveSetting calls
+    int settingsWrites = 0;      // flushes that had changes to write (a file write each, per application)
+    std::string flushFailure;    // when set, FlushSettings fails with this text and keeps the changes
+    std::string settingsWarning; // handed out once by TakeSettingsWarning
+    std::set<std::string> unwrittenApps;  // applications changed since the last flush
 
     MsgAnswer MessageBox(const MessageRequest& request) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
@@ -63,6 +69,8 @@ public:
     void DeleteApplication(const std::string& app) override;
     std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app,
                                                                    const std::string& section) override;
+    std::string FlushSettings() override;
+    std::string TakeSettingsWarning() override;
 
     void ClearClipboard() override { clipboard.clear(); }
     bool SetClipboardText(const std::string& text) override;

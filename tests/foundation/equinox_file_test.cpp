@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "foundation/day_numbering.h"
@@ -31,8 +32,15 @@ void PutDoubles(std::vector<unsigned char>& out, std::initializer_list<double> v
     }
 }
 
-// TT moment (rata die) that the fixture stores for a year and a season: easy to recognise.
-double Stored(int year, int season) { return 730000 + (year - 2000) * 1000 + season + 0.25; }
+// Rata die of 1 January of a year (year >= 1), whatever the day numbering in force.
+double Jan1RataDie(int year) {
+    const int y = year - 1;
+    return 365.0 * y + y / 4 - y / 100 + y / 400 + 1;
+}
+
+// TT moment (rata die) that the fixture stores for a year and a season: easy to recognise and
+// inside its year (the reader refuses a moment outside it).
+double Stored(int year, int season) { return Jan1RataDie(year) + 79 + season + 0.25; }
 
 class EquinoxFile : public ::testing::Test {
 protected:
@@ -140,6 +148,49 @@ TEST_F(EquinoxFile, UnsoundFilesCountAsAbsent) {
         EXPECT_EQ(EqSolstFile, -1) << c.what;
     }
     EXPECT_TRUE(platform_->messages.empty());
+}
+
+TEST_F(EquinoxFile, RecordsThatAreNotNumbersOrOutsideTheirYearGiveTheComputedMoment) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        double moment;  // stored for year 2001 as its June solstice
+    } cases[] = {
+        {"not a number", std::nan("")},
+        {"infinite", infinity},
+        {"minus infinity", -infinity},
+        {"a year early", Stored(2000, 90)},
+        {"a year late", Stored(2002, 90)},
+        {"the last instant before the year", Jan1RataDie(2001) - 1e-6},
+        {"the next year's first instant", Jan1RataDie(2002)},
+        {"huge", 1e300},
+    };
+    for (const auto& c : cases) {
+        ResetSharedState();
+        std::vector<unsigned char> bytes;
+        PutDoubles(bytes, {2000, 2002, 1, 0});
+        PutDoubles(bytes, {Stored(2000, 0), Stored(2000, 90), Stored(2000, 180), Stored(2000, 270)});
+        PutDoubles(bytes, {Stored(2001, 0), c.moment, Stored(2001, 180), Stored(2001, 270)});
+        PutDoubles(bytes, {Stored(2002, 0), Stored(2002, 90), Stored(2002, 180), Stored(2002, 270)});
+        std::ofstream(folder_ / EquinoxFileName, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const double computed = SolarLongitudeAfter(MeanSolarYearToMoment(2001), 90);
+        EXPECT_EQ(SolexEquinoxSolstice(2001, 90), computed) << c.what;
+        EXPECT_FALSE(ReadEquinoxRecord(2001)) << c.what;
+        // The sound records around it are still read.
+        EXPECT_EQ(SolexEquinoxSolstice(2002, 90), DynamicalToUniversal(Stored(2002, 90) + GregorianEpoch - 1)) << c.what;
+    }
+    // The first and last instants inside the year are accepted.
+    for (const double inside : {Jan1RataDie(2001), Jan1RataDie(2002) - 1e-6}) {
+        ResetSharedState();
+        std::vector<unsigned char> bytes;
+        PutDoubles(bytes, {2001, 2001, 1, 0});
+        PutDoubles(bytes, {inside, inside, inside, inside});
+        std::ofstream(folder_ / EquinoxFileName, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        SolexEquinoxSolstice(2001, 0);
+        EXPECT_TRUE(ReadEquinoxRecord(2001)) << inside;
+    }
 }
 
 TEST_F(EquinoxFile, AbsentFileIsRememberedForTheRun) {

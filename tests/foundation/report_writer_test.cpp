@@ -320,6 +320,17 @@ TEST_F(ReportWriterTest, SuccessReplacesAnExistingFile) {
     EXPECT_EQ(FilesInDir(), 1u);
 }
 
+TEST_F(ReportWriterTest, NamesUpToTheLongestAllowedAreWritten) {
+    for (const size_t length : {241u, 250u, 255u}) {
+        const fs::path path = dir / (std::string(length - 4, 'n') + ".tab");
+        ASSERT_EQ(path.filename().string().size(), length);
+        EXPECT_TRUE(SmallReport(path.string())) << length;
+        EXPECT_EQ(ReadAll(path).substr(0, 12), "Year\tEvent\r\n") << length;
+        fs::remove(path);
+        EXPECT_EQ(FilesInDir(), 0u) << length;
+    }
+}
+
 TEST_F(ReportWriterTest, FailuresAreToldAndLeaveNoFileAndNoDialog) {
     const fs::path blocker = dir / "blocker";
     std::ofstream(blocker) << "a file where a folder should be";

@@ -296,6 +296,16 @@ TEST_F(TwilightReportTest, TimeLabelFollowsTheMonthsFirstDay) {
     }
 }
 
+TEST_F(TwilightReportTest, TheNameTheUserTypedIsKept) {
+    for (const char* name : {"my twilight, June.csv", "a b.tab"}) {
+        Show(2024, 6, 1);
+        Answer(name);
+        EXPECT_TRUE(ReportTwilight(false, false, false)) << name;
+        EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+        fs::remove(folder_ / name);
+    }
+}
+
 TEST_F(TwilightReportTest, CancelledSaveAsWritesNothing) {
     Show(2024, 5, 1);
     platform_->saveAsAnswers.push_back(std::nullopt);

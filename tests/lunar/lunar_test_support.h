@@ -2,11 +2,16 @@
 // turning Julian Days into moments of the current day numbering.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/label_ref.h"
 #include "foundation/state.h"
 
 namespace orv::testing {
@@ -38,5 +43,39 @@ inline double MomentOfJD(double jd) { return jd - 2451545.0 + J2000; }
 inline double JDOfMoment(double moment) { return moment - J2000 + 2451545.0; }
 
 inline constexpr double Minute = 1.0 / 1440;
+
+// A label with fixed colours, standing for a window's colour source in posted events.
+class FixedColorLabel : public LabelRef {
+public:
+    std::string Caption() const override { return ""; }
+    std::string Tag() const override { return ""; }
+    std::string ToolTip() const override { return ""; }
+    std::string Name() const override { return "MoonPhase"; }
+    int32_t BackColor() const override { return 0x123456; }
+    int32_t ForeColor() const override { return 0x654321; }
+    void SetBackColor(int32_t) override {}
+    void SetForeColor(int32_t) override {}
+    PanelColors* Panel() const override { return nullptr; }
+};
+
+// An empty folder of its own for the running test, removed again with the object.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& prefix)
+        : path_(std::filesystem::temp_directory_path() /
+                (prefix + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
 
 }  // namespace orv::testing

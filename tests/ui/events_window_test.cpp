@@ -44,8 +44,9 @@ protected:
         UiTest::SetUp();
         // A saved layout with the events window closed: start-up leaves it hidden.
         platform_->settings["Orvendal"]["Events"] = {{"Top", "0"}, {"Left", "0"}, {"Chk", "False"}};
-        // The Gregorian window closed too, so that no holiday row fills the list.
+        // The Gregorian and Hebrew windows closed too, so that no holiday row fills the list.
         platform_->settings["Orvendal"]["Gregorian"] = {{"Top", "0"}, {"Left", "0"}, {"Chk", "False"}};
+        platform_->settings["Orvendal"]["Hebrew"] = {{"Top", "0"}, {"Left", "0"}, {"Chk", "False"}};
         app_.Start();
         events_ = Windows().events;
         ASSERT_NE(events_, nullptr);

@@ -26,7 +26,15 @@ namespace {
 
 using testing::FindWidget;
 
-QString Caption(const char* name) { return FindWidget<ValueLabel>(name)->text(); }
+// A label of the Gregorian window (other windows have labels of the same names).
+ValueLabel* Label(const char* name) {
+    auto* greg = dynamic_cast<Gregorian*>(Windows().gregorian);
+    ValueLabel* label = greg ? greg->findChild<ValueLabel*>(name) : nullptr;
+    if (!label) ADD_FAILURE() << "no label named " << name;
+    return label;
+}
+
+QString Caption(const char* name) { return Label(name)->text(); }
 
 bool Listed(const std::string& event) {
     for (int i = 1; i <= EventsList().Count(); ++i)
@@ -113,13 +121,13 @@ TEST_F(GregorianWindowTest, EasterComparisonItemFollowsTheYear) {
 
 TEST_F(GregorianWindowTest, ClicksCopyTheirValues) {
     Show(GregorianToFixed(2024, 6, 20));
-    Click(FindWidget<ValueLabel>("GregCycleInfo"));
+    Click(Label("GregCycleInfo"));
     EXPECT_EQ(platform_->clipboard, "Gregorian and ISO year 2024 (leap) = 24th year of 6th 400-year cycle AD\r\n");
-    Click(FindWidget<ValueLabel>("DayNumInGregYear"));
+    Click(Label("DayNumInGregYear"));
     EXPECT_EQ(platform_->clipboard, "Gregorian day + remaining = year length: 172+194=366\r\n");
-    Click(FindWidget<ValueLabel>("isoOrdinalDay"));
+    Click(Label("isoOrdinalDay"));
     EXPECT_EQ(platform_->clipboard, "ISO day + remaining = year length: 172+192=364\r\n");
-    Click(FindWidget<ValueLabel>("Dominical"));
+    Click(Label("Dominical"));
     EXPECT_EQ(platform_->clipboard, "Dominical Letter(s) for this Gregorian Year: GF\r\n");
     platform_->messageAnswers = {MsgAnswer::No};
     FindWidget<QPushButton>("isoInfo")->click();
@@ -130,7 +138,7 @@ TEST_F(GregorianWindowTest, ClicksCopyTheirValues) {
 TEST_F(GregorianWindowTest, ColoursSpreadToTheISODateAndTheMonthGrid) {
     greg_->SetColor(0x80C0FF, true);
     EXPECT_EQ(greg_->gregorianDate()->BackColor(), 0x80C0FF);
-    EXPECT_EQ(FindWidget<ValueLabel>("GregCycleInfo")->BackColor(), 0x80C0FF);
+    EXPECT_EQ(Label("GregCycleInfo")->BackColor(), 0x80C0FF);
     EXPECT_EQ(greg_->theISOdate()->BackColor(), 0x80C0FF - 48 * 65536);  // blue, the smallest part, darker
     auto* grid = dynamic_cast<Monthly*>(Windows().monthly);
     grid->calendars()->setCurrentIndex(Monthly::ISOEntry);
@@ -185,11 +193,15 @@ public:
 };
 
 TEST_F(GregorianWindowTest, ItemsOfMissingWindowsAreDisabled) {
-    for (const char* item : {"HebrewCal", "JulianCal", "LunarWindow", "OrientCal", "PersianCal"})
-        EXPECT_FALSE(mdi_->Item(item)->isEnabled()) << item;
+    const WindowRegistry& w = Windows();
+    const std::pair<const char*, RefreshedWindow*> calendars[] = {
+        {"HebrewCal", w.hebrew}, {"JulianCal", w.julian}, {"LunarWindow", w.lunar},
+        {"OrientCal", w.chinese}, {"PersianCal", w.persian}, {"SymCal", w.symmetry}};
+    for (const auto& [item, window] : calendars) EXPECT_EQ(mdi_->Item(item)->isEnabled(), window != nullptr) << item;
     for (const char* item : {"ShowEvents", "GregCal", "CalendarMonth", "SetUserLoc"})
         EXPECT_TRUE(mdi_->Item(item)->isEnabled()) << item;
     // Toggling a missing window enables nothing.
+    if (w.hebrew) return;
     mdi_->HebrewCal_Click();
     for (const char* item : {"PrevMenu_36", "NextMenu_37", "MoladTimeFormatMenu"})
         EXPECT_FALSE(mdi_->Item(item) ? mdi_->Item(item)->isEnabled()
@@ -200,11 +212,14 @@ TEST_F(GregorianWindowTest, ItemsOfMissingWindowsAreDisabled) {
     auto* model = qobject_cast<QStandardItemModel*>(grid->calendars()->model());
     EXPECT_TRUE(model->item(Monthly::GregorianEntry)->isEnabled());
     EXPECT_TRUE(model->item(Monthly::ISOEntry)->isEnabled());
-    for (int entry : {Monthly::JulianEntry, Monthly::RomanEntry, Monthly::HebrewEntry, Monthly::YermEntry})
-        EXPECT_FALSE(model->item(entry)->isEnabled()) << entry;
+    EXPECT_EQ(model->item(Monthly::RomanEntry)->isEnabled(), w.julian != nullptr);
+    EXPECT_EQ(model->item(Monthly::YermEntry)->isEnabled(), w.lunar != nullptr);
 }
 
 TEST_F(GregorianWindowTest, MenuGroupsFollowTheirWindow) {
+    // Stand-ins take the places of the windows (real ones, if the program has them, come back).
+    RefreshedWindow* realJulian = Windows().julian;
+    RefreshedWindow* realChinese = Windows().chinese;
     auto* julian = new StandIn(mdi_, "Julian");
     Windows().julian = julian;
     auto* chinese = new StandIn(mdi_, "Chinese");
@@ -218,7 +233,9 @@ TEST_F(GregorianWindowTest, MenuGroupsFollowTheirWindow) {
     EXPECT_TRUE(julian->isVisible());
     EXPECT_EQ(julian->updates, 1);  // opening redraws that window alone
     EXPECT_TRUE(mdi_->Item("JYRF")->isEnabled());
-    EXPECT_FALSE(mdi_->PrevItem(34)->isEnabled());  // no jump connected yet
+    if (!realJulian) {
+        EXPECT_FALSE(mdi_->PrevItem(34)->isEnabled());  // no jump connected yet
+    }
     EXPECT_FALSE(mdi_->ReportItem("ReportEasterJulian")->isEnabled());  // no report connected yet
     int jumps = 0;
     mdi_->SetWindowJump(34, [&](int16_t dir) {
@@ -242,6 +259,7 @@ TEST_F(GregorianWindowTest, MenuGroupsFollowTheirWindow) {
     // The oriental group reaches the "Chinese Calendar Events" submenu.
     QAction* orientEvents = mdi_->findChild<QMenu*>("OrientEvents")->menuAction();
     int reports = 0;
+    if (realChinese) return;  // the oriental window connects its own reports
     mdi_->ConnectReport("OrientEventsNo60", [&] { ++reports; });
     if (!mdi_->WindowItemChecked("OrientCal")) mdi_->OrientCal_Click();
     EXPECT_TRUE(orientEvents->isEnabled());
@@ -252,8 +270,8 @@ TEST_F(GregorianWindowTest, MenuGroupsFollowTheirWindow) {
     mdi_->OrientCal_Click();
     EXPECT_FALSE(orientEvents->isEnabled());
     EXPECT_FALSE(mdi_->ReportItem("OrientEventsNo60")->isEnabled());
-    Windows().julian = nullptr;
-    Windows().chinese = nullptr;
+    Windows().julian = realJulian;
+    Windows().chinese = realChinese;
     delete Frame(julian);
     delete Frame(chinese);
 }

@@ -158,6 +158,21 @@ TEST_F(MonthlyTest, IsoViewShowsWeekAndWeekday) {
     EXPECT_EQ(grid_->monthNames()->currentIndex(), 0);
 }
 
+TEST_F(MonthlyTest, HebrewViewNamesTheWeekdayPlanets) {
+    Show(GregorianToFixed(2024, 4, 23));
+    grid_->calendars()->setCurrentIndex(Monthly::HebrewEntry);
+    ASSERT_EQ(grid_->calendars()->currentIndex(), Monthly::HebrewEntry);
+    // Down layout: the full name in the header, the planet alone in its tooltip.
+    EXPECT_EQ(grid_->weekday(0)->toolTip(), "Chamah = Sun");
+    EXPECT_EQ(grid_->weekday(6)->toolTip(), "Shabbtai = Saturn");
+    grid_->Layout_Click();  // Across: the full name, then the planet in parentheses
+    EXPECT_EQ(grid_->weekday(0)->toolTip(), grid_->weekday(0)->toolTip().section(" (", 0, 0) + " (Chamah = Sun)");
+    EXPECT_TRUE(grid_->weekday(0)->toolTip().startsWith("Yom ")) << grid_->weekday(0)->toolTip().toStdString();
+    grid_->Layout_Click();
+    grid_->calendars()->setCurrentIndex(Monthly::GregorianEntry);
+    EXPECT_EQ(grid_->weekday(0)->toolTip(), "");  // no planets outside the Hebrew view
+}
+
 TEST_F(MonthlyTest, ClosingHidesAndUnchecks) {
     grid_->close();
     EXPECT_FALSE(mdi_->WindowItemChecked("CalendarMonth"));

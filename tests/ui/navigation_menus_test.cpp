@@ -35,6 +35,24 @@ protected:
     OrvendalMDI* mdi_ = nullptr;
 };
 
+TEST_F(NavigationMenusTest, JumpByBeyondTheRangeStopsAtTheLimitOnItsOwnSide) {
+    struct Case {
+        int step;
+        const char* answer;
+        bool forward;
+    };
+    for (const Case& c : {Case{4, "1e308", true}, Case{4, "-1e308", false}, Case{1, "1e308", true},
+                          Case{6, "-1e300", false}, Case{3, "1e200", true}, Case{5, "1e7", true}}) {
+        mdi_->StepMenu_Click(c.step);
+        CurrentMoment = GregorianToFixed(2024, 2, 10);
+        platform_->beeps = 0;
+        platform_->inputAnswers = {std::string(c.answer)};
+        mdi_->JumpBy_Click();
+        EXPECT_EQ(CurrentMoment, c.forward ? MaxFixedDay : MinFixedDay) << c.answer << " step " << c.step;
+        EXPECT_EQ(platform_->beeps, 1) << c.answer << " step " << c.step;
+    }
+}
+
 TEST_F(NavigationMenusTest, JumpByMovesByStepsAndRefusesWhatIsNotANumber) {
     mdi_->StepMenu_Click(1);
     const double start = GregorianToFixed(2024, 2, 10);
@@ -230,8 +248,7 @@ TEST_F(NavigationMenusTest, WindowItemsAndGroups) {
         EXPECT_NE(mdi_->Item(name), nullptr) << name;
     mdi_->JulianCal_Click();
     EXPECT_TRUE(mdi_->WindowItemChecked("JulianCal"));
-    // Without a Julian window its items stay disabled, whatever the toggle does.
-    EXPECT_FALSE(mdi_->Item("JYRF")->isEnabled());
+    EXPECT_TRUE(mdi_->Item("JYRF")->isEnabled());
     mdi_->JulianCal_Click();
     EXPECT_FALSE(mdi_->Item("JYRF")->isEnabled());
     EXPECT_FALSE(mdi_->PrevItem(34)->isEnabled());

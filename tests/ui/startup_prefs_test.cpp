@@ -1,10 +1,13 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <cmath>
 #include <random>
@@ -50,6 +53,16 @@ protected:
     }
     void Run() {
         Run([] {});
+    }
+    // The frame of a child window, found by the window's name.
+    QWidget* Frame(const char* name) {
+        for (QWidget* w : Windows().mdi->findChildren<QWidget*>())
+            if (w->objectName() == name) return w->parentWidget();
+        return nullptr;
+    }
+    bool FrameVisible(const char* name) {
+        const QWidget* f = Frame(name);
+        return f && f->isVisible();
     }
 };
 
@@ -109,12 +122,13 @@ TEST_F(StartupPrefsTest, AStoreWithoutTheEventsWindowKeepsOnlyTheDayNumbering) {
 }
 
 TEST_F(StartupPrefsTest, EverySavedKeyReadsBackAndSavesAgainUnchanged) {
-    // A store of non-default values for the keys no window of the program shows yet.
+    // A store of non-default values for the keys no window of the program shows yet. (The lunation
+    // offset and name are saved from the live numbering, whatever was stored.)
     const std::map<std::string, std::string> kept = {
         {"Candles", "40"}, {"SymQS", "LSL"}, {"SymLeap", "71/389"}, {"Zur454", "False"}, {"UseZeb454", "True"},
         {"UseZeb010", "False"}, {"Even", "True"}, {"MTF", "5"}, {"UseAUC", "1"}, {"Rectify", "1"},
         {"YRF", "-752"}, {"OSY", "-775"}, {"LP", "True"}, {"WCC", "True"}, {"Mix", "True"}, {"MC", "3"},
-        {"AD", "&Down"}, {"LunOpt", "4"}, {"LunOff", "12"}, {"LunCap", "Brown"}, {"Year", "False"},
+        {"AD", "&Down"}, {"LunOpt", "4"}, {"Year", "False"},
         {"FixOpt", "7"}, {"CCM", "2"}, {"THC", "3"}, {"JCY1", "-2637"}, {"SymStart", "0"},
     };
     for (const auto& [key, value] : kept) Setting("Orvendal", "Item", key) = value;
@@ -276,6 +290,88 @@ TEST_F(StartupPrefsTest, HostileStoresNeverBreakStartUp) {
         const Store saved = platform_->settings;
         Run();
         EXPECT_EQ(platform_->settings, saved) << round;
+    }
+}
+
+TEST_F(StartupPrefsTest, AnEpochAndAMomentOutOfRangeTogetherStillStartWhole) {
+    struct Case {
+        const char* epoch;
+        const char* moment;
+        bool low;  // the moment lies below the range the epoch gives
+    };
+    for (const Case& c : {Case{"2143101103", "-2147483648", true}, Case{"-2144949844", "2147483647", false},
+                          Case{"2000000000", "5", true}}) {
+        platform_->settings.clear();
+        Setting("Orvendal", "Item", "GE") = c.epoch;
+        Setting("Orvendal", "Item", "RD") = c.moment;
+        Setting("Orvendal", "Item", "LOC") = "Paris";
+        Setting("Orvendal", "Events", "Top") = "0";
+        Setting("Orvendal", "TimeAstro", "Chk") = "False";  // start with the saved moment
+        Run([&] {
+            EXPECT_EQ(CurrentMoment, c.low ? MinFixedDay : MaxFixedDay) << c.epoch;
+            EXPECT_EQ(CurrentLocation.ShortName, "Paris") << c.epoch;
+            EXPECT_TRUE(FrameVisible("Events")) << c.epoch;  // the child windows are shown
+            EXPECT_EQ(SuspendUpdates, 0);
+        });
+        EXPECT_EQ(Setting("Orvendal", "Item", "LOC"), "Paris") << c.epoch;
+        EXPECT_EQ(Setting("Orvendal", "Prog", "Launch"), "OK") << c.epoch;
+    }
+}
+
+TEST_F(StartupPrefsTest, StoredWindowSizesStayWithinTheScreen) {
+    struct Case {
+        const char* size;
+        bool large;
+    };
+    for (const Case& c : {Case{"288000", true}, Case{"0", false}, Case{"1", false}}) {
+        platform_->settings.clear();
+        Setting("Orvendal", "Events", "Top") = "0";
+        Setting("Orvendal", "OrvendalMDI", "State") = "0";
+        for (const char* key : {"Width", "Height"}) Setting("Orvendal", "OrvendalMDI", key) = c.size;
+        for (const char* key : {"EW", "EH"}) Setting("Orvendal", "Item", key) = c.size;
+        Run([&] {
+            const QSize screen = QGuiApplication::primaryScreen()->size();
+            const QWidget* events = Frame("Events");
+            for (const QWidget* w : {static_cast<const QWidget*>(Windows().mdi), events}) {
+                ASSERT_NE(w, nullptr);
+                EXPECT_LE(w->width(), screen.width()) << c.size;
+                EXPECT_LE(w->height(), screen.height()) << c.size;
+                EXPECT_GE(w->width(), c.large ? 96 : 90) << c.size;  // never an invisible window
+                EXPECT_GE(w->height(), c.large ? 96 : 30) << c.size;
+            }
+        });
+    }
+}
+
+TEST_F(StartupPrefsTest, EveryPlacementSavedIsAcceptedAtTheNextStart) {
+    for (const char* size : {"", "288000"}) {
+        platform_->settings.clear();
+        if (*size) {
+            Setting("Orvendal", "Events", "Top") = "287000";
+            for (const char* key : {"EW", "EH"}) Setting("Orvendal", "Item", key) = size;
+        }
+        Run();
+        for (const PlacedWindow& w : PlacedWindows())
+            for (const char* key : {"Top", "Left"}) {
+                const auto v = ParseLongSetting(Setting("Orvendal", w.section, key));
+                ASSERT_TRUE(v.has_value()) << w.section << " " << key;
+                EXPECT_TRUE(AcceptableWindowPosition(*v)) << size << " " << w.section << " " << key << " = " << *v;
+            }
+    }
+}
+
+TEST_F(StartupPrefsTest, TheUserDialogOpensInsideTheMainWindow) {
+    for (const QPoint far : {QPoint(5000, 4000), QPoint(-3000, -2000), QPoint(0, 3000)}) {
+        platform_->settings.clear();  // the dialog starts closed
+        Run([&] {
+            QWidget* frame = Frame("User");
+            ASSERT_NE(frame, nullptr);
+            frame->move(far);
+            Windows().mdi->SetUserLoc_Click();
+            ASSERT_TRUE(frame->isVisible());
+            const QRect room = Windows().mdi->area()->viewport()->rect();
+            EXPECT_TRUE(room.contains(frame->geometry())) << far.x() << "," << far.y();
+        });
     }
 }
 

@@ -1,0 +1,71 @@
+// The Hebrew window: the displayed day as a Hebrew date (from sunset to sunset), the cycle line
+// of its year, and, while the time panel shows its dawn-to-dusk tables, two status bars with the
+// day's zmanim and their names. Its Update rebuilds the displayed day's record with its events,
+// posts the Torah portion and the eve texts, and names the Hebrew report items. It offers the
+// month grid the Hebrew months from Tishrei and owns the Passover, Rosh Hashanah and molad jumps.
+#pragma once
+
+#include "hebrew/arithmetic.h"
+#include "shell/calendar_window.h"
+#include "shell/monthly.h"
+
+class QAction;
+class QPushButton;
+
+namespace orv {
+
+class Hebrew;
+class StatusPanels;
+
+// The month grid's Hebrew view: the months of the year from Tishrei.
+class HebrewView : public CalendarView {
+public:
+    explicit HebrewView(const Hebrew& window) : window_(window) {}
+    ViewDate GetDate() override;
+    double ToFixed(int32_t year, int16_t month, int16_t day) override;
+    void SetMonthNames(QComboBox* list, int32_t year) override;
+    bool MonthNamesTakeYear() const override { return true; }
+    void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
+    std::array<int32_t, 2> Colors(bool alt) const override;
+
+private:
+    const Hebrew& window_;
+};
+
+class Hebrew : public CalendarWindow {
+    Q_OBJECT
+public:
+    explicit Hebrew(OrvendalMDI* mdi);
+    ~Hebrew() override;
+
+    // Reads the current locale's full name and outside-Israel flag itself.
+    void Update() override;
+    void PickBackgroundColor() override;
+    void PickForegroundColor() override;
+    bool HasSetColor() const override { return false; }
+    void SetColor(int32_t, bool) override {}
+    void InfoBox() override { Info_Click(); }
+
+    void Info_Click();
+    void HebrewCycleInfo_Click();
+    void DawnDusk_PanelClick(const QString& key);
+
+    ValueLabel* hebrewDate() const { return hebrewDate_; }
+    // The designed height in pixels; 600 twips less while the zmanim bars are hidden.
+    int fullHeight() const { return fullHeight_; }
+
+private:
+    void ShowZmanim(const HebrewDayRecord& tomorrow);
+    void SetFrameHeight(int height);
+    QAction* ReportAction(const QString& name) const;
+
+    ValueLabel* hebrewDate_;
+    QPushButton* hebrewCycleInfo_;
+    QPushButton* info_;
+    StatusPanels* dawnDusk_;
+    StatusPanels* dawnDuskLegends_;
+    HebrewView view_{*this};
+    int fullHeight_ = 0;
+};
+
+}  // namespace orv

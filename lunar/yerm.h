@@ -1,0 +1,73 @@
+// Yerm dates: moments and J2000 lunations to Yerm dates and back, the date text, the calendar's
+// events (first day of a yerm, of an era or cycle), the yerm and era jumps, the month grid's view
+// and the information box. Every operation first brings the era record to the era it needs (by
+// the cache rule: the same path, day numbering and an era that holds the value) and leaves the
+// converted date in the record's date fields.
+//
+// Fixed-cycle Yerm days begin at noon universal time, progressive ones at midnight.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/month_grid.h"
+#include "lunar/yerm_eras.h"
+
+namespace orv {
+class LabelRef;
+}
+
+namespace orv::lunar {
+
+// The Yerm date of the Yerm day that holds Moment (universal time). With PostTo, the day's Yerm
+// event is posted to the events list in that label's colours. Returns a copy of the record.
+YermEraRecord FixedToYermRecord(YermEraRecord& record, double moment, const LabelRef* postTo = nullptr);
+// The Yerm date of a J2000 lunation; a whole number gives the month's first day.
+YermEraRecord LunationToYermRecord(YermEraRecord& record, double lunation);
+// Start moment of a Yerm day (month and day may run past their ends).
+double YermDateToFixed(YermEraRecord& record, int16_t era, int16_t yerm, int16_t month, int16_t day);
+
+// YermDateString of the Yerm day holding Moment, converted in the lunar window's record.
+std::string FixedToYermString(double moment);
+
+// Era, "-" (fixed cycle) or "+" (progressive), yerm zero-padded to the era's digits, "(", month and
+// "(", day in two digits: "21-07(05(12".
+std::string YermDateString(const YermEraRecord& record);
+// "First Day of Yerm 4 = 17 months", "First Day of Cycle 21 = 52 yerms", "First Day of Era 3 =
+// 53 yerms", or "" when the recorded date is no such day.
+std::string YermEventText(const YermEraRecord& record);
+// Posts YermEventText as the calendar "Yerm Lunar" with the Yerm date, in the label's colours.
+void PostYermEvents(YermEraRecord& record, const LabelRef& colors);
+
+// Moves CurrentMoment to the first day of this (or the previous) yerm, or of the next one, then
+// to the start of that Yerm day. Starts from the Yerm date of CurrentMoment.
+void JumpYerm(YermEraRecord& record, int16_t plusOrMinus);
+// Moves CurrentMoment to the start of this (or the previous) era, or of the next one.
+void JumpYermEra(YermEraRecord& record, int16_t plusOrMinus);
+
+// The month grid's view. Its year is a yerm number relative to the record's era; NormalizeYerm
+// steps the record to a neighbouring era while the yerm lies outside its era and returns the
+// months of that yerm.
+int16_t NormalizeYerm(YermEraRecord& record, int32_t& yerm);
+// "Month 1 of 17" ... for the yerm (after NormalizeYerm of a copy of it).
+std::vector<std::string> YermMonthNames(YermEraRecord& record, int32_t yerm);
+// Column heads, Monday first: "Moon", "Tues", ... "Soon" and "Moonnight" ... "Soonnight".
+void YermDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev);
+// The date of CurrentMoment in the grid. A Yerm day is shown on the civil day whose midnight it
+// holds (in the fixed cycle, the Yerm day that starts at noon of the day before), so the day and
+// the column of day 1 stay the same whatever the time of day; column 0 is Monday.
+ViewDate YermViewDate(YermEraRecord& record);
+// The midnight that starts the civil day of a Yerm day; a month past the yerm's end is cut.
+double YermViewToFixed(YermEraRecord& record, int32_t yerm, int16_t month, int16_t day);
+
+// The information box: its title and text (CR LF line breaks), for the record as the last
+// refresh left it.
+std::string YermInfoTitle(const YermEraRecord& record);
+std::string YermInfoText(const YermEraRecord& record);
+// The mean month's excess over 29 days 12 hours 44 minutes in seconds:
+// (EraDays / EraMonths - 29.530555555555555) x 86400, rounded to 8 decimal places.
+double YermExcessSeconds(const YermEraRecord& record);
+
+}  // namespace orv::lunar

@@ -1,0 +1,72 @@
+// The Persian window: the displayed day as a date of the astronomical Persian calendar with its
+// weekday and a read-only leap-year box. Its Update posts the day's Persian festivals and the
+// moment of the spring equinox; it offers the month grid the Persian months, Shanbeh first.
+#pragma once
+
+#include "shell/calendar_window.h"
+#include "shell/monthly.h"
+#include "solar/persian.h"
+
+class QCheckBox;
+class QPushButton;
+
+namespace orv {
+
+class Persian;
+
+// The month grid's Persian view: twelve months, the columns from Shanbeh (Saturday) on.
+class PersianView : public CalendarView {
+public:
+    explicit PersianView(Persian& window) : window_(window) {}
+    ViewDate GetDate() override;
+    double ToFixed(int32_t year, int16_t month, int16_t day) override;
+    void SetMonthNames(QComboBox* list, int32_t year) override;
+    void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
+    // The colours of the window's date label.
+    std::array<int32_t, 2> Colors(bool alt) const override;
+
+private:
+    Persian& window_;
+};
+
+class Persian : public CalendarWindow {
+    Q_OBJECT
+public:
+    explicit Persian(OrvendalMDI* mdi);
+    ~Persian() override;
+
+    void Update() override;
+    void PickBackgroundColor() override;
+    void PickForegroundColor() override;
+    // Picks change only the date label: the window spreads no colour to others.
+    bool HasSetColor() const override { return false; }
+    void SetColor(int32_t theColor, bool background) override;
+    void LoadPrefs() override;
+    void SavePrefs() override;
+
+    void Info_Click();
+    void LeapCheckbox_Click();
+    // The day record, renewed (without events) when it does not hold the displayed day.
+    const persian::PersianRecord& DayRecord();
+
+    ValueLabel* thePersianDate() const { return thePersianDate_; }
+
+protected:
+    // The window has no keyboard handling of its own.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Keeps the record with the day numbering and Delta T setting it was made under.
+    void Keep(persian::PersianRecord record);
+
+    ValueLabel* thePersianDate_;
+    QCheckBox* leapCheckbox_;
+    QPushButton* info_;
+    PersianView view_{*this};
+    persian::PersianRecord record_;
+    bool recordKept_ = false;
+    double recordEpoch_ = 0;
+    bool recordDeltaTOff_ = false;
+};
+
+}  // namespace orv

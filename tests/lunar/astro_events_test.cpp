@@ -1,0 +1,268 @@
+// The lunar and solar events report, written through the scripted platform into a temporary
+// folder and read back as a spreadsheet would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/day_numbering.h"
+#include "foundation/distance.h"
+#include "foundation/gregorian.h"
+#include "foundation/location.h"
+#include "foundation/numeric.h"
+#include "foundation/report_writer.h"
+#include "foundation/state.h"
+#include "lunar/astro_events.h"
+#include "lunar/lunar_test_support.h"
+#include "lunar/lunations.h"
+#include "platform/testing/scripted_platform.h"
+
+namespace orv::lunar {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A comma-separated line as a spreadsheet reads it: quoted fields with doubled quotes.
+std::vector<std::string> CsvFields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool inQuotes = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inQuotes) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                inQuotes = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            inQuotes = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+std::vector<std::string> TabFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream ss(line);
+    std::string f;
+    while (std::getline(ss, f, '\t')) fields.push_back(f);
+    if (!line.empty() && line.back() == '\t') fields.emplace_back();
+    return fields;
+}
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind(prefix, 0) == 0) return i;
+    return lines.size();
+}
+
+class AstroEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        CurrentLocation = MakeLocation("Quote", "The \"Quoted\" Hill, Jerusalem", 31.78, 35.23, 0, 2, true);
+        LunationOffset = 953;
+        LunationName = "Brown";
+    }
+    void TearDown() override { ResetSharedState(); }
+    fs::path Answer(const std::string& name) {
+        platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / name).string(), 0});
+        return folder_ / name;
+    }
+
+    ScopedScriptedPlatform platform_;
+    testing::ScratchFolder folder_{"orv_astro_events_"};
+};
+
+TEST_F(AstroEventsTest, BasicYermCycleAsCommaSeparatedValues) {
+    // J2000 lunation 10 starts a subcycle of cycle 21 (whose first lunation is -39).
+    CurrentMoment = MeanNewMoonUT(10) + 1;
+    const fs::path path = Answer("yerm.csv");
+    ASSERT_TRUE(AstroEvents("Basic Yerm Cycle (17+17+15=49 months)", 49));
+    EXPECT_EQ(platform_->saveAsRequests.at(0).defaultName, "Quote-Lunar-Events-from-Brown-Lunation-963-to-1011");
+    const auto lines = Lines(path);
+    EXPECT_EQ(lines.at(0), "\"Lunar Events: Basic Yerm Cycle (17+17+15=49 months)\"");
+    EXPECT_EQ(lines.at(1), "");
+    // The locale caption round-trips through a spreadsheet's reading, quotes and all.
+    EXPECT_EQ(CsvFields(lines.at(2)),
+              std::vector<std::string>{Utf8ToWindows1252("Locale: " + LocationDescription(CurrentLocation))});
+    EXPECT_NE(IndexOf(lines, "\"Fixed Day Numbers are Local Mean Days relative to day 1 on "), lines.size());
+    EXPECT_NE(IndexOf(lines, "\"Daylight Savings never applied. Delta T enabled.\""), lines.size());
+    EXPECT_NE(IndexOf(lines, "\"Yerm Lunar Calendar date: cc-yy(mm(dd where cc=cycle"), lines.size());
+    EXPECT_NE(IndexOf(lines, "\"Yerm Lunar Calendar fixed 52-yerm cycle\""), lines.size());
+
+    const size_t head = IndexOf(lines, "\"Month#\"");
+    ASSERT_LT(head + 49, lines.size());
+    const std::vector<std::string> names = CsvFields(lines[head]);
+    ASSERT_EQ(names.size(), 16u);
+    EXPECT_EQ(names[2], "Yerm Date");
+    EXPECT_EQ(names[15], "Duration >29d");
+    std::vector<int> months;
+    for (size_t i = 1; i <= 49; ++i) {
+        const std::string& line = lines[head + i];
+        const std::vector<std::string> f = CsvFields(line);
+        ASSERT_EQ(f.size(), 16u) << line;
+        EXPECT_EQ(f[0], std::to_string(i));
+        EXPECT_EQ(f[1], std::to_string(962 + i));
+        EXPECT_EQ(line.rfind(std::to_string(i) + "," + std::to_string(962 + i) + ",\"21-", 0), 0u) << line;
+        months.push_back(std::stoi(f[2].substr(6, 2)));
+        EXPECT_EQ(f[2].substr(9), "01");
+        // Quarters follow the new moon in order; a lunation lasts 29 days and some hours.
+        const double newMoon = std::stod(f[3]);
+        EXPECT_LT(newMoon, std::stod(f[8]));
+        EXPECT_LT(std::stod(f[8]), std::stod(f[9]));
+        EXPECT_LT(std::stod(f[9]), std::stod(f[11]));
+        EXPECT_EQ(f[15].size(), 8u);
+        EXPECT_EQ(line.substr(line.size() - 10), "\"" + f[15] + "\"");
+        if (f[5] != "never") {
+            EXPECT_GT(std::stod(f[5]), newMoon);
+            EXPECT_LT(std::stod(f[5]), newMoon + 4);
+            EXPECT_NE(f[7].find("\xb0"), std::string::npos);  // the degree sign in Windows-1252
+        }
+    }
+    std::vector<int> expected;
+    for (int n : {17, 17, 15})
+        for (int m = 1; m <= n; ++m) expected.push_back(m);
+    EXPECT_EQ(months, expected);
+}
+
+TEST_F(AstroEventsTest, NeverSeenCrescentsKeepSixteenColumnsInTabText) {
+    // In the Arctic summer the Sun never sinks far enough for a crescent to be seen.
+    CurrentLocation = MakeLocation("North", "Far North", 78.2, 15.6, 0, 1, true);
+    CurrentMoment = GregorianToFixed(2024, 5, 10);
+    const fs::path path = Answer("north.tab");
+    ASSERT_TRUE(AstroEvents("Basic Yerm Cycle (17+17+15=49 months)", 3));
+    const auto lines = Lines(path);
+    // No quote marks, but for the map link's own markup.
+    for (const std::string& line : lines)
+        if (line.rfind("<a ", 0) != 0) {
+            EXPECT_EQ(line.find('"'), std::string::npos) << line;
+        }
+    const size_t head = IndexOf(lines, "Month#\t");
+    ASSERT_LT(head + 3, lines.size());
+    int nevers = 0;
+    for (size_t i = 1; i <= 3; ++i) {
+        const std::vector<std::string> f = TabFields(lines[head + i]);
+        ASSERT_EQ(f.size(), 16u) << lines[head + i];
+        for (size_t c : {5u, 12u})
+            if (f[c] == "never") {
+                ++nevers;
+                EXPECT_EQ(f[c + 1], "");
+                EXPECT_EQ(f[c + 2], "");
+            }
+    }
+    EXPECT_GT(nevers, 0);
+}
+
+TEST_F(AstroEventsTest, JulianDayNumbering) {
+    SetFixedEpoch(Floor(JDEpoch) + 1, 0.5, "Julian Day Number");
+    ASSERT_EQ(JDEpoch, 0.5);
+    // The new moon of 6 January 2000 at 18:14 UT is Julian Day 2451550.26.
+    CurrentMoment = JDToFixed(2451551.0);
+    LunationOffset = 0;
+    LunationName = "J2000";
+    const fs::path path = Answer("jd.tab");
+    ASSERT_TRUE(AstroEvents("Saros (223 months)", 2));
+    const auto lines = Lines(path);
+    EXPECT_NE(IndexOf(lines, "Fixed Day Numbers are Julian Day Numbers, rounded to the nearest second."), lines.size());
+    const size_t head = IndexOf(lines, "Month#\t");
+    const std::vector<std::string> f = TabFields(lines.at(head + 1));
+    EXPECT_EQ(f[1], "0");
+    EXPECT_NEAR(std::stod(f[3]), 2451550.26, 0.01);
+    // Rounded to the second.
+    const double jd = std::stod(f[3]);
+    EXPECT_NEAR(jd * 86400, RoundHalfEven(jd * 86400), 1e-3);
+}
+
+TEST_F(AstroEventsTest, SolarEventsFromBeforeYearZero) {
+    CurrentMoment = GregorianToFixed(-5, 6, 1);
+    const fs::path path = Answer("solar.csv");
+    ASSERT_TRUE(AstroEvents("Solar Events", 19));
+    const auto lines = Lines(path);
+    EXPECT_EQ(lines.at(0), "\"Solar Events from Year-5 to 13 \"");
+    EXPECT_NE(IndexOf(lines, "\"Gregorian years, including year zero. Ancient Olympiad start set to Julian year 776 BC. "
+                             "Solar Declinations for start and end years:\""),
+              lines.size());
+    // First pass: the start and end years only, declinations; then the moments of every year.
+    const size_t first = IndexOf(lines, "\"Year\"");
+    ASSERT_LT(first + 4, lines.size());
+    EXPECT_EQ(CsvFields(lines[first]).size(), 15u);
+    EXPECT_EQ(CsvFields(lines[first + 1])[0], "-5");
+    EXPECT_EQ(CsvFields(lines[first + 2])[0], "13");
+    EXPECT_EQ(lines[first + 3], "");
+    const std::vector<std::string> decl = CsvFields(lines[first + 1]);
+    EXPECT_EQ(decl[2], "0\xb0");  // at the equinox
+    EXPECT_NE(decl[5].find(" N"), std::string::npos);
+    EXPECT_EQ(decl[13].substr(decl[13].size() - 2), " S");
+    EXPECT_EQ(decl[3], "");
+    const size_t second = first + 4;
+    EXPECT_EQ(lines[second], lines[first]);
+    for (int y = -5; y <= 13; ++y) {
+        const std::vector<std::string> f = CsvFields(lines.at(second + 1 + static_cast<size_t>(y + 5)));
+        ASSERT_EQ(f.size(), 15u);
+        EXPECT_EQ(f[0], std::to_string(y));
+        // The equinox, its full moon, the solstice and the two full moons after it, in order.
+        EXPECT_LT(std::stod(f[2]), std::stod(f[3]));
+        EXPECT_LT(std::stod(f[5]), std::stod(f[6]));
+        EXPECT_LT(std::stod(f[6]), std::stod(f[8]));
+        EXPECT_EQ(f[7].empty(), false);  // the Olympiad of a year after 776 BC
+    }
+}
+
+TEST_F(AstroEventsTest, SolarEventsOfRecentYearsHaveNoOlympiadsBefore1896) {
+    CurrentMoment = GregorianToFixed(1500, 1, 1);
+    const fs::path path = Answer("solar.tab");
+    ASSERT_TRUE(AstroEvents("Solar Events", 19));
+    const auto lines = Lines(path);
+    EXPECT_EQ(lines.at(0), "Solar Events from Year 1500 to 1518 ");
+    EXPECT_NE(IndexOf(lines, "Gregorian years. Solar Declinations for start and end years:"), lines.size());
+    EXPECT_EQ(TabFields(lines.at(IndexOf(lines, "Year\t"))).size(), 13u);
+}
+
+TEST_F(AstroEventsTest, CancelledDialogWritesNothing) {
+    platform_->saveAsAnswers.push_back(std::nullopt);
+    EXPECT_FALSE(AstroEvents("Solar Events", 19));
+    EXPECT_EQ(SuspendUpdates, 0);
+    EXPECT_TRUE(fs::is_empty(folder_.path()));
+}
+
+TEST(AstroEventText, NodesAndMoments) {
+    ResetSharedState();
+    const struct {
+        double moon, node, limit;
+        const char* text;
+    } cases[] = {
+        {10, 5, 17 + 25.0 / 60, "A + 5\xc2\xb0"},     {1, 359, 17 + 25.0 / 60, "A + 2\xc2\xb0"},
+        {358, 3, 17 + 25.0 / 60, "A - 5\xc2\xb0"},    {190, 5, 17 + 25.0 / 60, "D + 5\xc2\xb0"},
+        {90, 5, 17 + 25.0 / 60, ""},                     {20, 5, 11 + 38.0 / 60, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NodeText(c.moon, c.node, c.limit), c.text) << c.moon << " " << c.node;
+    CurrentLocation = MakeLocation("Z", "Zone", 0, 30, 0, 2, true);
+    EXPECT_EQ(AstroEvent(100.25), "100.333333333333");
+    EXPECT_EQ(AstroEvent(100.0000001), "100.083333333333");
+    ResetSharedState();
+}
+
+}  // namespace
+}  // namespace orv::lunar

@@ -1,0 +1,288 @@
+// The Yerm era engine: the fixed 52-yerm cycle, the progressive era file with its runs and
+// extrapolation, and the fall-back of every file the calendar cannot use.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/day_numbering.h"
+#include "foundation/gregorian.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
+#include "lunar/lunar_test_support.h"
+#include "lunar/lunations.h"
+#include "lunar/yerm.h"
+#include "lunar/yerm_eras.h"
+#include "platform/testing/scripted_platform.h"
+
+namespace orv::lunar {
+namespace {
+
+namespace fs = std::filesystem;
+
+class YermErasTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetSharedState(); }
+    void TearDown() override { ResetSharedState(); }
+
+    // Writes an era file as the yerm-era report does (CR LF lines) and selects it.
+    std::string UseFile(const std::vector<std::string>& lines) {
+        const std::string path = (folder_ / "eras.txt").string();
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& line : lines) out << line << "\r\n";
+        out.close();
+        YermEraPath = path;
+        return path;
+    }
+    // An era file in rata die whose era 0 starts on day Start at lunation Lunation, with the
+    // given era gaps.
+    std::string UseGaps(double start, double lunation, const std::vector<double>& gaps) {
+        std::vector<std::string> lines = {"Test eras, UT at 0\xc2\xb0, Conjunction+0h", "0", "1",
+                                          NumberText(lunation), NumberText(start)};
+        double day = start;
+        for (double g : gaps) lines.push_back(NumberText(day += g));
+        return UseFile(lines);
+    }
+
+    YermEraRecord Era(double value, EraBy mode) {
+        YermEraRecord r;
+        ComputeYermEra(r, value, mode);
+        return r;
+    }
+
+    ScopedScriptedPlatform platform_;
+    testing::ScratchFolder folder_{"orv_yerm_"};
+};
+
+TEST_F(YermErasTest, EraCountsFollowTheLength) {
+    const struct {
+        int32_t days;
+        bool yermZero;
+        int16_t yerms;
+        int32_t months, full, shortMonths;
+    } cases[] = {
+        {25101, false, 52, 850, 451, 399},  // the fixed cycle
+        {25544, true, 53, 865, 459, 406},   // 17 subcycles and a 15-month yerm zero
+        {502, false, 1, 17, 9, 8},          // a lone 17-month yerm
+        {945, true, 2, 32, 17, 15},         // yerm zero and the final yerm
+    };
+    for (const auto& c : cases) {
+        const EraCounts e = EraCountsOf(c.days);
+        EXPECT_EQ(e.hasYermZero, c.yermZero) << c.days;
+        EXPECT_EQ(e.yerms, c.yerms) << c.days;
+        EXPECT_EQ(e.months, c.months) << c.days;
+        EXPECT_EQ(e.fullMonths, c.full) << c.days;
+        EXPECT_EQ(e.shortMonths, c.shortMonths) << c.days;
+        EXPECT_EQ(30 * e.fullMonths + 29 * e.shortMonths, c.days);
+    }
+    for (double d : {25100.0, 0.0, -945.0, 1447.0, 25101.5}) EXPECT_FALSE(IsEraLength(d)) << d;
+}
+
+TEST_F(YermErasTest, FixedCycleByMomentLunationAndNumber) {
+    const double zero = JDToFixed(1923278.0);
+    // Era 0 starts at noon UT of 27 August 553 (proleptic Gregorian), by a mean new moon.
+    const GregorianRecord g = FixedToGregorian(zero, false);
+    EXPECT_EQ(g.Year, 553);
+    EXPECT_EQ(g.Month, 8);
+    EXPECT_EQ(g.Day, 27);
+    EXPECT_DOUBLE_EQ(zero - Floor(zero), 0.5);
+    EXPECT_NEAR(MeanNewMoonUT(-17889), zero, 1.5);
+
+    const struct {
+        double value;
+        EraBy mode;
+        int16_t era;
+    } cases[] = {
+        {zero, EraBy::Moment, 0},           {zero - 1, EraBy::Moment, -1},      {zero + 25101, EraBy::Moment, 1},
+        {zero + 25100.9, EraBy::Moment, 0}, {-17889, EraBy::Lunation, 0},       {-17889 + 850, EraBy::Lunation, 1},
+        {-17890, EraBy::Lunation, -1},      {21, EraBy::Number, 21},            {-3, EraBy::Number, -3},
+    };
+    for (const auto& c : cases) {
+        const YermEraRecord r = Era(c.value, c.mode);
+        EXPECT_EQ(r.EraNumber, c.era) << c.value;
+        EXPECT_FALSE(r.Progressive);
+        EXPECT_DOUBLE_EQ(r.EraStart, zero + 25101.0 * c.era);
+        EXPECT_DOUBLE_EQ(r.EraEnd, r.EraStart + 25101);
+        EXPECT_DOUBLE_EQ(r.EraStartLunation, -17889 + 850.0 * c.era);
+        EXPECT_DOUBLE_EQ(r.EraEndLunation, r.EraStartLunation + 850);
+        EXPECT_EQ(r.EraYerms, 52);
+        EXPECT_EQ(r.YermDigits, 2);
+        EXPECT_EQ(r.Description, "Yerm Lunar Calendar fixed 52-yerm cycle");
+        EXPECT_EQ(r.MeridianArcSeconds, 108000);
+    }
+    EXPECT_EQ(platform_->beeps, 0);
+}
+
+TEST_F(YermErasTest, TitlesFollowTheKindOfCalendar) {
+    const YermTitles fixed = YermTitlesOf(Era(0, EraBy::Number));
+    EXPECT_EQ(fixed.title, "Yerm Lunar Calendar");
+    EXPECT_EQ(fixed.toolTip, "Yerm Lunar Calendar date: cc-yy(mm(dd where cc=cycle, yy=yerm, mm=month, dd=day");
+    EXPECT_EQ(fixed.description, "Yerm Lunar Calendar date as cc-yy(mm(dd");
+    EXPECT_EQ(fixed.eraJumpCaption, "Yerm Lunar Cycle");
+    EXPECT_EQ(fixed.gridName, "52 Yerm Lunar");
+
+    UseGaps(200000, 100, {25544, 25101});
+    const YermTitles progressive = YermTitlesOf(Era(200000, EraBy::Moment));
+    EXPECT_EQ(progressive.title, "Progressive Yerm Era");
+    EXPECT_EQ(progressive.toolTip, "Progressive Yerm Era date: ee+yy(mm(dd where ee=era, yy=yerm, mm=month, dd=day");
+    EXPECT_EQ(progressive.description, "Progressive Yerm Era date as ee+yy(mm(dd");
+    EXPECT_EQ(progressive.eraJumpCaption, "Progressive Yerm Era");
+    EXPECT_EQ(progressive.gridName, "Progressive Yerm Lunar");
+}
+
+TEST_F(YermErasTest, FirstGapWithYermZero) {
+    UseGaps(200000, 100, {25544, 25101});
+    const YermEraRecord r = Era(200000, EraBy::Moment);
+    EXPECT_TRUE(r.Progressive);
+    EXPECT_EQ(r.EraNumber, 0);
+    EXPECT_TRUE(r.HasYermZero);
+    EXPECT_TRUE(r.EraZeroHasYermZero);
+    EXPECT_EQ(r.EraYerms, 53);
+    EXPECT_EQ(r.EraMonths, 865);
+    EXPECT_EQ(r.EraDays, 25544);
+    EXPECT_DOUBLE_EQ(r.EraEnd, 225544);
+    EXPECT_DOUBLE_EQ(r.EraEndLunation, 965);
+    EXPECT_EQ(r.Description, "Test eras, UT at 0\xc2\xb0, Conjunction+0h");
+    EXPECT_FALSE(r.Extrapolated);
+    EXPECT_EQ(platform_->beeps, 0);
+}
+
+TEST_F(YermErasTest, RunOfEqualErasInsideOneGap) {
+    // Era 0: 25101 days, era 1: 26548 (one subcycle more, 899 months), then one gap of three
+    // eras of 25101 days each.
+    UseGaps(100000, 0, {25101, 26548, 3 * 25101});
+    const double runStart = 100000 + 25101 + 26548;
+    const double runLunation = 850 + 899;
+    const struct {
+        double value;
+        EraBy mode;
+    } targets[] = {{runStart + 25101 + 7, EraBy::Moment}, {runLunation + 850 + 3, EraBy::Lunation}, {3, EraBy::Number}};
+    for (const auto& t : targets) {
+        const YermEraRecord r = Era(t.value, t.mode);
+        EXPECT_EQ(r.EraNumber, 3);
+        EXPECT_TRUE(r.InRun);
+        EXPECT_FALSE(r.Extrapolated);
+        EXPECT_DOUBLE_EQ(r.EraStart, runStart + 25101);
+        EXPECT_DOUBLE_EQ(r.EraEnd, runStart + 2 * 25101);
+        EXPECT_DOUBLE_EQ(r.EraStartLunation, runLunation + 850);
+        EXPECT_EQ(r.EraDays, 25101);
+    }
+    // The eras around the run, and the era after the file's end.
+    EXPECT_EQ(Era(runStart - 1, EraBy::Moment).EraNumber, 1);
+    EXPECT_FALSE(Era(runStart - 1, EraBy::Moment).InRun);
+    EXPECT_EQ(Era(runStart + 3 * 25101 - 1, EraBy::Moment).EraNumber, 4);
+    const YermEraRecord after = Era(runStart + 3 * 25101 + 30000, EraBy::Moment);
+    EXPECT_EQ(after.EraNumber, 6);
+    EXPECT_TRUE(after.Extrapolated);
+    EXPECT_DOUBLE_EQ(after.EraStart, runStart + 4 * 25101);
+    EXPECT_DOUBLE_EQ(after.EraEnd, after.EraStart + after.EraDays);
+    EXPECT_EQ(platform_->beeps, 0);
+}
+
+TEST_F(YermErasTest, ExtrapolationBeforeAndAfterTheFile) {
+    UseGaps(100000, 0, {25544, 26991});
+    const YermEraRecord before = Era(100000 - 1, EraBy::Moment);
+    EXPECT_EQ(before.EraNumber, -1);
+    EXPECT_TRUE(before.Extrapolated);
+    EXPECT_DOUBLE_EQ(before.EraStart, 100000 - 25544);
+    EXPECT_DOUBLE_EQ(before.EraStartLunation, -865);
+    EXPECT_DOUBLE_EQ(before.EraEnd, 100000);
+    EXPECT_EQ(Era(-2, EraBy::Number).EraStart, 100000 - 2 * 25544);
+    EXPECT_EQ(Era(-866, EraBy::Lunation).EraNumber, -2);
+
+    const YermEraRecord last = Era(100000 + 25544, EraBy::Moment);
+    EXPECT_EQ(last.EraNumber, 1);
+    EXPECT_FALSE(last.Extrapolated);
+    const YermEraRecord beyond = Era(100000 + 25544 + 26991 * 2, EraBy::Moment);
+    EXPECT_EQ(beyond.EraNumber, 3);
+    EXPECT_TRUE(beyond.Extrapolated);
+    EXPECT_DOUBLE_EQ(beyond.EraStart, 100000 + 25544 + 26991 * 2);
+    EXPECT_DOUBLE_EQ(beyond.EraEnd, beyond.EraStart + 26991);
+}
+
+TEST_F(YermErasTest, EveryUnusableFileFallsBackToTheFixedCycle) {
+    const std::string d = "Description";
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        bool beep;
+    } cases[] = {
+        {"no boundary after era 0's start", {d, "0", "1", "0", "100000"}, true},
+        {"description alone", {d}, true},
+        {"empty file", {}, true},
+        {"not a number", {d, "0", "1", "0", "100000", "abc"}, true},
+        {"trailing garbage", {d, "0", "1", "0", "100000", "125101x"}, true},
+        {"decimal comma", {d, "0", "1", "0", "100000", "125101,5"}, true},
+        {"infinite", {d, "0", "1", "0", "100000", "inf"}, true},
+        {"overflow", {d, "0", "1", "0", "100000", "1e400"}, true},
+        {"not a number at all", {d, "0", "nan", "0", "100000", "125101"}, true},
+        {"blank line inside", {d, "0", "1", "", "0", "100000", "125101"}, true},
+        {"fractional epoch", {d, "0", "1.5", "0", "100000", "125101"}, true},
+        {"fractional lunation", {d, "0", "1", "0.5", "100000", "125101"}, true},
+        {"boundaries not increasing", {d, "0", "1", "0", "100000", "125101", "125101"}, true},
+        {"boundary going back", {d, "0", "1", "0", "100000", "99000"}, true},
+        {"length of no era", {d, "0", "1", "0", "100000", "125100"}, true},
+        {"length too short", {d, "0", "1", "0", "100000", "100400"}, true},
+        {"run nothing divides", {d, "0", "1", "0", "100000", "125101", "151649", "228399"}, true},
+        {"era numbers past 16 bits", {d, "0", "1", "0", "100000", "100502", "101004", "78061004"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseFile(c.lines);
+        platform_->beeps = 0;
+        const YermEraRecord r = Era(100000 + 10, EraBy::Moment);
+        EXPECT_FALSE(r.Progressive);
+        EXPECT_EQ(r.EraDays, 25101);
+        EXPECT_EQ(r.Description, "Yerm Lunar Calendar fixed 52-yerm cycle");
+        EXPECT_TRUE(YermEraPath.empty());
+        EXPECT_TRUE(r.PathKey.empty());
+        EXPECT_EQ(platform_->beeps, c.beep ? 1 : 0);
+    }
+    // A file that cannot be opened falls back without a beep.
+    YermEraPath = (folder_ / "missing.txt").string();
+    platform_->beeps = 0;
+    EXPECT_FALSE(Era(100000, EraBy::Moment).Progressive);
+    EXPECT_TRUE(YermEraPath.empty());
+    EXPECT_EQ(platform_->beeps, 0);
+}
+
+TEST_F(YermErasTest, ReadableVariantsOfTheLayout) {
+    // Commas separate values too; blanks around numbers, a "+" sign, an exponent and the final
+    // line end are accepted; the first line is kept whole, commas and all.
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"commas", {"A, B, C", "0,1,0", "100000,125101"}},
+        {"blanks and signs", {"A, B, C", " +0 ", "1", "-0", "1e5", "125101  "}},
+        {"trailing blank lines", {"A, B, C", "0", "1", "0", "100000", "125101", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseFile(c.lines);
+        const YermEraRecord r = Era(100010, EraBy::Moment);
+        EXPECT_TRUE(r.Progressive);
+        EXPECT_EQ(r.Description, "A, B, C");
+        EXPECT_EQ(r.EraDays, 25101);
+        EXPECT_EQ(r.EraNumber, 0);
+    }
+    EXPECT_EQ(platform_->beeps, 0);
+}
+
+TEST_F(YermErasTest, WritersNumberingIsShiftedIntoTheCurrentOne) {
+    // Written under a numbering whose GregorianEpoch was 11: every day is 10 more than in rata die.
+    UseFile({"Shifted", "0", "11", "0", "100010", "125111"});
+    const YermEraRecord r = Era(100000, EraBy::Moment);
+    EXPECT_TRUE(r.Progressive);
+    EXPECT_DOUBLE_EQ(r.EraStart, 100000);
+    const std::string rataDie = FixedToYermString(100000 + 600.5);
+    // The same day under another numbering gives the same Yerm date.
+    SetFixedEpoch(1001, 1, "shifted");
+    EXPECT_EQ(FixedToYermString(100000 + 600.5 - 1000), rataDie);
+    EXPECT_TRUE(YermEraPath.size() > 0);
+}
+
+}  // namespace
+}  // namespace orv::lunar

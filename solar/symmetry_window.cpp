@@ -302,9 +302,12 @@ void Symmetry::SetSymTitle() {
             const std::string prefix = menu;
             setText((prefix + std::to_string(kNewYearItem)).c_str(), yearItem);
             setText((prefix + std::to_string(kLeapCycleItem)).c_str(), cycleItem);
+            // A rule without a cycle offers no cycle jump: the item counts as not built, so the
+            // window's menu group keeps it disabled even while the window is shown.
             if (auto* a = mdi_->findChild<QAction*>(Q(prefix + std::to_string(kLeapCycleItem))))
-                a->setEnabled(hasCycle && isVisible());
+                a->setProperty("built", hasCycle);
         }
+        mdi_->ShowHideSymStuff(mdi_->WindowItemChecked("SymCal"));
     }
     setWindowTitle(Q(SymWindowTitle()));
     symmetryDateBox_->setToolTip(Q(full + " date"));
@@ -442,6 +445,9 @@ void Symmetry::LoadPrefs() {
     SetColor(KeptColor("SBC", 16706033), true);
     SetColor(KeptColor("SFC", 0), false);
     SetSymTitle();
+    // The rule and structure the saved keys gave (their fallbacks for a damaged value).
+    loadedRule_ = SymLeapRule;
+    loadedStructure_ = SymQuarterStructure;
     --SuspendUpdates;
 }
 
@@ -452,8 +458,10 @@ void Symmetry::SavePrefs() {
     KeepValue("Item", "UseZeb454", FlagSettingText(SymControls.UseZeb454));
     KeepValue("Item", "Even", FlagSettingText(SymControls.SymEvenCycleUseAltK));
     KeepValue("Item", "Mix", FlagSettingText(SymControls.SymSoupMix));
-    KeepValue("Item", "SymLeap", SymLeapRule);
-    KeepValue("Item", "SymQS", SymQuarterStructure);
+    // A rule or structure the user did not change goes back as it was read, so that a value this
+    // version does not know is not lost.
+    if (SymLeapRule != loadedRule_) KeepValue("Item", "SymLeap", SymLeapRule);
+    if (SymQuarterStructure != loadedStructure_) KeepValue("Item", "SymQS", SymQuarterStructure);
     KeepValue("Color", "SBC", IntSettingText(symmetryDateBox_->BackColor()));
     KeepValue("Color", "SFC", IntSettingText(symmetryDateBox_->ForeColor()));
 }

@@ -5,6 +5,8 @@
 // Symmetry months.
 #pragma once
 
+#include <string>
+
 #include "shell/calendar_window.h"
 #include "shell/monthly.h"
 
@@ -93,6 +95,8 @@ private:
     QCheckBox* symSoupMix_;
     SymmetryView view_{*this};
     bool showing_ = false;  // the controls are being set by the program
+    std::string loadedRule_ = "52/293";    // the leap rule and quarter structure as the
+    std::string loadedStructure_ = "SLS";  // preferences left them at start-up
 };
 
 }  // namespace orv

@@ -47,6 +47,7 @@ protected:
         CurrentMoment = moment;
         Windows().timeAstro->UpdateStatus();
     }
+    QCheckBox* Leap() const { return sym_->findChild<QCheckBox*>("LeapCheckbox"); }
     QString Cell(int row, int col) { return FindWidget<QTableWidget>("SymStatusGrid")->item(row, col)->text(); }
     Application app_;
     OrvendalMDI* mdi_ = nullptr;
@@ -70,13 +71,13 @@ TEST_F(SymmetryWindowTest, ShowsTheDateAndPostsItsObservances) {
     EXPECT_EQ(Cell(1, 1), "3");
     EXPECT_EQ(Cell(1, 2), "7");
     EXPECT_EQ(Cell(3, 4), "4+24=28");
-    EXPECT_FALSE(FindWidget<QCheckBox>("LeapCheckbox")->isChecked());
+    EXPECT_FALSE(Leap()->isChecked());
     EXPECT_TRUE(Listed("248th USA Independence Day"));
     Show(SymNewYear(2027, false) - 3);  // in the leap week of 2026
-    EXPECT_TRUE(FindWidget<QCheckBox>("LeapCheckbox")->isChecked());
+    EXPECT_TRUE(Leap()->isChecked());
     EXPECT_TRUE(Listed("Leap Week (Semaine de la R\xC3\xA9volution)"));
-    FindWidget<QCheckBox>("LeapCheckbox")->click();  // read only
-    EXPECT_TRUE(FindWidget<QCheckBox>("LeapCheckbox")->isChecked());
+    Leap()->click();  // read only
+    EXPECT_TRUE(Leap()->isChecked());
 }
 
 TEST_F(SymmetryWindowTest, JumpsAreEnabledOnlyWhileTheWindowIsShown) {

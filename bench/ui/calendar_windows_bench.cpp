@@ -1,5 +1,5 @@
-// The Julian, Persian and Hebrew windows' Update alone, a new day each time (targets: under 0.3 ms,
-// 0.5 ms and 1 ms).
+// The Julian, Persian, Hebrew and Symmetry windows' Update alone, a new day each time (targets:
+// under 0.3 ms, 0.5 ms, 1 ms and 0.5 ms).
 #include <benchmark/benchmark.h>
 
 #include "foundation/events_model.h"
@@ -55,5 +55,10 @@ BENCHMARK(BM_PersianUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Repo
 
 void BM_HebrewUpdate(benchmark::State& state) { UpdateEachDay(state, "HebrewCal", &orv::WindowRegistry::hebrew); }
 BENCHMARK(BM_HebrewUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SymmetryUpdate(benchmark::State& state) {
+    UpdateEachDay(state, "SymCal", &orv::WindowRegistry::symmetry, true);
+}
+BENCHMARK(BM_SymmetryUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

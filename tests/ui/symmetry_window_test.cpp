@@ -7,8 +7,15 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
+#include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "shell/application.h"
 #include "shell/monthly.h"
@@ -16,6 +23,7 @@
 #include "shell/time_astro.h"
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
+#include "solar/persian.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_rules.h"
 #include "solar/symmetry_window.h"
@@ -120,6 +128,91 @@ TEST_F(SymmetryWindowTest, ExperimentFreesTheControlsAndTheLeapWeekMonth) {
     EXPECT_EQ(SymQuarterStructure, "SLS");
     EXPECT_EQ(SymLeapRule, "52/293");
     EXPECT_FALSE(FindWidget<QComboBox>("LeapChoice")->isEnabled());
+}
+
+TEST_F(SymmetryWindowTest, LeapYearReportsStartAtTheDisplayedCentury) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("orv_symwin_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    // The finished dialog is recorded instead of shown modally.
+    const auto shown = Hooks().showReportFinished;
+    int finished = 0;
+    Hooks().showReportFinished = [&finished](const std::string&, const std::string&, const std::string&,
+                                             const std::string&) { ++finished; };
+    const auto run = [&](const char* item, const char* name) {
+        platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder / name).string(), 0});
+        mdi_->ReportItem(item)->trigger();
+        std::ifstream in(folder / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    Show(SymToFixed(2024, 7, 4));
+    ASSERT_TRUE(mdi_->ReportItem("ReportSymLeapMenu")->isEnabled());
+    EXPECT_EQ(mdi_->ReportItem("ReportSymLeapMenu")->text(), "52/293 &Symmetry454 Leap Years");
+    const std::string sym = run("ReportSymLeapMenu", "sym.htm");
+    EXPECT_NE(sym.find("52/293 Symmetry454 (start Monday) Leap Years"), std::string::npos);
+    // The first cycle, then 14 cycles from 1759 (the cycle holding 2001), a column each.
+    size_t columns = 0;
+    for (size_t at = sym.find("<td align=right>"); at != std::string::npos; at = sym.find("<td align=right>", at + 1))
+        ++columns;
+    EXPECT_EQ(columns, 1u + 1u + 14u);
+    EXPECT_NE(sym.find("2004"), std::string::npos);
+
+    if (!mdi_->WindowItemChecked("PersianCal")) mdi_->PersianCal_Click();
+    ASSERT_TRUE(mdi_->ReportItem("ReportPersianLeap")->isEnabled());
+    const std::string persian = run("ReportPersianLeap", "persian.csv");
+    EXPECT_NE(persian.find("Leap Years"), std::string::npos);
+    EXPECT_NE(persian.find("1403"), std::string::npos);  // a leap year of the century from 1401
+    EXPECT_EQ(persian.find("1399"), std::string::npos);  // a leap year before it
+    mdi_->PersianCal_Click();
+    EXPECT_FALSE(mdi_->ReportItem("ReportPersianLeap")->isEnabled());
+    Hooks().showReportFinished = shown;
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(SuspendUpdates, 0);
+    fs::remove_all(folder);
+}
+
+// The settings the user chose come back on the next start.
+TEST(SymmetryWindowPrefsTest, ChosenRuleStructureAndLayoutComeBack) {
+    ResetSharedState();
+    ScopedScriptedPlatform platform;
+    platform->clock = {2024, 6, 20, 12, 0, 0, 0};
+    const auto item = [&platform](const char* key) -> std::string& {
+        return platform->settings["Orvendal"]["Item"][key];
+    };
+    item("SymLeap") = "71/389";  // no rule of the list: the standard rule, saved back as read
+    {
+        ResetSharedState();
+        Application app;
+        app.Start();
+        EXPECT_EQ(SymLeapRule, "52/293");
+        auto* sym = dynamic_cast<Symmetry*>(Windows().symmetry);
+        ASSERT_NE(sym, nullptr);
+        sym->findChild<QCheckBox*>("SymSoupMix")->click();
+        platform->messageAnswers.push_back(MsgAnswer::No);
+        auto* leap = sym->findChild<QComboBox*>("LeapChoice");
+        leap->setCurrentIndex(1);
+        emit leap->activated(1);
+        sym->SymMonths_Click();
+        sym->findChild<QRadioButton*>("Sym010")->click();
+        Windows().mdi->MenuExit_Click();
+    }
+    EXPECT_EQ(item("SymLeap"), "93/524");
+    EXPECT_EQ(item("SymQS"), "SSL");
+    EXPECT_EQ(item("Zur454"), "False");
+    EXPECT_EQ(item("Mix"), "True");
+    {
+        ResetSharedState();
+        Application app;
+        app.Start();
+        EXPECT_EQ(SymLeapRule, "93/524");
+        EXPECT_EQ(SymQuarterStructure, "SSL");
+        EXPECT_EQ(Windows().symmetry ? dynamic_cast<QWidget*>(Windows().symmetry)->windowTitle().toStdString() : "",
+                  "93/524 Symmetry001 (start Monday), Leap Week after December");
+        Windows().mdi->MenuExit_Click();
+    }
+    ResetSharedState();
 }
 
 }  // namespace

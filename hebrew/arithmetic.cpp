@@ -7,12 +7,14 @@
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "hebrew/alt_modes.h"
 #include "hebrew/names.h"
 
 namespace orv {
 
 int32_t LeapMode = 0;
 int32_t AstroHebMode = 21;
+bool AstroHebActive = false;
 HebrewDayRecord CurrentHebrewDay;
 
 namespace {
@@ -169,6 +171,10 @@ bool isHebrewLeapYear(bool rectify, int32_t hYear) {
 }
 
 int16_t LastDayOfHebrewMonth(int32_t hYear, int32_t hMonth) {
+    if (AstroHebActive) {
+        const double start = AstroHebrewToFixed(hYear, hMonth, 1);
+        return ToInt16(HopToNextMonth(start, hYear, hMonth, true) - start);
+    }
     switch (hMonth) {
         case 8: return LongCheshvan(hYear) ? 30 : 29;
         case 9: return ShortKislev(hYear) ? 29 : 30;
@@ -178,12 +184,18 @@ int16_t LastDayOfHebrewMonth(int32_t hYear, int32_t hMonth) {
 }
 
 int16_t LastMonthOfHebrewYear(int32_t hYear) {
+    if (AstroHebActive) {
+        const bool astroLeap = isAstroHebrewLeapYear(hYear);
+        SetAdarName(AstroHebrewMonthNames, astroLeap);
+        return astroLeap ? 13 : 12;
+    }
     const bool leap = isHebrewLeapYear19(hYear);
     SetAdarName(HebrewMonthNames, leap);
     return leap ? 13 : 12;
 }
 
 double HebrewToFixed(int32_t hYear, int32_t hMonth, int16_t hDay) {
+    if (AstroHebActive) return AstroHebrewToFixed(hYear, hMonth, hDay);
     HebrewYearLayout layout;
     LayoutOfYear(hYear, layout);
     // Counting from Tishrei past the year's last month names that year's Adar.
@@ -242,6 +254,8 @@ void SetHebrewDayEventsFiller(HebrewDayEventsFiller filler) { EventsFiller = fil
 void ResetHebrewArithmeticState() {
     LeapMode = 0;
     AstroHebMode = 21;
+    AstroHebActive = false;
+    ResetNisanFirstDayCache();
     InHebrew = false;
     LoadHebrewNames();
     CurrentHebrewDay = HebrewDayRecord{};

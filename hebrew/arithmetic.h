@@ -36,6 +36,9 @@ struct HebrewDayRecord {
 // value other than 0 selects the 130-in-353 rule in isHebrewLeapYear353).
 extern int32_t LeapMode;
 extern int32_t AstroHebMode;
+// While set (only inside the alternative calendar's day record), HebrewToFixed,
+// LastDayOfHebrewMonth and LastMonthOfHebrewYear work in the calendar of AstroHebMode.
+extern bool AstroHebActive;
 // The record of the displayed Hebrew day.
 extern HebrewDayRecord CurrentHebrewDay;
 

@@ -167,7 +167,8 @@ void ShabbatRules(const Day& x, int32_t lastMonth, int32_t next, const std::stri
     if (x.d != 1 && x.d != 30) {
         has30 = LastDayOfHebrewMonth(x.y, x.m) == 30;
         if (x.d >= 23) {
-            if (x.y >= 4119) {
+            // The alternative calendars have no traditional molad to announce.
+            if (x.y >= 4119 && !AstroHebActive) {
                 const int32_t lunation = ElapsedMonths(false, x.y, x.m) + 1;
                 const MoladParts t = TraditionalMoladParts(lunation);
                 AddDayEvent(r, r.MoladText,
@@ -221,7 +222,8 @@ int16_t PreviousMonthLength(int32_t y, int32_t m, int32_t lastMonth) {
 void AddDayEvent(const HebrewDayRecord& day, std::string& eventsSoFar, const std::string& newEvent) {
     if (newEvent.empty()) return;
     if (day.Fixed == Floor(CurrentMoment)) {
-        orv::AddDayEvent("Hebrew", HebrewShortDateText(day, true), eventsSoFar, newEvent, EventColorLabel::HebrewDate);
+        orv::AddDayEvent(AstroHebActive ? "Astronomical Hebrew" : "Hebrew", HebrewShortDateText(day, true),
+                         eventsSoFar, newEvent, EventColorLabel::HebrewDate);
     } else if (eventsSoFar.empty()) {
         eventsSoFar = newEvent;
     } else {

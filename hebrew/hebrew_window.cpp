@@ -20,7 +20,10 @@
 #include "hebrew/jumps.h"
 #include "hebrew/month_grid.h"
 #include "hebrew/names.h"
+#include "hebrew/possible_weekdays_report.h"
+#include "hebrew/report_items.h"
 #include "hebrew/window_texts.h"
+#include "hebrew/yerm_era_report.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/status_panels.h"
@@ -139,6 +142,21 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
         mdi_->SetWindowJump(36, [](int16_t dir) { JumpYomTov(dir, 1, 15); });
         mdi_->SetWindowJump(37, [](int16_t dir) { JumpYomTov(dir, 7, 1); });
         mdi_->SetWindowJump(38, [](int16_t dir) { JumpMolad(dir); });
+        // The yerm-era reports: the molad one under the Hebrew reports, the mean-phase ones in
+        // their own submenu of the Reports menu.
+        const std::pair<const char*, std::pair<int16_t, double>> yermReports[] = {
+            {"ReportYermMolad", {0, kYermMoladMonth}},   {"ReportYermConjMidnight", {0, 0}},
+            {"ReportYermConjPriorSunset", {0, 0.25}},    {"ReportYermConjPriorNoon", {0, 0.5}},
+            {"ReportYermConjPriorMidnight", {0, 1.0}},   {"ReportYermQ1", {90, 0}},
+            {"ReportYermFull", {180, 0}},                {"ReportYermQ3", {270, 0}},
+        };
+        for (const auto& [item, args] : yermReports)
+            mdi_->ConnectReport(item, [this, a = args] {
+                int16_t phase = a.first;
+                ReportYermEras(phase, a.second);
+            });
+        mdi_->ConnectReport("Hebrew_Possible_Weekdays", [] { ListPossibleWeekdayStats(); });
+        ConnectHebrewYearReports(mdi_);
     }
 }
 
@@ -226,6 +244,17 @@ void Hebrew::DawnDusk_PanelClick(const QString& key) {
     if (description.isEmpty()) description = key;
     if (description == "Tzait") description = dawnDuskLegends_->text("Tzait");
     CopyToClipboard(ZmanimCopyText(description.toStdString(), text.toStdString()));
+}
+
+void Hebrew::ReportYermEras(int16_t& meanLunarPhase, double offset) {
+    YermEraReportHooks hooks;
+    hooks.refreshLunar = [] {
+        if (Windows().lunar) Windows().lunar->Update();
+    };
+    if (mdi_)
+        if (const QAction* item = mdi_->findChild<QAction*>("LunarCycleLength"))
+            hooks.lunarCycleCaption = StripAmpersands(item->text().toStdString());
+    orv::ReportYermEras(meanLunarPhase, offset, hooks);
 }
 
 void Hebrew::PickBackgroundColor() { PickColor(*hebrewDate_, true); }

@@ -49,6 +49,9 @@ public:
     void Info_Click();
     void HebrewCycleInfo_Click();
     void DawnDusk_PanelClick(const QString& key);
+    // The yerm-era report of a mean lunar phase (degrees) counted from Offset days, or of the
+    // traditional molad when Offset is the molad month (Phase then comes back 0).
+    void ReportYermEras(int16_t& meanLunarPhase, double offset);
 
     ValueLabel* hebrewDate() const { return hebrewDate_; }
     // The designed height in pixels; 600 twips less while the zmanim bars are hidden.

@@ -17,7 +17,9 @@
 #include "foundation/state.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/value_label.h"
+#include "solar/easter_comparison.h"
 #include "solar/gregorian_texts.h"
+#include "solar/solar_report_items.h"
 
 namespace orv {
 namespace {
@@ -122,6 +124,7 @@ Gregorian::Gregorian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Gregorian", "Grego
     SetColor(0, false);
     SetEventColorLabel(EventColorLabel::GregorianDate, gregorianDate_);
     Monthly::RegisterView(Monthly::GregorianOwner, &view_);
+    ConnectEasterComparison(mdi_, kEasterByGregorian);
 }
 
 Gregorian::~Gregorian() {

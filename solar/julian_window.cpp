@@ -20,8 +20,10 @@
 #include "foundation/state.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/value_label.h"
+#include "solar/easter_comparison.h"
 #include "solar/julian_texts.h"
 #include "solar/orthodox.h"
+#include "solar/solar_report_items.h"
 
 namespace orv {
 namespace {
@@ -175,6 +177,7 @@ Julian::Julian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Julian", "Julian and Rom
     SetEventColorLabel(EventColorLabel::TheRomanDate, theRomanDate_);
     Monthly::RegisterView(Monthly::JulianOwner, &view_);
     if (mdi_) mdi_->SetWindowJump(34, [](int16_t dir) { JumpOrthoEaster(dir); });
+    ConnectEasterComparison(mdi_, kEasterByJulian);
 }
 
 Julian::~Julian() {

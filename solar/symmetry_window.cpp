@@ -28,7 +28,9 @@
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/value_label.h"
+#include "solar/easter_comparison.h"
 #include "solar/persian.h"
+#include "solar/solar_report_items.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_info.h"
 #include "solar/symmetry_jumps.h"
@@ -208,6 +210,8 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
         mdi->SetWindowJump(kLeapCycleItem, [](int16_t dir) { JumpSymCycle(dir); });
         mdi->SetWindowJump(kFixedEasterItem, [](int16_t dir) { JumpFixedEaster(dir); });
     }
+    ConnectEasterComparison(mdi, kEasterBySymmetry);
+    ConnectDateConvertReport(mdi);
     // The Experiment switch's tooltip for the standard calendar.
     symMonths_->setToolTip("Checkmark \"Experiment\" if you wish to modify the quarter-year structure.");
     ShowControls();

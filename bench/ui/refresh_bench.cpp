@@ -1,6 +1,11 @@
 // One complete refresh pass with the time panel, the dawn-to-dusk table and the events list, on
-// the offscreen platform.
+// the offscreen platform; and one with every window of the Window menu shown (target: under 6 ms).
 #include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 
 #include <cstdlib>
 
@@ -10,17 +15,27 @@
 #include "platform/testing/scripted_platform.h"
 #include "shell/application.h"
 #include "shell/guarded_application.h"
+#include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
 
 namespace {
 
-void BM_RefreshPass(benchmark::State& state) {
+// Starts the program, with every window of the Window menu shown when EveryWindow is set, and
+// runs one refresh pass per iteration.
+void RefreshPasses(benchmark::State& state, bool everyWindow) {
     orv::ScopedScriptedPlatform platform;
     platform->clock = {2024, 6, 20, 12, 0, 0, 0};
     orv::ResetSharedState();
     orv::Application app;
     app.Start();
+    // Whatever windows the program has: every Window-menu item that can be checked is.
+    if (everyWindow)
+        for (QAction* item : orv::Windows().mdi->menu("WindowMenu")->actions())
+            if (item->isCheckable() && item->isEnabled() && !item->isChecked()) item->trigger();
+    int shown = 0;
+    for (const QMdiSubWindow* frame : orv::Windows().mdi->area()->subWindowList()) shown += frame->isVisible() ? 1 : 0;
+    state.counters["windows"] = shown;
     orv::TimeAstro* panel = orv::Windows().timeAstro;
     double day = orv::GregorianToFixed(2024, 6, 1);
     for (auto _ : state) {
@@ -30,7 +45,12 @@ void BM_RefreshPass(benchmark::State& state) {
     }
     orv::ResetSharedState();
 }
+
+void BM_RefreshPass(benchmark::State& state) { RefreshPasses(state, false); }
 BENCHMARK(BM_RefreshPass)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RefreshPassEveryWindow(benchmark::State& state) { RefreshPasses(state, true); }
+BENCHMARK(BM_RefreshPassEveryWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

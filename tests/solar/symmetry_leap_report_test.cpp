@@ -13,6 +13,7 @@
 #include "platform/testing/scripted_platform.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_test_support.h"
+#include "support/report_files.h"
 
 namespace orv {
 namespace {
@@ -20,48 +21,15 @@ namespace {
 namespace fs = std::filesystem;
 using symmetry_test::UseRule;
 
-class SymmetryLeapReportTest : public ::testing::Test {
+class SymmetryLeapReportTest : public testing::ReportFileTest {
 protected:
-    void SetUp() override {
-        ResetSharedState();
-        folder_ = fs::temp_directory_path() / ("orv_symleap_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        fs::remove_all(folder_);
-        ResetSharedState();
-    }
     // Writes the report of the rule from the first year of the century of 2024 into name and
     // returns the file's text.
     std::string Report(const std::string& name, int32_t start = 2001) {
-        platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / name).string(), 0});
+        Answer(name);
         ReportLeapYears(start, kLeapReportSymmetry);
-        std::ifstream in(folder_ / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return Read(name);
     }
-    static std::vector<std::string> LinesOf(const std::string& text) {
-        std::vector<std::string> lines;
-        std::string line;
-        std::istringstream in(text);
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-        }
-        return lines;
-    }
-    static int Count(const std::string& text, const std::string& part) {
-        int n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-        return n;
-    }
-    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-    ScopedScriptedPlatform platform_;
-    fs::path folder_;
 };
 
 TEST_F(SymmetryLeapReportTest, StandardRuleAsWebPage) {

@@ -236,7 +236,8 @@ TEST_F(GregorianWindowTest, MenuGroupsFollowTheirWindow) {
     if (!realJulian) {
         EXPECT_FALSE(mdi_->PrevItem(34)->isEnabled());  // no jump connected yet
     }
-    EXPECT_FALSE(mdi_->ReportItem("ReportEasterJulian")->isEnabled());  // no report connected yet
+    // The real Julian window connected its Easter comparison: the group shows it with the window.
+    EXPECT_EQ(mdi_->ReportItem("ReportEasterJulian")->isEnabled(), realJulian != nullptr);
     int jumps = 0;
     mdi_->SetWindowJump(34, [&](int16_t dir) {
         jumps += dir;

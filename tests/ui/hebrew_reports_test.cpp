@@ -1,0 +1,149 @@
+// The Hebrew year reports started from the Reports menu: each item asks for its file, writes it
+// for the displayed day and shows the report-finished dialog.
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "foundation/gregorian.h"
+#include "foundation/shell_hooks.h"
+#include "foundation/state.h"
+#include "shell/application.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/time_astro.h"
+#include "shell/window_registry.h"
+#include "ui_test_support.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HebrewReportsTest : public testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        platform_->clock = {2024, 11, 20, 12, 0, 0, 0};
+        app_.Start();
+        mdi_ = Windows().mdi;
+        if (!mdi_->WindowItemChecked("HebrewCal")) mdi_->HebrewCal_Click();
+        folder_ = fs::temp_directory_path() / ("orv_hebrew_reports_ui_" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        shown_ = Hooks().showReportFinished;
+        Hooks().showReportFinished = [this](const std::string& title, const std::string&, const std::string& p,
+                                            const std::string&) {
+            finishedTitle_ = title;
+            finishedPath_ = p;
+        };
+    }
+    void TearDown() override {
+        Hooks().showReportFinished = shown_;
+        fs::remove_all(folder_);
+        UiTest::TearDown();
+    }
+    // Shows the day, answers the Save As dialog with Name and clicks Item; the file's text.
+    std::string Click(const char* item, const std::string& name, double day) {
+        CurrentMoment = day + 0.5;
+        Windows().timeAstro->UpdateStatus();
+        QAction* action = mdi_->ReportItem(item);
+        EXPECT_NE(action, nullptr) << item;
+        if (!action) return {};
+        EXPECT_TRUE(action->isEnabled()) << item;
+        platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / name).string(), 0});
+        action->trigger();
+        std::ifstream in(folder_ / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+    Application app_;
+    OrvendalMDI* mdi_ = nullptr;
+    fs::path folder_;
+    std::function<void(const std::string&, const std::string&, const std::string&, const std::string&)> shown_;
+    std::string finishedTitle_, finishedPath_;
+};
+
+TEST_F(HebrewReportsTest, PostponementItemsListTheirYears) {
+    const struct {
+        const char* item;
+        const char* lastYear;
+    } items[] = {{"ListPostpone19years", "5803"}, {"ListPostpone57years", "5841"}, {"ListPostpone100years", "5884"},
+                 {"ListPostpone500years", "6284"}, {"ListPostpone1000years", "6784"}};
+    for (const auto& it : items) {
+        const std::string text = Click(it.item, std::string(it.item) + ".tab", GregorianToFixed(2024, 11, 20));
+        EXPECT_TRUE(Has(text, std::string("Rosh Hashanah Postponements 5785-") + it.lastYear)) << it.item;
+        EXPECT_TRUE(Has(text, std::string("\r\n") + it.lastYear + "\t")) << it.item;
+        EXPECT_EQ(finishedTitle_, "Postponements");
+    }
+    EXPECT_EQ(SuspendUpdates, 0);
+}
+
+TEST_F(HebrewReportsTest, AnniversaryItemsAskForTheTitle) {
+    const struct {
+        const char* item;
+        const char* prompt;
+        const char* finished;
+        int rows;
+    } items[] = {{"AnnivPresentYear", "Enter the Title for the Anniversaries list:", "Anniversaries", 121},
+                 {"AnnivOriginalYear", "Enter the Title for the Anniversaries list:", "Anniversaries", 121},
+                 {"BirthPresentYear", "Enter the Title for the Birthdays list:", "Birthdays", 121},
+                 {"BirthOriginalYear", "Enter the Title for the Birthdays list:", "Birthdays", 121},
+                 {"YahrzeitPresentYear", "Enter the Title for the Yahrzeits list:", "Yahrzeits", 26},
+                 {"YahrzeitOriginalYear", "Enter the Title for the Yahrzeits list:", "Yahrzeits", 26}};
+    int n = 0;
+    for (const auto& it : items) {
+        const std::string title = "List & title " + std::to_string(++n);
+        platform_->inputAnswers.push_back(title);
+        // 30 Cheshvan 5783; the clock's day is in 5785.
+        const std::string text = Click(it.item, std::string(it.item) + ".htm", GregorianToFixed(2022, 11, 24));
+        EXPECT_EQ(platform_->inputs.back().first, it.prompt);
+        EXPECT_TRUE(Has(text, "<h1>List &amp; title " + std::to_string(n) + "</h1>")) << it.item;
+        int rows = 0;
+        for (size_t at = text.find("<tr align=center>"); at != std::string::npos; at = text.find("<tr align=center>", at + 1))
+            ++rows;
+        EXPECT_EQ(rows, it.rows) << it.item;
+        // From the present year the second row is 5785, two years after the event.
+        const bool present = std::string(it.item).find("Present") != std::string::npos;
+        EXPECT_TRUE(Has(text, std::string("<td align=right>") + (present ? "2" : "1") + "</td>")) << it.item;
+        EXPECT_EQ(finishedTitle_, it.finished);
+    }
+    EXPECT_EQ(SuspendUpdates, 0);
+}
+
+TEST_F(HebrewReportsTest, TekufotItemsFollowTheTimePanel) {
+    const struct {
+        const char* item;
+        const char* suffix;
+        const char* label;
+    } items[] = {{"ReportTekufotZone", "Zone", "UT, "},
+                 {"ReportTekufotSolar", "MST", " Local Mean Time"},
+                 {"ReportTekufotApparent", "LAT", " Local Apparent Time"}};
+    for (const auto& it : items) {
+        const std::string text = Click(it.item, std::string(it.item) + ".htm", GregorianToFixed(2024, 11, 20));
+        EXPECT_TRUE(Has(platform_->saveAsRequests.back().defaultName,
+                        std::string("Tekufot-(seasons)-for-Hebrew-Year-5785-") + it.suffix));
+        EXPECT_TRUE(Has(text, "(year 9 of 19, year 17 of 28)")) << it.item;
+        EXPECT_TRUE(Has(text, std::string(it.label))) << it.item;
+        EXPECT_TRUE(Has(text, ">Julian Day</a>")) << it.item;
+        EXPECT_TRUE(Has(text, "<a title=\"Julian Day number since Nov 24, -4713 (Gregorian) at Noon\">")) << it.item;
+        EXPECT_EQ(finishedTitle_, "Tekufot");
+    }
+    // The panel's toggle switches the column to modified Julian days.
+    Windows().timeAstro->jdMjdToggle()->click();
+    const std::string text = Click("ReportTekufotZone", "mjd.htm", GregorianToFixed(2024, 11, 20));
+    EXPECT_TRUE(Has(text, ">Mod Jul Day</a>"));
+    EXPECT_TRUE(Has(text, "<td>60")) << "a modified Julian day of 2024";
+    EXPECT_EQ(SuspendUpdates, 0);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,131 @@
+// The Reports-menu items of the Easter comparison, the date-conversion sheet and the possible
+// weekdays: each is available with the window that owns it and writes its report from the
+// displayed moment.
+#include <QAction>
+#include <QMenu>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/gregorian.h"
+#include "foundation/shell_hooks.h"
+#include "foundation/state.h"
+#include "shell/application.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/time_astro.h"
+#include "shell/window_registry.h"
+#include "solar/solar_report_items.h"
+#include "ui_test_support.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReportItemsTest : public testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        platform_->clock = {2024, 2, 10, 12, 0, 0, 0};
+        app_.Start();
+        mdi_ = Windows().mdi;
+        folder_ = fs::temp_directory_path() / ("orv_report_items_" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        finished_ = Hooks().showReportFinished;
+        Hooks().showReportFinished = [this](const std::string&, const std::string&, const std::string& path,
+                                            const std::string&) { finishedPaths_.push_back(path); };
+    }
+    void TearDown() override {
+        Hooks().showReportFinished = finished_;
+        fs::remove_all(folder_);
+        UiTest::TearDown();
+    }
+    // Triggers the item with the Save As dialog answering Name; returns the file's text.
+    std::string Run(const char* item, const std::string& name) {
+        platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / name).string(), 0});
+        mdi_->ReportItem(item)->trigger();
+        std::ifstream in(folder_ / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Show(const char* windowItem, bool shown) {
+        if (mdi_->WindowItemChecked(windowItem) != shown) mdi_->ClickWindowItem(windowItem);
+    }
+    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+    Application app_;
+    OrvendalMDI* mdi_ = nullptr;
+    fs::path folder_;
+    decltype(Hooks().showReportFinished) finished_;
+    std::vector<std::string> finishedPaths_;
+};
+
+TEST_F(ReportItemsTest, EasterComparisonStartsFromTheDisplayedYear) {
+    QAction* gregorian = mdi_->ReportItem("ReportEasterGregorian");
+    ASSERT_TRUE(gregorian->isEnabled());
+    // Even with the Gregorian window hidden the report starts from the displayed year.
+    Show("GregCal", false);
+    CurrentMoment = GregorianToFixed(2031, 6, 1);
+    Windows().timeAstro->UpdateStatus();
+    mdi_->Item("UniformEaster")->trigger();
+    ASSERT_TRUE(UniformEaster);
+    const Location before = CurrentLocation;
+    const std::string text = Run("ReportEasterGregorian", "easter.tab");
+    EXPECT_TRUE(Has(text, "\r\n2031\t")) << text.substr(0, 300);
+    EXPECT_FALSE(Has(text, "\r\n2030\t"));
+    EXPECT_EQ(platform_->saveAsRequests.back().defaultName, "Easter-by-Gregorian-Dates-start-2031");
+    EXPECT_TRUE(UniformEaster);
+    EXPECT_TRUE(mdi_->Item("UniformEaster")->isChecked());
+    EXPECT_EQ(CurrentLocation.ShortName, before.ShortName);
+    EXPECT_EQ(SuspendUpdates, 0);
+    EXPECT_EQ(finishedPaths_.size(), 1u);
+}
+
+TEST_F(ReportItemsTest, EachItemIsAvailableWithItsWindow) {
+    if (Windows().julian) {
+        Show("JulianCal", false);
+        EXPECT_FALSE(mdi_->ReportItem("ReportEasterJulian")->isEnabled());
+        Show("JulianCal", true);
+        EXPECT_TRUE(mdi_->ReportItem("ReportEasterJulian")->isEnabled());
+        CurrentMoment = GregorianToFixed(2024, 6, 1);
+        Windows().timeAstro->UpdateStatus();
+        EXPECT_TRUE(Has(Run("ReportEasterJulian", "julian.csv"), "\"Easter Comparison by Julian Dates\""));
+    }
+    if (Windows().hebrew) {
+        Show("HebrewCal", false);
+        EXPECT_FALSE(mdi_->ReportItem("Hebrew_Possible_Weekdays")->isEnabled());
+        Show("HebrewCal", true);
+        EXPECT_TRUE(mdi_->ReportItem("Hebrew_Possible_Weekdays")->isEnabled());
+        Run("Hebrew_Possible_Weekdays", "weekdays-print.htm");
+        EXPECT_TRUE(fs::exists(folder_ / "weekdays-print.htm"));
+        EXPECT_TRUE(fs::exists(folder_ / "weekdays-view.htm"));
+    }
+    // The Symmetry window connects its two.
+    if (Windows().symmetry) Show("SymCal", true);
+    EXPECT_EQ(mdi_->ReportItem("ReportEasterSymmetry")->isEnabled(), Windows().symmetry != nullptr);
+    EXPECT_EQ(mdi_->ReportItem("ReportDateConvert")->isEnabled(), Windows().symmetry != nullptr);
+}
+
+TEST_F(ReportItemsTest, DateConvertSheetHasTheColumnsOfTheShownWindows) {
+    if (!Windows().symmetry) ConnectDateConvertReport(mdi_);
+    ASSERT_TRUE(mdi_->ReportItem("ReportDateConvert")->isEnabled());
+    CurrentMoment = GregorianToFixed(2024, 6, 1);
+    Windows().timeAstro->UpdateStatus();
+    if (Windows().julian) {
+        Show("JulianCal", true);
+        EXPECT_TRUE(Has(Run("ReportDateConvert", "with.tab"), "\tGreg date\tJulian date"));
+    }
+    Show("JulianCal", false);
+    Show("OrientCal", false);
+    const std::string without = Run("ReportDateConvert", "without.tab");
+    EXPECT_EQ(platform_->saveAsRequests.back().defaultName, "Symmetry454-Date-Convert-2024");
+    EXPECT_TRUE(Has(without, "\tGreg date\r\n"));
+    EXPECT_TRUE(Has(without, "\tJan 1\tJan 1\r\n"));
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,87 @@
+// The yerm-era items of the Reports menu start the report with their phase and offset, and the
+// molad report installs its era file for the Yerm calendar.
+#include <QAction>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "foundation/shell_hooks.h"
+#include "foundation/state.h"
+#include "shell/application.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/window_registry.h"
+#include "ui_test_support.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class YermEraMenuTest : public testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        platform_->clock = {2024, 2, 10, 12, 0, 0, 0};
+        app_.Start();
+        mdi_ = Windows().mdi;
+        folder_ = fs::temp_directory_path() / ("orv_yerm_menu_" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        fs::remove_all(folder_);
+        UiTest::TearDown();
+    }
+    Application app_;
+    OrvendalMDI* mdi_ = nullptr;
+    fs::path folder_;
+};
+
+TEST_F(YermEraMenuTest, EachItemAsksForItsOwnReport) {
+    struct Case {
+        const char* item;
+        const char* name;  // the proposed file name
+    };
+    const Case cases[] = {
+        {"ReportYermMolad", "Traditional-Molad-Yerm-Eras"},
+        {"ReportYermConjMidnight", "UT-Conjunction-Yerm-Eras"},
+        {"ReportYermConjPriorSunset", "UT-Conjunction-plus6h-Yerm-Eras"},
+        {"ReportYermConjPriorNoon", "UT-Conjunction-plus12h-Yerm-Eras"},
+        {"ReportYermConjPriorMidnight", "UT-Conjunction-plus24h-Yerm-Eras"},
+        {"ReportYermQ1", "UT-First-Quadrature-Yerm-Eras"},
+        {"ReportYermFull", "UT-Opposition-Yerm-Eras"},
+        {"ReportYermQ3", "UT-Last-Quadrature-Yerm-Eras"},
+    };
+    for (const Case& c : cases) {
+        QAction* item = mdi_->ReportItem(c.item);
+        ASSERT_NE(item, nullptr) << c.item;
+        EXPECT_TRUE(item->isEnabled()) << c.item;
+        platform_->saveAsAnswers.push_back(std::nullopt);
+        const size_t asked = platform_->saveAsRequests.size();
+        item->trigger();
+        ASSERT_EQ(platform_->saveAsRequests.size(), asked + 1) << c.item;
+        EXPECT_EQ(platform_->saveAsRequests.back().defaultName, c.name);
+    }
+}
+
+TEST_F(YermEraMenuTest, MoladReportInstallsItsEraFile) {
+    const fs::path report = folder_ / "Molad.htm";
+    platform_->saveAsAnswers.push_back(SaveAsAnswer{report.string(), 0});
+    // The finished dialog is recorded instead of shown modally.
+    const auto shown = Hooks().showReportFinished;
+    std::string finishedPath;
+    Hooks().showReportFinished = [&finishedPath](const std::string&, const std::string&, const std::string& p,
+                                                 const std::string&) { finishedPath = p; };
+    mdi_->ReportItem("ReportYermMolad")->trigger();
+    Hooks().showReportFinished = shown;
+    EXPECT_EQ(finishedPath, report.string());
+    EXPECT_TRUE(fs::exists(report));
+    EXPECT_TRUE(fs::exists(folder_ / "Molad.txt"));
+    EXPECT_EQ(YermEraPath, (folder_ / "Molad.txt").string());
+    EXPECT_EQ(SuspendUpdates, 0);
+}
+
+}  // namespace
+}  // namespace orv

@@ -99,6 +99,21 @@ TEST_F(SymmetryWindowTest, JumpsAreEnabledOnlyWhileTheWindowIsShown) {
     Show(SymNewYear(1759, false) + 0.5);
     mdi_->Item("NextMenu_18")->trigger();
     EXPECT_EQ(CurrentMoment, SymNewYear(1759, false) + 0.5 + 107016);
+    // A rule without a cycle offers no cycle jump, even once the window is shown again.
+    sym_->findChild<QCheckBox*>("SymSoupMix")->click();
+    platform_->messageAnswers.push_back(MsgAnswer::No);
+    const int moy = FindSymLeapRule("MOY");
+    ASSERT_GE(moy, 0);
+    auto* leap = sym_->findChild<QComboBox*>("LeapChoice");
+    leap->setCurrentIndex(moy);
+    emit leap->activated(moy);
+    EXPECT_EQ(SymLeapRule, "MOY");
+    EXPECT_FALSE(mdi_->Item("NextMenu_18")->isEnabled());
+    mdi_->SymCal_Click();
+    mdi_->SymCal_Click();
+    EXPECT_FALSE(mdi_->Item("PrevMenu_18")->isEnabled());
+    EXPECT_TRUE(mdi_->Item("PrevMenu_17")->isEnabled());
+    EXPECT_EQ(mdi_->Item("NextMenu_17")->text(), "MOY Sym454 New &Year Moment");
 }
 
 TEST_F(SymmetryWindowTest, ExperimentFreesTheControlsAndTheLeapWeekMonth) {

@@ -3,9 +3,23 @@
 // time in the current day numbering.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace orv {
+
+// The names and the colours the reports give the equinoxes, the solstices and the Besselian new
+// year, by the Sun's longitude in degrees.
+struct SolarEventName {
+    int16_t longitude;
+    const char* name;
+    const char* colour;
+};
+inline constexpr std::array<SolarEventName, 5> kSolarEventNames{{{0, "Northward Equinox", "GREEN"},
+                                                                 {90, "North Solstice", "RED"},
+                                                                 {180, "Southward Equinox", "BROWN"},
+                                                                 {270, "South Solstice", "BLUE"},
+                                                                 {280, "Besselian New Year", "PURPLE"}}};
 
 // UT moment at which the Sun reaches longitude lambda (0, 90, 180, 270 or 360, or the negative
 // of one) in year, read from the equinox data file; the computed moment while the file is

@@ -14,6 +14,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
+#include "foundation/seasons.h"
 #include "foundation/solar.h"
 #include "foundation/state.h"
 #include "foundation/sun_events.h"
@@ -84,17 +85,6 @@ std::string AzimuthText(double azimuth) { return azimuth == Never ? "never" : Fi
 std::string Tooltip(const std::string& content, const std::string& note) {
     return note.empty() ? content : "<b><a title=\"" + note + "\">" + content + "</a></b>";
 }
-
-struct SolarEventName {
-    int16_t longitude;
-    const char* name;
-    const char* colour;
-};
-constexpr std::array<SolarEventName, 5> kSolarEvents{{{0, "Northward Equinox", "GREEN"},
-                                                      {90, "North Solstice", "RED"},
-                                                      {180, "Southward Equinox", "BROWN"},
-                                                      {270, "South Solstice", "BLUE"},
-                                                      {280, "Besselian New Year", "PURPLE"}}};
 
 class TwilightWriter {
 public:
@@ -471,7 +461,7 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
     const char* solarColour = nullptr;
     if (Modulo(sunLong + 1, 90) <= 2 || Modulo(sunLong + 1, 280) <= 2) {
         const int16_t k = ToInt16(Modulo(RoundHalfEven(sunLong / 10) * 10, 360));
-        for (const auto& event : kSolarEvents) {
+        for (const auto& event : kSolarEventNames) {
             if (event.longitude != k) continue;
             const double t = StandardToDaylight(UniversalToStandard(SolarLongitudeAfter(d - 2, k)));
             if (Floor(t) == d) {

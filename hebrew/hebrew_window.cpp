@@ -155,6 +155,7 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
                 int16_t phase = a.first;
                 ReportYermEras(phase, a.second);
             });
+        ConnectZmanimMoladotOmerReports(mdi_);
         mdi_->ConnectReport("Hebrew_Possible_Weekdays", [] { ListPossibleWeekdayStats(); });
         ConnectHebrewYearReports(mdi_);
     }

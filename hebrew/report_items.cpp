@@ -4,12 +4,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <utility>
 
 #include "foundation/state.h"
 #include "hebrew/anniversaries_report.h"
+#include "hebrew/jumps.h"
+#include "hebrew/moladot_report.h"
+#include "hebrew/omer_report.h"
 #include "hebrew/postponements_report.h"
 #include "hebrew/tekufot_report.h"
+#include "hebrew/zmanim_report.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
@@ -17,13 +22,19 @@
 namespace orv {
 namespace {
 
-// The tekufot report prints the time panel's Julian-day choice and tooltips and follows its
-// daylight-saving box as they stand.
-void StartTekufot(int32_t mode) {
-    TekufotPanelTexts panel;
+// The reports follow the time panel's daylight-saving box as it stands.
+void ReadDaylightSavingBox() {
     if (TimeAstro* time = Windows().timeAstro) {
         AdjustDSTChecked = time->adjustDST()->isChecked();
         AdjustDSTEnabled = time->adjustDST()->isEnabled();
+    }
+}
+
+// The tekufot report prints the time panel's Julian-day choice and tooltips.
+void StartTekufot(int32_t mode) {
+    TekufotPanelTexts panel;
+    ReadDaylightSavingBox();
+    if (TimeAstro* time = Windows().timeAstro) {
         panel.jdCaption = time->jdMjdToggle()->text().toStdString();
         if (const auto* jd = time->findChild<QWidget*>("JD_MJD")) panel.jdTip = jd->toolTip().toStdString();
         panel.dayTip = time->fixedDayNum()->toolTip().toStdString();
@@ -58,6 +69,25 @@ void ConnectHebrewYearReports(OrvendalMDI* mdi) {
                                        {"YahrzeitOriginalYear", AnnivKind::Yahrzeit, false}};
     for (const AnnivItem& a : anniversaries)
         mdi->ConnectReport(a.item, [k = a.kind, p = a.fromPresentYear] { ReportAnniv(k, p); });
+}
+
+void ConnectZmanimMoladotOmerReports(OrvendalMDI* mdi) {
+    const std::pair<const char*, std::function<void()>> reports[] = {
+        {"ReportZmanimMonth", [] { ReportZmanim(false, false); }},
+        {"ZmanimYearShortNames", [] { ReportZmanim(true, true); }},
+        {"ZmanimYearLongNames", [] { ReportZmanim(true, false); }},
+        {"ReportTraditionalMoladot", [] { ReportMoladot(false); }},
+        {"ReportProgressiveMoladot", [] { ReportMoladot(true); }},
+        {"ReportOmer", [] { ReportOmerCount(); }},
+    };
+    for (const auto& [item, report] : reports) {
+        mdi->ConnectReport(item, [report = report] {
+            // The reports read the displayed day's record.
+            ReadDaylightSavingBox();
+            EnsureCurrentHebrewDay();
+            report();
+        });
+    }
 }
 
 }  // namespace orv

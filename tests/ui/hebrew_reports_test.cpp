@@ -18,6 +18,7 @@
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
+#include "support/report_text.h"
 #include "ui_test_support.h"
 
 namespace orv {
@@ -142,6 +143,65 @@ TEST_F(HebrewReportsTest, TekufotItemsFollowTheTimePanel) {
     const std::string text = Click("ReportTekufotZone", "mjd.htm", GregorianToFixed(2024, 11, 20));
     EXPECT_TRUE(Has(text, ">Mod Jul Day</a>"));
     EXPECT_TRUE(Has(text, "<td>60")) << "a modified Julian day of 2024";
+    EXPECT_EQ(SuspendUpdates, 0);
+}
+
+TEST_F(HebrewReportsTest, ZmanimMoladotAndOmerItemsStartTheirReports) {
+    const double day = GregorianToFixed(2025, 10, 1);  // 9 Tishrei 5786
+    const struct {
+        const char* item;
+        const char* file;
+        const char* defaultName;
+        const char* dialogTitle;
+        const char* finishedTitle;
+        const char* piece;
+    } cases[] = {
+        {"ReportTraditionalMoladot", "moladot.htm", "Traditional-Moladot-Diaspora-5786-Greenwich",
+         "Save As (Molad Times in Hours Parts)", "Traditional Moladot for Hebrew Year 5786",
+         "<small>UT standard time</small>"},
+        {"ReportProgressiveMoladot", "moladot.csv", "Progressive-Moladot-Diaspora-5786-Greenwich",
+         "Save As (Molad Times in Hours Parts)", "Progressive Moladot for Hebrew Year 5786",
+         "\"Progressive Molad Date (Traditional Calendar)\""},
+        {"ReportZmanimMonth", "zmanim.tab", "Greenwich-Zmanim-5786-Tishrei", "Save As (Molad Times in Hours Parts)",
+         "Jewish Ritual Times (Zmanim)", "Greenwich Zmanim 5786 Tishrei\r\n"},
+        {"ReportOmer", "omer.csv", "Omer-Count-Diaspora-5786", "", "Omer Count", "\"Nisan 15\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        platform_->saveAsRequests.clear();
+        finishedPath_.clear();
+        const std::string text = Click(c.item, c.file, day);
+        ASSERT_EQ(platform_->saveAsRequests.size(), 1u);
+        EXPECT_EQ(platform_->saveAsRequests[0].defaultName, c.defaultName);
+        EXPECT_EQ(platform_->saveAsRequests[0].title, c.dialogTitle);
+        EXPECT_EQ(finishedPath_, (folder_ / c.file).string());
+        EXPECT_EQ(finishedTitle_, c.finishedTitle);
+        EXPECT_TRUE(Has(text, c.piece));
+        EXPECT_EQ(SuspendUpdates, 0);
+    }
+    // The items follow the Hebrew window.
+    mdi_->ClickWindowItem("HebrewCal");
+    for (const auto& c : cases) EXPECT_FALSE(mdi_->ReportItem(c.item)->isEnabled()) << c.item;
+    mdi_->ClickWindowItem("HebrewCal");
+    for (const auto& c : cases) EXPECT_TRUE(mdi_->ReportItem(c.item)->isEnabled()) << c.item;
+}
+
+TEST_F(HebrewReportsTest, ZmanimYearShortNamesWritesTheWebSetAndReadsTheDaylightSavingBox) {
+    QAction* newYork = mdi_->findChild<QAction*>("SetTimesSquare");
+    ASSERT_NE(newYork, nullptr);
+    newYork->trigger();
+    // The report reads the box as the panel shows it, not as the core last saw it.
+    QCheckBox* dst = Windows().timeAstro->adjustDST();
+    ASSERT_TRUE(dst->isEnabled());
+    dst->setChecked(true);
+    AdjustDSTChecked = false;
+    Click("ZmanimYearShortNames", "index.htm", GregorianToFixed(2025, 10, 1));
+    ASSERT_EQ(platform_->saveAsRequests.size(), 1u);
+    EXPECT_EQ(platform_->saveAsRequests[0].defaultName, "index.htm");
+    EXPECT_EQ(finishedPath_, (folder_ / "index.htm").string());
+    EXPECT_TRUE(fs::exists(folder_ / "elul.htm"));
+    EXPECT_TRUE(Has(testing::ReadAll(folder_ / "tishrei.htm"), "(Daylight Saving)</a>"));
+    EXPECT_TRUE(Has(testing::ReadAll(folder_ / "kislev.htm"), "(Standard Time)</a>"));
     EXPECT_EQ(SuspendUpdates, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/state.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
+#include "solar/symmetry_rules.h"
 #include "platform/platform.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
@@ -232,21 +233,23 @@ void OrvendalMDI::SetCEyear(int16_t year) {
 }
 
 void OrvendalMDI::ToggleUseZeb() {
-    const bool u = !Item("SymLeapUseZeb")->isChecked();
-    Item("SymLeapUseZeb")->setChecked(u);
-    Item("SymLeapLongDec")->setChecked(!u);
-    // The Symmetry window and its month-grid view take the choice once they exist.
-    if (WindowItemChecked("SymCal")) Refresh();
+    // The Symmetry model turns the placement over; the Symmetry window renames the calendar,
+    // refreshes and brings the month grid up to date.
+    ::orv::ToggleUseZeb();
+    Item("SymLeapUseZeb")->setChecked(SymControls.SymLeapUseZeb);
+    Item("SymLeapLongDec")->setChecked(SymControls.SymLeapLongDec);
 }
 
 void OrvendalMDI::MidLeapNonLeap_Click() {
     Item("MidLeapNonLeap")->setChecked(true);
     Item("MidNonLeapLeap")->setChecked(false);
+    SetEvenCycleMode(true);
 }
 
 void OrvendalMDI::MidNonLeapLeap_Click() {
     Item("MidLeapNonLeap")->setChecked(false);
     Item("MidNonLeapLeap")->setChecked(true);
+    SetEvenCycleMode(false);
 }
 
 void OrvendalMDI::LP180_Click() {

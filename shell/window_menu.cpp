@@ -154,10 +154,12 @@ namespace {
 // An entry names a menu item or a submenu.
 struct MenuGroup {
     const char* windowItem;
-    std::array<const char*, 6> items;
+    std::array<const char*, 9> items;
 };
 constexpr MenuGroup kMenuGroups[] = {
-    {"SymCal", {"PrevMenu_16", "NextMenu_16", "ReportEasterSymmetry"}},
+    {"SymCal",
+     {"PrevMenu_16", "NextMenu_16", "PrevMenu_17", "NextMenu_17", "PrevMenu_18", "NextMenu_18", "PrevMenu_35",
+      "NextMenu_35", "ReportEasterSymmetry"}},
     {"JulianCal", {"PrevMenu_34", "NextMenu_34", "ReportEasterJulian", "JYRF"}},
     {"HebrewCal",
      {"HebrewReports", "PrevMenu_36", "NextMenu_36", "PrevMenu_37", "NextMenu_37", "MoladTimeFormatMenu"}},

@@ -1,5 +1,5 @@
-// The Julian, Persian, Hebrew, oriental and lunar windows' Update alone, a new day each time
-// (targets: under 0.3 ms, 0.5 ms, 1 ms, 1 ms and 2 ms).
+// The Julian, Persian, Hebrew, oriental, Symmetry and lunar windows' Update alone, a new day each
+// time (targets: under 0.3 ms, 0.5 ms, 1 ms, 1 ms, 0.5 ms and 2 ms).
 #include <benchmark/benchmark.h>
 
 #include "foundation/events_model.h"
@@ -60,6 +60,10 @@ void BM_ChineseUpdate(benchmark::State& state) {
     UpdateEachDay(state, "OrientCal", &orv::WindowRegistry::chinese, true);
 }
 BENCHMARK(BM_ChineseUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_SymmetryUpdate(benchmark::State& state) {
+    UpdateEachDay(state, "SymCal", &orv::WindowRegistry::symmetry, true);
+}
+BENCHMARK(BM_SymmetryUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LunarUpdate(benchmark::State& state) { UpdateEachDay(state, "LunarWindow", &orv::WindowRegistry::lunar); }
 BENCHMARK(BM_LunarUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

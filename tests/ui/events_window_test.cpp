@@ -49,6 +49,8 @@ protected:
         platform_->settings["Orvendal"]["Hebrew"] = {{"Top", "0"}, {"Left", "0"}, {"Chk", "False"}};
         platform_->settings["Orvendal"]["Lunar"] = {{"Top", "0"}, {"Left", "0"}, {"Chk", "False"}};
         app_.Start();
+        // The Symmetry window, which start-up always shows, closed as well.
+        if (Windows().mdi->WindowItemChecked("SymCal")) Windows().mdi->SymCal_Click();
         events_ = Windows().events;
         ASSERT_NE(events_, nullptr);
         grid_ = events_->grid();

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -185,9 +186,17 @@ TEST_F(NavigationMenusTest, CheckMarkOptions) {
     mdi_->Item("LP360")->trigger();
     EXPECT_TRUE(mdi_->Item("LP180")->isChecked());
     EXPECT_FALSE(mdi_->Item("LP360")->isChecked());
+    // The leap-week placement is fixed for the standard Symmetry calendar; "Experiment" frees it.
+    if (Windows().symmetry) {
+        EXPECT_FALSE(mdi_->Item("SymLeapLongDec")->isEnabled());
+        testing::FindWidget<QCheckBox>("SymSoupMix")->click();
+    }
     mdi_->Item("SymLeapLongDec")->trigger();
     EXPECT_TRUE(mdi_->Item("SymLeapUseZeb")->isChecked());
     EXPECT_FALSE(mdi_->Item("SymLeapLongDec")->isChecked());
+    mdi_->Item("SymLeapUseZeb")->trigger();
+    EXPECT_FALSE(mdi_->Item("SymLeapUseZeb")->isChecked());
+    EXPECT_TRUE(mdi_->Item("SymLeapLongDec")->isChecked());
 }
 
 TEST_F(NavigationMenusTest, YearRomeFounded) {

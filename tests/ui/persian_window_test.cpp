@@ -57,7 +57,7 @@ protected:
         Windows().timeAstro->UpdateStatus();
     }
     QString DateCaption() const { return window_->thePersianDate()->text(); }
-    QCheckBox* Leap() const { return FindWidget<QCheckBox>("LeapCheckbox"); }
+    QCheckBox* Leap() const { return window_->findChild<QCheckBox*>("LeapCheckbox"); }
     QMdiSubWindow* Frame() const { return qobject_cast<QMdiSubWindow*>(window_->parentWidget()); }
     Application app_;
     OrvendalMDI* mdi_ = nullptr;

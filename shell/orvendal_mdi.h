@@ -79,6 +79,8 @@ public:
     void ClickWindowItem(const char* name);
     // Flips the item's check mark, shows or hides the window with it, returns the new state.
     bool ToggleWindow(QAction* mnu, QWidget* frm);
+    // Grows a shown calendar window's frame to what its filled controls ask for.
+    void FitFrame(QWidget* window);
     void ShowEvents_Click();
     void SetUserLoc_Click();
     void GregCal_Click();

@@ -13,6 +13,7 @@
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
+#include "shell/calendar_window.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/progress.h"
 #include "shell/time_astro.h"
@@ -219,6 +220,11 @@ void TimeAstro::Form_Load() {
                 GuardClose(frame);
             }
         }
+        // Each frame was made around its window before the window's controls existed; it takes
+        // what the finished window asks for before the placement defaults are computed from it.
+        for (const char* name : kLoadedWindows)
+            if (QMdiSubWindow* frame = FrameOf(name); frame && dynamic_cast<CalendarWindow*>(ChildWindow(name)))
+                frame->resize(frame->size().expandedTo(frame->sizeHint()));
     } catch (const std::exception&) {
         // A start-up that cannot build what it needs goes on with what it has, and leaves the
         // marker empty, so that the next start offers the repair of an unfinished one.
@@ -244,6 +250,7 @@ void TimeAstro::Form_Load() {
     }
     if (SuspendUpdates > 0) --SuspendUpdates;
     UpdateStatus();
+    for (const char* name : kLoadedWindows) mdi_->FitFrame(ChildWindow(name));
 
     if (const auto it = WindowCreators().find("User"); it != WindowCreators().end() && !ChildWindow("User")) {
         it->second(mdi_);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "foundation/state.h"
+#include "shell/calendar_window.h"
 #include "shell/events.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
@@ -104,6 +105,15 @@ QWidget* OrvendalMDI::WindowOf(const char* item) const {
 void OrvendalMDI::RunWindowUpdate(const char* item) {
     QWidget* w = WindowOf(item);
     if (auto* r = dynamic_cast<RefreshedWindow*>(w)) r->Update();
+    FitFrame(w);
+}
+
+void OrvendalMDI::FitFrame(QWidget* window) {
+    // A frame is made around its window before the window's controls exist, and the controls only
+    // know their size once the window has shown a date: it grows then, never shrinks.
+    if (!dynamic_cast<CalendarWindow*>(window) || !window->isVisible()) return;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        frame->resize(frame->size().expandedTo(frame->sizeHint()));
 }
 
 bool OrvendalMDI::ToggleWindow(QAction* mnu, QWidget* frm) {

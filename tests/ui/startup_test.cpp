@@ -42,5 +42,39 @@ TEST_F(StartupTest, MainWindowShowsMenuBarAndTimePanel) {
     EXPECT_TRUE(mdi->grab().toImage().save(shot));
 }
 
+// A frame is made before its window's controls exist; whether shown at start or opened later from
+// the Window menu, every calendar window must show all of its controls.
+TEST_F(StartupTest, CalendarWindowsShowAllTheirControls) {
+    Application app;
+    app.Start();
+    QApplication::processEvents();
+    OrvendalMDI* mdi = FindWidget<OrvendalMDI>("OrvendalMDI");
+    ASSERT_NE(mdi, nullptr);
+    const auto fits = [](QMdiSubWindow* frame) {
+        const QSize hint = frame->sizeHint();
+        return frame->width() >= hint.width() && frame->height() >= hint.height();
+    };
+    int checked = 0;
+    const std::pair<const char*, RefreshedWindow* WindowRegistry::*> windows[] = {
+        {"GregCal", &WindowRegistry::gregorian}, {"SymCal", &WindowRegistry::symmetry},
+        {"HebrewCal", &WindowRegistry::hebrew},  {"JulianCal", &WindowRegistry::julian},
+        {"PersianCal", &WindowRegistry::persian}, {"OrientCal", &WindowRegistry::chinese},
+        {"LunarWindow", &WindowRegistry::lunar}};
+    for (const auto& [item, slot] : windows) {
+        auto* window = dynamic_cast<QWidget*>(Windows().*slot);
+        if (!window) continue;
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(frame, nullptr) << item;
+        if (!window->isVisible()) {
+            mdi->findChild<QAction*>(item)->trigger();
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(window->isVisible()) << item;
+        EXPECT_TRUE(fits(frame)) << item << " " << frame->width() << "x" << frame->height();
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);
+}
+
 }  // namespace
 }  // namespace orv

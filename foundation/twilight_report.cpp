@@ -42,6 +42,25 @@ constexpr const char* kMonthTableOpen =
 
 std::string Fixed(double x, int places) { return FixedText(x, places); }
 
+// The dates of the next last visible old crescent and first visible new crescent from Day on,
+// taken lunation by lunation from the new moons so that a sighting on a new moon's own date is
+// not passed over.
+double OldCrescentDayFrom(double day) {
+    const double newMoon = NewMoonAfter(StandardToUniversal(day));
+    double seen = lunar::LastOldCrescentBeforeNewMoon(UniversalToStandard(newMoon));
+    if (seen == Never || Floor(seen) < day)
+        seen = lunar::LastOldCrescentBeforeNewMoon(UniversalToStandard(NewMoonAfter(newMoon + 1)));
+    return Floor(seen);
+}
+
+double NewCrescentDayFrom(double day) {
+    const double newMoon = NewMoonBefore(StandardToUniversal(day + 1));
+    double seen = lunar::FirstCrescentAfterNewMoon(UniversalToStandard(newMoon));
+    if (seen == Never || Floor(seen) < day)
+        seen = lunar::FirstCrescentAfterNewMoon(UniversalToStandard(NewMoonAfter(newMoon + 1)));
+    return Floor(seen);
+}
+
 std::string LowerAscii(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -186,8 +205,8 @@ bool TwilightWriter::Run() {
     nextSunrise_ = Sunrise(first);
     prevRiseAz_ = SunriseAzimuth(first - 1, true);
     prevSetAz_ = SunriseSunsetAzimuth(first - 1, true, false);
-    oldCrescentDay_ = Floor(lunar::VisibleOldCrescentAfter(UniversalToStandard(first)));
-    newCrescentDay_ = Floor(lunar::VisibleCrescentAfter(UniversalToStandard(first)));
+    oldCrescentDay_ = OldCrescentDayFrom(first);
+    newCrescentDay_ = NewCrescentDayFrom(first);
     if (year_) Owner().ProgressSetup(ToInt32(first), ToInt32(last), progressName);
 
     for (double d = first; d <= last; d += 1) {
@@ -450,7 +469,7 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
         if (m == Never) m = d;
         oldNote = "Last old visible cresent " + AngleToDMString(arc) + " before sunrise, lunar azimuth " +
                   Fixed(lunar::Azimuth(StandardToDaylight(m)), 0) + deg;
-        oldCrescentDay_ = Floor(lunar::VisibleOldCrescentAfter(d + 20));
+        oldCrescentDay_ = OldCrescentDayFrom(d + 1);
     }
     std::string riseEqNote;
     if (prevRiseAz_ != Never && riseAz != Never) {
@@ -482,7 +501,7 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
         if (m == Never) m = d + 1;
         newNote = "First new visible cresent " + AngleToDMString(arc) + " after sunset, lunar azimuth " +
                   Fixed(lunar::Azimuth(StandardToDaylight(m)), 0) + deg;
-        newCrescentDay_ = Floor(lunar::VisibleCrescentAfter(d + 20));
+        newCrescentDay_ = NewCrescentDayFrom(d + 1);
     }
     std::string phaseNote;
     if (Modulo(phase + 15, 90) <= 30) {

@@ -29,8 +29,6 @@ namespace {
 // The article the daylight-saving note cites; the settings store may name another (application
 // "Orvendal", section "Links", key "MoladDaylightSaving").
 constexpr const char* kDefaultMoladArticle = "https://en.wikipedia.org/wiki/Molad";
-// The Sun's depression (degrees) at which the crescent tests look for the Moon.
-constexpr double kCrescentDepression = 4.5;
 
 // The markup of one kind of file: a web page's tags, or empty texts (the degree sign aside).
 struct Markup {
@@ -218,16 +216,10 @@ void MoladotWriter::WriteRow(int32_t m, int32_t next) {
     const double newMoon = next == 7 ? NewMoonAfter(molad - 10) : nextNewMoon_;
     nextNewMoon_ = NewMoonAfter(newMoon + 10);
     const double local = StandardToDaylight(UniversalToStandard(newMoon));
-    // The searches look at the days before and after the new moon's own date; when the crescent
-    // is already (still) seen on that date, that sighting is the one of this lunation, not the
-    // previous (next) lunation's that the searches would turn to.
+    // A crescent seen on the new moon's own date belongs to this lunation.
     const double newMoonDay = UniversalToStandard(newMoon);
-    const double oldCrescent = StandardToDaylight(lunar::VisibleOldCrescent(newMoonDay) > 0
-                                                      ? Dawn(newMoonDay, kCrescentDepression)
-                                                      : lunar::VisibleOldCrescentBefore(newMoonDay));
-    const double newCrescent = StandardToDaylight(lunar::VisibleCrescent(newMoonDay) > 0
-                                                      ? Dusk(newMoonDay, kCrescentDepression)
-                                                      : lunar::VisibleCrescentAfter(newMoonDay));
+    const double oldCrescent = StandardToDaylight(lunar::LastOldCrescentBeforeNewMoon(newMoonDay));
+    const double newCrescent = StandardToDaylight(lunar::FirstCrescentAfterNewMoon(newMoonDay));
     const double full = StandardToDaylight(UniversalToStandard(PhaseAfter(newMoon, 180)));
 
     std::string line = m_.rowStart;

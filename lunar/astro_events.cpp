@@ -106,13 +106,13 @@ bool WriteLunarTable(ReportFile& file, double firstLunation, int32_t months, con
         row.emplace_back(YermDateString(record));
         row.push_back(Bare(AstroEvent(n)));
         row.emplace_back(NodeText(Longitude(n), AscendingNode(n, false), kNewMoonNodeLimit));
-        AddCrescent(row, VisibleCrescentAfter(UniversalToStandard(n)), true);
+        AddCrescent(row, FirstCrescentAfterNewMoon(UniversalToStandard(n)), true);
         const double full = PhaseAfter(n, 180);
         row.push_back(Bare(AstroEvent(PhaseAfter(n, 90))));
         row.push_back(Bare(AstroEvent(full)));
         row.emplace_back(NodeText(Longitude(full), AscendingNode(full, false), kFullMoonNodeLimit));
         row.push_back(Bare(AstroEvent(PhaseAfter(n, 270))));
-        AddCrescent(row, VisibleOldCrescentBefore(UniversalToStandard(next)), false);
+        AddCrescent(row, LastOldCrescentBeforeNewMoon(UniversalToStandard(next)), false);
         row.emplace_back(TimeString(next - n, 0, false));
         file.WriteRow(row);
         n = next;

@@ -104,4 +104,12 @@ double VisibleOldCrescentAfter(double moment) {
     return VisibleCrescentSearch(NewMoonAfterStd(moment + 10), -1);
 }
 
+double FirstCrescentAfterNewMoon(double newMoon) {
+    return VisibleCrescent(newMoon) > 0 ? Dusk(newMoon, kSunDepression) : VisibleCrescentAfter(newMoon);
+}
+
+double LastOldCrescentBeforeNewMoon(double newMoon) {
+    return VisibleOldCrescent(newMoon) > 0 ? Dawn(newMoon, kSunDepression) : VisibleOldCrescentBefore(newMoon);
+}
+
 }  // namespace orv::lunar

@@ -23,4 +23,12 @@ double VisibleCrescentBefore(double moment);
 double VisibleOldCrescentAfter(double moment);
 double VisibleOldCrescentBefore(double moment);
 
+// The searches above never look at their starting date, so from a new moon they miss a crescent
+// seen on the new moon's own date and turn to the neighbouring lunation. These two count that
+// date: NewMoon is a new moon's standard-time moment; the results are as the searches'.
+// The dusk of the first visible new crescent of the lunation that NewMoon begins.
+double FirstCrescentAfterNewMoon(double newMoon);
+// The dawn of the last visible old crescent of the lunation that NewMoon ends.
+double LastOldCrescentBeforeNewMoon(double newMoon);
+
 }  // namespace orv::lunar

@@ -43,11 +43,11 @@ void PostCrescentEvents(double moment, bool lp180, const LabelRef& colors) {
     const double clockDate = Floor(StandardToDaylight(UniversalToStandard(moment)));
     if (ph < 60) {
         const double n = NewMoonBefore(moment + 1);
-        const double w = ClockOfStandard(VisibleCrescentAfter(UniversalToStandard(n)));
+        const double w = ClockOfStandard(FirstCrescentAfterNewMoon(UniversalToStandard(n)));
         if (w != Never && Floor(w) == clockDate) LunarEvent(w, kFirstNewCrescent, false, lp180, colors);
     } else {
         const double n = NewMoonAfter(moment - 1);
-        const double w = ClockOfStandard(VisibleOldCrescentBefore(UniversalToStandard(n)));
+        const double w = ClockOfStandard(LastOldCrescentBeforeNewMoon(UniversalToStandard(n)));
         if (w != Never && Floor(w) == clockDate) LunarEvent(w, kLastOldCrescent, false, lp180, colors);
     }
 }

@@ -13,9 +13,13 @@
 
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
+#include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "foundation/time_zones.h"
 #include "foundation/twilight_report.h"
+#include "lunar/crescent.h"
+#include "lunar/new_moons.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace orv {
@@ -274,6 +278,61 @@ TEST_F(TwilightReportTest, TextYearHasOneHeadAndOneNotesBlock) {
     for (size_t i = 7; i < lines.size() && !lines[i].empty(); ++i) ++rows;
     EXPECT_EQ(rows, 365);
     EXPECT_EQ(lines[7 + 364].rfind("Dec 31 Sun\t", 0), 0u);
+}
+
+// The crescent notes of a whole year fall on the days a scan around every new moon finds with the
+// daily tests, also where the crescent is seen on the new moon's own date (Greenwich: the old one at
+// dawn on 5 July 2024 and the new one at dusk on 15 June 2026; New York: the old one at dawn on
+// 14 June 2026, the new moon being at 21:54 that evening in standard time).
+TEST_F(TwilightReportTest, CrescentNotesFallOnTheScannedDays) {
+    const struct {
+        const char* name;
+        double latitude, longitude, zone;
+        int32_t year;
+        int16_t month, day;  // a sighting on a new moon's own date
+        bool young;
+    } cases[] = {
+        {"Greenwich", 51.4778, -0.0015, 0, 2024, 7, 5, false},
+        {"Greenwich", 51.4778, -0.0015, 0, 2026, 6, 15, true},
+        {"NYC", 40.7128, -74.006, -5, 2026, 6, 14, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.year));
+        Place(c.name, c.name, c.latitude, c.longitude, c.zone);
+        Show(c.year, 3, 1);
+        const std::string file = c.name + std::to_string(c.year) + ".tab";
+        Answer(file);
+        ASSERT_TRUE(ReportTwilight(true, false, false));
+        const auto lines = Lines(ReadAll(folder_ / file));
+        const double jan1 = GregorianToFixed(c.year, 1, 1);
+        const double dec31 = GregorianToFixed(c.year, 12, 31);
+        std::vector<double> oldNotes, newNotes;
+        for (size_t i = 7; i < lines.size() && !lines[i].empty(); ++i) {
+            if (lines[i].find("Last old visible cresent ") != std::string::npos) oldNotes.push_back(jan1 + (i - 7));
+            if (lines[i].find("First new visible cresent ") != std::string::npos) newNotes.push_back(jan1 + (i - 7));
+        }
+        std::vector<double> oldDays, newDays;
+        for (double m = NewMoonAfter(jan1 - 10); UniversalToStandard(m) < dec31 + 8; m = NewMoonAfter(m + 1)) {
+            const double date = Floor(UniversalToStandard(m));
+            for (int k = 0; k <= 5; ++k)
+                if (lunar::VisibleCrescent(date + k) > 0) {
+                    if (date + k >= jan1 && date + k <= dec31) newDays.push_back(date + k);
+                    break;
+                }
+            for (int k = 0; k <= 5; ++k)
+                if (lunar::VisibleOldCrescent(date - k) > 0) {
+                    if (date - k >= jan1 && date - k <= dec31) oldDays.push_back(date - k);
+                    break;
+                }
+        }
+        EXPECT_GE(newDays.size(), 12u);
+        EXPECT_GE(oldDays.size(), 12u);
+        EXPECT_EQ(newNotes, newDays);
+        EXPECT_EQ(oldNotes, oldDays);
+        const double own = GregorianToFixed(c.year, c.month, c.day);
+        const auto& days = c.young ? newDays : oldDays;
+        EXPECT_NE(std::find(days.begin(), days.end(), own), days.end());
+    }
 }
 
 TEST_F(TwilightReportTest, TimeLabelFollowsTheMonthsFirstDay) {

@@ -15,6 +15,7 @@
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
 #include "foundation/state.h"
+#include "foundation/time_zones.h"
 #include "lunar/astro_events.h"
 #include "lunar/lunar_test_support.h"
 #include "lunar/lunations.h"
@@ -173,6 +174,51 @@ TEST_F(AstroEventsTest, NeverSeenCrescentsKeepSixteenColumnsInTabText) {
             }
     }
     EXPECT_GT(nevers, 0);
+}
+
+TEST_F(AstroEventsTest, CrescentsSeenOnTheNewMoonsOwnDateStayInTheirRows) {
+    const Location newYork = MakeLocation("NYC", "New York, NY", 40.7128, -74.006, 0, -5.0, true);
+    const Location greenwich = MakeLocation("Greenwich", "Greenwich Observatory, UK", 51.4778, 0, 0, 0, true);
+    const Location jerusalem = MakeLocation("Jerusalem", "Jerusalem, Israel", 31.78, 35.23, 754, 2, true);
+    const struct {
+        const Location* place;
+        int32_t year;
+        int16_t month, day;         // the first row's new moon, universal date
+        size_t column;              // 5: first new crescent, 12: last old crescent
+        int16_t seenMonth, seenDay; // the sighting's local date, on a new moon's own date
+    } cases[] = {
+        // The next new moon, 15 June 2026 02:54 UT, is on 14 June in New York's standard time.
+        {&newYork, 2026, 5, 16, 12, 6, 14},
+        {&newYork, 2025, 4, 27, 12, 5, 26},
+        {&jerusalem, 2026, 4, 17, 12, 5, 16},
+        {&greenwich, 2026, 6, 15, 5, 6, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place->ShortName + " " + std::to_string(c.year) + "-" + std::to_string(c.month));
+        CurrentLocation = *c.place;
+        CurrentMoment = GregorianToFixed(c.year, c.month, c.day) + 1;
+        const fs::path path = Answer(c.place->ShortName + std::to_string(c.year) + ".csv");
+        ASSERT_TRUE(AstroEvents("Basic Yerm Cycle (17+17+15=49 months)", 3));
+        const auto lines = Lines(path);
+        const size_t head = IndexOf(lines, "\"Month#\"");
+        ASSERT_LT(head + 3, lines.size());
+        std::vector<std::vector<std::string>> rows;
+        for (size_t i = 1; i <= 3; ++i) rows.push_back(CsvFields(lines[head + i]));
+        EXPECT_EQ(Floor(StandardToUniversal(std::stod(rows[0][3]))), GregorianToFixed(c.year, c.month, c.day));
+        EXPECT_EQ(Floor(std::stod(rows[0][c.column])), GregorianToFixed(c.year, c.seenMonth, c.seenDay));
+        // Every sighting lies within five days of its own new moon's date: from it on for the new
+        // crescent, up to the next one's for the old.
+        for (size_t r = 0; r + 1 < rows.size(); ++r) {
+            const double newMoon = Floor(std::stod(rows[r][3]));
+            const double next = Floor(std::stod(rows[r + 1][3]));
+            const double first = std::stod(rows[r][5]);
+            const double last = std::stod(rows[r][12]);
+            EXPECT_GE(first, newMoon);
+            EXPECT_LT(first, newMoon + 6);
+            EXPECT_LT(last, next + 1);
+            EXPECT_GE(last, next - 5);
+        }
+    }
 }
 
 TEST_F(AstroEventsTest, JulianDayNumbering) {

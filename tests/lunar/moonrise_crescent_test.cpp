@@ -142,6 +142,57 @@ TEST_F(CrescentTest, FirstNewAndLastOldCrescentsBoundTheirRuns) {
     }
 }
 
+// New moons whose crescent is seen on the new moon's own date (and, for contrast, ones where it
+// is not): the lunation's first new (last old) crescent counts that date, as a scan of the
+// evenings after (mornings before) the conjunction with the daily test finds, while the searches,
+// which begin the day after (before), miss it.
+TEST_F(CrescentTest, SightingOnTheNewMoonsOwnDateBelongsToItsLunation) {
+    const struct {
+        double latitude, longitude, zone;
+        bool young;
+        int32_t year;
+        int16_t month, day;    // the new moon's universal date
+        int16_t seenMonth, seenDay;  // the sighting's local date
+        bool onNewMoonDate;
+    } cases[] = {
+        {40.7128, -74.006, -5, false, 2026, 6, 15, 6, 14, true},  // New York, 21:54 standard time
+        {40.7128, -74.006, -5, false, 2025, 5, 27, 5, 26, true},
+        {31.78, 35.23, 2, false, 2026, 5, 16, 5, 16, true},       // Jerusalem
+        {51.4778, 0, 0, true, 2026, 6, 15, 6, 15, true},          // Greenwich, 02:54 UT
+        {51.4778, 0, 0, true, 2025, 5, 27, 5, 27, true},
+        {51.4778, 0, 0, false, 2024, 7, 5, 7, 5, true},
+        {31.78, 35.23, 2, true, 2026, 5, 16, 5, 17, false},
+        {40.7128, -74.006, -5, true, 2026, 6, 15, 6, 15, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) +
+                     (c.young ? " new" : " old") + " at " + NumberText(c.latitude));
+        Place(c.latitude, c.longitude, c.zone);
+        const double newMoon = UniversalToStandard(NewMoonAfter(GregorianToFixed(c.year, c.month, c.day)));
+        ASSERT_EQ(Floor(StandardToUniversal(newMoon)), GregorianToFixed(c.year, c.month, c.day));
+        const double seen = GregorianToFixed(c.year, c.seenMonth, c.seenDay);
+        EXPECT_EQ(seen == Floor(newMoon), c.onNewMoonDate);
+        // The scan: the first evening from the new moon's date on, or the last morning up to it.
+        double scanned = Never;
+        for (int k = 0; k <= 5 && scanned == Never; ++k) {
+            const double day = Floor(newMoon) + (c.young ? k : -k);
+            if ((c.young ? lunar::VisibleCrescent(day) : lunar::VisibleOldCrescent(day)) > 0) scanned = day;
+        }
+        EXPECT_EQ(scanned, seen);
+        if (c.young) {
+            EXPECT_DOUBLE_EQ(lunar::FirstCrescentAfterNewMoon(newMoon), Dusk(seen, 4.5));
+            if (c.onNewMoonDate) {
+                EXPECT_NE(Floor(lunar::VisibleCrescentAfter(newMoon)), seen);
+            }
+        } else {
+            EXPECT_DOUBLE_EQ(lunar::LastOldCrescentBeforeNewMoon(newMoon), Dawn(seen, 4.5));
+            if (c.onNewMoonDate) {
+                EXPECT_NE(Floor(lunar::VisibleOldCrescentBefore(newMoon)), seen);
+            }
+        }
+    }
+}
+
 TEST_F(CrescentTest, PolarSummerSeesNoCrescent) {
     // At 80 N in June the Sun never sinks 4.5 degrees: no dusk, no dawn, no crescent.
     Place(80, 15, 1);

@@ -177,9 +177,7 @@ TEST_F(AstroEventsTest, NeverSeenCrescentsKeepSixteenColumnsInTabText) {
 }
 
 TEST_F(AstroEventsTest, CrescentsSeenOnTheNewMoonsOwnDateStayInTheirRows) {
-    const Location newYork = MakeLocation("NYC", "New York, NY", 40.7128, -74.006, 0, -5.0, true);
-    const Location greenwich = MakeLocation("Greenwich", "Greenwich Observatory, UK", 51.4778, 0, 0, 0, true);
-    const Location jerusalem = MakeLocation("Jerusalem", "Jerusalem, Israel", 31.78, 35.23, 754, 2, true);
+    const testing::Observers at;
     const struct {
         const Location* place;
         int32_t year;
@@ -188,10 +186,10 @@ TEST_F(AstroEventsTest, CrescentsSeenOnTheNewMoonsOwnDateStayInTheirRows) {
         int16_t seenMonth, seenDay; // the sighting's local date, on a new moon's own date
     } cases[] = {
         // The next new moon, 15 June 2026 02:54 UT, is on 14 June in New York's standard time.
-        {&newYork, 2026, 5, 16, 12, 6, 14},
-        {&newYork, 2025, 4, 27, 12, 5, 26},
-        {&jerusalem, 2026, 4, 17, 12, 5, 16},
-        {&greenwich, 2026, 6, 15, 5, 6, 15},
+        {&at.newYork, 2026, 5, 16, 12, 6, 14},
+        {&at.newYork, 2025, 4, 27, 12, 5, 26},
+        {&at.jerusalem, 2026, 4, 17, 12, 5, 16},
+        {&at.greenwich, 2026, 6, 15, 5, 6, 15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.place->ShortName + " " + std::to_string(c.year) + "-" + std::to_string(c.month));

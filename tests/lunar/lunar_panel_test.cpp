@@ -122,9 +122,7 @@ TEST_F(LunarPanelTest, OneFirstAndOneLastVisibleCrescentAroundTheNewMoon) {
 }
 
 TEST_F(LunarPanelTest, CrescentSeenOnTheNewMoonsOwnDateIsPosted) {
-    const Location newYork = MakeLocation("NYC", "New York, NY", 40.7128, -74.006, 0, -5.0, true);
-    const Location greenwich = MakeLocation("Greenwich", "Greenwich Observatory, UK", 51.4778, 0, 0, 0, true);
-    const Location jerusalem = MakeLocation("Jerusalem", "Jerusalem, Israel", 31.78, 35.23, 754, 2, true);
+    const testing::Observers at;
     const struct {
         const Location* place;
         int16_t month, day;  // of 2026
@@ -133,14 +131,14 @@ TEST_F(LunarPanelTest, CrescentSeenOnTheNewMoonsOwnDateIsPosted) {
     } cases[] = {
         // The new moon of 15 June 2026, 02:54 UT, is on 14 June in New York's standard time; the old
         // crescent is still seen at dawn that day.
-        {&newYork, 6, 14, "Last old crescent at local dawn", 1},
-        {&newYork, 6, 13, "Last old crescent at local dawn", 0},
+        {&at.newYork, 6, 14, "Last old crescent at local dawn", 1},
+        {&at.newYork, 6, 13, "Last old crescent at local dawn", 0},
         // At Greenwich the new crescent is already seen at dusk on 15 June.
-        {&greenwich, 6, 15, "First new crescent at local dusk", 1},
-        {&greenwich, 6, 16, "First new crescent at local dusk", 0},
+        {&at.greenwich, 6, 15, "First new crescent at local dusk", 1},
+        {&at.greenwich, 6, 16, "First new crescent at local dusk", 0},
         // The new moon of 16 May 2026, 22:01 in Jerusalem: the old crescent at dawn that day.
-        {&jerusalem, 5, 16, "Last old crescent at local dawn", 1},
-        {&jerusalem, 5, 15, "Last old crescent at local dawn", 0},
+        {&at.jerusalem, 5, 16, "Last old crescent at local dawn", 1},
+        {&at.jerusalem, 5, 15, "Last old crescent at local dawn", 0},
     };
     AdjustDSTChecked = false;
     for (const auto& c : cases) {

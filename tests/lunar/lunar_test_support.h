@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/label_ref.h"
+#include "foundation/location.h"
 #include "foundation/state.h"
 
 namespace orv::testing {
@@ -43,6 +44,14 @@ inline double MomentOfJD(double jd) { return jd - 2451545.0 + J2000; }
 inline double JDOfMoment(double moment) { return moment - J2000 + 2451545.0; }
 
 inline constexpr double Minute = 1.0 / 1440;
+
+// Observers on standard time all year, at whose places some crescents of 2024 to 2026 are seen on a
+// new moon's own date.
+struct Observers {
+    Location newYork = MakeLocation("NYC", "New York, NY", 40.7128, -74.006, 0, -5.0, true);
+    Location greenwich = MakeLocation("Greenwich", "Greenwich Observatory, UK", 51.4778, 0, 0, 0, true);
+    Location jerusalem = MakeLocation("Jerusalem", "Jerusalem, Israel", 31.78, 35.23, 754, 2, true);
+};
 
 // A label with fixed colours, standing for a window's colour source in posted events.
 class FixedColorLabel : public LabelRef {

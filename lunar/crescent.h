@@ -24,8 +24,9 @@ double VisibleOldCrescentAfter(double moment);
 double VisibleOldCrescentBefore(double moment);
 
 // The searches above never look at their starting date, so from a new moon they miss a crescent
-// seen on the new moon's own date and turn to the neighbouring lunation. These two count that
-// date: NewMoon is a new moon's standard-time moment; the results are as the searches'.
+// seen on the new moon's own date (they turn to the neighbouring lunation, or to the next day of
+// the run). These two count that date: NewMoon is a new moon's standard-time moment; the results
+// are as the searches'.
 // The dusk of the first visible new crescent of the lunation that NewMoon begins.
 double FirstCrescentAfterNewMoon(double newMoon);
 // The dawn of the last visible old crescent of the lunation that NewMoon ends.

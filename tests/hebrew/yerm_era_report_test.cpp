@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "support/comma_locale.h"
-#include "support/report_lines.h"
+#include "support/report_text.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/presets.h"

@@ -27,6 +27,7 @@
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
 #include "solar/symmetry_texts.h"
+#include "support/report_files.h"
 #include "ui_test_support.h"
 
 namespace orv {
@@ -53,13 +54,11 @@ void Click(QWidget* w) {
 
 double G(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }
 
-class ChineseWindowTest : public testing::UiTest {
+class ChineseWindowTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2020, 6, 1, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2020, 6, 1);
         chinese_ = dynamic_cast<Chinese*>(Windows().chinese);
         ASSERT_NE(chinese_, nullptr);
         if (!mdi_->WindowItemChecked("OrientCal")) mdi_->OrientCal_Click();
@@ -67,12 +66,6 @@ protected:
         if (!chinese_->useEnglish()->isChecked()) chinese_->useEnglish()->click();
         platform_->messages.clear();
     }
-    void Show(double moment) {
-        CurrentMoment = moment;
-        Windows().timeAstro->UpdateStatus();
-    }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     Chinese* chinese_ = nullptr;
 };
 
@@ -219,14 +212,12 @@ TEST_F(ChineseWindowTest, ReportItemsWriteTheYear) {
     Show(G(2020, 6, 1));
     platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder / "year.csv").string(), 0});
     ASSERT_TRUE(mdi_->ReportItem("OrientEvents60sb")->isEnabled());
-    // The finished dialog is recorded instead of shown modally.
-    const auto shown = Hooks().showReportFinished;
-    std::string finishedPath;
-    Hooks().showReportFinished = [&finishedPath](const std::string&, const std::string&, const std::string& p,
-                                                 const std::string&) { finishedPath = p; };
-    mdi_->ReportItem("OrientEvents60sb")->trigger();
-    Hooks().showReportFinished = shown;
-    EXPECT_EQ(finishedPath, (folder / "year.csv").string());
+    {
+        // The finished dialog is recorded instead of shown modally.
+        const testing::FinishedReports finished;
+        mdi_->ReportItem("OrientEvents60sb")->trigger();
+        EXPECT_EQ(finished.LastPath(), (folder / "year.csv").string());
+    }
     EXPECT_EQ(platform_->saveAsRequests.at(0).defaultName, "Chinese-Events-for-Year-2020");
     std::ifstream in(folder / "year.csv");
     std::stringstream text;

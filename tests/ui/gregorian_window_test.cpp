@@ -48,25 +48,17 @@ void Click(QWidget* w) {
     QCoreApplication::sendEvent(w, &e);
 }
 
-class GregorianWindowTest : public testing::UiTest {
+class GregorianWindowTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 6, 20, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2024, 6, 20);
         greg_ = dynamic_cast<Gregorian*>(Windows().gregorian);
         ASSERT_NE(greg_, nullptr);
         if (!mdi_->WindowItemChecked("GregCal")) mdi_->GregCal_Click();
         platform_->messages.clear();
     }
-    void Show(double moment) {
-        CurrentMoment = moment;
-        Windows().timeAstro->UpdateStatus();
-    }
     QMdiSubWindow* Frame(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     Gregorian* greg_ = nullptr;
 };
 

@@ -37,23 +37,15 @@ bool Listed(const std::string& calendar, const std::string& event) {
     return false;
 }
 
-class JulianWindowTest : public testing::UiTest {
+class JulianWindowTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 6, 20, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2024, 6, 20);
         julian_ = dynamic_cast<Julian*>(Windows().julian);
         ASSERT_NE(julian_, nullptr);
         if (!mdi_->WindowItemChecked("JulianCal")) mdi_->JulianCal_Click();
     }
-    void Show(double moment) {
-        CurrentMoment = moment;
-        Windows().timeAstro->UpdateStatus();
-    }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     Julian* julian_ = nullptr;
 };
 

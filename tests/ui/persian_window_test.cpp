@@ -40,27 +40,19 @@ void Click(QWidget* w) {
     QCoreApplication::sendEvent(w, &e);
 }
 
-class PersianWindowTest : public testing::UiTest {
+class PersianWindowTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 3, 20, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2024, 3, 20);
         window_ = dynamic_cast<Persian*>(Windows().persian);
         ASSERT_NE(window_, nullptr);
         if (!mdi_->WindowItemChecked("PersianCal")) mdi_->PersianCal_Click();
         platform_->messages.clear();
     }
-    void Show(double moment) {
-        CurrentMoment = moment;
-        Windows().timeAstro->UpdateStatus();
-    }
     QString DateCaption() const { return window_->thePersianDate()->text(); }
     QCheckBox* Leap() const { return window_->findChild<QCheckBox*>("LeapCheckbox"); }
     QMdiSubWindow* Frame() const { return qobject_cast<QMdiSubWindow*>(window_->parentWidget()); }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     Persian* window_ = nullptr;
 };
 

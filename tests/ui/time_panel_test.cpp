@@ -24,18 +24,16 @@ namespace {
 
 using testing::FindWidget;
 
-class TimePanelTest : public testing::UiTest {
+class TimePanelTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 3, 1, 12, 0, 0, 0};
-        app_.Start();
+        StartedUiTest::SetUp();
+        StartOn(2024, 3, 1);
         panel_ = Windows().timeAstro;
-        mdi_ = Windows().mdi;
         platform_->messages.clear();
         platform_->beeps = 0;
     }
-    void TearDown() override { UiTest::TearDown(); }
+    void TearDown() override { StartedUiTest::TearDown(); }
 
     QString Label(const char* name) { return FindWidget<QLabel>(name)->text(); }
     void Type(const QString& text) {
@@ -48,9 +46,7 @@ protected:
         return false;
     }
 
-    Application app_;
     TimeAstro* panel_ = nullptr;
-    OrvendalMDI* mdi_ = nullptr;
 };
 
 TEST_F(TimePanelTest, StartFillsEveryValue) {

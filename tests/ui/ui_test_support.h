@@ -6,8 +6,17 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"
+#include "shell/application.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/time_astro.h"
+#include "shell/window_registry.h"
+#include "support/report_files.h"
+#include "support/report_text.h"
 
 namespace orv::testing {
 
@@ -30,6 +39,51 @@ protected:
     void SetUp() override { ResetSharedState(); }
     void TearDown() override { ResetSharedState(); }
     ScopedScriptedPlatform platform_;
+};
+
+// A window test on the started program: StartOn sets the clock to noon of a day and starts it.
+class StartedUiTest : public UiTest {
+protected:
+    void StartOn(int year, int month, int day) {
+        platform_->clock = {year, month, day, 12, 0, 0, 0};
+        BeforeStart();
+        app_.Start();
+        mdi_ = Windows().mdi;
+        AfterStart();
+    }
+    // What a test prepares once the clock is set, before the program starts.
+    virtual void BeforeStart() {}
+    // What a test changes once the program has started.
+    virtual void AfterStart() {}
+    // Makes Moment the current one and refreshes every window, as the clock's tick would.
+    static void Show(double moment) {
+        CurrentMoment = moment;
+        Windows().timeAstro->UpdateStatus();
+    }
+
+    Application app_;
+    OrvendalMDI* mdi_ = nullptr;
+};
+
+// A started-program test that writes reports into a folder of its own, with the report-finished
+// dialog recorded instead of shown.
+class ReportUiTest : public StartedUiTest {
+protected:
+    void AfterStart() override { finished_.emplace(); }
+    void TearDown() override {
+        finished_.reset();
+        StartedUiTest::TearDown();
+    }
+    // Answers the Save As dialog with Name in the folder and triggers the Reports item; the file's
+    // text ("" when none was written).
+    std::string RunItem(const char* item, const std::string& name) {
+        platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / name).string(), 0});
+        mdi_->ReportItem(item)->trigger();
+        return ReadAll(folder_ / name);
+    }
+
+    ScratchFolder folder_{"orv_ui_report_"};
+    std::optional<FinishedReports> finished_;
 };
 
 }  // namespace orv::testing

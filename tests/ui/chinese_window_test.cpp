@@ -38,19 +38,9 @@ using testing::FindWidget;
 QString Caption(const char* name) { return FindWidget<ValueLabel>(name)->text(); }
 
 // Whether the events list holds the event, under the calendar's name when one is given.
-bool Listed(const std::string& event, const std::string& calendar = "") {
-    for (int i = 1; i <= EventsList().Count(); ++i)
-        if (EventsList().Row(i).cells[2] == event && (calendar.empty() || EventsList().Row(i).cells[0] == calendar + " "))
-            return true;
-    return false;
-}
+bool Listed(const std::string& event, const std::string& calendar = "") { return testing::EventListed(event, calendar); }
 
-// A left click on a label, as the user gives it.
-void Click(QWidget* w) {
-    const QPointF at(2, 2);
-    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using testing::Click;
 
 double G(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }
 

@@ -36,17 +36,9 @@ ValueLabel* Label(const char* name) {
 
 QString Caption(const char* name) { return Label(name)->text(); }
 
-bool Listed(const std::string& event) {
-    for (int i = 1; i <= EventsList().Count(); ++i)
-        if (EventsList().Row(i).cells[2] == event) return true;
-    return false;
-}
+bool Listed(const std::string& event) { return testing::EventListed(event); }
 
-void Click(QWidget* w) {
-    const QPointF at(2, 2);
-    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using testing::Click;
 
 class GregorianWindowTest : public testing::StartedUiTest {
 protected:

@@ -25,11 +25,7 @@ namespace {
 
 using testing::FindWidget;
 
-bool Listed(const std::string& event) {
-    for (int i = 1; i <= EventsList().Count(); ++i)
-        if (EventsList().Row(i).cells[2] == event) return true;
-    return false;
-}
+bool Listed(const std::string& event) { return testing::EventListed(event); }
 
 class HebrewWindowTest : public testing::StartedUiTest {
 protected:

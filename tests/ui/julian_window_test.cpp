@@ -31,11 +31,7 @@ QString Caption(const char* name) {
     return {};
 }
 
-bool Listed(const std::string& calendar, const std::string& event) {
-    for (int i = 1; i <= EventsList().Count(); ++i)
-        if (EventsList().Row(i).cells[0] == calendar + " " && EventsList().Row(i).cells[2] == event) return true;
-    return false;
-}
+bool Listed(const std::string& calendar, const std::string& event) { return testing::EventListed(event, calendar); }
 
 class JulianWindowTest : public testing::StartedUiTest {
 protected:

@@ -35,18 +35,12 @@ using testing::FindWidget;
 
 QString Caption(const char* name) { return FindWidget<QLabel>(name)->text(); }
 
+// Whether an event starting with Event is listed under the calendar's name.
 bool Listed(const std::string& calendar, const std::string& event) {
-    for (int i = 1; i <= EventsList().Count(); ++i)
-        if (EventsList().Row(i).cells[0] == calendar + " " && EventsList().Row(i).cells[2].rfind(event, 0) == 0)
-            return true;
-    return false;
+    return testing::EventListed(event, calendar, true);
 }
 
-void Click(QWidget* w) {
-    const QPointF at(2, 2);
-    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using testing::Click;
 
 double CycleStart(int e) { return JDToFixed(1923278.0) + 25101.0 * e; }
 

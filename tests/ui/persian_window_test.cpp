@@ -34,11 +34,7 @@ std::vector<std::string> PersianRows() {
     return rows;
 }
 
-void Click(QWidget* w) {
-    const QPointF at(2, 2);
-    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using testing::Click;
 
 class PersianWindowTest : public testing::StartedUiTest {
 protected:

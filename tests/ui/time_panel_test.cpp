@@ -40,11 +40,7 @@ protected:
         panel_->fixedDayNum()->setText(text);
         panel_->FixedDayNum_LostFocus();
     }
-    bool EventListed(const std::string& text) {
-        for (int i = 1; i <= EventsList().Count(); ++i)
-            if (EventsList().Row(i).cells[2] == text) return true;
-        return false;
-    }
+    static bool EventListed(const std::string& text) { return testing::EventListed(text); }
 
     TimeAstro* panel_ = nullptr;
 };

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "foundation/events_model.h"
 #include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"
 #include "shell/application.h"
@@ -31,6 +34,24 @@ T* FindWidget(const QString& name) {
     }
     ADD_FAILURE() << "no widget named " << name.toStdString();
     return nullptr;
+}
+
+// Whether the events list holds Event (in full, or only its start when Prefix), under Calendar's
+// name when one is given.
+inline bool EventListed(const std::string& event, const std::string& calendar = "", bool prefix = false) {
+    for (int i = 1; i <= EventsList().Count(); ++i) {
+        const auto& cells = EventsList().Row(i).cells;
+        const bool text = prefix ? cells[2].rfind(event, 0) == 0 : cells[2] == event;
+        if (text && (calendar.empty() || cells[0] == calendar + " ")) return true;
+    }
+    return false;
+}
+
+// A left click on a widget, as the user gives it.
+inline void Click(QWidget* w) {
+    const QPointF at(2, 2);
+    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 // Every window test starts from the start-up state with the scripted platform installed.

@@ -209,13 +209,11 @@ TEST_F(ChineseWindowTest, ReportItemsWriteTheYear) {
         EXPECT_EQ(finished.LastPath(), (folder / "year.csv").string());
     }
     EXPECT_EQ(platform_->saveAsRequests.at(0).defaultName, "Chinese-Events-for-Year-2020");
-    std::ifstream in(folder / "year.csv");
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::string text = testing::ReadAll(folder / "year.csv");
     // The Symmetry column: its heading and the New Year row's Symmetry date.
     const std::string symName = oriental::SymmetryShortName(SymWindowTitle());
-    EXPECT_NE(text.str().find("\"" + symName + " Date\""), std::string::npos) << text.str().substr(0, 600);
-    EXPECT_NE(text.str().find("\"Jan 25, 2020\",\"" + FixedToSymShortDate(G(2020, 1, 25)) + "\""), std::string::npos);
+    EXPECT_NE(text.find("\"" + symName + " Date\""), std::string::npos) << text.substr(0, 600);
+    EXPECT_NE(text.find("\"Jan 25, 2020\",\"" + FixedToSymShortDate(G(2020, 1, 25)) + "\""), std::string::npos);
     fs::remove_all(folder);
 }
 

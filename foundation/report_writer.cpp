@@ -1,6 +1,7 @@
 #include "foundation/report_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -188,6 +189,11 @@ int32_t DeleteFileIfPresent(const std::string& path) {
     m.icon = MsgIcon::Exclamation;
     m.buttons = MsgButtons::RetryCancel;
     return platform().MessageBox(m) == MsgAnswer::Retry ? 4 : 2;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
 }
 
 void DeleteFileOrCancel(std::string& path) {

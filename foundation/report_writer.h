@@ -66,6 +66,8 @@ std::vector<FileFilter> SaveAsFilters(const std::string& filterText);
 std::string SaveAsDialog(const std::string& fileType, const std::string& filter, const std::string& defaultName,
                          bool deleteExisting, const std::string& title);
 
+// Whether anything (a file or a folder) stands at Path.
+bool FileExists(const std::string& path);
 // Deletes a file at Path if there is one: 1 when none is left, else the answer to the
 // "File In Use" question, 4 Retry or 2 Cancel.
 int32_t DeleteFileIfPresent(const std::string& path);

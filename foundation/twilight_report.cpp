@@ -1,7 +1,5 @@
 #include "foundation/twilight_report.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -81,11 +79,6 @@ std::string Extension(const std::string& path) {
 std::string WithoutExtension(const std::string& path) {
     const size_t dot = path.find_last_of('.');
     return dot == std::string::npos || dot < NameStart(path) ? path : path.substr(0, dot);
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
 }
 
 std::string ThreeLetterMonth(int month) { return GregorianMonths[static_cast<size_t>(month)].substr(0, 3); }

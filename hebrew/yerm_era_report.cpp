@@ -4,7 +4,6 @@
 #include "hebrew/yerm_era_report.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -402,11 +401,6 @@ void YermEraWriter::Row(const YermEra& e, const std::string& colour) {
         for (size_t i = 0; i < cells.size(); ++i) line += (i ? m.S : "") + cells[i].text;
     }
     Line(line);
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
 }
 
 // The era file grows under a temporary name beside its place and takes that place only when the

@@ -1,7 +1,5 @@
 #include "hebrew/zmanim_report.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -40,11 +38,6 @@ constexpr const char* kIndexTableOpen =
 constexpr const char* kMonthTableOpen =
     "<table border=1 cellpadding=3 cellspacing=0 "
     "style=\"border-style:solid;border-collapse:collapse;border-color:silver;\">";
-
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
 
 // The time of a standard-time moment on the locale's clock, "never" for Never.
 std::string ClockText(double moment) { return TimeString(StandardToDaylight(moment), 2, false); }

@@ -10,18 +10,14 @@
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/report_text.h"
 
 namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::ReadAll;
 
 class ReportWriterTest : public ::testing::Test {
 protected:

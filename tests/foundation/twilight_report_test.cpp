@@ -21,63 +21,17 @@
 #include "lunar/crescent.h"
 #include "lunar/new_moons.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/report_text.h"
 
 namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream ss(text);
-    std::string line;
-    while (std::getline(ss, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
-}
-
-// The fields of a comma-separated line, with whether each was quoted.
-std::vector<std::pair<std::string, bool>> CsvFields(const std::string& line) {
-    std::vector<std::pair<std::string, bool>> fields;
-    std::string cur;
-    bool quoted = false;
-    bool inQuotes = false;
-    for (char c : line) {
-        if (inQuotes) {
-            if (c == '"') {
-                inQuotes = false;
-            } else {
-                cur += c;
-            }
-        } else if (c == '"') {
-            inQuotes = true;
-            quoted = true;
-        } else if (c == ',') {
-            fields.emplace_back(cur, quoted);
-            cur.clear();
-            quoted = false;
-        } else {
-            cur += c;
-        }
-    }
-    fields.emplace_back(cur, quoted);
-    return fields;
-}
+using testing::Count;
+using testing::CsvFields;
+using testing::LinesOf;
+using testing::ReadAll;
 
 class TwilightReportTest : public ::testing::Test {
 protected:
@@ -140,7 +94,7 @@ TEST_F(TwilightReportTest, LeapFebruaryAsCommaSeparatedValues) {
     Answer("feb.csv");
     ASSERT_TRUE(ReportTwilight(false, false, false));
     EXPECT_EQ(platform_->saveAsRequests.at(0).defaultName, "Zero-Twilight-Astro-Info-2024-Feb");
-    const auto lines = Lines(ReadAll(folder_ / "feb.csv"));
+    const auto lines = LinesOf(ReadAll(folder_ / "feb.csv"));
     ASSERT_GT(lines.size(), 40u);
     EXPECT_EQ(lines[0], "\"February 2024 (Gregorian) Twilight and Astronomy Information\"");
     EXPECT_EQ(lines[3], "\"Local Mean Time = UT\"");
@@ -159,7 +113,7 @@ TEST_F(TwilightReportTest, LeapFebruaryAsCommaSeparatedValues) {
         for (size_t quoted : {0, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 17, 24, 26}) EXPECT_TRUE(fields[quoted].second);
         if (fields.size() == 29 && fields[28].first.empty()) {
             ++plainRows;
-            EXPECT_EQ(Count(lines[i], ","), 28u);
+            EXPECT_EQ(Count(lines[i], ","), 28);
             EXPECT_EQ(lines[i].back(), ',');
         }
         if (fields[24].first == "never") {
@@ -183,7 +137,7 @@ TEST_F(TwilightReportTest, PolarDayReadsNeverAndNotesIt) {
     Answer("june.tab");
     ASSERT_TRUE(ReportTwilight(false, false, true));
     const std::string text = ReadAll(folder_ / "june.tab");
-    const auto lines = Lines(text);
+    const auto lines = LinesOf(text);
     int rows = 0;
     for (size_t i = 7; i < lines.size() && !lines[i].empty(); ++i) {
         ++rows;
@@ -210,18 +164,18 @@ TEST_F(TwilightReportTest, ShortNamesWriteThirteenPagesWithAnIndex) {
                                                "nov.htm", "oct.htm", "sep.htm"};
     EXPECT_EQ(FilesWritten(), expected);
     const std::string index = ReadAll(folder_ / "index.htm");
-    EXPECT_EQ(Count(index, "<td><b><a href="), 12u);
-    EXPECT_EQ(Count(index, "</tr></table>"), 2u);
+    EXPECT_EQ(Count(index, "<td><b><a href="), 12);
+    EXPECT_EQ(Count(index, "</tr></table>"), 2);
     EXPECT_NE(index.find("<td><b><a href=\"jul.htm\">July</a></b></td>"), std::string::npos);
     EXPECT_NE(index.find("Twilight and Astronomy Information for Year 2024 (Gregorian)"), std::string::npos);
-    size_t rows = 0;
+    int rows = 0;
     for (const char* page : {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"}) {
         const std::string text = ReadAll(folder_ / (std::string(page) + ".htm"));
         rows += Count(text, "<tr align=center><td align=left>");
         EXPECT_NE(text.find("<a href=\"index.htm\" Title=\"Click to Return to Index\">"), std::string::npos);
         EXPECT_NE(text.find("RST_defs.php"), std::string::npos);
     }
-    EXPECT_EQ(rows, 366u);
+    EXPECT_EQ(rows, 366);
     EXPECT_NE(ReadAll(folder_ / "mar.htm").find("<FONT COLOR=GREEN><a title=\"Northward Equinox at "),
               std::string::npos);
     EXPECT_NE(ReadAll(folder_ / "mar.htm").find("First sunrise after the Northward Equinox"), std::string::npos);
@@ -268,11 +222,11 @@ TEST_F(TwilightReportTest, TextYearHasOneHeadAndOneNotesBlock) {
     Answer("year.tab");
     ASSERT_TRUE(ReportTwilight(true, false, false));
     const std::string text = ReadAll(folder_ / "year.tab");
-    const auto lines = Lines(text);
+    const auto lines = LinesOf(text);
     EXPECT_EQ(lines[0], "2023 (Gregorian) Twilight and Astronomy Information");
-    EXPECT_EQ(Count(text, "Twilight and Astronomy Information"), 1u);
-    EXPECT_EQ(Count(text, "Solar Longitude [Sun Long]"), 1u);
-    EXPECT_EQ(Count(text, "Generated by"), 1u);
+    EXPECT_EQ(Count(text, "Twilight and Astronomy Information"), 1);
+    EXPECT_EQ(Count(text, "Solar Longitude [Sun Long]"), 1);
+    EXPECT_EQ(Count(text, "Generated by"), 1);
     EXPECT_EQ(lines[7].rfind("Jan 1 Sun\t", 0), 0u);
     int rows = 0;
     for (size_t i = 7; i < lines.size() && !lines[i].empty(); ++i) ++rows;
@@ -351,7 +305,7 @@ TEST_F(TwilightReportTest, TimeLabelFollowsTheMonthsFirstDay) {
         const std::string name = "m" + std::to_string(c.month) + (c.north ? "n" : "s") + ".csv";
         Answer(name);
         ASSERT_TRUE(ReportTwilight(false, false, false));
-        EXPECT_NE(Lines(ReadAll(folder_ / name))[2].find(c.label), std::string::npos);
+        EXPECT_NE(LinesOf(ReadAll(folder_ / name))[2].find(c.label), std::string::npos);
     }
 }
 

@@ -536,11 +536,11 @@ TEST_F(HebrewReports, ZmanimTitlesOfUserLocalesAndTheWrittenName) {
         ShowHebrew(5786, 8, 1);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        finishedPaths_.clear();
+        finished_->paths.clear();
         Answer("my zmanim.htm");
         ASSERT_TRUE(ReportZmanim(false, false));
         EXPECT_EQ(FilesWritten(), std::vector<std::string>{"my-zmanim.htm"});
-        EXPECT_EQ(finishedPaths_, std::vector<std::string>{(folder_ / "my-zmanim.htm").string()});
+        EXPECT_EQ(finished_->paths, std::vector<std::string>{(folder_ / "my-zmanim.htm").string()});
         EXPECT_NE(Read("my-zmanim.htm").find(c.heading), std::string::npos) << c.shortName;
     }
 }

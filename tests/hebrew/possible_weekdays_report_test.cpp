@@ -47,7 +47,7 @@ TEST_F(PossibleWeekdaysReportTest, PrintAndViewPagesLinkToEachOther) {
     EXPECT_EQ(platform_->saveAsRequests[0].defaultName, "Hebrew-Possible-Weekdays-print");
     ASSERT_EQ(platform_->saveAsRequests[0].filters.size(), 1u);
     EXPECT_EQ(platform_->saveAsRequests[0].filters[0].pattern, "*.htm");
-    EXPECT_EQ(finishedPaths_, (std::vector<std::string>{(folder_ / "Hebrew-Possible-Weekdays-print.htm").string(),
+    EXPECT_EQ(finished_->paths, (std::vector<std::string>{(folder_ / "Hebrew-Possible-Weekdays-print.htm").string(),
                                                         (folder_ / "Hebrew-Possible-Weekdays-view.htm").string()}));
     const std::string print = Read("Hebrew-Possible-Weekdays-print.htm");
     const std::string view = Read("Hebrew-Possible-Weekdays-view.htm");

@@ -10,6 +10,7 @@
 
 #include "foundation/report_writer.h"
 #include "foundation/state.h"
+#include "support/report_text.h"
 
 namespace orv {
 namespace {
@@ -71,11 +72,8 @@ TEST_F(YearCharacter, ExplanationLines) {
         ExplainCharacter(file);
         ASSERT_TRUE(file.Close());
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::string s = testing::ReadAll(path);
     std::remove(path.c_str());
-    const std::string s = text.str();
     EXPECT_EQ(s.rfind("<p>There are 14 unique types of Hebrew calendar year.  The following", 0), 0u);
     EXPECT_NE(s.find("<li>D = &quot;Deficient&quot; year: both have 29 days (full cycle frequency "), std::string::npos);
     EXPECT_NE(s.find("&asymp; 44.9% of years)</ul>\r\n<li>A digit 1, 3, 5, or 7"), std::string::npos);

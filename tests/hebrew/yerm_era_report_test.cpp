@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "support/comma_locale.h"
-#include "support/report_lines.h"
+#include "support/report_text.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/presets.h"
@@ -349,10 +349,7 @@ TEST_F(YermEraTest, CancelLeavesTheInstalledFileAndNoPartialFiles) {
     int16_t phase = 0;
     Report(phase, kYermMoladMonth, "Molad.htm");
     EXPECT_FALSE(fs::exists(folder_ / "Molad.htm"));
-    std::ifstream in(folder_ / "Molad.txt", std::ios::binary);
-    std::stringstream kept;
-    kept << in.rdbuf();
-    EXPECT_EQ(kept.str(), a.eraFile);
+    EXPECT_EQ(testing::ReadAll(folder_ / "Molad.txt"), a.eraFile);
     EXPECT_EQ(YermEraPath, (folder_ / "Molad.txt").string());
     EXPECT_EQ(Files(), 1u);
     EXPECT_FALSE(platform_->beeps == 0);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,57 +18,16 @@
 #include "lunar/lunar_test_support.h"
 #include "lunar/lunations.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/report_text.h"
 
 namespace orv::lunar {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// A comma-separated line as a spreadsheet reads it: quoted fields with doubled quotes.
-std::vector<std::string> CsvFields(const std::string& line) {
-    std::vector<std::string> fields(1);
-    bool inQuotes = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (inQuotes) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                inQuotes = false;
-            } else {
-                fields.back() += c;
-            }
-        } else if (c == '"') {
-            inQuotes = true;
-        } else if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
-
-std::vector<std::string> TabFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::stringstream ss(line);
-    std::string f;
-    while (std::getline(ss, f, '\t')) fields.push_back(f);
-    if (!line.empty() && line.back() == '\t') fields.emplace_back();
-    return fields;
-}
+using orv::testing::CsvTexts;
+using orv::testing::ReportLines;
+using orv::testing::Split;
 
 size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix) {
     for (size_t i = 0; i < lines.size(); ++i)
@@ -102,11 +59,11 @@ TEST_F(AstroEventsTest, BasicYermCycleAsCommaSeparatedValues) {
     const fs::path path = Answer("yerm.csv");
     ASSERT_TRUE(AstroEvents("Basic Yerm Cycle (17+17+15=49 months)", 49));
     EXPECT_EQ(platform_->saveAsRequests.at(0).defaultName, "Quote-Lunar-Events-from-Brown-Lunation-963-to-1011");
-    const auto lines = Lines(path);
+    const auto lines = ReportLines(path);
     EXPECT_EQ(lines.at(0), "\"Lunar Events: Basic Yerm Cycle (17+17+15=49 months)\"");
     EXPECT_EQ(lines.at(1), "");
     // The locale caption round-trips through a spreadsheet's reading, quotes and all.
-    EXPECT_EQ(CsvFields(lines.at(2)),
+    EXPECT_EQ(CsvTexts(lines.at(2)),
               std::vector<std::string>{Utf8ToWindows1252("Locale: " + LocationDescription(CurrentLocation))});
     EXPECT_NE(IndexOf(lines, "\"Fixed Day Numbers are Local Mean Days relative to day 1 on "), lines.size());
     EXPECT_NE(IndexOf(lines, "\"Daylight Savings never applied. Delta T enabled.\""), lines.size());
@@ -115,14 +72,14 @@ TEST_F(AstroEventsTest, BasicYermCycleAsCommaSeparatedValues) {
 
     const size_t head = IndexOf(lines, "\"Month#\"");
     ASSERT_LT(head + 49, lines.size());
-    const std::vector<std::string> names = CsvFields(lines[head]);
+    const std::vector<std::string> names = CsvTexts(lines[head]);
     ASSERT_EQ(names.size(), 16u);
     EXPECT_EQ(names[2], "Yerm Date");
     EXPECT_EQ(names[15], "Duration >29d");
     std::vector<int> months;
     for (size_t i = 1; i <= 49; ++i) {
         const std::string& line = lines[head + i];
-        const std::vector<std::string> f = CsvFields(line);
+        const std::vector<std::string> f = CsvTexts(line);
         ASSERT_EQ(f.size(), 16u) << line;
         EXPECT_EQ(f[0], std::to_string(i));
         EXPECT_EQ(f[1], std::to_string(962 + i));
@@ -154,7 +111,7 @@ TEST_F(AstroEventsTest, NeverSeenCrescentsKeepSixteenColumnsInTabText) {
     CurrentMoment = GregorianToFixed(2024, 5, 10);
     const fs::path path = Answer("north.tab");
     ASSERT_TRUE(AstroEvents("Basic Yerm Cycle (17+17+15=49 months)", 3));
-    const auto lines = Lines(path);
+    const auto lines = ReportLines(path);
     // No quote marks, but for the map link's own markup.
     for (const std::string& line : lines)
         if (line.rfind("<a ", 0) != 0) {
@@ -164,7 +121,7 @@ TEST_F(AstroEventsTest, NeverSeenCrescentsKeepSixteenColumnsInTabText) {
     ASSERT_LT(head + 3, lines.size());
     int nevers = 0;
     for (size_t i = 1; i <= 3; ++i) {
-        const std::vector<std::string> f = TabFields(lines[head + i]);
+        const std::vector<std::string> f = Split(lines[head + i], '\t');
         ASSERT_EQ(f.size(), 16u) << lines[head + i];
         for (size_t c : {5u, 12u})
             if (f[c] == "never") {
@@ -228,10 +185,10 @@ TEST_F(AstroEventsTest, JulianDayNumbering) {
     LunationName = "J2000";
     const fs::path path = Answer("jd.tab");
     ASSERT_TRUE(AstroEvents("Saros (223 months)", 2));
-    const auto lines = Lines(path);
+    const auto lines = ReportLines(path);
     EXPECT_NE(IndexOf(lines, "Fixed Day Numbers are Julian Day Numbers, rounded to the nearest second."), lines.size());
     const size_t head = IndexOf(lines, "Month#\t");
-    const std::vector<std::string> f = TabFields(lines.at(head + 1));
+    const std::vector<std::string> f = Split(lines.at(head + 1), '\t');
     EXPECT_EQ(f[1], "0");
     EXPECT_NEAR(std::stod(f[3]), 2451550.26, 0.01);
     // Rounded to the second.
@@ -243,7 +200,7 @@ TEST_F(AstroEventsTest, SolarEventsFromBeforeYearZero) {
     CurrentMoment = GregorianToFixed(-5, 6, 1);
     const fs::path path = Answer("solar.csv");
     ASSERT_TRUE(AstroEvents("Solar Events", 19));
-    const auto lines = Lines(path);
+    const auto lines = ReportLines(path);
     EXPECT_EQ(lines.at(0), "\"Solar Events from Year-5 to 13 \"");
     EXPECT_NE(IndexOf(lines, "\"Gregorian years, including year zero. Ancient Olympiad start set to Julian year 776 BC. "
                              "Solar Declinations for start and end years:\""),
@@ -251,11 +208,11 @@ TEST_F(AstroEventsTest, SolarEventsFromBeforeYearZero) {
     // First pass: the start and end years only, declinations; then the moments of every year.
     const size_t first = IndexOf(lines, "\"Year\"");
     ASSERT_LT(first + 4, lines.size());
-    EXPECT_EQ(CsvFields(lines[first]).size(), 15u);
-    EXPECT_EQ(CsvFields(lines[first + 1])[0], "-5");
-    EXPECT_EQ(CsvFields(lines[first + 2])[0], "13");
+    EXPECT_EQ(CsvTexts(lines[first]).size(), 15u);
+    EXPECT_EQ(CsvTexts(lines[first + 1])[0], "-5");
+    EXPECT_EQ(CsvTexts(lines[first + 2])[0], "13");
     EXPECT_EQ(lines[first + 3], "");
-    const std::vector<std::string> decl = CsvFields(lines[first + 1]);
+    const std::vector<std::string> decl = CsvTexts(lines[first + 1]);
     EXPECT_EQ(decl[2], "0\xb0");  // at the equinox
     EXPECT_NE(decl[5].find(" N"), std::string::npos);
     EXPECT_EQ(decl[13].substr(decl[13].size() - 2), " S");
@@ -263,7 +220,7 @@ TEST_F(AstroEventsTest, SolarEventsFromBeforeYearZero) {
     const size_t second = first + 4;
     EXPECT_EQ(lines[second], lines[first]);
     for (int y = -5; y <= 13; ++y) {
-        const std::vector<std::string> f = CsvFields(lines.at(second + 1 + static_cast<size_t>(y + 5)));
+        const std::vector<std::string> f = CsvTexts(lines.at(second + 1 + static_cast<size_t>(y + 5)));
         ASSERT_EQ(f.size(), 15u);
         EXPECT_EQ(f[0], std::to_string(y));
         // The equinox, its full moon, the solstice and the two full moons after it, in order.
@@ -278,10 +235,10 @@ TEST_F(AstroEventsTest, SolarEventsOfRecentYearsHaveNoOlympiadsBefore1896) {
     CurrentMoment = GregorianToFixed(1500, 1, 1);
     const fs::path path = Answer("solar.tab");
     ASSERT_TRUE(AstroEvents("Solar Events", 19));
-    const auto lines = Lines(path);
+    const auto lines = ReportLines(path);
     EXPECT_EQ(lines.at(0), "Solar Events from Year 1500 to 1518 ");
     EXPECT_NE(IndexOf(lines, "Gregorian years. Solar Declinations for start and end years:"), lines.size());
-    EXPECT_EQ(TabFields(lines.at(IndexOf(lines, "Year\t"))).size(), 13u);
+    EXPECT_EQ(Split(lines.at(IndexOf(lines, "Year\t")), '\t').size(), 13u);
 }
 
 TEST_F(AstroEventsTest, CancelledDialogWritesNothing) {

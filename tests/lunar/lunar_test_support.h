@@ -14,6 +14,7 @@
 #include "foundation/label_ref.h"
 #include "foundation/location.h"
 #include "foundation/state.h"
+#include "support/scratch_folder.h"
 
 namespace orv::testing {
 
@@ -65,26 +66,6 @@ public:
     void SetBackColor(int32_t) override {}
     void SetForeColor(int32_t) override {}
     PanelColors* Panel() const override { return nullptr; }
-};
-
-// An empty folder of its own for the running test, removed again with the object.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& prefix)
-        : path_(std::filesystem::temp_directory_path() /
-                (prefix + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path_); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
 };
 
 }  // namespace orv::testing

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "lunar/oriental_report.h"
 #include "oriental_test_support.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/report_text.h"
 
 namespace orv {
 namespace {
@@ -24,23 +23,8 @@ namespace {
 using namespace oriental;
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& utf8) {
-    const std::string text = Utf8ToWindows1252(utf8);
-    for (const std::string& l : lines)
-        if (l.find(text) != std::string::npos) return true;
-    return false;
-}
+using orv::testing::ReportHas;
+using orv::testing::ReportLines;
 
 class OrientalReportTest : public testing::OrientalFixture {
 protected:
@@ -61,7 +45,7 @@ protected:
         platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / name).string(), 0});
         const OrientRecord current = FixedToOrient(GregorianToFixed(y, m, d), false);
         EXPECT_TRUE(ReportEvents(current, cycle, symmetry));
-        return Lines(folder_ / name);
+        return ReportLines(folder_ / name);
     }
     // The data rows of a text report: the lines after the column row.
     static std::vector<std::string> Rows(const std::vector<std::string>& lines) {
@@ -103,11 +87,11 @@ TEST_F(OrientalReportTest, LeapYearAsCommaSeparatedValues) {
     }
     EXPECT_EQ(monthStarts, 13);
     EXPECT_GE(leapRows, 2);  // its first day and its solar term
-    EXPECT_TRUE(Has(rows, "\"Apr 4, 2020\",\"3\",12,\"14/60 = 4-2 (Fire-Ox)\",\"Qingming Festival (Qingming jié)\","
+    EXPECT_TRUE(ReportHas(rows, "\"Apr 4, 2020\",\"3\",12,\"14/60 = 4-2 (Fire-Ox)\",\"Qingming Festival (Qingming jié)\","
                           "\"Pure brightness (3rd minor = 15°)\""));
     // A solar term without festival leaves the events field empty.
-    EXPECT_TRUE(Has(rows, "\"Feb 19, 2020\",\"1\",26,\"29/60 = 9-5 (Water-Dragon)\",,\"Rain water (1st major = 330°)\""));
-    EXPECT_TRUE(Has(rows, "\"Feb 11, 2021\",\"12\",30,") && Has(rows, "New Year Eve (Chúxì)"));
+    EXPECT_TRUE(ReportHas(rows, "\"Feb 19, 2020\",\"1\",26,\"29/60 = 9-5 (Water-Dragon)\",,\"Rain water (1st major = 330°)\""));
+    EXPECT_TRUE(ReportHas(rows, "\"Feb 11, 2021\",\"12\",30,") && ReportHas(rows, "New Year Eve (Chúxì)"));
 }
 
 TEST_F(OrientalReportTest, JapaneseTitleHasNoEraYear) {
@@ -136,15 +120,15 @@ TEST_F(OrientalReportTest, WebPageWithSymmetryColumn) {
     EXPECT_EQ(SymmetryShortName(sym.caption), "Sym454");
     EXPECT_EQ(SymmetryShortName("52/293 Zurmetry454 (start Monday)"), "Zur454");
     const auto lines = Report(2020, 6, 1, 0, "w.htm", sym);
-    EXPECT_TRUE(Has(lines, "<h2>Year 37 in 60-Year Cycle (Gold-Rat) <small>[marriage augury type: double bright]</small></h2>"));
-    EXPECT_TRUE(Has(lines, "<p>Sym454 Calendar = 52/293 Symmetry454 (start Monday), Leap Week end December</p>"));
-    EXPECT_TRUE(Has(lines, "<thead><tr><th>Gregorian</th><th>Sym454 Date</th><th>Month</th><th>Day</th><th>Events</th>"
+    EXPECT_TRUE(ReportHas(lines, "<h2>Year 37 in 60-Year Cycle (Gold-Rat) <small>[marriage augury type: double bright]</small></h2>"));
+    EXPECT_TRUE(ReportHas(lines, "<p>Sym454 Calendar = 52/293 Symmetry454 (start Monday), Leap Week end December</p>"));
+    EXPECT_TRUE(ReportHas(lines, "<thead><tr><th>Gregorian</th><th>Sym454 Date</th><th>Month</th><th>Day</th><th>Events</th>"
                            "<th>Solar Term (Longitude)</th></tr></thead>"));
     const std::string ny = std::to_string(static_cast<int64_t>(GregorianToFixed(2020, 1, 25)));
-    EXPECT_TRUE(Has(lines, "<tr align=center><td align=left NOWRAP>Jan 25, 2020</td><td align=left NOWRAP>S" + ny +
+    EXPECT_TRUE(ReportHas(lines, "<tr align=center><td align=left NOWRAP>Jan 25, 2020</td><td align=left NOWRAP>S" + ny +
                                "</td><td align=right NOWRAP>1 D</td><td align=right NOWRAP>1</td>"
                                "<td align=left NOWRAP>New Year Day (Chun jié)</td><td align=left NOWRAP>&nbsp;</td></tr>"));
-    EXPECT_TRUE(Has(lines, "</table>"));
+    EXPECT_TRUE(ReportHas(lines, "</table>"));
 }
 
 TEST_F(OrientalReportTest, CancelledSaveAsWritesNothing) {

@@ -144,12 +144,9 @@ TEST_F(SymmetryLeapReportTest, CancelledDialogWritesNothing) {
 }
 
 TEST_F(SymmetryLeapReportTest, PersianCalendar) {
-    platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / "persian.htm").string(), 0});
+    Answer("persian.htm");
     ReportLeapYears(1401, kLeapReportPersian);
-    std::ifstream in(folder_ / "persian.htm", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string page = s.str();
+    const std::string page = Read("persian.htm");
     EXPECT_TRUE(Has(page, "Persian (modern astronomical) Leap Years"));
     EXPECT_TRUE(Has(page, "<i>Norouz</i>, otherwise next day is <i>Norouz</i>."));
     EXPECT_TRUE(Has(page, "<font color=blue>blue = 37</FONT>"));

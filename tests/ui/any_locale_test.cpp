@@ -51,15 +51,11 @@ Seen StartAndLook(const fs::path& csvPath) {
             seen.texts.push_back(panel->dawnDusk()->text(panel->dawnDusk()->key(i)).toStdString());
 
         platform->saveAsAnswers.push_back(SaveAsAnswer{csvPath.string(), 0});
-        const auto shown = Hooks().showReportFinished;
-        Hooks().showReportFinished = [](const std::string&, const std::string&, const std::string&,
-                                        const std::string&) {};
-        Windows().mdi->ReportItem("AstroMonth")->trigger();
-        Hooks().showReportFinished = shown;
-        std::ifstream in(csvPath, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        seen.csv = ss.str();
+        {
+            const testing::FinishedReports finished;
+            Windows().mdi->ReportItem("AstroMonth")->trigger();
+        }
+        seen.csv = testing::ReadAll(csvPath);
         fs::remove(csvPath);
 
         panel->fixedDayNum()->setText("739058.75");

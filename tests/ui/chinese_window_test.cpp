@@ -27,6 +27,7 @@
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
 #include "solar/symmetry_texts.h"
+#include "support/report_files.h"
 #include "ui_test_support.h"
 
 namespace orv {
@@ -37,29 +38,17 @@ using testing::FindWidget;
 QString Caption(const char* name) { return FindWidget<ValueLabel>(name)->text(); }
 
 // Whether the events list holds the event, under the calendar's name when one is given.
-bool Listed(const std::string& event, const std::string& calendar = "") {
-    for (int i = 1; i <= EventsList().Count(); ++i)
-        if (EventsList().Row(i).cells[2] == event && (calendar.empty() || EventsList().Row(i).cells[0] == calendar + " "))
-            return true;
-    return false;
-}
+bool Listed(const std::string& event, const std::string& calendar = "") { return testing::EventListed(event, calendar); }
 
-// A left click on a label, as the user gives it.
-void Click(QWidget* w) {
-    const QPointF at(2, 2);
-    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using testing::Click;
 
 double G(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }
 
-class ChineseWindowTest : public testing::UiTest {
+class ChineseWindowTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2020, 6, 1, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2020, 6, 1);
         chinese_ = dynamic_cast<Chinese*>(Windows().chinese);
         ASSERT_NE(chinese_, nullptr);
         if (!mdi_->WindowItemChecked("OrientCal")) mdi_->OrientCal_Click();
@@ -67,12 +56,6 @@ protected:
         if (!chinese_->useEnglish()->isChecked()) chinese_->useEnglish()->click();
         platform_->messages.clear();
     }
-    void Show(double moment) {
-        CurrentMoment = moment;
-        Windows().timeAstro->UpdateStatus();
-    }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     Chinese* chinese_ = nullptr;
 };
 
@@ -219,22 +202,18 @@ TEST_F(ChineseWindowTest, ReportItemsWriteTheYear) {
     Show(G(2020, 6, 1));
     platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder / "year.csv").string(), 0});
     ASSERT_TRUE(mdi_->ReportItem("OrientEvents60sb")->isEnabled());
-    // The finished dialog is recorded instead of shown modally.
-    const auto shown = Hooks().showReportFinished;
-    std::string finishedPath;
-    Hooks().showReportFinished = [&finishedPath](const std::string&, const std::string&, const std::string& p,
-                                                 const std::string&) { finishedPath = p; };
-    mdi_->ReportItem("OrientEvents60sb")->trigger();
-    Hooks().showReportFinished = shown;
-    EXPECT_EQ(finishedPath, (folder / "year.csv").string());
+    {
+        // The finished dialog is recorded instead of shown modally.
+        const testing::FinishedReports finished;
+        mdi_->ReportItem("OrientEvents60sb")->trigger();
+        EXPECT_EQ(finished.LastPath(), (folder / "year.csv").string());
+    }
     EXPECT_EQ(platform_->saveAsRequests.at(0).defaultName, "Chinese-Events-for-Year-2020");
-    std::ifstream in(folder / "year.csv");
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::string text = testing::ReadAll(folder / "year.csv");
     // The Symmetry column: its heading and the New Year row's Symmetry date.
     const std::string symName = oriental::SymmetryShortName(SymWindowTitle());
-    EXPECT_NE(text.str().find("\"" + symName + " Date\""), std::string::npos) << text.str().substr(0, 600);
-    EXPECT_NE(text.str().find("\"Jan 25, 2020\",\"" + FixedToSymShortDate(G(2020, 1, 25)) + "\""), std::string::npos);
+    EXPECT_NE(text.find("\"" + symName + " Date\""), std::string::npos) << text.substr(0, 600);
+    EXPECT_NE(text.find("\"Jan 25, 2020\",\"" + FixedToSymShortDate(G(2020, 1, 25)) + "\""), std::string::npos);
     fs::remove_all(folder);
 }
 

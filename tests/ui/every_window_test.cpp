@@ -30,13 +30,11 @@ namespace {
 
 using testing::FindWidget;
 
-class EveryWindowTest : public testing::UiTest {
+class EveryWindowTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 3, 1, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2024, 3, 1);
         panel_ = Windows().timeAstro;
         platform_->messageBoxesAnswerDefault = true;
     }
@@ -87,8 +85,6 @@ protected:
         return names;
     }
 
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     TimeAstro* panel_ = nullptr;
 };
 

@@ -36,37 +36,21 @@ ValueLabel* Label(const char* name) {
 
 QString Caption(const char* name) { return Label(name)->text(); }
 
-bool Listed(const std::string& event) {
-    for (int i = 1; i <= EventsList().Count(); ++i)
-        if (EventsList().Row(i).cells[2] == event) return true;
-    return false;
-}
+bool Listed(const std::string& event) { return testing::EventListed(event); }
 
-void Click(QWidget* w) {
-    const QPointF at(2, 2);
-    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using testing::Click;
 
-class GregorianWindowTest : public testing::UiTest {
+class GregorianWindowTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 6, 20, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2024, 6, 20);
         greg_ = dynamic_cast<Gregorian*>(Windows().gregorian);
         ASSERT_NE(greg_, nullptr);
         if (!mdi_->WindowItemChecked("GregCal")) mdi_->GregCal_Click();
         platform_->messages.clear();
     }
-    void Show(double moment) {
-        CurrentMoment = moment;
-        Windows().timeAstro->UpdateStatus();
-    }
     QMdiSubWindow* Frame(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     Gregorian* greg_ = nullptr;
 };
 

@@ -26,51 +26,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HebrewReportsTest : public testing::UiTest {
+class HebrewReportsTest : public testing::ReportUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 11, 20, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        ReportUiTest::SetUp();
+        StartOn(2024, 11, 20);
         if (!mdi_->WindowItemChecked("HebrewCal")) mdi_->HebrewCal_Click();
-        folder_ = fs::temp_directory_path() / ("orv_hebrew_reports_ui_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        shown_ = Hooks().showReportFinished;
-        Hooks().showReportFinished = [this](const std::string& title, const std::string&, const std::string& p,
-                                            const std::string&) {
-            finishedTitle_ = title;
-            finishedPath_ = p;
-        };
-    }
-    void TearDown() override {
-        Hooks().showReportFinished = shown_;
-        fs::remove_all(folder_);
-        UiTest::TearDown();
     }
     // Shows the day, answers the Save As dialog with Name and clicks Item; the file's text.
     std::string Click(const char* item, const std::string& name, double day) {
-        CurrentMoment = day + 0.5;
-        Windows().timeAstro->UpdateStatus();
+        Show(day + 0.5);
         QAction* action = mdi_->ReportItem(item);
         EXPECT_NE(action, nullptr) << item;
         if (!action) return {};
         EXPECT_TRUE(action->isEnabled()) << item;
-        platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / name).string(), 0});
-        action->trigger();
-        std::ifstream in(folder_ / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return RunItem(item, name);
     }
-    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
-    fs::path folder_;
-    std::function<void(const std::string&, const std::string&, const std::string&, const std::string&)> shown_;
-    std::string finishedTitle_, finishedPath_;
+    static bool Has(const std::string& text, const std::string& part) { return testing::Has(text, part); }
 };
 
 TEST_F(HebrewReportsTest, PostponementItemsListTheirYears) {
@@ -83,7 +55,7 @@ TEST_F(HebrewReportsTest, PostponementItemsListTheirYears) {
         const std::string text = Click(it.item, std::string(it.item) + ".tab", GregorianToFixed(2024, 11, 20));
         EXPECT_TRUE(Has(text, std::string("Rosh Hashanah Postponements 5785-") + it.lastYear)) << it.item;
         EXPECT_TRUE(Has(text, std::string("\r\n") + it.lastYear + "\t")) << it.item;
-        EXPECT_EQ(finishedTitle_, "Postponements");
+        EXPECT_EQ(finished_->LastTitle(), "Postponements");
     }
     EXPECT_EQ(SuspendUpdates, 0);
 }
@@ -115,7 +87,7 @@ TEST_F(HebrewReportsTest, AnniversaryItemsAskForTheTitle) {
         // From the present year the second row is 5785, two years after the event.
         const bool present = std::string(it.item).find("Present") != std::string::npos;
         EXPECT_TRUE(Has(text, std::string("<td align=right>") + (present ? "2" : "1") + "</td>")) << it.item;
-        EXPECT_EQ(finishedTitle_, it.finished);
+        EXPECT_EQ(finished_->LastTitle(), it.finished);
     }
     EXPECT_EQ(SuspendUpdates, 0);
 }
@@ -136,7 +108,7 @@ TEST_F(HebrewReportsTest, TekufotItemsFollowTheTimePanel) {
         EXPECT_TRUE(Has(text, std::string(it.label))) << it.item;
         EXPECT_TRUE(Has(text, ">Julian Day</a>")) << it.item;
         EXPECT_TRUE(Has(text, "<a title=\"Julian Day number since Nov 24, -4713 (Gregorian) at Noon\">")) << it.item;
-        EXPECT_EQ(finishedTitle_, "Tekufot");
+        EXPECT_EQ(finished_->LastTitle(), "Tekufot");
     }
     // The panel's toggle switches the column to modified Julian days.
     Windows().timeAstro->jdMjdToggle()->click();
@@ -169,13 +141,13 @@ TEST_F(HebrewReportsTest, ZmanimMoladotAndOmerItemsStartTheirReports) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         platform_->saveAsRequests.clear();
-        finishedPath_.clear();
+        finished_->paths.clear();
         const std::string text = Click(c.item, c.file, day);
         ASSERT_EQ(platform_->saveAsRequests.size(), 1u);
         EXPECT_EQ(platform_->saveAsRequests[0].defaultName, c.defaultName);
         EXPECT_EQ(platform_->saveAsRequests[0].title, c.dialogTitle);
-        EXPECT_EQ(finishedPath_, (folder_ / c.file).string());
-        EXPECT_EQ(finishedTitle_, c.finishedTitle);
+        EXPECT_EQ(finished_->LastPath(), (folder_ / c.file).string());
+        EXPECT_EQ(finished_->LastTitle(), c.finishedTitle);
         EXPECT_TRUE(Has(text, c.piece));
         EXPECT_EQ(SuspendUpdates, 0);
     }
@@ -198,7 +170,7 @@ TEST_F(HebrewReportsTest, ZmanimYearShortNamesWritesTheWebSetAndReadsTheDaylight
     Click("ZmanimYearShortNames", "index.htm", GregorianToFixed(2025, 10, 1));
     ASSERT_EQ(platform_->saveAsRequests.size(), 1u);
     EXPECT_EQ(platform_->saveAsRequests[0].defaultName, "index.htm");
-    EXPECT_EQ(finishedPath_, (folder_ / "index.htm").string());
+    EXPECT_EQ(finished_->LastPath(), (folder_ / "index.htm").string());
     EXPECT_TRUE(fs::exists(folder_ / "elul.htm"));
     EXPECT_TRUE(Has(testing::ReadAll(folder_ / "tishrei.htm"), "(Daylight Saving)</a>"));
     EXPECT_TRUE(Has(testing::ReadAll(folder_ / "kislev.htm"), "(Standard Time)</a>"));

@@ -25,28 +25,18 @@ namespace {
 
 using testing::FindWidget;
 
-bool Listed(const std::string& event) {
-    for (int i = 1; i <= EventsList().Count(); ++i)
-        if (EventsList().Row(i).cells[2] == event) return true;
-    return false;
-}
+bool Listed(const std::string& event) { return testing::EventListed(event); }
 
-class HebrewWindowTest : public testing::UiTest {
+class HebrewWindowTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 4, 23, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2024, 4, 23);
         hebrew_ = dynamic_cast<Hebrew*>(Windows().hebrew);
         ASSERT_NE(hebrew_, nullptr);
         if (!mdi_->WindowItemChecked("HebrewCal")) mdi_->HebrewCal_Click();
         platform_->messages.clear();
         platform_->beeps = 0;
-    }
-    void Show(double moment) {
-        CurrentMoment = moment;
-        Windows().timeAstro->UpdateStatus();
     }
     QString Caption(const char* name) { return FindWidget<QWidget>(name)->property("text").toString(); }
     QString ReportCaption(const char* name) {
@@ -56,8 +46,6 @@ protected:
         return "";
     }
     StatusPanels* Bar(const char* name) { return FindWidget<StatusPanels>(name); }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     Hebrew* hebrew_ = nullptr;
 };
 

@@ -31,29 +31,17 @@ QString Caption(const char* name) {
     return {};
 }
 
-bool Listed(const std::string& calendar, const std::string& event) {
-    for (int i = 1; i <= EventsList().Count(); ++i)
-        if (EventsList().Row(i).cells[0] == calendar + " " && EventsList().Row(i).cells[2] == event) return true;
-    return false;
-}
+bool Listed(const std::string& calendar, const std::string& event) { return testing::EventListed(event, calendar); }
 
-class JulianWindowTest : public testing::UiTest {
+class JulianWindowTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 6, 20, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2024, 6, 20);
         julian_ = dynamic_cast<Julian*>(Windows().julian);
         ASSERT_NE(julian_, nullptr);
         if (!mdi_->WindowItemChecked("JulianCal")) mdi_->JulianCal_Click();
     }
-    void Show(double moment) {
-        CurrentMoment = moment;
-        Windows().timeAstro->UpdateStatus();
-    }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     Julian* julian_ = nullptr;
 };
 

@@ -17,22 +17,18 @@
 namespace orv {
 namespace {
 
-class KeysTest : public testing::UiTest {
+class KeysTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 3, 1, 12, 0, 0, 0};
-        app_.Start();
+        StartedUiTest::SetUp();
+        StartOn(2024, 3, 1);
         panel_ = Windows().timeAstro;
-        mdi_ = Windows().mdi;
         QApplication::setActiveWindow(mdi_);
         box_ = panel_->fixedDayNum();
         box_->setFocus();
         platform_->messages.clear();
     }
-    Application app_;
     TimeAstro* panel_ = nullptr;
-    OrvendalMDI* mdi_ = nullptr;
     QLineEdit* box_ = nullptr;
 };
 

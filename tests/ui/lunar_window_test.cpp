@@ -24,6 +24,7 @@
 #include "shell/time_astro.h"
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
+#include "support/report_files.h"
 #include "ui_test_support.h"
 
 namespace orv {
@@ -34,29 +35,20 @@ using testing::FindWidget;
 
 QString Caption(const char* name) { return FindWidget<QLabel>(name)->text(); }
 
+// Whether an event starting with Event is listed under the calendar's name.
 bool Listed(const std::string& calendar, const std::string& event) {
-    for (int i = 1; i <= EventsList().Count(); ++i)
-        if (EventsList().Row(i).cells[0] == calendar + " " && EventsList().Row(i).cells[2].rfind(event, 0) == 0)
-            return true;
-    return false;
+    return testing::EventListed(event, calendar, true);
 }
 
-void Click(QWidget* w) {
-    const QPointF at(2, 2);
-    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using testing::Click;
 
 double CycleStart(int e) { return JDToFixed(1923278.0) + 25101.0 * e; }
 
-class LunarWindowTest : public testing::UiTest {
+class LunarWindowTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 1, 11, 12, 0, 0, 0};
-        BeforeStart();
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2024, 1, 11);
         lunar_ = dynamic_cast<Lunar*>(Windows().lunar);
         ASSERT_NE(lunar_, nullptr);
         if (!mdi_->WindowItemChecked("LunarWindow")) mdi_->LunarWindow_Click();
@@ -64,12 +56,7 @@ protected:
     }
     void TearDown() override {
         if (!folder_.empty()) fs::remove_all(folder_);
-        UiTest::TearDown();
-    }
-    virtual void BeforeStart() {}
-    void Show(double moment) {
-        CurrentMoment = moment;
-        Windows().timeAstro->UpdateStatus();
+        StartedUiTest::TearDown();
     }
     // An era file in the current numbering: era 0 of 25544 days from day Start, then 25101.
     std::string WriteEraFile(double start) {
@@ -82,8 +69,6 @@ protected:
             << start + 25544 + 25101 << "\r\n";
         return path.string();
     }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     Lunar* lunar_ = nullptr;
     fs::path folder_;
 };
@@ -190,10 +175,7 @@ TEST_F(LunarWindowTest, EventsReportsWriteTheirTables) {
     folder_ = fs::temp_directory_path() / ("orv_lunar_window_" + std::to_string(::getpid()));
     fs::create_directories(folder_);
     // The finished dialog is recorded instead of shown modally.
-    const auto shown = Hooks().showReportFinished;
-    std::vector<std::string> finished;
-    Hooks().showReportFinished = [&finished](const std::string&, const std::string&, const std::string& p,
-                                             const std::string&) { finished.push_back(p); };
+    const testing::FinishedReports finished;
     const struct {
         const char* item;
         const char* file;
@@ -216,8 +198,7 @@ TEST_F(LunarWindowTest, EventsReportsWriteTheirTables) {
         EXPECT_EQ(first, c.firstLine) << c.item;
         EXPECT_EQ(SuspendUpdates, 0) << c.item;
     }
-    Hooks().showReportFinished = shown;
-    EXPECT_EQ(finished.size(), 3u);
+    EXPECT_EQ(finished.paths.size(), 3u);
 }
 
 // An era file stored in the preferences: the revert item is offered from start-up, the window

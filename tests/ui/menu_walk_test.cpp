@@ -21,13 +21,11 @@
 namespace orv {
 namespace {
 
-class MenuWalkTest : public testing::UiTest {
+class MenuWalkTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 2, 10, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2024, 2, 10);
     }
 
     struct Snapshot {
@@ -135,8 +133,6 @@ protected:
 
     static constexpr size_t kAnswers = 8;
     static constexpr size_t kColorAnswers = 8;
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
 };
 
 TEST_F(MenuWalkTest, NoEnabledItemIsInert) {

@@ -18,25 +18,17 @@
 namespace orv {
 namespace {
 
-class MonthlyTest : public testing::UiTest {
+class MonthlyTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2023, 1, 31, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2023, 1, 31);
         grid_ = dynamic_cast<Monthly*>(Windows().monthly);
         ASSERT_NE(grid_, nullptr);
         if (!mdi_->WindowItemChecked("CalendarMonth")) mdi_->CalendarMonth_Click();
         grid_->calendars()->setCurrentIndex(Monthly::ISOEntry);
         grid_->calendars()->setCurrentIndex(Monthly::GregorianEntry);
     }
-    void Show(double moment) {
-        CurrentMoment = moment;
-        Windows().timeAstro->UpdateStatus();
-    }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     Monthly* grid_ = nullptr;
 };
 

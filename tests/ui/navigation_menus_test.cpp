@@ -21,19 +21,15 @@
 namespace orv {
 namespace {
 
-class NavigationMenusTest : public testing::UiTest {
+class NavigationMenusTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 2, 10, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2024, 2, 10);
         platform_->beeps = 0;
         platform_->messages.clear();
     }
     QString Text(const char* name) { return mdi_->Item(name)->text(); }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
 };
 
 TEST_F(NavigationMenusTest, JumpByBeyondTheRangeStopsAtTheLimitOnItsOwnSide) {

@@ -34,33 +34,21 @@ std::vector<std::string> PersianRows() {
     return rows;
 }
 
-void Click(QWidget* w) {
-    const QPointF at(2, 2);
-    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using testing::Click;
 
-class PersianWindowTest : public testing::UiTest {
+class PersianWindowTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 3, 20, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2024, 3, 20);
         window_ = dynamic_cast<Persian*>(Windows().persian);
         ASSERT_NE(window_, nullptr);
         if (!mdi_->WindowItemChecked("PersianCal")) mdi_->PersianCal_Click();
         platform_->messages.clear();
     }
-    void Show(double moment) {
-        CurrentMoment = moment;
-        Windows().timeAstro->UpdateStatus();
-    }
     QString DateCaption() const { return window_->thePersianDate()->text(); }
     QCheckBox* Leap() const { return window_->findChild<QCheckBox*>("LeapCheckbox"); }
     QMdiSubWindow* Frame() const { return qobject_cast<QMdiSubWindow*>(window_->parentWidget()); }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     Persian* window_ = nullptr;
 };
 

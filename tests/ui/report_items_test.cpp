@@ -24,44 +24,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReportItemsTest : public testing::UiTest {
+class ReportItemsTest : public testing::ReportUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 2, 10, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
-        folder_ = fs::temp_directory_path() / ("orv_report_items_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        finished_ = Hooks().showReportFinished;
-        Hooks().showReportFinished = [this](const std::string&, const std::string&, const std::string& path,
-                                            const std::string&) { finishedPaths_.push_back(path); };
-    }
-    void TearDown() override {
-        Hooks().showReportFinished = finished_;
-        fs::remove_all(folder_);
-        UiTest::TearDown();
+        ReportUiTest::SetUp();
+        StartOn(2024, 2, 10);
     }
     // Triggers the item with the Save As dialog answering Name; returns the file's text.
-    std::string Run(const char* item, const std::string& name) {
-        platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / name).string(), 0});
-        mdi_->ReportItem(item)->trigger();
-        std::ifstream in(folder_ / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Run(const char* item, const std::string& name) { return RunItem(item, name); }
     void Show(const char* windowItem, bool shown) {
         if (mdi_->WindowItemChecked(windowItem) != shown) mdi_->ClickWindowItem(windowItem);
     }
-    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
-    fs::path folder_;
-    decltype(Hooks().showReportFinished) finished_;
-    std::vector<std::string> finishedPaths_;
+    static bool Has(const std::string& text, const std::string& part) { return testing::Has(text, part); }
 };
 
 TEST_F(ReportItemsTest, EasterComparisonStartsFromTheDisplayedYear) {
@@ -82,7 +56,7 @@ TEST_F(ReportItemsTest, EasterComparisonStartsFromTheDisplayedYear) {
     EXPECT_TRUE(mdi_->Item("UniformEaster")->isChecked());
     EXPECT_EQ(CurrentLocation.ShortName, before.ShortName);
     EXPECT_EQ(SuspendUpdates, 0);
-    EXPECT_EQ(finishedPaths_.size(), 1u);
+    EXPECT_EQ(finished_->paths.size(), 1u);
 }
 
 TEST_F(ReportItemsTest, EachItemIsAvailableWithItsWindow) {

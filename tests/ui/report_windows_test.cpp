@@ -17,6 +17,7 @@
 #include "shell/progress.h"
 #include "shell/report_finished.h"
 #include "shell/window_registry.h"
+#include "support/report_text.h"
 #include "ui_test_support.h"
 
 namespace orv {
@@ -25,12 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FindWidget;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::ReadAll;
 
 // A strict RFC 4180 reader: records end in CR LF; a field in double quotes may hold commas, line
 // breaks and doubled quotes. Throws on anything malformed.
@@ -82,13 +78,10 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
     return records;
 }
 
+// The CR LF lines of a text that must end in CR LF.
 std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t pos; (pos = text.find("\r\n", start)) != std::string::npos; start = pos + 2)
-        lines.push_back(text.substr(start, pos - start));
-    EXPECT_EQ(start, text.size()) << "text after the last CR LF";
-    return lines;
+    EXPECT_TRUE(text.empty() || text.ends_with("\r\n")) << "text after the last CR LF";
+    return testing::CrLfLines(text);
 }
 
 class ReportWindowsTest : public testing::UiTest {

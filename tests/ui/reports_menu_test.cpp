@@ -12,21 +12,18 @@
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/window_registry.h"
+#include "support/report_files.h"
 #include "ui_test_support.h"
 
 namespace orv {
 namespace {
 
-class ReportsMenuTest : public testing::UiTest {
+class ReportsMenuTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 2, 10, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2024, 2, 10);
     }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
 };
 
 TEST_F(ReportsMenuTest, EveryItemIsPresent) {
@@ -58,14 +55,12 @@ TEST_F(ReportsMenuTest, TwilightForMonthWritesTheDisplayedMonth) {
     namespace fs = std::filesystem;
     const fs::path path = fs::temp_directory_path() / ("orv_reports_menu_" + std::to_string(::getpid()) + ".csv");
     platform_->saveAsAnswers.push_back(SaveAsAnswer{path.string(), 0});
-    // The finished dialog is recorded instead of shown modally.
-    const auto shown = Hooks().showReportFinished;
-    std::string finishedPath;
-    Hooks().showReportFinished = [&finishedPath](const std::string&, const std::string&, const std::string& p,
-                                                 const std::string&) { finishedPath = p; };
-    mdi_->ReportItem("AstroMonth")->trigger();
-    Hooks().showReportFinished = shown;
-    EXPECT_EQ(finishedPath, path.string());
+    {
+        // The finished dialog is recorded instead of shown modally.
+        const testing::FinishedReports finished;
+        mdi_->ReportItem("AstroMonth")->trigger();
+        EXPECT_EQ(finished.LastPath(), path.string());
+    }
     ASSERT_EQ(platform_->saveAsRequests.size(), 1u);
     EXPECT_EQ(platform_->saveAsRequests[0].defaultName, "Greenwich-Twilight-Astro-Info-2024-Feb");
     EXPECT_TRUE(fs::exists(path));

@@ -24,33 +24,25 @@ namespace {
 
 using testing::FindWidget;
 
-class TimePanelTest : public testing::UiTest {
+class TimePanelTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 3, 1, 12, 0, 0, 0};
-        app_.Start();
+        StartedUiTest::SetUp();
+        StartOn(2024, 3, 1);
         panel_ = Windows().timeAstro;
-        mdi_ = Windows().mdi;
         platform_->messages.clear();
         platform_->beeps = 0;
     }
-    void TearDown() override { UiTest::TearDown(); }
+    void TearDown() override { StartedUiTest::TearDown(); }
 
     QString Label(const char* name) { return FindWidget<QLabel>(name)->text(); }
     void Type(const QString& text) {
         panel_->fixedDayNum()->setText(text);
         panel_->FixedDayNum_LostFocus();
     }
-    bool EventListed(const std::string& text) {
-        for (int i = 1; i <= EventsList().Count(); ++i)
-            if (EventsList().Row(i).cells[2] == text) return true;
-        return false;
-    }
+    static bool EventListed(const std::string& text) { return testing::EventListed(text); }
 
-    Application app_;
     TimeAstro* panel_ = nullptr;
-    OrvendalMDI* mdi_ = nullptr;
 };
 
 TEST_F(TimePanelTest, StartFillsEveryValue) {

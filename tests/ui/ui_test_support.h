@@ -3,11 +3,23 @@
 #pragma once
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "foundation/events_model.h"
 #include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"
+#include "shell/application.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/time_astro.h"
+#include "shell/window_registry.h"
+#include "support/report_files.h"
+#include "support/report_text.h"
 
 namespace orv::testing {
 
@@ -24,12 +36,75 @@ T* FindWidget(const QString& name) {
     return nullptr;
 }
 
+// Whether the events list holds Event (in full, or only its start when Prefix), under Calendar's
+// name when one is given.
+inline bool EventListed(const std::string& event, const std::string& calendar = "", bool prefix = false) {
+    for (int i = 1; i <= EventsList().Count(); ++i) {
+        const auto& cells = EventsList().Row(i).cells;
+        const bool text = prefix ? cells[2].rfind(event, 0) == 0 : cells[2] == event;
+        if (text && (calendar.empty() || cells[0] == calendar + " ")) return true;
+    }
+    return false;
+}
+
+// A left click on a widget, as the user gives it.
+inline void Click(QWidget* w) {
+    const QPointF at(2, 2);
+    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
 // Every window test starts from the start-up state with the scripted platform installed.
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetSharedState(); }
     void TearDown() override { ResetSharedState(); }
     ScopedScriptedPlatform platform_;
+};
+
+// A window test on the started program: StartOn sets the clock to noon of a day and starts it.
+class StartedUiTest : public UiTest {
+protected:
+    void StartOn(int year, int month, int day) {
+        platform_->clock = {year, month, day, 12, 0, 0, 0};
+        BeforeStart();
+        app_.Start();
+        mdi_ = Windows().mdi;
+        AfterStart();
+    }
+    // What a test prepares once the clock is set, before the program starts.
+    virtual void BeforeStart() {}
+    // What a test changes once the program has started.
+    virtual void AfterStart() {}
+    // Makes Moment the current one and refreshes every window, as the clock's tick would.
+    static void Show(double moment) {
+        CurrentMoment = moment;
+        Windows().timeAstro->UpdateStatus();
+    }
+
+    Application app_;
+    OrvendalMDI* mdi_ = nullptr;
+};
+
+// A started-program test that writes reports into a folder of its own, with the report-finished
+// dialog recorded instead of shown.
+class ReportUiTest : public StartedUiTest {
+protected:
+    void AfterStart() override { finished_.emplace(); }
+    void TearDown() override {
+        finished_.reset();
+        StartedUiTest::TearDown();
+    }
+    // Answers the Save As dialog with Name in the folder and triggers the Reports item; the file's
+    // text ("" when none was written).
+    std::string RunItem(const char* item, const std::string& name) {
+        platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / name).string(), 0});
+        mdi_->ReportItem(item)->trigger();
+        return ReadAll(folder_ / name);
+    }
+
+    ScratchFolder folder_{"orv_ui_report_"};
+    std::optional<FinishedReports> finished_;
 };
 
 }  // namespace orv::testing

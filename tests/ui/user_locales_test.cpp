@@ -21,13 +21,11 @@ namespace {
 
 using testing::FindWidget;
 
-class UserLocalesTest : public testing::UiTest {
+class UserLocalesTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 3, 1, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        StartedUiTest::SetUp();
+        StartOn(2024, 3, 1);
         user_ = Windows().user;
         ASSERT_NE(user_, nullptr);
         platform_->messages.clear();
@@ -64,8 +62,6 @@ protected:
         return frame && frame->isVisible();
     }
 
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     User* user_ = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/window_registry.h"
+#include "support/report_files.h"
 #include "ui_test_support.h"
 
 namespace orv {
@@ -19,24 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class YermEraMenuTest : public testing::UiTest {
+class YermEraMenuTest : public testing::StartedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 2, 10, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
-        folder_ = fs::temp_directory_path() / ("orv_yerm_menu_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        StartedUiTest::SetUp();
+        StartOn(2024, 2, 10);
     }
-    void TearDown() override {
-        fs::remove_all(folder_);
-        UiTest::TearDown();
-    }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
-    fs::path folder_;
+    testing::ScratchFolder folder_{"orv_yerm_menu_"};
 };
 
 TEST_F(YermEraMenuTest, EachItemAsksForItsOwnReport) {
@@ -69,14 +59,12 @@ TEST_F(YermEraMenuTest, EachItemAsksForItsOwnReport) {
 TEST_F(YermEraMenuTest, MoladReportInstallsItsEraFile) {
     const fs::path report = folder_ / "Molad.htm";
     platform_->saveAsAnswers.push_back(SaveAsAnswer{report.string(), 0});
-    // The finished dialog is recorded instead of shown modally.
-    const auto shown = Hooks().showReportFinished;
-    std::string finishedPath;
-    Hooks().showReportFinished = [&finishedPath](const std::string&, const std::string&, const std::string& p,
-                                                 const std::string&) { finishedPath = p; };
-    mdi_->ReportItem("ReportYermMolad")->trigger();
-    Hooks().showReportFinished = shown;
-    EXPECT_EQ(finishedPath, report.string());
+    {
+        // The finished dialog is recorded instead of shown modally.
+        const testing::FinishedReports finished;
+        mdi_->ReportItem("ReportYermMolad")->trigger();
+        EXPECT_EQ(finished.LastPath(), report.string());
+    }
     EXPECT_TRUE(fs::exists(report));
     EXPECT_TRUE(fs::exists(folder_ / "Molad.txt"));
     EXPECT_EQ(YermEraPath, (folder_ / "Molad.txt").string());

@@ -257,7 +257,7 @@ TEST_F(TwilightReportTest, CrescentNotesFallOnTheScannedDays) {
         const std::string file = c.name + std::to_string(c.year) + ".tab";
         Answer(file);
         ASSERT_TRUE(ReportTwilight(true, false, false));
-        const auto lines = Lines(ReadAll(folder_ / file));
+        const auto lines = LinesOf(ReadAll(folder_ / file));
         const double jan1 = GregorianToFixed(c.year, 1, 1);
         const double dec31 = GregorianToFixed(c.year, 12, 31);
         std::vector<double> oldNotes, newNotes;

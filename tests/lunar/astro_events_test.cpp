@@ -154,11 +154,11 @@ TEST_F(AstroEventsTest, CrescentsSeenOnTheNewMoonsOwnDateStayInTheirRows) {
         CurrentMoment = GregorianToFixed(c.year, c.month, c.day) + 1;
         const fs::path path = Answer(c.place->ShortName + std::to_string(c.year) + ".csv");
         ASSERT_TRUE(AstroEvents("Basic Yerm Cycle (17+17+15=49 months)", 3));
-        const auto lines = Lines(path);
+        const auto lines = ReportLines(path);
         const size_t head = IndexOf(lines, "\"Month#\"");
         ASSERT_LT(head + 3, lines.size());
         std::vector<std::vector<std::string>> rows;
-        for (size_t i = 1; i <= 3; ++i) rows.push_back(CsvFields(lines[head + i]));
+        for (size_t i = 1; i <= 3; ++i) rows.push_back(CsvTexts(lines[head + i]));
         EXPECT_EQ(Floor(StandardToUniversal(std::stod(rows[0][3]))), GregorianToFixed(c.year, c.month, c.day));
         EXPECT_EQ(Floor(std::stod(rows[0][c.column])), GregorianToFixed(c.year, c.seenMonth, c.seenDay));
         // Every sighting lies within five days of its own new moon's date: from it on for the new

@@ -76,5 +76,37 @@ TEST_F(StartupTest, CalendarWindowsShowAllTheirControls) {
     EXPECT_GE(checked, 4);
 }
 
+// A step can bring a longer date text than the first start showed (day 10, day 100, a long month
+// name): every calendar window's frame still shows all of its controls.
+TEST_F(StartupTest, CalendarWindowsStillShowAllTheirControlsAfterSteps) {
+    Application app;
+    app.Start();
+    QApplication::processEvents();
+    const double start = CurrentMoment;
+    const std::pair<const char*, RefreshedWindow* WindowRegistry::*> windows[] = {
+        {"GregCal", &WindowRegistry::gregorian}, {"SymCal", &WindowRegistry::symmetry},
+        {"HebrewCal", &WindowRegistry::hebrew},  {"JulianCal", &WindowRegistry::julian},
+        {"PersianCal", &WindowRegistry::persian}, {"OrientCal", &WindowRegistry::chinese},
+        {"LunarWindow", &WindowRegistry::lunar}};
+    for (const auto& [item, slot] : windows) {
+        auto* window = dynamic_cast<QWidget*>(Windows().*slot);
+        if (window && !window->isVisible()) Windows().mdi->findChild<QAction*>(item)->trigger();
+    }
+    for (const double step : {2.0, 150.0, 5000.0}) {
+        CurrentMoment = start + step;
+        Windows().timeAstro->UpdateStatus();
+        QApplication::processEvents();
+        for (const auto& [item, slot] : windows) {
+            auto* window = dynamic_cast<QWidget*>(Windows().*slot);
+            if (!window) continue;
+            ASSERT_TRUE(window->isVisible()) << item;
+            auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+            ASSERT_NE(frame, nullptr) << item;
+            EXPECT_GE(frame->width(), frame->sizeHint().width()) << item << " +" << step;
+            EXPECT_GE(frame->height(), frame->sizeHint().height()) << item << " +" << step;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orv

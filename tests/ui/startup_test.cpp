@@ -17,6 +17,13 @@ using testing::FindWidget;
 
 class StartupTest : public testing::UiTest {};
 
+// The calendar windows: their Window-menu items and their registry slots.
+const std::pair<const char*, RefreshedWindow* WindowRegistry::*> kCalendarWindows[] = {
+    {"GregCal", &WindowRegistry::gregorian}, {"SymCal", &WindowRegistry::symmetry},
+    {"HebrewCal", &WindowRegistry::hebrew},  {"JulianCal", &WindowRegistry::julian},
+    {"PersianCal", &WindowRegistry::persian}, {"OrientCal", &WindowRegistry::chinese},
+    {"LunarWindow", &WindowRegistry::lunar}};
+
 TEST_F(StartupTest, MainWindowShowsMenuBarAndTimePanel) {
     Application app;
     app.Start();
@@ -55,12 +62,7 @@ TEST_F(StartupTest, CalendarWindowsShowAllTheirControls) {
         return frame->width() >= hint.width() && frame->height() >= hint.height();
     };
     int checked = 0;
-    const std::pair<const char*, RefreshedWindow* WindowRegistry::*> windows[] = {
-        {"GregCal", &WindowRegistry::gregorian}, {"SymCal", &WindowRegistry::symmetry},
-        {"HebrewCal", &WindowRegistry::hebrew},  {"JulianCal", &WindowRegistry::julian},
-        {"PersianCal", &WindowRegistry::persian}, {"OrientCal", &WindowRegistry::chinese},
-        {"LunarWindow", &WindowRegistry::lunar}};
-    for (const auto& [item, slot] : windows) {
+    for (const auto& [item, slot] : kCalendarWindows) {
         auto* window = dynamic_cast<QWidget*>(Windows().*slot);
         if (!window) continue;
         auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
@@ -83,12 +85,7 @@ TEST_F(StartupTest, CalendarWindowsStillShowAllTheirControlsAfterSteps) {
     app.Start();
     QApplication::processEvents();
     const double start = CurrentMoment;
-    const std::pair<const char*, RefreshedWindow* WindowRegistry::*> windows[] = {
-        {"GregCal", &WindowRegistry::gregorian}, {"SymCal", &WindowRegistry::symmetry},
-        {"HebrewCal", &WindowRegistry::hebrew},  {"JulianCal", &WindowRegistry::julian},
-        {"PersianCal", &WindowRegistry::persian}, {"OrientCal", &WindowRegistry::chinese},
-        {"LunarWindow", &WindowRegistry::lunar}};
-    for (const auto& [item, slot] : windows) {
+    for (const auto& [item, slot] : kCalendarWindows) {
         auto* window = dynamic_cast<QWidget*>(Windows().*slot);
         if (window && !window->isVisible()) Windows().mdi->findChild<QAction*>(item)->trigger();
     }
@@ -96,7 +93,7 @@ TEST_F(StartupTest, CalendarWindowsStillShowAllTheirControlsAfterSteps) {
         CurrentMoment = start + step;
         Windows().timeAstro->UpdateStatus();
         QApplication::processEvents();
-        for (const auto& [item, slot] : windows) {
+        for (const auto& [item, slot] : kCalendarWindows) {
             auto* window = dynamic_cast<QWidget*>(Windows().*slot);
             if (!window) continue;
             ASSERT_TRUE(window->isVisible()) << item;

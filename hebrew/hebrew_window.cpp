@@ -4,11 +4,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
@@ -73,6 +76,22 @@ std::vector<StatusPanels::PanelSpec> LegendSpecs() {
     return specs;
 }
 
+// The legends name their panels in words longer than the keys the panels are sized by, and a holy
+// day's legend ("Shabbat Ends") is longer still. A panel and the one under it both take the width
+// of the wider text, so that nothing is cut and the two bars stay aligned; widths only grow.
+void MatchPanelWidths(StatusPanels& values, StatusPanels& legends) {
+    for (int i = 0; i < values.count(); ++i) {
+        QLabel* value = values.panel(values.key(i));
+        QLabel* legend = legends.panel(values.key(i));
+        if (!value || !legend) continue;
+        const int text = std::max(value->fontMetrics().horizontalAdvance(value->text()),
+                                  legend->fontMetrics().horizontalAdvance(legend->text()));
+        const int width = std::max({value->minimumWidth(), legend->minimumWidth(), text + 10});
+        value->setMinimumWidth(width);
+        legend->setMinimumWidth(width);
+    }
+}
+
 }  // namespace
 
 // ---- The month grid's view ---------------------------------------------------------------------
@@ -123,6 +142,7 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
     dawnDuskLegends_ = new StatusPanels("DawnDuskLegends", LegendSpecs(), this);
     dawnDusk_->panelClick = [this](const QString& key) { DawnDusk_PanelClick(key); };
     dawnDuskLegends_->panelClick = [this](const QString& key) { DawnDusk_PanelClick(key); };
+    MatchPanelWidths(*dawnDusk_, *dawnDuskLegends_);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(hebrewDate_, 0, 0, 1, 2);
@@ -215,6 +235,7 @@ void Hebrew::ShowZmanim(const HebrewDayRecord& tomorrow) {
                 if (!p.toolTip.empty()) dawnDusk_->setToolTip(p.key, Q(p.toolTip));
             }
             dawnDuskLegends_->setText("Tzait", Q(z.tzaitLegend));
+            MatchPanelWidths(*dawnDusk_, *dawnDuskLegends_);
         }
         if (dawnDusk_->isHidden()) {
             SetFrameHeight(fullHeight_);

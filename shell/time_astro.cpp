@@ -313,6 +313,12 @@ void TimeAstro::UpdateStatus() {
         EventsList().SetRedraw(true);
         throw;
     }
+    // A date text can be longer than any shown before (day 100 after day 99): its window's frame
+    // grows to show it whole. The registry is empty while the main window is taken down.
+    const WindowRegistry& w = Windows();
+    if (w.mdi)
+        for (RefreshedWindow* window : {w.lunar, w.symmetry, w.gregorian, w.julian, w.persian, w.chinese, w.hebrew})
+            w.mdi->FitFrame(dynamic_cast<QWidget*>(window));
     if (SuspendUpdates < 0) SuspendUpdates = 0;
 }
 

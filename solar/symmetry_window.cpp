@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include <algorithm>
+
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/holidays.h"
@@ -59,7 +61,7 @@ constexpr int kNewYearItem = 17;
 constexpr int kLeapCycleItem = 18;
 constexpr int kFixedEasterItem = 35;
 
-// Status-grid column widths in twips (15 twips a pixel at 96 DPI).
+// Status-grid column widths in twips (15 twips a pixel at 96 DPI): the least each column gets.
 constexpr int kColumnTwips[5] = {860, 720, 640, 820, 1100};
 
 }  // namespace
@@ -106,10 +108,8 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
     symStatusGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     symStatusGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     symStatusGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    int width = 0;
     for (int c = 0; c < 5; ++c) {
         symStatusGrid_->setColumnWidth(c, kColumnTwips[c] / 15);
-        width += kColumnTwips[c] / 15;
         for (int r = 0; r < 4; ++r) {
             auto* item = new QTableWidgetItem();
             item->setTextAlignment(c == 0 ? (Qt::AlignRight | Qt::AlignVCenter) : Qt::AlignCenter);
@@ -117,7 +117,7 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
         }
     }
     for (int r = 0; r < 4; ++r) symStatusGrid_->setRowHeight(r, 260 / 15);
-    symStatusGrid_->setFixedSize(width + 98 / 15, 1056 / 15);
+    FitStatusGrid();
     connect(symStatusGrid_, &QTableWidget::cellClicked, this, [this](int row, int) { SymStatusGrid_Click(row); });
     connect(symStatusGrid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { PickSymColor(true); });
     symStatusGrid_->viewport()->installEventFilter(this);
@@ -267,6 +267,7 @@ void Symmetry::Update() {
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 5; ++col)
             symStatusGrid_->item(row, col)->setText(Q(cells[static_cast<size_t>(row)][static_cast<size_t>(col)]));
+    FitStatusGrid();
     if (SymLeapRule == "RAY" || SymLeapRule == "MOY")
         fixedMeanYear_->setText(Q(NumberText(ProgressiveYearLength(CurrentMoment))));
     else
@@ -275,6 +276,24 @@ void Symmetry::Update() {
     symCycleInfo_->setText(Q(cycle));
     symCycleInfo_->setVisible(!cycle.empty());
     leapCheckbox_->setChecked(r.IsLeap);
+}
+
+void Symmetry::FitStatusGrid() {
+    // The designed widths are too narrow for the count texts in most fonts. A column or row only
+    // grows, so that the grid does not jump about as the user steps through the days.
+    for (int c = 0; c < symStatusGrid_->columnCount(); ++c) {
+        const int before = symStatusGrid_->columnWidth(c);
+        symStatusGrid_->resizeColumnToContents(c);
+        symStatusGrid_->setColumnWidth(c, std::max(before, symStatusGrid_->columnWidth(c)));
+    }
+    for (int r = 0; r < symStatusGrid_->rowCount(); ++r) {
+        const int before = symStatusGrid_->rowHeight(r);
+        symStatusGrid_->resizeRowToContents(r);
+        symStatusGrid_->setRowHeight(r, std::max(before, symStatusGrid_->rowHeight(r)));
+    }
+    const int frame = 2 * symStatusGrid_->frameWidth();
+    symStatusGrid_->setFixedSize(symStatusGrid_->horizontalHeader()->length() + frame,
+                                 symStatusGrid_->verticalHeader()->length() + frame);
 }
 
 void Symmetry::SetSymTitle() {

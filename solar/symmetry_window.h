@@ -77,6 +77,8 @@ private:
     void QuarterStructureSet(const std::string& oldStructure);
     void RefreshMonthGrid(bool monthCountMayChange);
     void ReportSymLeap();
+    // Widens the status grid's columns and rows to their texts and the grid to its cells.
+    void FitStatusGrid();
 
     ValueLabel* symmetryDateBox_;
     ValueLabel* symCycleInfo_;

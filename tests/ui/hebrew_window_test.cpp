@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -91,6 +92,37 @@ TEST_F(HebrewWindowTest, ZmanimBarsFollowTheTimePanel) {
     EXPECT_EQ(platform_->clipboard, "");
     hebrew_->DawnDusk_PanelClick("Dawn");
     EXPECT_EQ(platform_->clipboard, "Dawn (Maimonides) = " + Bar("DawnDusk")->text("Dawn").toStdString() + "\r\n");
+}
+
+// Each legend is as wide as its text, a holy day's longer legend included, and stays above the
+// value it names.
+TEST_F(HebrewWindowTest, ZmanimLegendsShowTheirWholeText) {
+    QCheckBox* box = Windows().timeAstro->showDawnDusk();
+    if (!box->isChecked()) box->click();
+    const struct {
+        double day;
+        const char* tzait;
+    } cases[] = {
+        {G(2024, 3, 5), "Three Stars"},  // a plain weekday
+        {G(2024, 3, 9), "Shabbat Ends"},
+        {G(2023, 9, 25), "Yom Tov Ends"},  // Yom Kippur
+    };
+    for (const auto& c : cases) {
+        Show(c.day);
+        QApplication::processEvents();
+        ASSERT_EQ(Bar("DawnDuskLegends")->text("Tzait"), c.tzait);
+        StatusPanels* values = Bar("DawnDusk");
+        StatusPanels* legends = Bar("DawnDuskLegends");
+        for (int i = 0; i < legends->count(); ++i) {
+            const QString key = legends->key(i);
+            for (const QLabel* panel : {legends->panel(key), values->panel(key)})
+                EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()))
+                    << c.tzait << " '" << panel->text().toStdString() << "'";
+            EXPECT_EQ(legends->panel(key)->geometry().left(), values->panel(key)->geometry().left())
+                << key.toStdString();
+            EXPECT_EQ(legends->panel(key)->width(), values->panel(key)->width()) << key.toStdString();
+        }
+    }
 }
 
 TEST_F(HebrewWindowTest, UpdateWhileSuspendedDoesNothing) {

@@ -17,6 +17,13 @@ using testing::FindWidget;
 
 class StartupTest : public testing::UiTest {};
 
+// The calendar windows: their Window-menu items and their registry slots.
+const std::pair<const char*, RefreshedWindow* WindowRegistry::*> kCalendarWindows[] = {
+    {"GregCal", &WindowRegistry::gregorian}, {"SymCal", &WindowRegistry::symmetry},
+    {"HebrewCal", &WindowRegistry::hebrew},  {"JulianCal", &WindowRegistry::julian},
+    {"PersianCal", &WindowRegistry::persian}, {"OrientCal", &WindowRegistry::chinese},
+    {"LunarWindow", &WindowRegistry::lunar}};
+
 TEST_F(StartupTest, MainWindowShowsMenuBarAndTimePanel) {
     Application app;
     app.Start();
@@ -55,12 +62,7 @@ TEST_F(StartupTest, CalendarWindowsShowAllTheirControls) {
         return frame->width() >= hint.width() && frame->height() >= hint.height();
     };
     int checked = 0;
-    const std::pair<const char*, RefreshedWindow* WindowRegistry::*> windows[] = {
-        {"GregCal", &WindowRegistry::gregorian}, {"SymCal", &WindowRegistry::symmetry},
-        {"HebrewCal", &WindowRegistry::hebrew},  {"JulianCal", &WindowRegistry::julian},
-        {"PersianCal", &WindowRegistry::persian}, {"OrientCal", &WindowRegistry::chinese},
-        {"LunarWindow", &WindowRegistry::lunar}};
-    for (const auto& [item, slot] : windows) {
+    for (const auto& [item, slot] : kCalendarWindows) {
         auto* window = dynamic_cast<QWidget*>(Windows().*slot);
         if (!window) continue;
         auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
@@ -74,6 +76,33 @@ TEST_F(StartupTest, CalendarWindowsShowAllTheirControls) {
         ++checked;
     }
     EXPECT_GE(checked, 4);
+}
+
+// A step can bring a longer date text than the first start showed (day 10, day 100, a long month
+// name): every calendar window's frame still shows all of its controls.
+TEST_F(StartupTest, CalendarWindowsStillShowAllTheirControlsAfterSteps) {
+    Application app;
+    app.Start();
+    QApplication::processEvents();
+    const double start = CurrentMoment;
+    for (const auto& [item, slot] : kCalendarWindows) {
+        auto* window = dynamic_cast<QWidget*>(Windows().*slot);
+        if (window && !window->isVisible()) Windows().mdi->findChild<QAction*>(item)->trigger();
+    }
+    for (const double step : {2.0, 150.0, 5000.0}) {
+        CurrentMoment = start + step;
+        Windows().timeAstro->UpdateStatus();
+        QApplication::processEvents();
+        for (const auto& [item, slot] : kCalendarWindows) {
+            auto* window = dynamic_cast<QWidget*>(Windows().*slot);
+            if (!window) continue;
+            ASSERT_TRUE(window->isVisible()) << item;
+            auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+            ASSERT_NE(frame, nullptr) << item;
+            EXPECT_GE(frame->width(), frame->sizeHint().width()) << item << " +" << step;
+            EXPECT_GE(frame->height(), frame->sizeHint().height()) << item << " +" << step;
+        }
+    }
 }
 
 }  // namespace

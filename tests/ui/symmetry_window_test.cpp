@@ -1,10 +1,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <unistd.h>
@@ -226,6 +230,55 @@ TEST(SymmetryWindowPrefsTest, ChosenRuleStructureAndLayoutComeBack) {
         EXPECT_EQ(Windows().symmetry ? dynamic_cast<QWidget*>(Windows().symmetry)->windowTitle().toStdString() : "",
                   "93/524 Symmetry001 (start Monday), Leap Week after December");
         Windows().mdi->MenuExit_Click();
+    }
+    ResetSharedState();
+}
+
+// At the first start (the clock's default day) and after steps to longer counts, every cell of the
+// status grid shows its whole text, the grid shows every cell, and the window shows the whole grid.
+TEST(SymmetryStatusGridTest, EveryCellShowsItsWholeText) {
+    ResetSharedState();
+    ScopedScriptedPlatform platform;
+    Application app;
+    app.Start();
+    QApplication::processEvents();
+    auto* sym = dynamic_cast<Symmetry*>(Windows().symmetry);
+    ASSERT_NE(sym, nullptr);
+    auto* grid = FindWidget<QTableWidget>("SymStatusGrid");
+    ASSERT_NE(grid, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(sym->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    // The item view's text margin on each side of a cell; a wider text is elided.
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const struct {
+        double moment;  // 0: the start-up day
+        const char* yearDay;
+        const char* quarterWeek;
+    } cases[] = {
+        {0, "1+363=364", "1+12=13"},
+        {SymToFixed(2001, 5, 32) + 0.5, "151+213=364", "9+4=13"},
+        {SymNewYear(2027, false) - 0.5, "371+0=371", "14+0=14"},  // the last day of a leap year
+    };
+    for (const auto& c : cases) {
+        if (c.moment != 0) {
+            CurrentMoment = c.moment;
+            Windows().timeAstro->UpdateStatus();
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(grid->item(1, 4)->text(), c.yearDay);
+        ASSERT_EQ(grid->item(2, 3)->text(), c.quarterWeek);
+        for (int row = 0; row < grid->rowCount(); ++row)
+            for (int col = 0; col < grid->columnCount(); ++col) {
+                const QTableWidgetItem* item = grid->item(row, col);
+                const int text = QFontMetrics(item->font()).horizontalAdvance(item->text());
+                EXPECT_GE(grid->columnWidth(col), text + 2 * margin)
+                    << c.yearDay << " '" << item->text().toStdString() << "'";
+                EXPECT_GE(grid->rowHeight(row), QFontMetrics(item->font()).height()) << c.yearDay << " row " << row;
+            }
+        EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length()) << c.yearDay;
+        EXPECT_GE(grid->viewport()->height(), grid->verticalHeader()->length()) << c.yearDay;
+        EXPECT_GE(frame->width(), frame->sizeHint().width()) << c.yearDay;
+        EXPECT_GE(frame->height(), frame->sizeHint().height()) << c.yearDay;
     }
     ResetSharedState();
 }

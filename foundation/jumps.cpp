@@ -110,7 +110,8 @@ double LunarEventJump(double cm, int dir) {
         if (p <= 90) {
             const double v = FromStandard(Search(c.crescentAfter, cm - 10));
             if (v != Never && v < cm) return v;
-            if (p == 0) return FromStandard(Search(c.oldCrescentBefore, cm));
+            // At the new moon itself, its own morning's old crescent still belongs to this lunation.
+            if (p == 0) return FromStandard(lunar::LastOldCrescentBeforeNewMoon(UniversalToStandard(cm)));
             return lunar::NewMoonBefore(cm + 1);
         }
         if (p <= 180) return RefineLunarPhase(lunar::PhaseBefore(cm + 1, 90), 90);
@@ -120,8 +121,9 @@ double LunarEventJump(double cm, int dir) {
         return RefineLunarPhase(lunar::PhaseBefore(cm + 1, 270), 270);
     }
     if (p < 90) {
+        // The lunation's first crescent, which may be seen on the new moon's own evening.
         const double m = lunar::NewMoonAfter(cm - 10);
-        const double v = FromStandard(Search(c.crescentAfter, m));
+        const double v = FromStandard(lunar::FirstCrescentAfterNewMoon(UniversalToStandard(m)));
         if (v != Never && cm < v) return v;
         return RefineLunarPhase(lunar::PhaseAfter(cm - 1, 90), 90);
     }

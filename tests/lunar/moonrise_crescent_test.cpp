@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/gregorian.h"
+#include "foundation/jumps.h"
 #include "foundation/location.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
@@ -190,6 +191,35 @@ TEST_F(CrescentTest, SightingOnTheNewMoonsOwnDateBelongsToItsLunation) {
                 EXPECT_NE(Floor(lunar::VisibleOldCrescentBefore(newMoon)), seen);
             }
         }
+    }
+}
+
+// The Previous/Next lunar-event items from a new moon: a crescent seen on the new moon's own date
+// is the lunation's first (last) one, not the day after (before).
+TEST_F(CrescentTest, LunarEventJumpsStopAtACrescentSeenOnTheNewMoonsOwnDate) {
+    const struct {
+        double latitude, longitude, zone;
+        int dir;
+        int32_t year;
+        int16_t month, day;    // the new moon's universal date
+        int16_t seenMonth, seenDay;  // the sighting's local date
+    } cases[] = {
+        {51.4778, 0, 0, +1, 2026, 6, 15, 6, 15},          // Greenwich: new crescent that evening
+        {51.4778, 0, 0, +1, 2025, 5, 27, 5, 27},
+        {40.7128, -74.006, -5, -1, 2026, 6, 15, 6, 14},  // New York: old crescent that morning
+        {31.78, 35.23, 2, -1, 2026, 5, 16, 5, 16},        // Jerusalem
+        {31.78, 35.23, 2, +1, 2026, 5, 16, 5, 17},        // seen only the next evening
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) +
+                     " dir " + std::to_string(c.dir) + " at " + NumberText(c.latitude));
+        Place(c.latitude, c.longitude, c.zone);
+        const double newMoon = NewMoonAfter(GregorianToFixed(c.year, c.month, c.day));
+        // Forward from a few minutes after the conjunction; backward from the conjunction itself.
+        const double from = c.dir > 0 ? newMoon + 0.003 : newMoon;
+        const double to = LunarEventJump(from, c.dir);
+        EXPECT_EQ(Floor(UniversalToStandard(to)), GregorianToFixed(c.year, c.seenMonth, c.seenDay));
+        EXPECT_TRUE(c.dir > 0 ? to > from : to < from);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "hebrew/excess_fraction.h"
 #include "hebrew/names.h"
 #include "lunar/lunations.h"
+#include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
 #include "platform/platform.h"
 
@@ -482,6 +483,9 @@ void InstallEraFile(const std::string& eraPath, const YermEraReportHooks& hooks)
     lunar::ResetYermCalendar();
     if (hooks.refreshLunar) hooks.refreshLunar();
     YermEraPath = eraPath;
+    // The calendar changes now, so its titles and the revert item follow even while the lunar
+    // window is hidden.
+    lunar::FixedToYermRecord(lunar::YermCalendarRecord(), CurrentMoment);
 }
 
 void Tell(const std::string& text) {

@@ -57,6 +57,13 @@ TEST_F(YermEraMenuTest, EachItemAsksForItsOwnReport) {
 }
 
 TEST_F(YermEraMenuTest, MoladReportInstallsItsEraFile) {
+    // With the lunar window closed, the revert item still follows the newly installed file.
+    QAction* lunarItem = mdi_->findChild<QAction*>("LunarWindow");
+    ASSERT_NE(lunarItem, nullptr);
+    if (lunarItem->isChecked()) lunarItem->trigger();
+    QAction* revert = mdi_->findChild<QAction*>("RevertYerm52");
+    ASSERT_NE(revert, nullptr);
+    EXPECT_FALSE(revert->isEnabled());
     const fs::path report = folder_ / "Molad.htm";
     platform_->saveAsAnswers.push_back(SaveAsAnswer{report.string(), 0});
     {
@@ -68,6 +75,7 @@ TEST_F(YermEraMenuTest, MoladReportInstallsItsEraFile) {
     EXPECT_TRUE(fs::exists(report));
     EXPECT_TRUE(fs::exists(folder_ / "Molad.txt"));
     EXPECT_EQ(YermEraPath, (folder_ / "Molad.txt").string());
+    EXPECT_TRUE(revert->isEnabled());
     EXPECT_EQ(SuspendUpdates, 0);
 }
 

@@ -250,7 +250,6 @@ void TimeAstro::Form_Load() {
     }
     if (SuspendUpdates > 0) --SuspendUpdates;
     UpdateStatus();
-    for (const char* name : kLoadedWindows) mdi_->FitFrame(ChildWindow(name));
 
     if (const auto it = WindowCreators().find("User"); it != WindowCreators().end() && !ChildWindow("User")) {
         it->second(mdi_);

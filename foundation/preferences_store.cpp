@@ -307,6 +307,10 @@ const std::vector<PlacedWindow>& PlacedWindows() {
 
 std::string KeptKey(const std::string& section, const std::string& key) { return section + "/" + key; }
 
+int32_t KeptColor(const std::string& key, int32_t def) {
+    return ParseLongSetting(KeptValue("Color", key, "")).value_or(def);
+}
+
 std::string KeptValue(const std::string& section, const std::string& key, const std::string& def) {
     const auto it = KeptPreferences.find(KeptKey(section, key));
     return it == KeptPreferences.end() ? def : it->second;

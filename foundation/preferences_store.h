@@ -88,6 +88,8 @@ const std::vector<PlacedWindow>& PlacedWindows();
 std::string KeptKey(const std::string& section, const std::string& key);
 std::string KeptValue(const std::string& section, const std::string& key, const std::string& def);
 void KeepValue(const std::string& section, const std::string& key, const std::string& value);
+// A kept colour of section "Color" (a whole number), Def when it is missing or unreadable.
+int32_t KeptColor(const std::string& key, int32_t def = 0);
 
 // Erases the application "Orvendal"; the user-defined locales ("Orvendal-UDLs") stay.
 void DeleteAllPrefs();

@@ -29,6 +29,7 @@
 #include "hebrew/yerm_era_report.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/qt_text.h"
 #include "shell/status_panels.h"
 #include "shell/time_astro.h"
 #include "shell/twips.h"
@@ -39,8 +40,6 @@ namespace {
 
 const bool kRegistered =
     RegisterWindow({"Hebrew", &WindowRegistry::hebrew, [](OrvendalMDI* mdi) { return new Hebrew(mdi); }});
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The zmanim panels: key, description, designed tooltip, legend text.
 struct PanelDesign {

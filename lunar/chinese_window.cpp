@@ -24,6 +24,7 @@
 #include "lunar/oriental_report.h"
 #include "lunar/oriental_view.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/qt_text.h"
 #include "shell/value_label.h"
 #include "solar/symmetry_texts.h"
 
@@ -32,8 +33,6 @@ namespace {
 
 const bool kRegistered =
     RegisterWindow({"Chinese", &WindowRegistry::chinese, [](OrvendalMDI* mdi) { return new Chinese(mdi); }});
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The colour preference keys of the variants, background then text.
 constexpr const char* kColorKeys[4][2] = {{"ChinBC", "ChinFC"}, {"JapBC", "JapFC"}, {"KorBC", "KorFC"}, {"VietBC", "VietFC"}};

@@ -19,6 +19,7 @@
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/qt_text.h"
 #include "shell/value_label.h"
 
 namespace orv {
@@ -26,10 +27,6 @@ namespace {
 
 const bool kRegistered =
     RegisterWindow({"Lunar", &WindowRegistry::lunar, [](OrvendalMDI* mdi) { return new Lunar(mdi); }});
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-int32_t KeptColor(const char* key) { return ParseLongSetting(KeptValue("Color", key, "0")).value_or(0); }
 
 lunar::YermEraRecord& Record() { return lunar::YermCalendarRecord(); }
 

@@ -11,6 +11,7 @@
 #include "foundation/state.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/qt_text.h"
 #include "shell/time_astro.h"
 #include "shell/user_locales.h"
 #include "shell/window_registry.h"
@@ -57,8 +58,6 @@ const LocaleMenuEntry kLocaleItems[] = {
     {"SetYellowknife", "&Yellowknife, NWT, Canada", 32},
 };
 
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

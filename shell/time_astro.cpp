@@ -29,6 +29,7 @@
 #include "foundation/time_zones.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/qt_text.h"
 #include "shell/status_panels.h"
 #include "shell/twips.h"
 #include "shell/value_label.h"
@@ -37,7 +38,6 @@
 namespace orv {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 constexpr int32_t kRed = 255;

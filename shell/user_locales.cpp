@@ -25,13 +25,13 @@
 #include "foundation/state.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/qt_text.h"
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
 
 namespace orv {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 constexpr const char* kStepTip = "Change using  +/-  or  up/down arrow  or  up/down page  keys";

@@ -16,6 +16,7 @@
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/qt_text.h"
 #include "shell/value_label.h"
 #include "solar/easter_comparison.h"
 #include "solar/gregorian_texts.h"
@@ -26,12 +27,6 @@ namespace {
 
 const bool kRegistered = RegisterWindow(
     {"Gregorian", &WindowRegistry::gregorian, [](OrvendalMDI* mdi) { return new Gregorian(mdi); }});
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-int32_t KeptColor(const char* key) {
-    return ParseLongSetting(KeptValue("Color", key, "0")).value_or(0);
-}
 
 }  // namespace
 

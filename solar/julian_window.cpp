@@ -19,6 +19,7 @@
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/qt_text.h"
 #include "shell/value_label.h"
 #include "solar/easter_comparison.h"
 #include "solar/julian_texts.h"
@@ -30,8 +31,6 @@ namespace {
 
 const bool kRegistered =
     RegisterWindow({"Julian", &WindowRegistry::julian, [](OrvendalMDI* mdi) { return new Julian(mdi); }});
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 int32_t Kept(const char* section, const char* key, const char* def) {
     return ParseLongSetting(KeptValue(section, key, def)).value_or(0);

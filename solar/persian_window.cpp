@@ -16,6 +16,7 @@
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/qt_text.h"
 #include "shell/value_label.h"
 
 namespace orv {
@@ -23,10 +24,6 @@ namespace {
 
 const bool kRegistered =
     RegisterWindow({"Persian", &WindowRegistry::persian, [](OrvendalMDI* mdi) { return new Persian(mdi); }});
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-int32_t KeptColor(const char* key) { return ParseLongSetting(KeptValue("Color", key, "0")).value_or(0); }
 
 }  // namespace
 

@@ -29,6 +29,7 @@
 #include "foundation/state.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/qt_text.h"
 #include "shell/value_label.h"
 #include "solar/easter_comparison.h"
 #include "solar/persian.h"
@@ -46,10 +47,6 @@ namespace {
 
 const bool kRegistered = RegisterWindow(
     {"Symmetry", &WindowRegistry::symmetry, [](OrvendalMDI* mdi) { return new Symmetry(mdi); }});
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-int32_t KeptColor(const char* key, int32_t def) { return ParseLongSetting(KeptValue("Color", key, "")).value_or(def); }
 
 bool KeptFlag(const char* key, bool def) {
     return ParseFlagSetting(KeptValue("Item", key, FlagSettingText(def))).value_or(def);

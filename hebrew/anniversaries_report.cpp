@@ -1,6 +1,5 @@
 #include "hebrew/anniversaries_report.h"
 
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -34,13 +33,6 @@ const char* ListName(AnnivKind kind) {
     return "Anniversaries";
 }
 
-// The month's name as the event's year calls it (Adar or Adar Rishon for month 12).
-std::string MonthNameOf(int32_t year, int32_t month) {
-    std::array<std::string, 14> names = HebrewMonthNames;
-    SetAdarName(names, isHebrewLeapYear19(year));
-    return names[static_cast<size_t>(month)];
-}
-
 // "12,345": thousands grouped.
 std::string Grouped(int64_t n) {
     std::string digits = std::to_string(n < 0 ? -n : n);
@@ -51,8 +43,7 @@ std::string Grouped(int64_t n) {
 }  // namespace
 
 std::string AnniversariesTitleFromPath(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = FileNameOf(path);
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos) name.erase(dot);
     name = UnderscoreToSpace(name);
@@ -189,8 +180,8 @@ double AnniversaryDay(AnnivRule rule, int32_t h, int32_t month0, int16_t day0) {
 }
 
 std::string AnniversariesDefaultName(AnnivKind kind, int32_t year0, int32_t month0, int16_t day0) {
-    return std::string(ListName(kind)) + " for " + std::to_string(day0) + " " + MonthNameOf(year0, month0) + " " +
-           std::to_string(year0);
+    return std::string(ListName(kind)) + " for " + std::to_string(day0) + " " +
+           HebrewMonthNameOfYear(year0, month0) + " " + std::to_string(year0);
 }
 
 bool ReportAnniv(AnnivKind kind, bool fromPresentYear) {
@@ -201,7 +192,7 @@ bool ReportAnniv(AnnivKind kind, bool fromPresentYear) {
     run.month0 = CurrentHebrewDay.Month;
     run.day0 = CurrentHebrewDay.Day;
     run.fixed0 = Floor(CurrentHebrewDay.Fixed);
-    run.monthName = MonthNameOf(run.year0, run.month0);
+    run.monthName = HebrewMonthNameOfYear(run.year0, run.month0);
     if (fromPresentYear) {
         HebrewDayRecord today;
         FixedToHebrewRecord(FixedToday(), false, today);

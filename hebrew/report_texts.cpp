@@ -1,5 +1,7 @@
 #include "hebrew/report_texts.h"
 
+#include <array>
+
 #include "foundation/distance.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
@@ -27,7 +29,11 @@ std::string ShortGregorianText(double fixed) {
 bool DaylightSavingApplies() { return AdjustDSTEnabled && AdjustDSTChecked; }
 
 std::string HebrewMonthNameOfYear(int32_t year, int32_t month) {
-    if (month == 12) return LastMonthOfHebrewYear(year) == 13 ? "Adar Rishon" : "Adar";
+    if (month == 12) {
+        std::array<std::string, 14> names;
+        SetAdarName(names, LastMonthOfHebrewYear(year) == 13);
+        return names[12];
+    }
     if (month < 0 || month > 13) return "";
     return HebrewMonthNames[static_cast<size_t>(month)];
 }

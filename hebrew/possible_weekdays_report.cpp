@@ -9,6 +9,7 @@
 #include "hebrew/arithmetic.h"
 #include "hebrew/names.h"
 #include "hebrew/possible_weekdays.h"
+#include "hebrew/report_texts.h"
 #include "hebrew/year_character.h"
 #include "platform/platform.h"
 
@@ -25,11 +26,6 @@ constexpr const char* kTableStart =
 // FractionString of values that need not be kept.
 std::string Fraction(int32_t num, int32_t den, bool improper, bool compact) {
     return FractionString(num, den, improper, true, compact);
-}
-
-size_t NameStart(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? 0 : slash + 1;
 }
 
 // One table of a month: which years it counts and how it is named and linked.
@@ -264,15 +260,14 @@ std::string TypeFreq(int32_t countInCycle, bool lastBreak) {
 }
 
 std::string PossibleWeekdaysViewPath(const std::string& printPath) {
-    const size_t start = NameStart(printPath);
-    std::string name = printPath.substr(start);
+    std::string name = FileNameOf(printPath);
     if (name.find("print") != std::string::npos) {
         ReplaceAll(name, "print", "view");
     } else {
         const size_t dot = name.rfind('.');
         name.insert(dot == std::string::npos ? name.size() : dot, "-view");
     }
-    return printPath.substr(0, start) + name;
+    return FolderOf(printPath) + name;
 }
 
 void ListPossibleWeekdayStats() {
@@ -280,8 +275,8 @@ void ListPossibleWeekdayStats() {
         SaveAsDialog("", "Web Page (*.htm)|*.htm", std::string(kReportTitle) + " print", true, "");
     if (printPath.empty()) return;
     const std::string viewPath = PossibleWeekdaysViewPath(printPath);
-    const std::string printName = printPath.substr(NameStart(printPath));
-    const std::string viewName = viewPath.substr(NameStart(viewPath));
+    const std::string printName = FileNameOf(printPath);
+    const std::string viewName = FileNameOf(viewPath);
     // A cancelled print version still leaves the view version to write; a folder that takes no
     // file takes neither.
     if (!WriteVersion(printPath, true, viewName)) return;

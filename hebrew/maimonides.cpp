@@ -34,8 +34,6 @@ constexpr std::array<int16_t, 19> kLatitudeTable = {0,   52,  103, 150, 193, 230
 constexpr const char* kSigns[] = {"Aries", "Taurus", "Gemini",      "Cancer",    "Leo",      "Virgo",
                                   "Libra", "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
 
-double Reduce(double x) { return Modulo(x, 360); }
-
 double Since(double moment) { return moment - RMBM_Epoch; }
 
 double Entry(const std::array<int16_t, 19>& table, int16_t index) {
@@ -72,7 +70,7 @@ double MoonBySun(double s) {
 }
 
 double DoubleElongation(double moment) {
-    return Reduce(2 * (RMBM_LunarMeanLongitude(moment) - RMBM_SolarMeanLongitude(moment)));
+    return Mod360(2 * (RMBM_LunarMeanLongitude(moment) - RMBM_SolarMeanLongitude(moment)));
 }
 
 // Degrees added to the mean course for a double elongation.
@@ -124,9 +122,9 @@ double RMBM_SolarAngleOfCourseTable(int16_t index) { return Entry(kSunTable, ind
 double RMBM_LunarAngleOfCourseTable(int16_t index) { return Entry(kMoonTable, index); }
 double RMBM_LunarLatitudeTable(int16_t index) { return Entry(kLatitudeTable, index); }
 
-double RMBM_SolarMeanLongitude(double moment) { return Reduce(Since(moment) * kSunPerDay + kSunAtEpoch); }
+double RMBM_SolarMeanLongitude(double moment) { return Mod360(Since(moment) * kSunPerDay + kSunAtEpoch); }
 
-double RMBM_ApogeeLongitude(double moment) { return Reduce(Since(moment) * kApogeePerDay + kApogeeAtEpoch); }
+double RMBM_ApogeeLongitude(double moment) { return Mod360(Since(moment) * kApogeePerDay + kApogeeAtEpoch); }
 
 double RMBM_SolarLongitudeAdjust(double course, bool useTable) {
     const double result = Correction(RMBM_SolarAngleOfCourseTable, SolarFit, course, useTable);
@@ -135,18 +133,18 @@ double RMBM_SolarLongitudeAdjust(double course, bool useTable) {
 
 double RMBM_SolarTrueLongitude(double moment) {
     const double mean = RMBM_SolarMeanLongitude(moment);
-    const double course = Reduce(mean - RMBM_ApogeeLongitude(moment));
-    return Reduce(mean - RMBM_SolarLongitudeAdjust(course, true));
+    const double course = Mod360(mean - RMBM_ApogeeLongitude(moment));
+    return Mod360(mean - RMBM_SolarLongitudeAdjust(course, true));
 }
 
 double RMBM_SolarLongitudeAfter(double moment, double lambda) {
-    const double estimate = moment + Reduce(lambda - RMBM_SolarTrueLongitude(moment)) / kSunPerDay;
+    const double estimate = moment + Mod360(lambda - RMBM_SolarTrueLongitude(moment)) / kSunPerDay;
     double lo = estimate - 5 > moment ? estimate - 5 : moment;
     double hi = estimate + 5;
     for (;;) {
         const double mid = (lo + hi) / 2;
         if (hi - lo < 1E-6) return mid;
-        if (Reduce(RMBM_SolarTrueLongitude(mid) - lambda) < 180)
+        if (Mod360(RMBM_SolarTrueLongitude(mid) - lambda) < 180)
             hi = mid;
         else
             lo = mid;
@@ -170,23 +168,23 @@ double RMBM_TekufatDorwinde(int32_t year, int16_t angle) {
 
 double RMBM_LunarMeanLongitude(double moment) {
     const double sun = RMBM_SolarMeanLongitude(moment);
-    return Reduce(Since(moment) * kMoonPerDay + kMoonAtEpoch + MoonBySun(sun) / 60);
+    return Mod360(Since(moment) * kMoonPerDay + kMoonAtEpoch + MoonBySun(sun) / 60);
 }
 
-double RMBM_LunarPathMeanLongitude(double moment) { return Reduce(Since(moment) * kCoursePerDay + kCourseAtEpoch); }
+double RMBM_LunarPathMeanLongitude(double moment) { return Mod360(Since(moment) * kCoursePerDay + kCourseAtEpoch); }
 
-double RMBM_LunarRoshLongitude(double moment) { return Reduce(360 - (kNodePerDay * Since(moment) + kNodeAtEpoch)); }
+double RMBM_LunarRoshLongitude(double moment) { return Mod360(360 - (kNodePerDay * Since(moment) + kNodeAtEpoch)); }
 
-double RMBM_LunarZanavLongitude(double moment) { return Reduce(RMBM_LunarRoshLongitude(moment) + 180); }
+double RMBM_LunarZanavLongitude(double moment) { return Mod360(RMBM_LunarRoshLongitude(moment) + 180); }
 
 double RMBM_LunarTrueLongitude(double moment) {
     // The corrected course can pass 360 degrees; as an angle it is reduced before the table.
-    const double course = Reduce(RMBM_LunarPathMeanLongitude(moment) + CourseCorrection(DoubleElongation(moment)));
+    const double course = Mod360(RMBM_LunarPathMeanLongitude(moment) + CourseCorrection(DoubleElongation(moment)));
     return LunarLongitudeAdjust(course, true) + RMBM_LunarMeanLongitude(moment);
 }
 
 double RMBM_LunarLatitude(double moment, bool useTable) {
-    return LunarLatitudeFromCourse(Reduce(RMBM_LunarTrueLongitude(moment) - RMBM_LunarRoshLongitude(moment)), useTable);
+    return LunarLatitudeFromCourse(Mod360(RMBM_LunarTrueLongitude(moment) - RMBM_LunarRoshLongitude(moment)), useTable);
 }
 
 std::string RMBM_DegreesInConstellation(double longitude) {

@@ -20,10 +20,6 @@
 namespace orv {
 namespace {
 
-constexpr const char* kTableOpen =
-    "<table border=1 cellpadding=4 cellspacing=0 "
-    "style=\"border-style:solid;border-collapse:collapse;border-color:silver;\">";
-
 const char* ListName(AnnivKind kind) {
     switch (kind) {
         case AnnivKind::Birthday: return "Birthdays";
@@ -81,7 +77,7 @@ void WriteHead(ReportFile& file, const AnnivRun& run) {
         file.WriteLine("<h1>" + shown + "</h1>");
         file.WriteLine("<h3>" + MapLink(CurrentLocation, HtmlLocaleCaption(), true) + "</h3>");
         file.WriteLine("<p>(" + run.timeKind + ")</p>");
-        file.WriteLine(kTableOpen);
+        file.WriteLine(kReportTableOpen);
         file.WriteLine(std::string("<thead><tr><th>Years</th><th>Hebrew Date</th><th>From Sunset</th>") +
                        (yahrzeit ? "<th>Early<br><i>Minhah</i></th><th><i>Plag</i></th>" : "") +
                        "<th>To Sunset</th>" + (yahrzeit ? "</tr>" : "<th>Days</th></tr>") + "</thead>");

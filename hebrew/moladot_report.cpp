@@ -141,9 +141,7 @@ void MoladotWriter::WriteHead() {
         file_.WriteLine("<p>" + m_.small + moladNote + "<br>");
         file_.WriteLine(dstNote + "<br>");
         file_.WriteLine(oldNote + "<br>" + newNote + m_.small_ + "</p>");
-        file_.WriteLine(
-            "<table border=1 cellpadding=4 cellspacing=0 "
-            "style=\"border-style:solid;border-collapse:collapse;border-color:silver;\">");
+        file_.WriteLine(kReportTableOpen);
         file_.WriteLine(
             "<tr align=left><th><small><i>Shabbat<br>Mivarchim</i></small></th><th><small>" + region +
             " <i>Parshah</i>,<br>Special <i>Maftir</i></small></th><th NOWRAP><I>Molad Yom</I><br>and "

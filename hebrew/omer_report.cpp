@@ -34,9 +34,7 @@ bool ReportOmerCount() {
         file.WriteHtmlHeader("Omer Count", title, true, 0, "");
         file.WriteLine("<h1><i>Omer</i>" + title.substr(4) + "</h1>");
         file.WriteLine("<h2>" + side + "</h2>");
-        file.WriteLine(
-            "<table border=1 cellpadding=4 cellspacing=0 "
-            "style=\"border-style:solid;border-collapse:collapse;border-color:silver;\">");
+        file.WriteLine(kReportTableOpen);
         file.WriteLine("<thead><tr align=left><th align=right>Gregorian " + gregorianYear +
                        "</th><th>Hebrew</th><th>Special Day</th><th>Omer Count</th></tr></thead>");
     } else {

@@ -10,14 +10,11 @@
 #include "hebrew/arithmetic.h"
 #include "hebrew/molad.h"
 #include "hebrew/postpone_reason.h"
+#include "hebrew/report_texts.h"
 #include "hebrew/year_character.h"
 
 namespace orv {
 namespace {
-
-constexpr const char* kTableOpen =
-    "<table border=1 cellpadding=4 cellspacing=0 "
-    "style=\"border-style:solid;border-collapse:collapse;border-color:silver;\">";
 
 constexpr const char* kRuleLines[] = {
     "<ul><li><b>R1</b> (<i>Molad Zakein</i>): If the <i>molad</i> of <i>Tishrei</i> falls at or after noon then "
@@ -72,7 +69,7 @@ void WriteWebHead(ReportFile& file, const std::string& title) {
     ExplainCharacter(file);
     file.WriteLine("<h3 align=center>Choose landscape orientation for best page layout when printing this report</h3>");
     file.WriteLine("<h3 class=\"break\"><i>Molad</i> ordinal day #1 = " + HtmlEscape(DayOneText()) + "</h3>");
-    file.WriteLine(kTableOpen);
+    file.WriteLine(kReportTableOpen);
     file.WriteLine(kWebHeads);
 }
 

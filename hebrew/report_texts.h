@@ -8,6 +8,11 @@
 
 namespace orv {
 
+// The opening tag of a report's bordered table on a web page.
+inline constexpr const char* kReportTableOpen =
+    "<table border=1 cellpadding=4 cellspacing=0 "
+    "style=\"border-style:solid;border-collapse:collapse;border-color:silver;\">";
+
 // The time panel's caption (the current locale's description) escaped for a web page, its
 // degree signs as "&deg;".
 std::string HtmlLocaleCaption();

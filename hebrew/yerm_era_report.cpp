@@ -25,6 +25,7 @@
 #include "hebrew/arithmetic.h"
 #include "hebrew/excess_fraction.h"
 #include "hebrew/names.h"
+#include "hebrew/report_texts.h"
 #include "lunar/lunations.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
@@ -327,8 +328,7 @@ void YermEraWriter::EraZeroNote(bool yermZeroFound) {
 void YermEraWriter::TableHead() {
     const char* lunation = p_.molad ? "HCEM" : "Lunation";
     if (m_.web) {
-        Line("<table border=1 cellpadding=4 cellspacing=0 "
-             "style=\"border-style:solid;border-collapse:collapse;border-color:silver;\">");
+        Line(kReportTableOpen);
         Line(std::string("<thead><tr>") + "<th>Era#</th>" + "<th>Month#</th><th>Day#</th>" +
              "<th>JD</th><th>Fixed</th><th>Gregorian Date</th><th>hYear</th><th>hMonth</th><th>" + lunation +
              "</th><th>N</th><th>Days</th><th>Yerms</th><th>n29</th><th>n30</th><th>Months</th><th>Excess</th>"

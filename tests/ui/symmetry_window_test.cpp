@@ -96,6 +96,28 @@ TEST_F(SymmetryWindowTest, JumpsAreEnabledOnlyWhileTheWindowIsShown) {
     EXPECT_EQ(mdi_->Item("NextMenu_17")->text(), "MOY Sym454 New &Year Moment");
 }
 
+// A rule whose year length varies shows the length of the displayed year as soon as it is chosen,
+// the same text the next refresh shows; a cycle rule shows its fixed mean.
+TEST_F(SymmetryWindowTest, MeanYearShowsTheChosenRulesLength) {
+    FindWidget<QCheckBox>("SymSoupMix")->click();
+    Show(SymToFixed(2024, 7, 4) + 0.5);
+    auto* leap = FindWidget<QComboBox>("LeapChoice");
+    auto* mean = FindWidget<ValueLabel>("FixedMeanYear");
+    for (const char* rule : {"MOY", "RAY", "52/293"}) {
+        platform_->messageAnswers.push_back(MsgAnswer::No);
+        const int index = FindSymLeapRule(rule);
+        ASSERT_GE(index, 0) << rule;
+        leap->setCurrentIndex(index);
+        emit leap->activated(index);
+        ASSERT_EQ(SymLeapRule, rule);
+        const QString chosen = mean->text();
+        EXPECT_NE(chosen, "(varies)") << rule;
+        Show(CurrentMoment);
+        EXPECT_EQ(mean->text(), chosen) << rule;
+    }
+    EXPECT_EQ(mean->text(), "365+71/293 days");
+}
+
 TEST_F(SymmetryWindowTest, ExperimentFreesTheControlsAndTheLeapWeekMonth) {
     FindWidget<QCheckBox>("SymSoupMix")->click();
     EXPECT_TRUE(FindWidget<QComboBox>("LeapChoice")->isEnabled());

@@ -400,8 +400,7 @@ void Symmetry::SymSoupMix_Click() {
     if (showing_) return;
     SymControls.SymSoupMix = symSoupMix_->isChecked();
     orv::SymSoupMix_Click();
-    ShowControls();
-    SetSymTitle();
+    SetSymTitle();  // shows the controls again as well
 }
 
 void Symmetry::InfoLeapRule_Click() {

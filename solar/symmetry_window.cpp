@@ -251,8 +251,16 @@ void Symmetry::ShowControls() {
         if (auto* a = mdi_->findChild<QAction*>("MidLeapNonLeap")) a->setChecked(!c.SymEvenCycleUseAltK);
         if (auto* a = mdi_->findChild<QAction*>("MidNonLeapLeap")) a->setChecked(c.SymEvenCycleUseAltK);
     }
-    fixedMeanYear_->setText(Q(c.FixedMeanYearCaption));
+    ShowMeanYear();
     showing_ = false;
+}
+
+void Symmetry::ShowMeanYear() {
+    // A rule whose year length varies shows the length of the displayed year.
+    if (SymLeapRule == "RAY" || SymLeapRule == "MOY")
+        fixedMeanYear_->setText(Q(NumberText(ProgressiveYearLength(CurrentMoment))));
+    else
+        fixedMeanYear_->setText(Q(SymControls.FixedMeanYearCaption));
 }
 
 void Symmetry::Update() {
@@ -265,10 +273,7 @@ void Symmetry::Update() {
         for (int col = 0; col < 5; ++col)
             symStatusGrid_->item(row, col)->setText(Q(cells[static_cast<size_t>(row)][static_cast<size_t>(col)]));
     FitStatusGrid();
-    if (SymLeapRule == "RAY" || SymLeapRule == "MOY")
-        fixedMeanYear_->setText(Q(NumberText(ProgressiveYearLength(CurrentMoment))));
-    else
-        fixedMeanYear_->setText(Q(SymControls.FixedMeanYearCaption));
+    ShowMeanYear();
     const std::string cycle = SymCycleInfoText(r.Year);
     symCycleInfo_->setText(Q(cycle));
     symCycleInfo_->setVisible(!cycle.empty());
@@ -395,8 +400,7 @@ void Symmetry::SymSoupMix_Click() {
     if (showing_) return;
     SymControls.SymSoupMix = symSoupMix_->isChecked();
     orv::SymSoupMix_Click();
-    ShowControls();
-    SetSymTitle();
+    SetSymTitle();  // shows the controls again as well
 }
 
 void Symmetry::InfoLeapRule_Click() {

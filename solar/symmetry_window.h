@@ -66,6 +66,7 @@ public:
     void SymStatusGrid_Click(int row);
     // Puts the model's leap-rule list, start weekday, layout and Experiment box into the controls.
     void ShowControls();
+    void ShowMeanYear();
 
     ValueLabel* symmetryDateBox() const { return symmetryDateBox_; }
 

@@ -8,10 +8,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
@@ -196,9 +194,7 @@ TEST_F(ChineseWindowTest, MonthGridShowsTheLeapMonth) {
 }
 
 TEST_F(ChineseWindowTest, ReportItemsWriteTheYear) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("orv_chinese_window_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const testing::ScratchFolder folder("orv_chinese_window_");
     Show(G(2020, 6, 1));
     platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder / "year.csv").string(), 0});
     ASSERT_TRUE(mdi_->ReportItem("OrientEvents60sb")->isEnabled());
@@ -214,7 +210,6 @@ TEST_F(ChineseWindowTest, ReportItemsWriteTheYear) {
     const std::string symName = oriental::SymmetryShortName(SymWindowTitle());
     EXPECT_NE(text.find("\"" + symName + " Date\""), std::string::npos) << text.substr(0, 600);
     EXPECT_NE(text.find("\"Jan 25, 2020\",\"" + FixedToSymShortDate(G(2020, 1, 25)) + "\""), std::string::npos);
-    fs::remove_all(folder);
 }
 
 }  // namespace

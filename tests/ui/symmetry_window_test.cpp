@@ -4,22 +4,11 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableWidget>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "foundation/events_model.h"
 #include "foundation/gregorian.h"
-#include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "shell/application.h"
 #include "shell/monthly.h"
@@ -36,33 +25,20 @@
 namespace orv {
 namespace {
 
+using testing::EventListed;
 using testing::FindWidget;
 
-bool Listed(const std::string& event) {
-    for (int i = 1; i <= EventsList().Count(); ++i)
-        if (EventsList().Row(i).cells[2] == event) return true;
-    return false;
-}
-
-class SymmetryWindowTest : public testing::UiTest {
+class SymmetryWindowTest : public testing::ReportUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2024, 6, 20, 12, 0, 0, 0};
-        app_.Start();
-        mdi_ = Windows().mdi;
+        ReportUiTest::SetUp();
+        StartOn(2024, 6, 20);
         sym_ = dynamic_cast<Symmetry*>(Windows().symmetry);
         ASSERT_NE(sym_, nullptr);
         platform_->messages.clear();
     }
-    void Show(double moment) {
-        CurrentMoment = moment;
-        Windows().timeAstro->UpdateStatus();
-    }
     QCheckBox* Leap() const { return sym_->findChild<QCheckBox*>("LeapCheckbox"); }
     QString Cell(int row, int col) { return FindWidget<QTableWidget>("SymStatusGrid")->item(row, col)->text(); }
-    Application app_;
-    OrvendalMDI* mdi_ = nullptr;
     Symmetry* sym_ = nullptr;
 };
 
@@ -84,10 +60,10 @@ TEST_F(SymmetryWindowTest, ShowsTheDateAndPostsItsObservances) {
     EXPECT_EQ(Cell(1, 2), "7");
     EXPECT_EQ(Cell(3, 4), "4+24=28");
     EXPECT_FALSE(Leap()->isChecked());
-    EXPECT_TRUE(Listed("248th USA Independence Day"));
+    EXPECT_TRUE(EventListed("248th USA Independence Day"));
     Show(SymNewYear(2027, false) - 3);  // in the leap week of 2026
     EXPECT_TRUE(Leap()->isChecked());
-    EXPECT_TRUE(Listed("Leap Week (Semaine de la R\xC3\xA9volution)"));
+    EXPECT_TRUE(EventListed("Leap Week (Semaine de la R\xC3\xA9volution)"));
     Leap()->click();  // read only
     EXPECT_TRUE(Leap()->isChecked());
 }
@@ -120,6 +96,28 @@ TEST_F(SymmetryWindowTest, JumpsAreEnabledOnlyWhileTheWindowIsShown) {
     EXPECT_EQ(mdi_->Item("NextMenu_17")->text(), "MOY Sym454 New &Year Moment");
 }
 
+// A rule whose year length varies shows the length of the displayed year as soon as it is chosen,
+// the same text the next refresh shows; a cycle rule shows its fixed mean.
+TEST_F(SymmetryWindowTest, MeanYearShowsTheChosenRulesLength) {
+    FindWidget<QCheckBox>("SymSoupMix")->click();
+    Show(SymToFixed(2024, 7, 4) + 0.5);
+    auto* leap = FindWidget<QComboBox>("LeapChoice");
+    auto* mean = FindWidget<ValueLabel>("FixedMeanYear");
+    for (const char* rule : {"MOY", "RAY", "52/293"}) {
+        platform_->messageAnswers.push_back(MsgAnswer::No);
+        const int index = FindSymLeapRule(rule);
+        ASSERT_GE(index, 0) << rule;
+        leap->setCurrentIndex(index);
+        emit leap->activated(index);
+        ASSERT_EQ(SymLeapRule, rule);
+        const QString chosen = mean->text();
+        EXPECT_NE(chosen, "(varies)") << rule;
+        Show(CurrentMoment);
+        EXPECT_EQ(mean->text(), chosen) << rule;
+    }
+    EXPECT_EQ(mean->text(), "365+71/293 days");
+}
+
 TEST_F(SymmetryWindowTest, ExperimentFreesTheControlsAndTheLeapWeekMonth) {
     FindWidget<QCheckBox>("SymSoupMix")->click();
     EXPECT_TRUE(FindWidget<QComboBox>("LeapChoice")->isEnabled());
@@ -150,26 +148,10 @@ TEST_F(SymmetryWindowTest, ExperimentFreesTheControlsAndTheLeapWeekMonth) {
 }
 
 TEST_F(SymmetryWindowTest, LeapYearReportsStartAtTheDisplayedCentury) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("orv_symwin_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    // The finished dialog is recorded instead of shown modally.
-    const auto shown = Hooks().showReportFinished;
-    int finished = 0;
-    Hooks().showReportFinished = [&finished](const std::string&, const std::string&, const std::string&,
-                                             const std::string&) { ++finished; };
-    const auto run = [&](const char* item, const char* name) {
-        platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder / name).string(), 0});
-        mdi_->ReportItem(item)->trigger();
-        std::ifstream in(folder / name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
     Show(SymToFixed(2024, 7, 4));
     ASSERT_TRUE(mdi_->ReportItem("ReportSymLeapMenu")->isEnabled());
     EXPECT_EQ(mdi_->ReportItem("ReportSymLeapMenu")->text(), "52/293 &Symmetry454 Leap Years");
-    const std::string sym = run("ReportSymLeapMenu", "sym.htm");
+    const std::string sym = RunItem("ReportSymLeapMenu", "sym.htm");
     EXPECT_NE(sym.find("52/293 Symmetry454 (start Monday) Leap Years"), std::string::npos);
     // The first cycle, then 14 cycles from 1759 (the cycle holding 2001), a column each.
     size_t columns = 0;
@@ -180,16 +162,14 @@ TEST_F(SymmetryWindowTest, LeapYearReportsStartAtTheDisplayedCentury) {
 
     if (!mdi_->WindowItemChecked("PersianCal")) mdi_->PersianCal_Click();
     ASSERT_TRUE(mdi_->ReportItem("ReportPersianLeap")->isEnabled());
-    const std::string persian = run("ReportPersianLeap", "persian.csv");
+    const std::string persian = RunItem("ReportPersianLeap", "persian.csv");
     EXPECT_NE(persian.find("Leap Years"), std::string::npos);
     EXPECT_NE(persian.find("1403"), std::string::npos);  // a leap year of the century from 1401
     EXPECT_EQ(persian.find("1399"), std::string::npos);  // a leap year before it
     mdi_->PersianCal_Click();
     EXPECT_FALSE(mdi_->ReportItem("ReportPersianLeap")->isEnabled());
-    Hooks().showReportFinished = shown;
-    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(finished_->paths.size(), 2u);
     EXPECT_EQ(SuspendUpdates, 0);
-    fs::remove_all(folder);
 }
 
 // The settings the user chose come back on the next start.

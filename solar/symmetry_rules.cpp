@@ -331,9 +331,8 @@ void ResetSymmetryState() {
     SymControls = SymmetryControls{};
     SymControls.SymStartOnIndex = static_cast<int16_t>(SymStartWeekday);
     // The list's handler calls up into the window only outside start-up.
-    ++SuspendUpdates;
+    const SuspendedUpdates filling;
     InitLeapChoices(true);
-    --SuspendUpdates;
 }
 
 }  // namespace orv

@@ -338,11 +338,10 @@ void Symmetry::SetSymTitle() {
     symmetryDateBox_->setToolTip(Q(full + " date"));
     fixedMeanYear_->setToolTip("Calendar Mean Year Length (days)");
     if (Windows().monthly) {
-        ++SuspendUpdates;
+        const SuspendedUpdates renaming;
         auto* monthly = static_cast<Monthly*>(Windows().monthly);
         monthly->ChangeCalendarName(Monthly::SymmetryEntry, full);
         if (monthly->SelectedCalendar == &view_) monthly->Calendars_Click();
-        if (SuspendUpdates > 0) --SuspendUpdates;
     }
     ShowControls();
     CallHook(Hooks().updateStatus);
@@ -455,7 +454,7 @@ void Symmetry::SetColor(int32_t theColor, bool background) {
 }
 
 void Symmetry::LoadPrefs() {
-    ++SuspendUpdates;
+    const SuspendedUpdates loading;
     SymControls.SymStartOnIndex = static_cast<int16_t>(SymStartWeekday);
     SymControls.Zur454 = KeptFlag("Zur454", true);
     SymControls.UseZeb010 = KeptFlag("UseZeb010", true);
@@ -472,7 +471,6 @@ void Symmetry::LoadPrefs() {
     // The rule and structure the saved keys gave (their fallbacks for a damaged value).
     loadedRule_ = SymLeapRule;
     loadedStructure_ = SymQuarterStructure;
-    --SuspendUpdates;
 }
 
 void Symmetry::SavePrefs() {

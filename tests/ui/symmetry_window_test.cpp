@@ -182,7 +182,6 @@ TEST(SymmetryWindowPrefsTest, ChosenRuleStructureAndLayoutComeBack) {
     };
     item("SymLeap") = "71/389";  // no rule of the list: the standard rule, saved back as read
     {
-        ResetSharedState();
         Application app;
         app.Start();
         EXPECT_EQ(SymLeapRule, "52/293");
@@ -202,7 +201,6 @@ TEST(SymmetryWindowPrefsTest, ChosenRuleStructureAndLayoutComeBack) {
     EXPECT_EQ(item("Zur454"), "False");
     EXPECT_EQ(item("Mix"), "True");
     {
-        ResetSharedState();
         Application app;
         app.Start();
         EXPECT_EQ(SymLeapRule, "93/524");

@@ -3,6 +3,8 @@
 // moment of the spring equinox; it offers the month grid the Persian months, Shanbeh first.
 #pragma once
 
+#include <optional>
+
 #include "shell/calendar_window.h"
 #include "shell/monthly.h"
 #include "solar/persian.h"
@@ -60,6 +62,7 @@ private:
     void Keep(persian::PersianRecord record);
 
     ValueLabel* thePersianDate_;
+    std::optional<int32_t> reservedYear_;  // the year the date width was reserved for
     QCheckBox* leapCheckbox_;
     QPushButton* info_;
     PersianView view_{*this};

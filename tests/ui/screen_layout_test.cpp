@@ -1,0 +1,151 @@
+// What a new user sees on a first start: every shown window at least partly visible inside the
+// main window's area, frames that fit their content from one day to the next, and windows placed
+// by a user kept where they were placed.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegion>
+#include <QStyle>
+
+#include <map>
+#include <string>
+
+#include "foundation/preferences_store.h"
+#include "shell/calendar_window.h"
+#include "ui_test_support.h"
+
+namespace orv {
+namespace {
+
+using testing::FindWidget;
+
+// The Window-menu items of the windows a first start leaves closed.
+constexpr const char* kClosedAtStart[] = {"JulianCal", "PersianCal", "OrientCal"};
+
+// The Next-menu jumps of the step test, each within two years: lunar phases, crescents, the Sun,
+// and the calendars
+// own events.
+constexpr int kJumps[] = {2, 5, 24, 25, 31, 32, 34, 36, 37, 16, 17, 13, 21, 26, 27, 4, 6, 3, 7, 28};
+
+int64_t AreaOf(const QRegion& region) {
+    int64_t area = 0;
+    for (const QRect& r : region) area += static_cast<int64_t>(r.width()) * r.height();
+    return area;
+}
+
+std::string NameOf(const QMdiSubWindow* frame) {
+    return frame->widget() ? frame->widget()->objectName().toStdString() : std::string("?");
+}
+
+class ScreenLayoutTest : public testing::StartedUiTest {
+protected:
+    // The main window in its normal state at Width x Height pixels, as on a screen of that size.
+    void SizeMainWindow(int width, int height) {
+        mdi_->setWindowState(Qt::WindowNoState);
+        mdi_->resize(width, height);
+        QApplication::processEvents();
+    }
+    QRect Room() const { return mdi_->area()->viewport()->rect(); }
+    std::vector<QMdiSubWindow*> Shown() const {
+        std::vector<QMdiSubWindow*> shown;
+        for (QMdiSubWindow* f : mdi_->area()->subWindowList(QMdiArea::StackingOrder))
+            if (f->isVisible()) shown.push_back(f);
+        return shown;
+    }
+    // Every shown window shows at least a quarter of its frame inside the area, above the
+    // windows under it.
+    void ExpectEveryWindowSeen(const char* where) {
+        const std::vector<QMdiSubWindow*> stack = Shown();  // bottom first
+        ASSERT_GE(stack.size(), 7u) << where;
+        for (size_t i = 0; i < stack.size(); ++i) {
+            QRegion seen = QRegion(stack[i]->geometry()) & QRegion(Room());
+            for (size_t j = i + 1; j < stack.size(); ++j) seen -= QRegion(stack[j]->geometry());
+            const int64_t whole = static_cast<int64_t>(stack[i]->width()) * stack[i]->height();
+            EXPECT_GE(4 * AreaOf(seen), whole) << where << ": " << NameOf(stack[i]) << " at "
+                                               << stack[i]->x() << "," << stack[i]->y() << " "
+                                               << stack[i]->width() << "x" << stack[i]->height();
+        }
+    }
+};
+
+TEST_F(ScreenLayoutTest, FirstStartShowsEveryWindowOnSmallAndLargeScreens) {
+    StartOn(2026, 12, 16);
+    for (const QSize screen : {QSize(1280, 800), QSize(1400, 1000), QSize(1280, 800)}) {
+        SizeMainWindow(screen.width(), screen.height());
+        const std::string where = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+        ExpectEveryWindowSeen(where.c_str());
+        for (const QMdiSubWindow* f : Shown())
+            EXPECT_TRUE(Room().contains(f->geometry())) << where << ": " << NameOf(f);
+    }
+    // The windows opened later from the Window menu are placed inside the area as well.
+    SizeMainWindow(1400, 1000);
+    for (const char* item : kClosedAtStart) {
+        mdi_->findChild<QAction*>(item)->trigger();
+        QApplication::processEvents();
+    }
+    for (const QMdiSubWindow* f : Shown()) EXPECT_TRUE(Room().contains(f->geometry())) << NameOf(f);
+}
+
+// The placement rules put the Gregorian window below the month grid and the Hebrew window beside
+// the events list: on a large screen neither lies under another window.
+TEST_F(ScreenLayoutTest, WindowsShownAtFirstStartDoNotOverlapOnALargeScreen) {
+    StartOn(2026, 12, 16);
+    SizeMainWindow(1400, 1000);
+    const std::vector<QMdiSubWindow*> shown = Shown();
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << NameOf(shown[i]) << " and " << NameOf(shown[j]);
+}
+
+// Tiled, every calendar window open: day steps and jumps keep each frame inside the area, and no
+// frame's width strays from its width after the first step by more than one text column.
+TEST_F(ScreenLayoutTest, FramesFitTheirContentFromDayToDay) {
+    StartOn(2026, 12, 16);
+    SizeMainWindow(1400, 1000);
+    for (const char* item : kClosedAtStart) mdi_->findChild<QAction*>(item)->trigger();
+    mdi_->area()->tileSubWindows();
+    auto* nextUp = FindWidget<QPushButton>("NextUp");
+    ASSERT_NE(nextUp, nullptr);
+    nextUp->click();
+    std::map<std::string, int> firstWidth;
+    for (QMdiSubWindow* f : Shown()) firstWidth[NameOf(f)] = f->width();
+    const auto check = [&](const std::string& after) {
+        QApplication::processEvents();
+        for (QMdiSubWindow* f : Shown()) {
+            EXPECT_TRUE(Room().contains(f->geometry())) << after << ": " << NameOf(f);
+            auto* window = dynamic_cast<CalendarWindow*>(f->widget());
+            if (!window) continue;
+            const int column = window->fontMetrics().averageCharWidth();
+            EXPECT_LE(std::abs(f->width() - firstWidth[NameOf(f)]), column)
+                << after << ": " << NameOf(f) << " " << f->width() << " after one step " << firstWidth[NameOf(f)];
+        }
+    };
+    for (int i = 0; i < 50; ++i) {
+        nextUp->click();
+        check("day step " + std::to_string(i + 2));
+    }
+    for (int j : kJumps) {
+        mdi_->NextItem(j)->trigger();
+        check("jump " + std::to_string(j));
+    }
+}
+
+// A frame also gives up width that its content no longer needs, and shows its whole title.
+TEST_F(ScreenLayoutTest, FramesShowTheirWholeTitle) {
+    StartOn(2026, 12, 16);
+    SizeMainWindow(1400, 1000);
+    for (const char* item : kClosedAtStart) mdi_->findChild<QAction*>(item)->trigger();
+    QApplication::processEvents();
+    for (QMdiSubWindow* f : Shown()) {
+        if (!dynamic_cast<CalendarWindow*>(f->widget())) continue;
+        QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+        bold.setBold(true);
+        // The title and the three buttons of the title bar.
+        const int title = QFontMetrics(bold).horizontalAdvance(f->windowTitle());
+        EXPECT_GE(f->width(), title + 3 * f->style()->pixelMetric(QStyle::PM_TitleBarHeight)) << NameOf(f);
+    }
+}
+
+}  // namespace
+}  // namespace orv

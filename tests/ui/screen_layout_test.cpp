@@ -147,5 +147,34 @@ TEST_F(ScreenLayoutTest, FramesShowTheirWholeTitle) {
     }
 }
 
+// At every step but days the six step buttons show "<<<" "<<" "-" "+" ">>" ">>>": each shows its
+// caption whole, with the style's margin on both sides.
+TEST_F(ScreenLayoutTest, StepButtonsShowTheirCaptionsWithMargins) {
+    StartOn(2026, 12, 16);
+    for (int step = 1; step <= 6; ++step) {
+        mdi_->StepMenu_Click(step);
+        int shown = 0;
+        for (const char* name : {"JumpToPast", "NextDown", "DayDown", "DayUp", "NextUp", "JumpToFuture"}) {
+            auto* b = FindWidget<QPushButton>(name);
+            ASSERT_NE(b, nullptr);
+            if (b->isHidden()) continue;
+            ++shown;
+            const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                               2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + margin)
+                << "step " << step << ": " << name << " \"" << b->text().toStdString() << "\" " << b->width();
+        }
+        EXPECT_EQ(shown, step == 1 ? 4 : 6) << "step " << step;
+    }
+    // The buttons do not overlap one another or the step label.
+    auto* row = FindWidget<QWidget>("StepControls");
+    ASSERT_NE(row, nullptr);
+    std::vector<QRect> taken;
+    for (QWidget* w : row->findChildren<QWidget*>())
+        if (!w->isHidden()) taken.push_back(w->geometry());
+    for (size_t i = 0; i < taken.size(); ++i)
+        for (size_t j = i + 1; j < taken.size(); ++j) EXPECT_FALSE(taken[i].intersects(taken[j]));
+}
+
 }  // namespace
 }  // namespace orv

@@ -1,17 +1,22 @@
 // What a new user sees on a first start: every shown window at least partly visible inside the
 // main window's area, frames that fit their content from one day to the next, and windows placed
 // by a user kept where they were placed.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegion>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <map>
 #include <string>
 
 #include "foundation/preferences_store.h"
 #include "shell/calendar_window.h"
+#include "shell/monthly.h"
 #include "ui_test_support.h"
 
 namespace orv {
@@ -144,6 +149,63 @@ TEST_F(ScreenLayoutTest, FramesShowTheirWholeTitle) {
         // The title and the three buttons of the title bar.
         const int title = QFontMetrics(bold).horizontalAdvance(f->windowTitle());
         EXPECT_GE(f->width(), title + 3 * f->style()->pixelMetric(QStyle::PM_TitleBarHeight)) << NameOf(f);
+    }
+}
+
+// Relative luminance of a colour, 0 (black) to 1 (white).
+double Luminance(const QColor& c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); }
+
+// Whether a text box's text stands out from its background.
+bool Readable(const QWidget* box) {
+    const QPalette p = box->palette();
+    return std::abs(Luminance(p.color(QPalette::Base)) - Luminance(p.color(QPalette::Text))) >= 0.3;
+}
+
+// Every view of the month grid, in both layouts: the weekday names and the lists' entries show
+// whole, and the cells and the year box are readable in the view's default colours.
+TEST_F(ScreenLayoutTest, MonthGridShowsEveryViewWholeAndReadable) {
+    StartOn(2026, 12, 16);
+    auto* grid = dynamic_cast<Monthly*>(Windows().monthly);
+    ASSERT_NE(grid, nullptr);
+    for (const bool across : {false, true}) {
+        if (grid->isAcross() != across) grid->layoutButton()->click();
+        for (int view = 0; view < Monthly::EntryCount; ++view) {
+            grid->calendars()->setCurrentIndex(view);
+            QApplication::processEvents();
+            const std::string where = (across ? "across, " : "down, ") + grid->calendars()->currentText().toStdString();
+            for (int i = 0; i < 7; ++i) {
+                const QLabel* name = grid->weekday(i);
+                EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()))
+                    << where << ": \"" << name->text().toStdString() << "\"";
+                if (!across) {
+                    EXPECT_LT(name->geometry().right(), grid->day(0)->x()) << where << ": " << i;
+                }
+            }
+            for (const QComboBox* list : {grid->calendars(), grid->monthNames()}) {
+                // The box as the style draws it around the longest entry.
+                QString longest;
+                for (int e = 0; e < list->count(); ++e)
+                    if (list->fontMetrics().horizontalAdvance(list->itemText(e)) > list->fontMetrics().horizontalAdvance(longest))
+                        longest = list->itemText(e);
+                QStyleOptionComboBox option;
+                option.initFrom(list);
+                const QSize text(list->fontMetrics().horizontalAdvance(longest), list->fontMetrics().height());
+                EXPECT_GE(list->width(), list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, list).width())
+                    << where << ": " << list->objectName().toStdString() << " \"" << longest.toStdString() << "\"";
+            }
+            EXPECT_TRUE(Readable(grid->thisYear())) << where;
+            int highlighted = 0;
+            for (int i = 0; i < 42; ++i) {
+                if (grid->isBlank(i)) continue;
+                EXPECT_TRUE(Readable(grid->day(i))) << where << ": cell " << i;
+                highlighted += grid->isHighlighted(i) ? 1 : 0;
+            }
+            EXPECT_EQ(highlighted, 1) << where;
+            // The grid lies inside its frame.
+            const QWidget* frame = grid->parentWidget();
+            EXPECT_LE(grid->day(41)->geometry().right(), grid->width()) << where;
+            EXPECT_GE(frame->width(), grid->width()) << where;
+        }
     }
 }
 

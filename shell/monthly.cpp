@@ -196,7 +196,8 @@ void Monthly::ArrangeGrid() {
     const int listTop = TwipsToPixels(60), rowHeight = TwipsToPixels(330);
     int x = TwipsToPixels(kMargin);
     for (QComboBox* list : {calendars_, monthNames_}) {
-        const int w = std::max(TwipsToPixels(kListWidth), list->sizeHint().width());
+        // A character to spare: the style's text field is a pixel or two short of some texts.
+        const int w = std::max(TwipsToPixels(kListWidth), list->sizeHint().width() + list->fontMetrics().averageCharWidth());
         list->setGeometry(x, listTop, w, rowHeight);
         x += w + TwipsToPixels(kControlGap);
     }

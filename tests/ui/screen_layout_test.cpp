@@ -152,6 +152,39 @@ TEST_F(ScreenLayoutTest, FramesShowTheirWholeTitle) {
     }
 }
 
+// The width the style gives a drop-down list that shows the longest of its entries.
+int NeededWidth(const QComboBox* list) {
+    int longest = 0;
+    for (int e = 0; e < list->count(); ++e)
+        longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(e)));
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    return list->style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(longest, list->fontMetrics().height()), list)
+        .width();
+}
+
+// Every drop-down list of every window is wide enough for its longest entry, also once the
+// windows have retitled their entries (the Symmetry rule, the oriental variant).
+TEST_F(ScreenLayoutTest, EveryDropDownShowsItsLongestEntry) {
+    StartOn(2026, 12, 16);
+    SizeMainWindow(1400, 1000);
+    for (const char* item : kClosedAtStart) mdi_->findChild<QAction*>(item)->trigger();
+    auto* variants = FindWidget<QComboBox>("CalChoice");
+    ASSERT_NE(variants, nullptr);
+    for (int variant = 0; variant < variants->count(); ++variant) {
+        variants->setCurrentIndex(variant);
+        QApplication::processEvents();
+        for (QMdiSubWindow* f : Shown())
+            for (const QComboBox* list : f->widget()->findChildren<QComboBox*>())
+                if (list->isVisible()) {
+                    EXPECT_GE(list->width(), NeededWidth(list))
+                        << variants->currentText().toStdString() << ": " << NameOf(f) << "."
+                        << list->objectName().toStdString() << " \"" << list->currentText().toStdString() << "\"";
+                }
+    }
+}
+
 // Relative luminance of a colour, 0 (black) to 1 (white).
 double Luminance(const QColor& c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); }
 
@@ -181,18 +214,8 @@ TEST_F(ScreenLayoutTest, MonthGridShowsEveryViewWholeAndReadable) {
                     EXPECT_LT(name->geometry().right(), grid->day(0)->x()) << where << ": " << i;
                 }
             }
-            for (const QComboBox* list : {grid->calendars(), grid->monthNames()}) {
-                // The box as the style draws it around the longest entry.
-                QString longest;
-                for (int e = 0; e < list->count(); ++e)
-                    if (list->fontMetrics().horizontalAdvance(list->itemText(e)) > list->fontMetrics().horizontalAdvance(longest))
-                        longest = list->itemText(e);
-                QStyleOptionComboBox option;
-                option.initFrom(list);
-                const QSize text(list->fontMetrics().horizontalAdvance(longest), list->fontMetrics().height());
-                EXPECT_GE(list->width(), list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, list).width())
-                    << where << ": " << list->objectName().toStdString() << " \"" << longest.toStdString() << "\"";
-            }
+            for (const QComboBox* list : {grid->calendars(), grid->monthNames()})
+                EXPECT_GE(list->width(), NeededWidth(list)) << where << ": " << list->objectName().toStdString();
             EXPECT_TRUE(Readable(grid->thisYear())) << where;
             int highlighted = 0;
             for (int i = 0; i < 42; ++i) {

@@ -110,12 +110,16 @@ bool OrvendalMDI::eventFilter(QObject* watched, QEvent* event) {
     // The area takes its real size only once the window system has shown the main window
     // maximised, after start-up: the windows at their default places follow it.
     if (watched == area_->viewport() && event->type() == QEvent::Resize) ArrangeDefaultPlacements();
+    // A frame that grows after it was placed (its window's layout asking for more room) may now
+    // reach past the area or over another window.
+    if (event->type() == QEvent::Resize && qobject_cast<QMdiSubWindow*>(watched)) ArrangeDefaultPlacements();
     return QMainWindow::eventFilter(watched, event);
 }
 
 QMdiSubWindow* OrvendalMDI::AddChild(QWidget* child) {
     QMdiSubWindow* sub = area_->addSubWindow(child);
     sub->setObjectName(child->objectName() + "Frame");
+    sub->installEventFilter(this);
     for (Placement& p : placements_)
         if (p.name == child->objectName().toStdString()) {
             sub->move(p.rule);
@@ -201,8 +205,10 @@ void OrvendalMDI::MoveFrame(QMdiSubWindow* frame, QPoint topLeft) {
 }
 
 void OrvendalMDI::ArrangeDefaultPlacements() {
+    // Not while start-up shows the windows one by one (they are arranged together once the first
+    // refresh has filled them), nor while a report or the month grid's paging holds the refresh.
     const QRect room = area_->viewport()->rect();
-    if (arranging_ || room.isEmpty()) return;
+    if (arranging_ || room.isEmpty() || SuspendUpdates > 0) return;
     arranging_ = true;
     // A window the user has moved stays where the user put it, like one placed from the store.
     struct Arranged {

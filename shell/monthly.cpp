@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStandardItemModel>
 
 #include "foundation/checked.h"
@@ -149,9 +151,6 @@ Monthly::Monthly(OrvendalMDI* mdi) : mdi_(mdi) {
     connect(nextMonth_, &QPushButton::clicked, this, [this] { NextMonth_Click(); });
     connect(layout_, &QPushButton::clicked, this, [this] { Layout_Click(); });
 
-    // The lists are as wide as their longest entry.
-    for (QComboBox* list : {calendars_, monthNames_}) list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-
     designHeight_ = kDesignHeight;
     gridHeightTwips_ = designHeight_ - 400;
     ArrangeGrid();
@@ -170,10 +169,17 @@ void Monthly::ArrangeGrid() {
         const QFontMetrics fm(header->font());
         widest = std::max(widest, fm.horizontalAdvance(header->text()) + 2 * header->margin() + fm.averageCharWidth());
     }
+    // A cell is wide enough for the widest text of its view in bold, as the highlighted day shows
+    // it, inside the highlight's frame.
+    const bool iso = AltCalendar && SelectedCalendar && SelectedCalendar == Views()[GregorianOwner];
+    QFont cellFont = iso ? QFont("Microsoft Sans Serif", isAcross() ? 10 : 8) : QFont("Courier New", 10);
+    cellFont.setBold(true);
+    const int cellText = QFontMetrics(cellFont).horizontalAdvance(iso ? "00-0" : "00") +
+                         2 * (days_[0]->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, days_[0]) + 2);
     const int cellHeight = TwipsToPixels(kCellHeight);
     int right = 0;
     if (isAcross()) {
-        const int column = std::max(TwipsToPixels(kAcrossColumnWidth), widest);
+        const int column = std::max({TwipsToPixels(kAcrossColumnWidth), widest, cellText});
         const int pitch = column + TwipsToPixels(kAcrossColumnGap);
         const int left = TwipsToPixels(kMargin);
         for (int i = 0; i < 7; ++i) weekdays_[i]->setGeometry(left + pitch * i, TwipsToPixels(920), column, cellHeight);
@@ -186,18 +192,26 @@ void Monthly::ArrangeGrid() {
         // The cells keep their designed distance from the name column.
         const int cellsLeft = nameLeft + nameWidth + TwipsToPixels(1120 - 10 - kDownNameWidth);
         for (int i = 0; i < 7; ++i) weekdays_[i]->setGeometry(nameLeft, TwipsToPixels(300 * i + 960), nameWidth, cellHeight);
+        const int cell = std::max(TwipsToPixels(400), cellText);
+        const int pitch = cell + TwipsToPixels(50);
         for (int i = 0; i < 42; ++i)
-            days_[i]->setGeometry(cellsLeft + TwipsToPixels(450) * (i / 7), TwipsToPixels(300 * (i % 7) + 920),
-                                  TwipsToPixels(400), cellHeight);
-        right = cellsLeft + TwipsToPixels(450) * 5 + TwipsToPixels(400);
+            days_[i]->setGeometry(cellsLeft + pitch * (i / 7), TwipsToPixels(300 * (i % 7) + 920), cell, cellHeight);
+        right = cellsLeft + pitch * 5 + cell;
     }
 
     // The lists side by side on the first row, each as wide as its longest entry.
     const int listTop = TwipsToPixels(60), rowHeight = TwipsToPixels(330);
     int x = TwipsToPixels(kMargin);
     for (QComboBox* list : {calendars_, monthNames_}) {
-        // A character to spare: the style's text field is a pixel or two short of some texts.
-        const int w = std::max(TwipsToPixels(kListWidth), list->sizeHint().width() + list->fontMetrics().averageCharWidth());
+        // The box the style draws around the longest entry, with a character to spare.
+        int longest = 0;
+        for (int e = 0; e < list->count(); ++e)
+            longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(e)));
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QSize box = list->style()->sizeFromContents(
+            QStyle::CT_ComboBox, &option, QSize(longest + list->fontMetrics().averageCharWidth(), rowHeight), list);
+        const int w = std::max(TwipsToPixels(kListWidth), box.width());
         list->setGeometry(x, listTop, w, rowHeight);
         x += w + TwipsToPixels(kControlGap);
     }

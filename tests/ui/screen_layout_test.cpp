@@ -221,6 +221,13 @@ TEST_F(ScreenLayoutTest, MonthGridShowsEveryViewWholeAndReadable) {
             for (int i = 0; i < 42; ++i) {
                 if (grid->isBlank(i)) continue;
                 EXPECT_TRUE(Readable(grid->day(i))) << where << ": cell " << i;
+                // Its text fits in bold inside the highlight's frame (2 pixels of text margin).
+                const QLineEdit* cell = grid->day(i);
+                QFont bold = cell->font();
+                bold.setBold(true);
+                const int frame = cell->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, cell);
+                EXPECT_GE(cell->width(), QFontMetrics(bold).horizontalAdvance(cell->text()) + 2 * (frame + 2))
+                    << where << ": cell " << i << " \"" << cell->text().toStdString() << "\"";
                 highlighted += grid->isHighlighted(i) ? 1 : 0;
             }
             EXPECT_EQ(highlighted, 1) << where;

@@ -1,6 +1,5 @@
 #include "lunar/chinese_window.h"
 
-#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"

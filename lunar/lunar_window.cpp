@@ -1,6 +1,5 @@
 #include "lunar/lunar_window.h"
 
-#include <algorithm>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -9,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"

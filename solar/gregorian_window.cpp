@@ -1,12 +1,12 @@
 #include "solar/gregorian_window.h"
 
-#include <algorithm>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"

@@ -1,6 +1,5 @@
 #include "solar/julian_window.h"
 
-#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"

@@ -18,6 +18,7 @@
 #include "foundation/holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "hebrew/arithmetic.h"
 #include "hebrew/cycle_info.h"
 #include "hebrew/festivals.h"
 #include "hebrew/jumps.h"
@@ -102,6 +103,8 @@ ViewDate HebrewView::GetDate() {
 }
 
 double HebrewView::ToFixed(int32_t year, int16_t month, int16_t day) { return hebrew::ToFixed(year, month, day); }
+
+YearSpan HebrewView::Years(bool) { return {FixedToHebrewYear(MinFixedDay), FixedToHebrewYear(MaxFixedDay)}; }
 
 void HebrewView::SetMonthNames(QComboBox* list, int32_t year) {
     const QSignalBlocker block(list);

@@ -63,8 +63,24 @@ double YermView::ToFixed(int32_t year, int16_t month, int16_t day) {
     return lunar::YermViewToFixed(Record(), year, month, day);
 }
 
+YearSpan YermView::Years(bool) {
+    const lunar::YermEraRecord& r = Record();
+    const std::array<double, 4> key{static_cast<double>(MinFixedDay), static_cast<double>(MaxFixedDay), r.EpochKey,
+                                    r.EraNumber + (r.Progressive ? 0.5 : 0.0)};
+    if (yearsKey_ != key || r.PathKey != yearsPath_) {
+        years_ = {lunar::YermViewYearOf(r, MinFixedDay), lunar::YermViewYearOf(r, MaxFixedDay)};
+        yearsKey_ = key;
+        yearsPath_ = r.PathKey;
+    }
+    return years_;
+}
+
 void YermView::SetMonthNames(QComboBox* list, int32_t year) {
-    const std::vector<std::string> names = lunar::YermMonthNames(Record(), year);
+    // The names come from a copy of the record: the grid's year counts from the era of the date
+    // shown, and ToFixed, which the year change calls next, must count it from the same era, or a
+    // step past the end of an era would move the moment by two eras.
+    lunar::YermEraRecord era = Record();
+    const std::vector<std::string> names = lunar::YermMonthNames(era, year);
     const int n = static_cast<int>(names.size());
     if (list->count() != n) {
         const QSignalBlocker block(list);

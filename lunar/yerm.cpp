@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "foundation/checked.h"
 #include "foundation/events_model.h"
@@ -220,6 +222,33 @@ double YermViewToFixed(YermEraRecord& r, int32_t yerm, int16_t month, int16_t da
     const int16_t n = NormalizeYerm(r, yerm);
     const double start = YermDateToFixed(r, r.EraNumber, ToInt16(yerm), std::min(month, n), day);
     return r.Progressive ? start : start + 0.5;
+}
+
+int32_t YermViewYearOf(const YermEraRecord& record, double day) {
+    // The conversions run on copies of the record; the windows' titles follow the record itself.
+    auto& hook = YermEraAppliedHook();
+    struct HeldBack {
+        std::function<void(const YermEraRecord&)>& hook;
+        std::function<void(const YermEraRecord&)> kept;
+        ~HeldBack() { hook = std::move(kept); }
+    } held{hook, std::exchange(hook, nullptr)};
+    YermEraRecord r = record;
+    FixedToYermRecord(r, Floor(day));
+    // The yerm's place in its era, then the yerms of the eras between its era and the record's.
+    int64_t yerms = int64_t{r.Yerm} - FirstYerm(r);
+    const int32_t from = std::min(r.EraNumber, record.EraNumber);
+    const int32_t to = std::max(r.EraNumber, record.EraNumber);
+    const int sign = r.EraNumber > record.EraNumber ? 1 : -1;
+    if (!r.Progressive && !record.Progressive) {
+        yerms += int64_t{sign} * kFixedEraYerms * (to - from);
+    } else {
+        YermEraRecord era = record;
+        for (int32_t e = from; e < to; ++e) {
+            ComputeYermEra(era, e, EraBy::Number);
+            yerms += int64_t{sign} * era.EraYerms;
+        }
+    }
+    return ToInt32(static_cast<double>(yerms + FirstYerm(record)));
 }
 
 std::string YermInfoTitle(const YermEraRecord& r) {

@@ -61,6 +61,10 @@ void YermDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& 
 ViewDate YermViewDate(YermEraRecord& record);
 // The midnight that starts the civil day of a Yerm day; a month past the yerm's end is cut.
 double YermViewToFixed(YermEraRecord& record, int32_t yerm, int16_t month, int16_t day);
+// The grid year of the civil day Day: the number of the yerm that holds its midnight, counted
+// from the first yerm of Record's era as NormalizeYerm counts (on into the eras after it, back
+// into the eras before it). Record is not changed, and nothing is retitled.
+int32_t YermViewYearOf(const YermEraRecord& record, double day);
 
 // The information box: its title and text (CR LF line breaks), for the record as the last
 // refresh left it.

@@ -57,11 +57,20 @@ void Monthly::MonthNames_Click() {
     FitGridHeight();
 }
 
+bool Monthly::PageBeyondYears(int direction) {
+    if (direction < 0 ? MonthlyYear > changeByYear_->minimum() : MonthlyYear < changeByYear_->maximum()) return false;
+    CurrentMoment = direction < 0 ? MinFixedDay - 1.0 : MaxFixedDay + 1.0;
+    Refresh();
+    FitGridHeight();
+    return true;
+}
+
 void Monthly::PrevMonth_Click() {
     UnHighlightDay();
     if (monthNames_->currentIndex() >= 1) {
         monthNames_->setCurrentIndex(monthNames_->currentIndex() - 1);
     } else {
+        if (PageBeyondYears(-1)) return;
         const SuspendedUpdates paging;
         changeByYear_->setValue(MonthlyYear - 1);
         platform().PumpEvents();
@@ -80,6 +89,7 @@ void Monthly::NextMonth_Click() {
     if (monthNames_->currentIndex() < monthNames_->count() - 1) {
         monthNames_->setCurrentIndex(monthNames_->currentIndex() + 1);
     } else {
+        if (PageBeyondYears(1)) return;
         MonthlyMonth = 1;
         const SuspendedUpdates paging;
         changeByYear_->setValue(MonthlyYear + 1);

@@ -69,6 +69,8 @@ ViewDate SymmetryView::GetDate() { return SymmetryViewDate(); }
 
 double SymmetryView::ToFixed(int32_t year, int16_t month, int16_t day) { return SymmetryViewToFixed(year, month, day); }
 
+YearSpan SymmetryView::Years(bool) { return {FixedToSymYear(MinFixedDay), FixedToSymYear(MaxFixedDay)}; }
+
 void SymmetryView::SetMonthNames(QComboBox* list, int32_t year) {
     const std::vector<std::string> names = SymMonthNameList(year);
     {

@@ -470,11 +470,6 @@ bool EraFileUsable(const std::string& text) {
     return lunar::ParseYermEraText(text, file) == lunar::EraFileStatus::Ok && lunar::EraIntervalsOf(file, intervals);
 }
 
-bool EraFileUsableAt(const std::string& path) {
-    lunar::YermEraFile file;
-    std::vector<lunar::EraInterval> intervals;
-    return lunar::ReadYermEraFile(path, file) == lunar::EraFileStatus::Ok && lunar::EraIntervalsOf(file, intervals);
-}
 
 // Points the Yerm calendar at an era file: its era state is dropped first, so even a file that
 // replaced one of the same name is read afresh.
@@ -512,9 +507,11 @@ void ReportYermEras(int16_t& phase, double offset, const YermEraReportHooks& hoo
         const MsgAnswer answer = platform().MessageBox(ask);
         if (answer == MsgAnswer::Cancel) return;
         if (answer == MsgAnswer::Yes) {
-            if (!EraFileUsableAt(eraPath)) {
+            // Read as the Yerm calendar reads it: a pipe, a device or a huge file is refused unread.
+            if (std::string why; !lunar::YermEraFileUsable(eraPath, why)) {
                 Tell("The progressive yerm era file:\n\n\"" + eraPath +
-                     "\"\n\nis not a yerm era file the Yerm calendar can use. The Yerm calendar keeps its eras.");
+                     "\"\n\nis not a yerm era file the Yerm calendar can use: " + why +
+                     ". The Yerm calendar keeps its eras.");
                 return;
             }
             OpenInShell(path);

@@ -15,6 +15,7 @@
 #include "foundation/state.h"
 #include "lunar/lunar_panel.h"
 #include "lunar/lunar_test_support.h"
+#include "lunar/lunations.h"
 #include "lunar/yerm.h"
 #include "platform/testing/scripted_platform.h"
 
@@ -286,6 +287,40 @@ TEST_F(YermTest, InformationBox) {
     FixedToYermRecord(record_, 200000);
     EXPECT_EQ(YermInfoTitle(record_), "Progressive Yerm Era Calendar (extrapolated)");
     EXPECT_NE(YermInfoText(record_).find("Extrapolated era 3 has 25101 days"), std::string::npos);
+}
+
+TEST_F(YermTest, CalendarWorksAtTheEdgesOfTheNumberedEras) {
+    // Eras of one lone yerm (502 days) from an era 0 so far ahead that the day before the first
+    // supported day starts era -32767: the file is used, and the calendar converts that day, jumps
+    // to the era before it and pages the grid past it without a conversion error. One day
+    // further, the supported days would need era -32768 and beyond, and the file is refused.
+    const double before = MinFixedDay - 1.0;
+    const double lunation = Floor(MomentToLunation(before)) - 1 + 32767.0 * 17;
+    for (const double shift : {0.0, 1.0}) {
+        SCOPED_TRACE(shift);
+        const double start = before + 32767.0 * 502 + shift;
+        const std::string path = (folder_ / ("edge" + NumberText(shift) + ".txt")).string();
+        std::ofstream(path, std::ios::binary) << "Edge\r\n0\r\n1\r\n"
+                                              << NumberText(lunation) << "\r\n"
+                                              << NumberText(start) << "\r\n"
+                                              << NumberText(start + 502) << "\r\n";
+        YermEraPath = path;
+        YermEraRecord r;
+        ASSERT_NO_THROW(FixedToYermRecord(r, MinFixedDay));
+        EXPECT_EQ(r.Progressive, shift == 0);
+        if (!r.Progressive) continue;
+        EXPECT_EQ(r.EraNumber, -32767);
+        EXPECT_EQ(YermDateString(r), "-32767+1(01(02");
+        CurrentMoment = MinFixedDay;
+        EXPECT_NO_THROW(JumpYermEra(r, -1));
+        EXPECT_NO_THROW(JumpYermEra(r, -1));
+        EXPECT_DOUBLE_EQ(CurrentMoment, before - 502);
+        FixedToYermRecord(r, MinFixedDay);
+        EXPECT_NO_THROW(YermMonthNames(r, -2));
+        EXPECT_NO_THROW(LunationToYermRecord(r, Floor(MomentToLunation(MinFixedDay))));
+        EXPECT_NO_THROW(FixedToYermRecord(r, MaxFixedDay + 0.99));
+        EXPECT_NO_THROW(YermInfoText(r));
+    }
 }
 
 TEST(VedicTithiTest, NamesAndFortnights) {

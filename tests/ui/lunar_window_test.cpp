@@ -257,7 +257,7 @@ protected:
     }
     void BeforeStart() override { platform_->settings["Orvendal-UDLs"]["YLC"]["YP"] = path_; }
     // Messages that name the era file.
-    size_t Told() const {
+    size_t Told() {
         size_t n = 0;
         for (const MessageRequest& m : platform_->messages) n += m.text.find(path_) != std::string::npos;
         return n;

@@ -373,9 +373,14 @@ EraFileStatus ReadYermEraFile(const std::string& path, YermEraFile& file, std::s
     const std::string tooLarge = "it is larger than " + std::to_string(kMaxEraFileBytes >> 20) + " MB";
     if (info.st_size > kMaxEraFileBytes) return unreadable(tooLarge);
     // The file may grow while it is read: one byte more than the limit is enough to refuse it.
-    std::string text(static_cast<size_t>(kMaxEraFileBytes) + 1, '\0');
+    constexpr size_t kLimit = static_cast<size_t>(kMaxEraFileBytes) + 1;
+    std::string text(std::min(static_cast<size_t>(info.st_size) + 1, kLimit), '\0');
     size_t done = 0;
-    while (done < text.size()) {
+    for (;;) {
+        if (done == text.size()) {
+            if (done == kLimit) break;
+            text.resize(std::min(2 * done, kLimit));
+        }
         const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return unreadable(std::string("it cannot be read (") + std::strerror(errno) + ")");

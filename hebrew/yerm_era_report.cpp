@@ -470,7 +470,6 @@ bool EraFileUsable(const std::string& text) {
     return lunar::ParseYermEraText(text, file) == lunar::EraFileStatus::Ok && lunar::EraIntervalsOf(file, intervals);
 }
 
-
 // Points the Yerm calendar at an era file: its era state is dropped first, so even a file that
 // replaced one of the same name is read afresh.
 void InstallEraFile(const std::string& eraPath, const YermEraReportHooks& hooks) {

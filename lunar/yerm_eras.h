@@ -31,8 +31,8 @@ inline constexpr const char* kFixedCycleDescription = "Yerm Lunar Calendar fixed
 // yerm zero and the final yerm make 32765 yerms.
 inline constexpr int32_t kMaxEraDays = 10921 * kSubcycleDays + kShortYermDays + kLongYermDays;
 // The largest era file the calendar reads. The yerm-era report writes a boundary only where the
-// era length changes, over some 184000 lunations: a few kilobytes, a few hundred at the very
-// most; anything larger is no era file of this program.
+// era length changes, over some 184000 lunations: a few kilobytes, a few hundred kilobytes at
+// the very most; anything larger is no era file of this program.
 inline constexpr int64_t kMaxEraFileBytes = 1 << 20;
 
 // The lunar window's one era record: the era in use (a cache for every Yerm conversion) and the

@@ -343,6 +343,10 @@ EraFileStatus ParseYermEraText(const std::string& text, YermEraFile& file, std::
         return reject(lineText(0) + " is no meridian within 180 degrees of Greenwich");
     if (!IsWhole(file.epoch)) return reject(lineText(1) + " is not a whole day number");
     if (!IsWhole(file.eraZeroLunation)) return reject(lineText(2) + " is not a whole lunation number");
+    // Whole days: a progressive Yerm day begins at midnight, and a day start with a fraction would
+    // not even convert back to its own Yerm date far from era 0.
+    for (size_t k = 3; k < values.size(); ++k)
+        if (!IsWhole(values[k])) return reject(lineText(k) + " is not a whole day number");
     file.days.assign(values.begin() + 3, values.end());
     for (size_t k = 3; k < tokens.size(); ++k) file.dayLines.push_back(tokens[k].line);
     for (size_t i = 1; i < file.days.size(); ++i)

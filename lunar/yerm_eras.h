@@ -116,7 +116,7 @@ enum class EraFileStatus { Ok, Unreadable, Rejected };
 // a device would block or never end. The content must hold the description and at least five
 // numbers, every number wholly parsed ("." as the decimal point whatever the system's locale),
 // finite and in range (a meridian within 180 degrees, a whole epoch and lunation, strictly
-// increasing days, no more days than the calendar can number eras). A file that cannot be
+// increasing whole days, no more days than the calendar can number eras). A file that cannot be
 // opened, is no regular file or is too large is Unreadable; any other flaw Rejected. Why, when
 // given, receives the reason as a clause: "it is not a regular file", "line 7 is not a decimal
 // number".

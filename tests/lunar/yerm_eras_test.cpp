@@ -236,6 +236,8 @@ TEST_F(YermErasTest, EveryUnusableFileFallsBackToTheFixedCycle) {
         {"blank line inside", {d, "0", "1", "", "0", start, "125101"}, "line 4 is not a decimal number"},
         {"fractional epoch", {d, "0", "1.5", "0", start, "125101"}, "line 3 is not a whole day number"},
         {"fractional lunation", {d, "0", "1", "0.5", start, "125101"}, "line 4 is not a whole lunation number"},
+        // A day start with a fraction far from era 0 once converted back to the day before.
+        {"fractional day", {d, "0", "2", "3", "0.1442650279", "502"}, "line 5 is not a whole day number"},
         {"meridian past 180 degrees", {d, "648001", "1", "0", start, "125101"}, "line 2 is no meridian"},
         {"boundaries not increasing", {d, "0", "1", "0", start, "125101", "125101"}, "line 7 is not later"},
         {"boundary going back", {d, "0", "1", "0", start, "99000"}, "line 6 is not later"},

@@ -92,7 +92,16 @@ TEST_F(AstroEventsTest, BasicYermCycleAsCommaSeparatedValues) {
         EXPECT_LT(std::stod(f[8]), std::stod(f[9]));
         EXPECT_LT(std::stod(f[9]), std::stod(f[11]));
         EXPECT_EQ(f[15].size(), 8u);
-        EXPECT_EQ(line.substr(line.size() - 10), "\"" + f[15] + "\"");
+        // Numbers (moments, counts and the hh:mm:ss length) stand bare so a spreadsheet computes
+        // with them; texts are quoted. Empty cells are neither.
+        const auto fields = testing::CsvFields(line);
+        for (size_t k = 0; k < fields.size(); ++k) {
+            const auto& [text, quoted] = fields[k];
+            if (text.empty()) continue;
+            const bool number = text.find_first_not_of("0123456789.:-") == std::string::npos;
+            EXPECT_EQ(quoted, !number) << "cell " << k << " of " << line;
+        }
+        EXPECT_EQ(line.substr(line.size() - 9), "," + f[15]);
         if (f[5] != "never") {
             EXPECT_GT(std::stod(f[5]), newMoon);
             EXPECT_LT(std::stod(f[5]), newMoon + 4);

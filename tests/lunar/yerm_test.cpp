@@ -272,7 +272,8 @@ TEST_F(YermTest, GridAndPanelShowTheSameYermDayAtEveryHour) {
                     columnOfMonth.try_emplace({shown.EraNumber, shown.Yerm, shown.Month}, v.column);
                 ASSERT_EQ(it->second, v.column) << civil << " " << h;
                 const double midnight = YermViewToFixed(record_, v.year, v.month, v.day);
-                ASSERT_NEAR(YermClickMoment(record_, midnight, CurrentMoment), CurrentMoment, 1e-9) << civil << " " << h;
+                ASSERT_NEAR(YermClickMoment(record_, midnight, CurrentMoment), CurrentMoment, 1e-9)
+                    << civil << " " << h;
             }
         }
     }

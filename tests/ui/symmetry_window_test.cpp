@@ -299,7 +299,6 @@ TEST(SymmetryWindowPrefsTest, TheLastSaveWinsOverAnEarlierOne) {
         return platform->settings["Orvendal"]["Item"][key];
     };
     {
-        ResetSharedState();
         Application app;
         app.Start();
         auto* sym = dynamic_cast<Symmetry*>(Windows().symmetry);
@@ -323,7 +322,6 @@ TEST(SymmetryWindowPrefsTest, TheLastSaveWinsOverAnEarlierOne) {
     EXPECT_EQ(item("SymQS"), "SLS");
     EXPECT_EQ(item("Mix"), "False");
     {
-        ResetSharedState();
         Application app;
         app.Start();
         auto* sym = dynamic_cast<Symmetry*>(Windows().symmetry);

@@ -351,9 +351,4 @@ void InstallHolidayLinks() {
     ClearPaschalMoonCachesLink = &EmptyPaschalMoonCaches;
 }
 
-namespace {
-// The links are in place before main() runs, whatever the program does first.
-const bool kLinksInstalled = (InstallHolidayLinks(), true);
-}  // namespace
-
 }  // namespace orv

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "foundation/shell_hooks.h"
@@ -268,10 +269,9 @@ ReportFile::~ReportFile() {
 
 bool ReportFile::Open() {
     if (file_ || committed_) return file_ != nullptr;
-    ++SuspendUpdates;
-    guard_.Add([] {
-        if (SuspendUpdates > 0) --SuspendUpdates;
-    });
+    // Raised until the report is done, whichever way it ends (the guard runs in the destructor).
+    auto suspended = std::make_shared<SuspendedUpdates>();
+    guard_.Add([suspended] { suspended->End(); });
     // The new file grows beside the chosen one and takes its place only when it is complete. Its
     // name is short whatever the chosen name's length, which may already be the longest allowed.
     const size_t nameStart = path_.find_last_of('/');

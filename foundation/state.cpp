@@ -29,43 +29,43 @@ ShellHooks& Hooks() {
     return hooks;
 }
 
-double CurrentMoment = 0;
-double SavedMoment = 0;
-int32_t SuspendUpdates = 0;
-int32_t UpdatePending = 0;
-bool Quitting = false;
-bool ReportCancelled = false;
+double CurrentMoment{};
+double SavedMoment{};
+int32_t SuspendUpdates{};
+int32_t UpdatePending{};
+bool Quitting{};
+bool ReportCancelled{};
 
 // --- Day numbering and epochs ---
-double GregorianEpoch = 0;
-double FixedDayEpochValue = 0;
+double GregorianEpoch{};
+double FixedDayEpochValue{};
 std::string FixedDayName;
-double WeekdayOffset = 0;
-double SymEpoch = 0;
-double NewMoonZero = 0;
-double JulianEpoch = 0;
-int32_t MinFixedDay = 0;
-int32_t MaxFixedDay = 0;
-int32_t HebrewEpoch = 0;
-double MoladEpoch = 0;
-double TraditionalMoladEpoch = 0;
-double MoladAdamMoment = 0;
-double AltMoladEpoch = 0;
-double VertexMoladEpoch = 0;
-double RMBM_Epoch = 0;
-int32_t OrientCycleEpoch = 0;
-int32_t OrientYearEpoch = 0;
-int32_t VBDateOffset = 0;
-double J2000 = 0;
-double FixedJan1st2001 = 0;
-double JDEpoch = 0;
-double MJDEpoch = 0;
-double TJDEpoch = 0;
-double FixedJuly4th1776 = 0;
-double FixedJuly1st1867 = 0;
-double FixedMay14th1948 = 0;
-double FixedDec31st1967 = 0;
-int32_t PersianEpoch = 0;
+double WeekdayOffset{};
+double SymEpoch{};
+double NewMoonZero{};
+double JulianEpoch{};
+int32_t MinFixedDay{};
+int32_t MaxFixedDay{};
+int32_t HebrewEpoch{};
+double MoladEpoch{};
+double TraditionalMoladEpoch{};
+double MoladAdamMoment{};
+double AltMoladEpoch{};
+double VertexMoladEpoch{};
+double RMBM_Epoch{};
+int32_t OrientCycleEpoch{};
+int32_t OrientYearEpoch{};
+int32_t VBDateOffset{};
+double J2000{};
+double FixedJan1st2001{};
+double JDEpoch{};
+double MJDEpoch{};
+double TJDEpoch{};
+double FixedJuly4th1776{};
+double FixedJuly1st1867{};
+double FixedMay14th1948{};
+double FixedDec31st1967{};
+int32_t PersianEpoch{};
 
 std::array<std::string, 8> WeekdayNames = {"Sunday",   "Monday", "Tuesday",  "Wednesday",
                                            "Thursday", "Friday", "Saturday", "Sunday"};
@@ -95,30 +95,30 @@ void ResetDayNumbering() {
 
 
 // --- Sun, time scales, equinoxes and solar years ---
-bool DeltaTDisabled = false;
-int16_t EqSolstFile = 0;
+bool DeltaTDisabled{};
+int16_t EqSolstFile{};
 SolexRecord EqSolstHeader;
 SolexRecord SolexData;
 
-int32_t MonthlyYear = 0;
-int16_t MonthlyMonth = 0;
-int16_t MonthlyDay = 0;
-int16_t MonthlyDaysInMonth = 0;
-int16_t MonthlyFirstColumn = 0;
-int16_t MonthlyActiveCell = 0;
-bool MonthlyGridDrawn = false;
-int16_t IgnoreMonthClicks = 0;
-int32_t LastJump = 0;
-double LastJumpBy = 0;
-int32_t FixedDayOption = 0;
-int32_t LunationOption = 0;
-int32_t LunationOffset = 0;
-int32_t EpochLunationNumber = 0;
+int32_t MonthlyYear{};
+int16_t MonthlyMonth{};
+int16_t MonthlyDay{};
+int16_t MonthlyDaysInMonth{};
+int16_t MonthlyFirstColumn{};
+int16_t MonthlyActiveCell{};
+bool MonthlyGridDrawn{};
+int16_t IgnoreMonthClicks{};
+int32_t LastJump{};
+double LastJumpBy{};
+int32_t FixedDayOption{};
+int32_t LunationOption{};
+int32_t LunationOffset{};
+int32_t EpochLunationNumber{};
 std::string LunationName;
-int32_t MoladTimeFormat = 7;
-int32_t CandlesBeforeSunset = 18;
-std::string CalendaristsAddress = kDefaultCalendaristsAddress;
-std::string TimeZonesAddress = kDefaultTimeZonesAddress;
+int32_t MoladTimeFormat{};
+int32_t CandlesBeforeSunset{};
+std::string CalendaristsAddress{};
+std::string TimeZonesAddress{};
 
 
 
@@ -126,15 +126,14 @@ std::string TimeZonesAddress = kDefaultTimeZonesAddress;
 Location CurrentLocation;
 std::array<Location, 34> Presets;
 std::array<Location, 31> UserLocales;
-int16_t UserLocNumber = 0;
-double SunBelowHorizon = 50.0 / 60 + 29.0 / 3600;
-bool AdjustDSTChecked = true;
-bool AdjustDSTEnabled = true;
-bool UseElevationChecked = true;
-bool UseElevationEnabled = true;
-int32_t MapServerIndex = 1;
-std::array<std::string, 4> MapServerHosts = {DefaultMapServerHosts[0], DefaultMapServerHosts[1],
-                                             DefaultMapServerHosts[2], DefaultMapServerHosts[3]};
+int16_t UserLocNumber{};
+double SunBelowHorizon{};
+bool AdjustDSTChecked{};
+bool AdjustDSTEnabled{};
+bool UseElevationChecked{};
+bool UseElevationEnabled{};
+int32_t MapServerIndex{};
+std::array<std::string, 4> MapServerHosts{};
 
 
 
@@ -143,18 +142,18 @@ std::array<std::string, 4> MapServerHosts = {DefaultMapServerHosts[0], DefaultMa
 
 
 // --- Holidays, Easter, Julian calendar ---
-bool UniformEaster = false;
-bool JulianRevise = false;
-bool JulianUseAUC = false;
-int16_t YearRomeFounded = -753;
-int16_t OlympiadStart = -776;
+bool UniformEaster{};
+bool JulianRevise{};
+bool JulianUseAUC{};
+int16_t YearRomeFounded{};
+int16_t OlympiadStart{};
 PaschalMoonCache GregorianPaschalMoonCache;
 PaschalMoonCache AstroPaschalMoonCache;
-int32_t DominicalYear = 0;
-bool DominicalRevised = false;
+int32_t DominicalYear{};
+bool DominicalRevised{};
 std::string DominicalMemo;
 std::array<NorouzCacheEntry, 4> NorouzCache;
-size_t NorouzCacheNext = 0;
+size_t NorouzCacheNext{};
 
 void EmptyPaschalMoonCaches() {
     GregorianPaschalMoonCache = PaschalMoonCache{};
@@ -164,9 +163,9 @@ void EmptyPaschalMoonCaches() {
 
 
 // --- Symmetry calendar ---
-std::string SymLeapRule = "52/293";
-int16_t SymLeapIndex = 0;
-std::string SymQuarterStructure = "SLS";
+std::string SymLeapRule{};
+int16_t SymLeapIndex{};
+std::string SymQuarterStructure{};
 SymRecord CurrentSymDate;
 SymLeapRuleValues SymRule;
 SymmetryControls SymControls;
@@ -175,30 +174,30 @@ SymmetryControls SymControls;
 
 // --- Events list, reports, clipboard and colours ---
 LabelRef* LastColorObject = nullptr;
-bool LastColorBackground = false;
-int32_t LastColor = 0;
-std::string HomePageAddress = kDefaultHomePageAddress;
-int32_t SaveAsFilterIndex = 0;
+bool LastColorBackground{};
+int32_t LastColor{};
+std::string HomePageAddress{};
+int32_t SaveAsFilterIndex{};
 
 
 // --- Shell options ---
-int32_t SymStartWeekday = 1;
-int32_t OrientVariant = 0;
-bool OrientUseEnglish = true;
-std::array<int32_t, 4> OrientBackColor = kOrientBackColors;
-std::array<int32_t, 4> OrientForeColor = kOrientForeColors;
-int32_t CEyear = -2697;
-int32_t TemporalHourFormat = 1;
+int32_t SymStartWeekday{};
+int32_t OrientVariant{};
+bool OrientUseEnglish{};
+std::array<int32_t, 4> OrientBackColor{};
+std::array<int32_t, 4> OrientForeColor{};
+int32_t CEyear{};
+int32_t TemporalHourFormat{};
 
 // Preferences, start-up and stepping.
-double StepSize = 0;
-int32_t StepIndex = 0;
+double StepSize{};
+int32_t StepIndex{};
 std::string SavedLocaleName;
-int32_t SavedUserLocNumber = 1;
-int16_t FullHeight = 0;
+int32_t SavedUserLocNumber{};
+int16_t FullHeight{};
 std::map<std::string, std::string> KeptPreferences;
 std::string YermEraPath;
-double EraOneMLCoffset = 0;
+double EraOneMLCoffset{};
 
 
 

@@ -1,7 +1,14 @@
 // The program's shared state: the displayed moment, the day numbering and its epoch constants,
 // the current locale, the refresh counters, the options and the one-entry caches. Nothing else
-// in the program is global. ResetSharedState() returns everything to its start-up value; every
-// test fixture calls it.
+// in the program is global.
+//
+// Start-up values: a variable is defined here without a value of its own (zero, empty) and gets
+// its start-up value in ResetSharedState() (state.cpp), or in the reset function of its subsystem
+// that ResetSharedState() calls -- that one place and no other. The program's start
+// (Application::Start) calls ResetSharedState() before anything else, and every test reaches the
+// same state through the same call: the window tests by starting the program, the core tests
+// through their test main and fixtures. A new variable is declared here, defined in state.cpp
+// without an initializer, and given its start-up value in ResetSharedState().
 #pragma once
 
 #include <array>
@@ -27,6 +34,25 @@ extern int32_t SuspendUpdates;  // while above zero the refresh and most window 
 extern int32_t UpdatePending;   // re-entrancy counter of TimeAstro::UpdateStatus
 extern bool Quitting;           // set while the program shuts down
 extern bool ReportCancelled;    // set by the progress dialog's Cancel
+
+// Raises SuspendUpdates for as long as it lives, so that a refresh requested meanwhile only clamps
+// the moment; every raise of the counter goes through one, so that an exception can never leave it
+// raised. Lowering stops at zero: a counter the program reset meanwhile stays at zero.
+class SuspendedUpdates {
+public:
+    SuspendedUpdates() { ++SuspendUpdates; }
+    ~SuspendedUpdates() { End(); }
+    SuspendedUpdates(const SuspendedUpdates&) = delete;
+    SuspendedUpdates& operator=(const SuspendedUpdates&) = delete;
+    // Lowers the counter now rather than at the end of the scope (once).
+    void End() {
+        if (raised_ && SuspendUpdates > 0) --SuspendUpdates;
+        raised_ = false;
+    }
+
+private:
+    bool raised_ = true;
+};
 
 
 

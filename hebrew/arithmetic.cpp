@@ -12,9 +12,9 @@
 
 namespace orv {
 
-int32_t LeapMode = 0;
-int32_t AstroHebMode = 21;
-bool AstroHebActive = false;
+int32_t LeapMode{};
+int32_t AstroHebMode{};
+bool AstroHebActive{};
 HebrewDayRecord CurrentHebrewDay;
 
 namespace {

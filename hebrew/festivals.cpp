@@ -13,7 +13,7 @@
 namespace orv {
 
 std::string LastLocName;
-bool LastOutsideIsrael = false;
+bool LastOutsideIsrael{};
 
 namespace {
 

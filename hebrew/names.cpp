@@ -7,21 +7,13 @@
 
 namespace orv {
 
-bool InHebrew = false;
+bool InHebrew{};
 
 std::array<std::string, 7> HebrewWeekdayNames;
 std::array<std::string, 14> HebrewMonthNames;
 std::array<std::string, 14> AstroHebrewMonthNames;
 std::array<std::string, 8> PlanetaryHourRulers;
 std::array<std::string, 7> WeekdayPlanets;
-
-namespace {
-
-// The tables hold their filled values from the start, so every computation may use them before
-// the window exists.
-const bool kNamesLoaded = (LoadHebrewNames(), true);
-
-}  // namespace
 
 void LoadHebrewNames() {
     if (InHebrew) {

@@ -40,16 +40,6 @@ bool JoinsAt(int32_t n, double shabbat, int32_t year, bool leap, double passover
     }
 }
 
-// The records built below may be the displayed day: they must add no rows to the events list.
-struct SuspendedUpdates {
-    SuspendedUpdates() { ++SuspendUpdates; }
-    ~SuspendedUpdates() {
-        if (SuspendUpdates > 0) --SuspendUpdates;
-    }
-    SuspendedUpdates(const SuspendedUpdates&) = delete;
-    SuspendedUpdates& operator=(const SuspendedUpdates&) = delete;
-};
-
 }  // namespace
 
 std::string TorahPortion(const HebrewDayRecord& day, bool flag) {
@@ -64,6 +54,7 @@ std::string TorahPortion(const HebrewDayRecord& day, bool flag) {
     int32_t number = 0;
     bool join = false;
     {
+        // The records built here may be the displayed day's: they must add no rows to the events list.
         const SuspendedUpdates suspended;
         HebrewDayRecord rec;
         double target = day.Fixed;

@@ -50,7 +50,16 @@ Application::~Application() {
 }
 
 void Application::Start() {
+    // The start-up state of every shared variable: the program's start and every test that starts
+    // the program begin from here, and from nothing else.
+    ResetSharedState();
     mdi_ = std::make_unique<OrvendalMDI>();
+    // Start-up's raise of SuspendUpdates ends before the first refresh; should start-up stop
+    // before that, it ends here all the same, so the program never stays without refreshes.
+    struct EndLoadingOnExit {
+        OrvendalMDI* mdi;
+        ~EndLoadingOnExit() { mdi->EndLoading(); }
+    } endLoading{mdi_.get()};
     Windows().mdi = mdi_.get();
     mdi_->MDIForm_Load();
     // The time panel's first reference builds the built-in locales.

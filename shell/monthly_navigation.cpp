@@ -24,6 +24,8 @@ void Refresh() {
 
 }  // namespace
 
+double CalendarView::ClickMoment(double dayStart, double moment) { return dayStart + Modulo(moment, 1); }
+
 void Monthly::Days_Click(int index) {
     if (index < 0 || index > 41) return;
     if (looks_[index] != Look::Blank && SelectedCalendar) {
@@ -36,7 +38,7 @@ void Monthly::Days_Click(int index) {
 
 void Monthly::GoToGridDate() {
     if (!SelectedCalendar) return;
-    CurrentMoment = ViewToFixed(MonthlyYear, MonthlyMonth, MonthlyDay) + Modulo(CurrentMoment, 1);
+    CurrentMoment = SelectedCalendar->ClickMoment(ViewToFixed(MonthlyYear, MonthlyMonth, MonthlyDay), CurrentMoment);
     Refresh();
 }
 
@@ -62,7 +64,7 @@ void Monthly::PrevMonth_Click() {
     if (monthNames_->currentIndex() >= 1) {
         monthNames_->setCurrentIndex(monthNames_->currentIndex() - 1);
     } else {
-        ++SuspendUpdates;
+        const SuspendedUpdates paging;
         changeByYear_->setValue(MonthlyYear - 1);
         platform().PumpEvents();
         MonthlyMonth = static_cast<int16_t>(monthNames_->count());
@@ -70,7 +72,6 @@ void Monthly::PrevMonth_Click() {
             MonthNames_Click();  // already on the last entry: the selection changes nothing to signal
         else
             monthNames_->setCurrentIndex(monthNames_->count() - 1);
-        if (SuspendUpdates > 0) --SuspendUpdates;
     }
     GoToGridDate();
     FitGridHeight();
@@ -82,14 +83,13 @@ void Monthly::NextMonth_Click() {
         monthNames_->setCurrentIndex(monthNames_->currentIndex() + 1);
     } else {
         MonthlyMonth = 1;
-        ++SuspendUpdates;
+        const SuspendedUpdates paging;
         changeByYear_->setValue(MonthlyYear + 1);
         platform().PumpEvents();
         if (monthNames_->currentIndex() == 0)
             MonthNames_Click();
         else
             monthNames_->setCurrentIndex(0);
-        if (SuspendUpdates > 0) --SuspendUpdates;
     }
     GoToGridDate();
     FitGridHeight();
@@ -294,11 +294,12 @@ void Monthly::keyReleaseEvent(QKeyEvent* event) {
 
 Monthly* CreateMonthGrid(OrvendalMDI* mdi) {
     auto* grid = new Monthly(mdi);
-    ++SuspendUpdates;
-    grid->InitCalendars(true);
-    if (grid->calendars()->currentIndex() != Monthly::GregorianEntry && !grid->SelectedCalendar)
-        grid->calendars()->setCurrentIndex(Monthly::GregorianEntry);  // until the Symmetry view exists
-    --SuspendUpdates;
+    {
+        const SuspendedUpdates building;
+        grid->InitCalendars(true);
+        if (grid->calendars()->currentIndex() != Monthly::GregorianEntry && !grid->SelectedCalendar)
+            grid->calendars()->setCurrentIndex(Monthly::GregorianEntry);  // until the Symmetry view exists
+    }
     if (mdi) mdi->AddChild(grid)->hide();
     Windows().monthly = grid;
     // A colour pick takes the shown calendar's colours again.

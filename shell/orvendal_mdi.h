@@ -4,10 +4,12 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/location.h"
+#include "foundation/state.h"
 
 class QMdiArea;
 class QMenu;
@@ -158,6 +160,9 @@ public:
     // --- Preferences, start-up and shut-down, stepping (shell/startup.cpp, shell/key_stepping.cpp) ---
     // Raises SuspendUpdates for the start-up and adds the Step items and the Quit submenu.
     void MDIForm_Load();
+    // Lowers the start-up's raise of SuspendUpdates (Form_Load's step before the first refresh;
+    // Application::Start also ends it, whatever start-up did).
+    void EndLoading();
     void AddStepItems();
     QAction* StepMenuItem(int index) const;
     void StepMenu_Click(int index);
@@ -205,6 +210,7 @@ private:
     std::array<QAction*, 13> epochItems_{};
     std::array<QAction*, 7> lunationItems_{};
     bool programEnded_ = false;
+    std::optional<SuspendedUpdates> loading_;
 };
 
 }  // namespace orv

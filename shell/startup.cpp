@@ -185,20 +185,69 @@ void ApplyStoredPreferences(TimeAstro& panel, OrvendalMDI& mdi) {
 // ---------------------------------------------------------------------------------------------
 
 void OrvendalMDI::MDIForm_Load() {
-    ++SuspendUpdates;
+    loading_.emplace();
     AddStepItems();
     AddQuitItems();
     GuardClose(this);
 }
 
+void OrvendalMDI::EndLoading() { loading_.reset(); }
+
+namespace {
+
+// What start-up could not do: each step that throws is named here and start-up goes on with the
+// next, so the program opens with everything that could be built.
+class StartupFailures {
+public:
+    template <typename Step>
+    void Attempt(const std::string& what, Step step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            failures_.push_back(what + ": " + e.what());
+        }
+    }
+    bool Any() const { return !failures_.empty(); }
+    // One message that names every step that failed.
+    void Tell() const {
+        if (failures_.empty()) return;
+        std::string text = "Orvendal could not finish starting:\n";
+        for (const std::string& f : failures_) text += "\n" + f;
+        text += "\n\nThe program opens with everything else. Since this start did not finish, the next start "
+                "resets the saved preferences (the user-defined locales are kept).";
+        MessageRequest m;
+        m.title = "Start-up";
+        m.text = text;
+        m.icon = MsgIcon::Exclamation;
+        platform().MessageBox(m);
+    }
+
+private:
+    std::vector<std::string> failures_;
+};
+
+// An empty start-up marker means the last start never finished, so its preferences are suspect:
+// they are erased, and the user is told why rather than finding them gone.
+void RepairUnfinishedStart() {
+    if (!platform().GetSetting(kApp, "Prog", "Launch", "OK").empty()) return;
+    DeleteAllPrefs();
+    MessageRequest m;
+    m.title = "Preferences";
+    m.text = "The last start of Orvendal did not finish, so the saved preferences have been reset to their "
+             "defaults (the user-defined locales are kept).";
+    m.icon = MsgIcon::Exclamation;
+    platform().MessageBox(m);
+}
+
+}  // namespace
+
 void TimeAstro::Form_Load() {
-    // An empty marker: the last start never finished, so its preferences are suspect.
-    if (platform().GetSetting(kApp, "Prog", "Launch", "OK").empty()) DeleteAllPrefs();
+    RepairUnfinishedStart();
     TellSettingsWarning();
     platform().SaveSetting(kApp, "Prog", "Launch", "");
     WriteSettingsStore();
-    bool finished = true;
-    try {
+    StartupFailures failures;
+    failures.Attempt("the time panel", [&] {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             frame->adjustSize();
             FullHeight = static_cast<int16_t>(std::min(32767.0, PixelsToTwips(frame->height())));
@@ -210,26 +259,25 @@ void TimeAstro::Form_Load() {
         showChild();
         GuardClose(parentWidget());
         platform().PumpEvents();
+    });
 
-        for (const char* name : kLoadedWindows) {
-            const auto it = WindowCreators().find(name);
-            if (it == WindowCreators().end() || ChildWindow(name)) continue;
+    for (const char* name : kLoadedWindows) {
+        const auto it = WindowCreators().find(name);
+        if (it == WindowCreators().end() || ChildWindow(name)) continue;
+        failures.Attempt(std::string("the window ") + name, [&] {
             it->second(mdi_);
             if (QMdiSubWindow* frame = FrameOf(name)) {
                 frame->hide();
                 GuardClose(frame);
             }
-        }
-        // Each frame was made around its window before the window's controls existed; it takes
-        // what the finished window asks for before the placement defaults are computed from it.
-        for (const char* name : kLoadedWindows)
-            if (QMdiSubWindow* frame = FrameOf(name); frame && dynamic_cast<CalendarWindow*>(ChildWindow(name)))
-                frame->resize(frame->size().expandedTo(frame->sizeHint()));
-    } catch (const std::exception&) {
-        // A start-up that cannot build what it needs goes on with what it has, and leaves the
-        // marker empty, so that the next start offers the repair of an unfinished one.
-        finished = false;
+        });
     }
+    // Each frame was made around its window before the window's controls existed; it takes
+    // what the finished window asks for before the placement defaults are computed from it.
+    for (const char* name : kLoadedWindows)
+        if (QMdiSubWindow* frame = FrameOf(name); frame && dynamic_cast<CalendarWindow*>(ChildWindow(name)))
+            frame->resize(frame->size().expandedTo(frame->sizeHint()));
+
     try {
         ApplyStoredPreferences(*this, *mdi_);
     } catch (const std::exception& e) {
@@ -242,19 +290,17 @@ void TimeAstro::Form_Load() {
                  "), so the program starts with its default preferences.";
         m.icon = MsgIcon::Exclamation;
         platform().MessageBox(m);
-        try {
-            ApplyStoredPreferences(*this, *mdi_);
-        } catch (const std::exception&) {
-            // The defaults always apply; should they not, the program still opens.
-        }
+        failures.Attempt("the default preferences", [&] { ApplyStoredPreferences(*this, *mdi_); });
     }
-    if (SuspendUpdates > 0) --SuspendUpdates;
-    UpdateStatus();
+    mdi_->EndLoading();
+    failures.Attempt("the first refresh", [&] { UpdateStatus(); });
 
     if (const auto it = WindowCreators().find("User"); it != WindowCreators().end() && !ChildWindow("User")) {
-        it->second(mdi_);
-        // Its own close handler offers to save unsaved edits before it hides.
-        if (QMdiSubWindow* frame = FrameOf("User")) frame->setVisible(Checked("User", "SetUserLoc"));
+        failures.Attempt("the user-defined locales dialog", [&] {
+            it->second(mdi_);
+            // Its own close handler offers to save unsaved edits before it hides.
+            if (QMdiSubWindow* frame = FrameOf("User")) frame->setVisible(Checked("User", "SetUserLoc"));
+        });
     }
 
     // Items of windows the program does not have stay disabled; the menu groups of the windows that
@@ -264,7 +310,11 @@ void TimeAstro::Form_Load() {
     fixedDayNum_->setFocus();
     SetFixedDayNumberToolTip();
     mdi_->ColorPicking(true);
-    if (finished) {
+    // A start that could not build everything leaves the marker empty, so that the next start
+    // offers the repair of an unfinished one; the user hears of it now, not only then.
+    if (failures.Any()) {
+        failures.Tell();
+    } else {
         platform().SaveSetting(kApp, "Prog", "Launch", "OK");
         WriteSettingsStore();
     }

@@ -701,9 +701,11 @@ void User::closeEvent(QCloseEvent* event) {
 }
 
 User* CreateUserDialog(OrvendalMDI* mdi) {
-    ++SuspendUpdates;
-    auto* user = new User(mdi);
-    --SuspendUpdates;
+    User* user = nullptr;
+    {
+        const SuspendedUpdates building;
+        user = new User(mdi);
+    }
     Windows().user = user;
     user->SetCopyLocToolText();
     return user;

@@ -57,6 +57,7 @@ BENCHMARK(BM_RefreshPassEveryWindow)->Unit(benchmark::kMillisecond)->Repetitions
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     orv::GuardedApplication app(argc, argv);
+    orv::ResetSharedState();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -16,7 +16,6 @@ void StartUp(benchmark::State& state, bool savedStore) {
     orv::ScopedScriptedPlatform platform;
     platform->clock = {2024, 6, 20, 12, 0, 0, 0};
     if (savedStore) {
-        orv::ResetSharedState();
         orv::Application app;
         app.Start();
         orv::Windows().mdi->MenuExit_Click();
@@ -25,7 +24,6 @@ void StartUp(benchmark::State& state, bool savedStore) {
     for (auto _ : state) {
         state.PauseTiming();
         platform->settings = store;
-        orv::ResetSharedState();
         auto app = std::make_unique<orv::Application>();
         state.ResumeTiming();
         app->Start();

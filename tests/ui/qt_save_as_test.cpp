@@ -3,6 +3,7 @@
 // replaced. The dialog is driven as a user would, through the widgets it shows.
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -64,6 +65,8 @@ protected:
                 questions_.push_back(box->text().toStdString());
                 box->button(replace_ ? QMessageBox::Yes : QMessageBox::No)->click();
             } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !acted) {
+                // The user types once the dialog is up and has the keyboard focus.
+                if (!dialog->isActiveWindow()) return;
                 acted = true;
                 act(dialog);
             } else if (dialog && acted) {
@@ -73,6 +76,14 @@ protected:
         poll.start(10);
         QtPlatform platform;
         return platform.SaveAs(r);
+    }
+    // Types Name into the dialog's file-name box and presses Save. QFileDialog::selectFile leaves
+    // the box alone while it has the keyboard focus, which it takes when the dialog is activated.
+    static void TypeAndSave(QFileDialog* d, const std::string& name) {
+        auto* box = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(box, nullptr);
+        box->setText(QString::fromStdString(name));
+        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
     }
     fs::path folder_;
     bool replace_ = false;
@@ -87,10 +98,7 @@ TEST_F(QtSaveAsDialogTest, ANameWithoutExtensionTakesTheChosenKinds) {
     };
     for (const Case& c : {Case{0, "Web Page", "Web Page.htm"}, Case{2, "june, 2024", "june, 2024.csv"},
                           Case{1, "notes.tab", "notes.tab"}}) {
-        const auto answer = Run("proposal", c.filter, [&](QFileDialog* d) {
-            d->selectFile(QString::fromStdString((folder_ / c.typed).string()));
-            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
-        });
+        const auto answer = Run("proposal", c.filter, [&](QFileDialog* d) { TypeAndSave(d, c.typed); });
         ASSERT_TRUE(answer.has_value()) << c.typed;
         EXPECT_EQ(answer->path, (folder_ / c.saved).string());
         EXPECT_EQ(answer->filterIndex, c.filter);
@@ -100,10 +108,7 @@ TEST_F(QtSaveAsDialogTest, ANameWithoutExtensionTakesTheChosenKinds) {
 
 TEST_F(QtSaveAsDialogTest, AnExistingFileIsReplacedOnlyAfterTheDialogAsks) {
     std::ofstream(folder_ / "old.htm") << "old";
-    const auto pick = [&](QFileDialog* d) {
-        d->selectFile(QString::fromStdString((folder_ / "old.htm").string()));
-        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
-    };
+    const auto pick = [](QFileDialog* d) { TypeAndSave(d, "old.htm"); };
     replace_ = false;
     EXPECT_FALSE(Run("old", 0, pick).has_value());
     ASSERT_EQ(questions_.size(), 1u);

@@ -120,7 +120,6 @@ protected:
         platform_->clock = {2024, 3, 1, 13, 30, 0, 0};
     }
     void StartAndQuitSaving() {
-        ResetSharedState();
         Application app;
         app.Start();
         Windows().mdi->MenuExit_Click();
@@ -146,7 +145,6 @@ TEST_F(SettingsStoreUseTest, AStartAndAQuitWriteTheStoreAFewTimes) {
 
 TEST_F(SettingsStoreUseTest, AStoreNotReadAndAStoreNotWrittenAreReported) {
     platform_->settingsWarning = "The preferences file\n/x/Orvendal.ini\nis not a regular file";
-    ResetSharedState();
     Application app;
     app.Start();
     EXPECT_EQ(Said("Preferences"), 1u);

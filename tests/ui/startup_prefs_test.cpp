@@ -45,7 +45,6 @@ protected:
     // through Quit and Save Preferences (unless the test ended it).
     template <typename During>
     void Run(During during) {
-        ResetSharedState();
         Application app;
         app.Start();
         during();
@@ -99,7 +98,6 @@ TEST_F(StartupPrefsTest, AnUnfinishedStartErasesThePreferencesButNotTheUserLocal
     Setting("Orvendal-UDLs", "User 3", "Name") = "Haifa, israel";
     Setting("Orvendal-UDLs", "User 3", "Lat") = "32.8";
     Setting("Orvendal", "Prog", "Launch") = "";  // the last start never finished
-    ResetSharedState();
     Application app;
     app.Start();
     EXPECT_EQ(GregorianEpoch, -730484);  // the stored numbering went with the rest
@@ -107,6 +105,47 @@ TEST_F(StartupPrefsTest, AnUnfinishedStartErasesThePreferencesButNotTheUserLocal
     EXPECT_EQ(UserLocales[3].FullName, "Haifa, israel");
     EXPECT_EQ(UserLocales[3].Latitude, 32.8);
     EXPECT_FALSE(UserLocales[3].OutsideIsrael);
+    EXPECT_EQ(Setting("Orvendal", "Prog", "Launch"), "OK");
+}
+
+// A window whose creation throws: start-up names it in one message, opens with everything else,
+// refreshes, leaves the marker empty, and the next start says why it resets the preferences.
+TEST_F(StartupPrefsTest, AStartThatCannotBuildAWindowSaysSoAndTheNextStartSaysWhyItResets) {
+    WindowCreator& persian = WindowCreators()["Persian"];
+    const WindowCreator kept = persian;
+    persian = [](OrvendalMDI*) { throw std::runtime_error("the disk is on fire"); };
+    Setting("Orvendal", "Item", "Step") = "2";
+    {
+        Application app;
+        app.Start();
+        persian = kept;
+        std::vector<std::string> startup;
+        for (const MessageRequest& m : platform_->messages)
+            if (m.title == "Start-up") startup.push_back(m.text);
+        ASSERT_EQ(startup.size(), 1u);
+        EXPECT_NE(startup[0].find("the window Persian: the disk is on fire"), std::string::npos) << startup[0];
+        EXPECT_EQ(SuspendUpdates, 0);
+        EXPECT_EQ(Setting("Orvendal", "Prog", "Launch"), "");
+        // The other windows were built and the refresh runs: a step moves the panel.
+        ASSERT_NE(Windows().gregorian, nullptr);
+        auto* jd = testing::FindWidget<QLabel>("JD_MJD");
+        ASSERT_NE(jd, nullptr);
+        const QString before = jd->text();
+        EXPECT_FALSE(before.isEmpty());
+        Windows().mdi->StepMenu_Click(1);
+        CurrentMoment += 1;
+        Windows().timeAstro->UpdateStatus();
+        EXPECT_NE(jd->text(), before);
+        Windows().mdi->QuitWithoutSavePrefs_Click();
+    }
+    platform_->messages.clear();
+    Application app;
+    app.Start();
+    bool told = false;
+    for (const MessageRequest& m : platform_->messages)
+        told = told || m.text.find("The last start of Orvendal did not finish") != std::string::npos;
+    EXPECT_TRUE(told);
+    EXPECT_EQ(StepIndex, 1);  // the stored step went with the rest
     EXPECT_EQ(Setting("Orvendal", "Prog", "Launch"), "OK");
 }
 

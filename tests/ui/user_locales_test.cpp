@@ -456,7 +456,6 @@ class UserLocalesRestartTest : public testing::UiTest {};
 TEST_F(UserLocalesRestartTest, AnAppliedLocaleIsCurrentAgainAfterQuitAndSave) {
     Location applied;
     {
-        ResetSharedState();
         Application app;
         app.Start();
         User* user = Windows().user;
@@ -481,7 +480,6 @@ TEST_F(UserLocalesRestartTest, AnAppliedLocaleIsCurrentAgainAfterQuitAndSave) {
     EXPECT_EQ(platform_->settings["Orvendal-UDLs"]["User 4"]["Chk"], "True");
     EXPECT_EQ(platform_->settings["Orvendal-UDLs"]["UserNum"]["Num"], "4");
 
-    ResetSharedState();
     Application app;
     app.Start();
     const Location& loc = CurrentLocation;

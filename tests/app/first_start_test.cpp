@@ -1,0 +1,437 @@
+// First starts of the real program: the executable's own main body (RunOrvendal) with the Qt
+// platform, the offscreen window system and an empty home folder, in a process of its own per
+// start, as a user starts it. Nothing is prepared before it: no reset, no scripted platform.
+//
+// The test process starts itself again as the program (a child process that calls RunOrvendal).
+// A probe, installed when the application object is constructed, answers the message boxes as a
+// user would (the About box with its default No), follows a small script of user actions (menu
+// items, a typed day number), writes what the windows show to a file and quits with Quit and Save
+// Preferences. The test reads that file and the settings file the program left behind.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/orvendal_main.h"
+#include "foundation/gregorian.h"
+#include "support/comma_locale.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kChildFlag = "--orvendal-first-start";
+
+// ---------------------------------------------------------------------------------------------
+// The probe, in the child process.
+// ---------------------------------------------------------------------------------------------
+
+struct Probe {
+    std::ofstream out;
+    std::vector<std::string> script;  // commands still to run, in order
+    bool aboutAnswered = false;
+    bool running = false;  // a command is under way (it may be inside a modal box's loop)
+    int ticks = 0;
+};
+
+Probe& TheProbe() {
+    static Probe probe;
+    return probe;
+}
+
+std::string Text(const QString& s) { return s.toStdString(); }
+
+std::string OneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return s;
+}
+
+QWidget* MainWindow() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "OrvendalMDI") return top;
+    return nullptr;
+}
+
+// Answers a message box as the user would: the About box with its default No, any other box with
+// its default button; each box is written to the output.
+void AnswerBoxes() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    Probe& p = TheProbe();
+    const std::string text = Text(box->text());
+    p.out << "box\t" << OneLine(Text(box->windowTitle())) << '\t' << OneLine(text) << '\n';
+    p.out.flush();
+    if (text.find("Copy to Clipboard?") != std::string::npos) p.aboutAnswered = true;
+    QAbstractButton* button = box->defaultButton();
+    if (!button) button = box->escapeButton();
+    if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
+    if (button) button->click();
+}
+
+// Every text the shown windows hold, the events list's rows and the shown windows' names.
+void Dump(const std::string& tag) {
+    Probe& p = TheProbe();
+    QWidget* mdi = MainWindow();
+    if (!mdi) {
+        p.out << "nomain\t" << tag << '\n';
+        return;
+    }
+    for (auto* frame : mdi->findChildren<QMdiSubWindow*>()) {
+        if (!frame->isVisible() || !frame->widget()) continue;
+        const std::string window = Text(frame->widget()->objectName());
+        p.out << tag << "\tshown\t" << window << '\t' << OneLine(Text(frame->windowTitle())) << '\n';
+        for (auto* l : frame->widget()->findChildren<QLabel*>())
+            if (!l->objectName().isEmpty())
+                p.out << tag << "\ttext\t" << window << '/' << Text(l->objectName()) << '\t' << OneLine(Text(l->text())) << '\n';
+        for (auto* e : frame->widget()->findChildren<QLineEdit*>())
+            if (!e->objectName().isEmpty())
+                p.out << tag << "\ttext\t" << window << '/' << Text(e->objectName()) << '\t' << OneLine(Text(e->text())) << '\n';
+    }
+    if (auto* grid = mdi->findChild<QTableWidget*>("EventsGrid")) {
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            std::string row;
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                const QTableWidgetItem* item = grid->item(r, c);
+                row += (c ? "\t" : "") + OneLine(item ? Text(item->text()) : std::string());
+            }
+            p.out << tag << "\tevent\t" << row << '\n';
+        }
+    }
+    p.out.flush();
+}
+
+void Trigger(const std::string& name) {
+    QWidget* mdi = MainWindow();
+    auto* action = mdi ? mdi->findChild<QAction*>(QString::fromStdString(name)) : nullptr;
+    if (!action) {
+        TheProbe().out << "noaction\t" << name << '\n';
+        return;
+    }
+    action->trigger();
+}
+
+// Shows a window through its Window-menu item, unless it is shown already (the item toggles).
+void Show(const std::string& item) {
+    QWidget* mdi = MainWindow();
+    auto* action = mdi ? mdi->findChild<QAction*>(QString::fromStdString(item)) : nullptr;
+    if (action && action->isCheckable() && action->isChecked()) return;
+    Trigger(item);
+}
+
+// Types the day number of a Gregorian date (midnight) into the time panel's day-number box and
+// presses Enter, as the user does.
+void GoTo(const std::string& date) {
+    int y = 0, m = 0, d = 0;
+    std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d);
+    QWidget* mdi = MainWindow();
+    auto* box = mdi ? mdi->findChild<QLineEdit*>("FixedDayNum") : nullptr;
+    if (!box) {
+        TheProbe().out << "nodaybox\t" << date << '\n';
+        return;
+    }
+    const double fixed = orv::GregorianToFixed(y, static_cast<int16_t>(m), static_cast<int16_t>(d));
+    box->setFocus();
+    box->setText(QString::number(static_cast<long long>(fixed)));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &release);
+}
+
+// Presses Up (a step forward) in the time panel's day-number box, as the user does.
+void PressUp() {
+    QWidget* mdi = MainWindow();
+    auto* box = mdi ? mdi->findChild<QLineEdit*>("FixedDayNum") : nullptr;
+    if (!box) return;
+    box->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(box, &release);
+}
+
+void RunCommand(const std::string& command) {
+    std::istringstream in(command);
+    std::string verb, arg;
+    in >> verb >> arg;
+    if (verb == "trigger") Trigger(arg);
+    else if (verb == "show") Show(arg);
+    else if (verb == "goto") GoTo(arg);
+    else if (verb == "up") PressUp();
+    else if (verb == "dump") Dump(arg);
+    TheProbe().out.flush();
+}
+
+// Runs the next command once start-up has finished (the About box was answered) and no box is
+// open; a command that opens a modal box runs on inside the box's own loop, where the answering
+// timer still ticks.
+void Step() {
+    Probe& p = TheProbe();
+    if (++p.ticks > 3000) {  // 60 s without finishing: the start hangs
+        p.out << "timeout\n";
+        p.out.flush();
+        std::_Exit(3);
+    }
+    if (p.running || !p.aboutAnswered || QApplication::activeModalWidget()) return;
+    if (p.script.empty()) return;
+    const std::string command = p.script.front();
+    p.script.erase(p.script.begin());
+    p.running = true;
+    RunCommand(command);
+    p.running = false;
+}
+
+// Runs from the application object's constructor, before start-up begins.
+void InstallProbe() {
+    auto* answering = new QTimer(qApp);
+    QObject::connect(answering, &QTimer::timeout, [] { AnswerBoxes(); });
+    answering->start(20);
+    auto* stepping = new QTimer(qApp);
+    QObject::connect(stepping, &QTimer::timeout, [] { Step(); });
+    stepping->start(20);
+}
+
+int RunChild(int argc, char** argv) {
+    if (argc < 4) return 2;
+    Probe& p = TheProbe();
+    p.out.open(argv[2]);
+    std::istringstream script(argv[3]);
+    for (std::string line; std::getline(script, line, ';');)
+        if (!line.empty()) p.script.push_back(line);
+    p.script.push_back("trigger MenuExit");
+    qAddPreRoutine(InstallProbe);
+    int programArgc = 1;
+    char* programArgv[] = {argv[0], nullptr};
+    const int rc = orv::RunOrvendal(programArgc, programArgv);
+    p.out << "exit\t" << rc << '\n';
+    return rc;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The test side.
+// ---------------------------------------------------------------------------------------------
+
+std::string SelfPath() { return fs::read_symlink("/proc/self/exe").string(); }
+
+// One start of the program in a child process with Home as its home folder; the lines the probe
+// wrote. Script: commands separated by ';'.
+struct StartResult {
+    int status = -1;
+    std::vector<std::vector<std::string>> lines;
+
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> boxes;
+        for (const auto& l : lines)
+            if (l.size() >= 3 && l[0] == "box") boxes.push_back(l[1] + ": " + l[2]);
+        return boxes;
+    }
+    // The text of a widget (Window/ObjectName) in the dump Tag; "<none>" when absent.
+    std::string TextOf(const std::string& tag, const std::string& widget) const {
+        for (const auto& l : lines)
+            if (l.size() >= 4 && l[0] == tag && l[1] == "text" && l[2] == widget) return l[3];
+        return "<none>";
+    }
+    std::string TitleOf(const std::string& tag, const std::string& window) const {
+        for (const auto& l : lines)
+            if (l.size() >= 4 && l[0] == tag && l[1] == "shown" && l[2] == window) return l[3];
+        return "<none>";
+    }
+    bool Shown(const std::string& tag, const std::string& window) const {
+        for (const auto& l : lines)
+            if (l.size() >= 3 && l[0] == tag && l[1] == "shown" && l[2] == window) return true;
+        return false;
+    }
+    std::vector<std::vector<std::string>> Events(const std::string& tag) const {
+        std::vector<std::vector<std::string>> rows;
+        for (const auto& l : lines)
+            if (l.size() >= 2 && l[0] == tag && l[1] == "event") rows.emplace_back(l.begin() + 2, l.end());
+        return rows;
+    }
+    bool Has(const std::string& first) const {
+        for (const auto& l : lines)
+            if (!l.empty() && l[0] == first) return true;
+        return false;
+    }
+};
+
+StartResult Start(const fs::path& home, const std::string& script, bool commaLocale = false) {
+    const fs::path output = home / "probe.txt";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("LSAN_OPTIONS", "suppressions=" ORV_SOURCE_DIR "/tests/app/lsan_suppressions.txt", 1);
+        if (commaLocale) {
+            const std::string folder = orv::testing::CommaLocaleFolder();
+            setenv("LOCPATH", folder.c_str(), 1);
+            setenv("LC_ALL", orv::testing::kCommaLocale, 1);
+        } else {
+            setenv("LC_ALL", "C.UTF-8", 1);
+        }
+        const std::string self = SelfPath();
+        ::execl(self.c_str(), self.c_str(), kChildFlag, output.c_str(), script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    StartResult result;
+    ::waitpid(child, &result.status, 0);
+    std::ifstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream f(line);
+        for (std::string field; std::getline(f, field, '\t');) fields.push_back(field);
+        result.lines.push_back(fields);
+    }
+    return result;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+fs::path SettingsFile(const fs::path& home) { return home / ".config" / "Orvendal" / "Orvendal.ini"; }
+
+bool Exited0(const StartResult& r) { return WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0; }
+
+class FirstStartTest : public ::testing::Test {
+protected:
+    orv::testing::ScratchFolder home_{"orv_first_start_"};
+};
+
+// Today's Julian Day at midnight, from the system clock the program reads too.
+double TodaysJulianDay() { return static_cast<double>(QDate::currentDate().toJulianDay()) - 0.5; }
+
+// What a first start must show: the clock's day in the time panel (day number, Julian Day, Delta T),
+// the default windows with their texts, the month grid; the only box is the About box.
+void ExpectStartShowsTheMoment(const StartResult& r, size_t boxes = 1) {
+    ASSERT_TRUE(Exited0(r)) << "status " << r.status;
+    EXPECT_FALSE(r.Has("timeout"));
+    ASSERT_EQ(r.Boxes().size(), boxes) << ::testing::PrintToString(r.Boxes());
+    EXPECT_NE(r.Boxes()[0].find("Copy to Clipboard?"), std::string::npos);
+    for (const char* widget : {"TimeAstro/FixedDayNum", "TimeAstro/JD_MJD", "TimeAstro/DeltaTdisp",
+                               "TimeAstro/DawnDusk_Sunrise", "Gregorian/GregorianDate", "Symmetry/SymmetryDateBox",
+                               "Hebrew/HebrewDate", "Lunar/MoonAge"}) {
+        const std::string text = r.TextOf("start", widget);
+        EXPECT_NE(text, "<none>") << widget;
+        EXPECT_FALSE(text.empty()) << widget << " is blank";
+    }
+    // Numbers are shown with a decimal point whatever the system locale.
+    EXPECT_DOUBLE_EQ(std::strtod(r.TextOf("start", "TimeAstro/JD_MJD").c_str(), nullptr), TodaysJulianDay());
+    EXPECT_GT(std::strtod(r.TextOf("start", "TimeAstro/DeltaTdisp").c_str(), nullptr), 60.0);
+    const std::string year = std::to_string(QDate::currentDate().year());
+    EXPECT_NE(r.TextOf("start", "Gregorian/GregorianDate").find(year), std::string::npos);
+    EXPECT_TRUE(r.Shown("start", "Symmetry"));
+    EXPECT_TRUE(r.Shown("start", "Monthly"));
+    EXPECT_EQ(r.TextOf("start", "Monthly/Days0"), "1");
+    EXPECT_FALSE(r.Events("start").empty());
+}
+
+TEST_F(FirstStartTest, AFirstStartShowsTheClocksMomentRefreshesOnKeysAndEndsWithLaunchOK) {
+    const StartResult r = Start(home_.path(), "dump start;up;dump stepped;goto 2027-01-01;dump typed");
+    ExpectStartShowsTheMoment(r);
+    // Up steps one day; a typed day number takes the panel and the windows there.
+    EXPECT_DOUBLE_EQ(std::strtod(r.TextOf("stepped", "TimeAstro/JD_MJD").c_str(), nullptr), TodaysJulianDay() + 1);
+    EXPECT_NE(r.TextOf("typed", "Gregorian/GregorianDate").find("January 1, 2027"), std::string::npos)
+        << r.TextOf("typed", "Gregorian/GregorianDate");
+    EXPECT_EQ(r.TextOf("typed", "TimeAstro/JD_MJD"), "2461406.5");
+    const std::string settings = ReadFile(SettingsFile(home_.path()));
+    EXPECT_NE(settings.find("Launch=OK"), std::string::npos) << settings;
+}
+
+TEST_F(FirstStartTest, ASecondStartRestoresWhatTheFirstLeft) {
+    // The first start: Jerusalem and the Julian window, then Quit and Save.
+    const StartResult first = Start(home_.path(), "trigger SetJerusalem;show JulianCal;dump start");
+    ExpectStartShowsTheMoment(first, 2);  // the About box and the locale switch's report
+    ASSERT_TRUE(first.Shown("start", "Julian"));
+    const std::string locale = first.TitleOf("start", "TimeAstro");
+    ASSERT_NE(locale.find("Jerusalem"), std::string::npos) << locale;
+    const StartResult second = Start(home_.path(), "dump start");
+    ExpectStartShowsTheMoment(second);
+    EXPECT_TRUE(second.Shown("start", "Julian"));
+    EXPECT_EQ(second.TitleOf("start", "TimeAstro"), locale);
+    EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("Launch=OK"), std::string::npos);
+}
+
+TEST_F(FirstStartTest, FirstAndSecondStartsUnderACommaDecimalLocaleShowTheMoment) {
+    const StartResult r = Start(home_.path(), "dump start", true);
+    ExpectStartShowsTheMoment(r);
+    EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("Launch=OK"), std::string::npos);
+    const StartResult second = Start(home_.path(), "dump start", true);
+    ExpectStartShowsTheMoment(second);
+}
+
+// The events list of the real program shows each calendar's events on their days, posted by the
+// window that owns them (opened from the Window menu when it does not start shown).
+struct DayEvent {
+    const char* date;
+    const char* windowItem;  // Window-menu item of the posting window
+    const char* calendar;    // the events list's calendar column starts with this
+    const char* event;       // the event's text starts with this
+};
+
+const DayEvent kDayEvents[] = {
+    {"2026-12-25", "GregCal", "Gregorian", "Christmas"},
+    {"2027-03-28", "GregCal", "Gregorian", "Easter"},
+    {"2027-05-02", "JulianCal", "Julian", "Orthodox Easter"},
+    {"2027-03-21", "PersianCal", "Persian", "Norouz"},
+    {"2027-02-06", "OrientCal", "Chinese", "New Year"},
+    {"2027-10-11", "HebrewCal", "Hebrew", "Yom Kippur"},
+    {"2027-12-25", "HebrewCal", "Hebrew", "Chanukah 1"},
+    {"2027-03-23", "HebrewCal", "Hebrew", "Purim"},
+    {"2027-06-11", "HebrewCal", "Hebrew", "Shavuot"},
+};
+
+TEST_F(FirstStartTest, TheEventsListShowsEachCalendarsEventsOnTheirDays) {
+    std::string script = "show ShowEvents";
+    for (const char* item : {"GregCal", "JulianCal", "PersianCal", "OrientCal", "HebrewCal"})
+        script += std::string(";show ") + item;
+    for (const DayEvent& e : kDayEvents) script += std::string(";goto ") + e.date + ";dump " + e.date;
+    const StartResult r = Start(home_.path(), script);
+    ASSERT_TRUE(Exited0(r));
+    for (const DayEvent& e : kDayEvents) {
+        const auto rows = r.Events(e.date);
+        bool found = false;
+        for (const auto& row : rows)
+            for (size_t c = 1; c < row.size() && !found; ++c)
+                found = row[0].rfind(e.calendar, 0) == 0 && row[c].find(e.event) != std::string::npos;
+        std::string listed;
+        for (const auto& row : rows) listed += "\n  " + ::testing::PrintToString(row);
+        EXPECT_TRUE(found) << e.event << " (" << e.calendar << ") on " << e.date << "; listed:" << listed;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], kChildFlag) == 0) return RunChild(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,9 +1,10 @@
 // Fuzz target for the yerm-era file reader and the Yerm calendar over the eras it reads. The
 // input is an era file. It is written to disk and chosen as the calendar's era file; the calendar
 // then converts days and lunations across the supported range and around every era boundary the
-// file gives, jumps by yerms and eras, pages the month grid and builds the information box. A
-// conversion error or any other exception escaping, a sanitizer report, or a Yerm date that does
-// not convert back to its own day is a finding.
+// file gives (also by the further conversions of lunations and Hebrew month counts), jumps by
+// yerms and eras, pages the month grid and builds the information box. A conversion error or any
+// other exception escaping, a sanitizer report, or a Yerm date that does not convert back to its
+// own day is a finding.
 //
 // Built only with ORV_FUZZ=ON and clang (libFuzzer), in a folder of its own:
 //   CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_SANITIZE=ON \
@@ -74,8 +75,19 @@ void Exercise(YermEraRecord& r, double moment) {
         if (r.EraNumber != era || r.Yerm != yerm || r.Month != month || r.Day != day)
             Finding("a Yerm day's start converts to another date", moment);
     }
-    LunationToYermRecord(r, MomentToLunation(moment));
+    YermDateToLunation(r, era, yerm, month, day);
+    IsValidYermDate(r, era, yerm, month, day);
+    IsValidYermLunation(r, era, yerm, month, day);
+    FixedHasValidYermDate(r, start);
+    const double lunation = MomentToLunation(moment);
+    LunationToYermRecord(r, lunation);
     YermDateString(r);
+    LunationEraToFixed(r, lunation);
+    HebrewLunationEraToFixed(r, lunation + 71233);
+    HebrewMonthCountToYermRecord(r, lunation + 71233);
+    HCEMtoFixed(r, lunation + 71233);
+    TolvarLunationToFixed(r, lunation);
+    LunationEraToMoment(r, lunation);
     for (const int16_t direction : {-1, 1}) {
         CurrentMoment = moment;
         JumpYerm(r, direction);
@@ -88,7 +100,7 @@ void Exercise(YermEraRecord& r, double moment) {
     FixedToYermRecord(r, moment);
     YermMonthNames(r, v.year + 1);
     FixedToYermRecord(r, moment);
-    YermViewToFixed(r, v.year, v.month, v.day);
+    YermClickMoment(r, YermViewToFixed(r, v.year, v.month, v.day), moment);
 }
 
 }  // namespace
@@ -114,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
     ::utimensat(AT_FDCWD, EraPath().c_str(), old, 0);
     ResetYermCalendar();
+    EraOneMLCoffset = 0;
     YermEraPath = EraPath();
     YermEraRecord& r = YermCalendarRecord();
 

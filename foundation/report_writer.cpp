@@ -290,7 +290,7 @@ ReportFile::~ReportFile() {
 }
 
 bool ReportFile::Open() {
-    if (file_ || committed_) return file_ != nullptr;
+    if (file_ || committed_ || handedToSet_) return file_ != nullptr;
     // Raised until the report is done, whichever way it ends (the guard runs in the destructor).
     auto suspended = std::make_shared<SuspendedUpdates>();
     guard_.Add([suspended] { suspended->End(); });
@@ -508,7 +508,7 @@ void ReportSet::Abandon() {
     waiting_.clear();
 }
 
-void ReportSet::Fail(const std::string& path, const std::string& reason) {
+void ReportSet::Fail(std::string path, const std::string& reason) {
     Abandon();
     if (failed_) return;
     failed_ = true;

@@ -159,7 +159,7 @@ private:
     friend class ReportFile;
     void Completed(std::string tempPath, std::string path);
     // Tells the user that the set was not written (once) and gives it up.
-    void Fail(const std::string& path, const std::string& reason);
+    void Fail(std::string path, const std::string& reason);  // Path by value: it may name a waiting file
 
     struct Waiting {
         std::string tempPath;

@@ -63,6 +63,10 @@ double YermView::ToFixed(int32_t year, int16_t month, int16_t day) {
     return lunar::YermViewToFixed(Record(), year, month, day);
 }
 
+double YermView::ClickMoment(double dayStart, double moment) {
+    return lunar::YermClickMoment(Record(), dayStart, moment);
+}
+
 void YermView::SetMonthNames(QComboBox* list, int32_t year) {
     const std::vector<std::string> names = lunar::YermMonthNames(Record(), year);
     const int n = static_cast<int>(names.size());

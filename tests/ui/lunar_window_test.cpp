@@ -123,6 +123,41 @@ TEST_F(LunarWindowTest, MonthGridShowsTheYermCalendar) {
     EXPECT_EQ(grid->thisYear()->text(), "3");
 }
 
+// The panel's Yerm date and the grid's highlighted day agree at every hour; in the fixed cycle the
+// Yerm day changes at noon. A click on day 5 in the afternoon shows day 5 in both, at the same
+// time of day.
+TEST_F(LunarWindowTest, YermPanelAndGridShowTheSameDay) {
+    auto* grid = dynamic_cast<Monthly*>(Windows().monthly);
+    ASSERT_NE(grid, nullptr);
+    const auto highlighted = [grid] {
+        for (int i = 0; i < 42; ++i)
+            if (grid->isHighlighted(i)) return grid->day(i)->text();
+        return QString();
+    };
+    const auto panelDay = [] { return Caption("YLCdate").right(2).toInt(); };
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "fixed cycle");
+        const double civil = Floor(CurrentMoment) + 3;
+        if (progressive) YermEraPath = WriteEraFile(civil - 700);
+        Show(civil);
+        grid->calendars()->setCurrentIndex(Monthly::YermEntry);
+        grid->Calendars_Click();
+        for (int h = 0; h < 48; h += 3) {
+            Show(civil + h / 24.0);
+            EXPECT_EQ(highlighted().toInt(), panelDay()) << h;
+        }
+        // Click day 5 at 15:00.
+        Show(civil + 0.625);
+        int firstCell = 0;
+        while (grid->isBlank(firstCell)) ++firstCell;
+        grid->Days_Click(firstCell + 4);
+        EXPECT_EQ(Caption("YLCdate").right(3), "(05");
+        EXPECT_EQ(highlighted(), "5");
+        EXPECT_TRUE(grid->isHighlighted(firstCell + 4));
+        EXPECT_NEAR(Modulo(CurrentMoment, 1), 0.625, 1e-9);
+    }
+}
+
 TEST_F(LunarWindowTest, EraFileAndRevert) {
     const double start = Floor(CurrentMoment) - 1000;
     YermEraPath = WriteEraFile(start);

@@ -3,14 +3,8 @@
 // installed for the Yerm calendar.
 #include "hebrew/yerm_era_report.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "foundation/checked.h"
@@ -404,65 +398,6 @@ void YermEraWriter::Row(const YermEra& e, const std::string& colour) {
     Line(line);
 }
 
-// The era file grows under a temporary name beside its place and takes that place only when the
-// report is complete, so an installed file stays whole until a new one replaces it.
-class EraFileWriter {
-public:
-    explicit EraFileWriter(std::string path) : path_(std::move(path)) {}
-    EraFileWriter(const EraFileWriter&) = delete;
-    EraFileWriter& operator=(const EraFileWriter&) = delete;
-    ~EraFileWriter() { Discard(); }
-
-    // Writes Text to the temporary file; on failure the reason.
-    bool Write(const std::string& text, std::string& reason) {
-        const size_t slash = path_.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
-        temp_ = folder + ".orvendal-era-" + std::to_string(::getpid()) + ".part";
-        const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            reason = std::strerror(errno);
-            temp_.clear();
-            return false;
-        }
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                reason = std::strerror(errno);
-                ::close(fd);
-                Discard();
-                return false;
-            }
-            done += static_cast<size_t>(n);
-        }
-        if (::close(fd) != 0) {
-            reason = std::strerror(errno);
-            Discard();
-            return false;
-        }
-        return true;
-    }
-    bool Commit(std::string& reason) {
-        if (temp_.empty()) return false;
-        if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
-            reason = std::strerror(errno);
-            Discard();
-            return false;
-        }
-        temp_.clear();
-        return true;
-    }
-    void Discard() {
-        if (!temp_.empty()) std::remove(temp_.c_str());
-        temp_.clear();
-    }
-
-private:
-    std::string path_;
-    std::string temp_;
-};
-
 // An era file the Yerm calendar accepts: it reads and every interval is an era or a run of eras.
 bool EraFileUsable(const std::string& text) {
     lunar::YermEraFile file;
@@ -488,6 +423,75 @@ void Tell(const std::string& text) {
     request.text = text;
     request.icon = MsgIcon::Exclamation;
     platform().MessageBox(request);
+}
+
+enum class PairResult { Written, NotWritten, EndedEarly };
+
+// Writes the report and its era file, a pair that takes its place only as a whole; a cancel or a
+// failure leaves the old pair as it was. EndedEarly: the month sequence was cancelled or broken.
+PairResult WriteReportAndEraFile(const YermEraParams& p, const std::string& path, const std::string& eraPath,
+                           ReportSet& pair, const YermEraReportHooks& hooks) {
+    ReportFile file(path, pair);
+    if (!file.Open()) return PairResult::NotWritten;
+    file.ProgressSetup(p.start, p.end, "Generating Full/Deficient Months Sequence");
+    const int32_t present = ToInt32(Floor(MomentToLunation(MomentOfNowFromClock())));
+    Pacer pacer;
+    std::string sequence;
+    const MonthSequenceResult built = BuildMonthSequence(p, sequence, [&](int32_t lunation) {
+        if (lunation % 1000 == 0 && lunation != 0) CallHook(Hooks().progressValue, lunation - p.start);
+        if (pacer.Due()) platform().PumpEvents();
+        return !ReportCancelled;
+    });
+    if (built == MonthSequenceResult::Stopped) {
+        file.FinishReport("Yerm Eras", false, "");
+        return PairResult::EndedEarly;
+    }
+    if (built == MonthSequenceResult::BadMonth) {
+        Tell("The month of lunation " + std::to_string(p.start + static_cast<int32_t>(sequence.size())) +
+             " has neither 29 nor 30 days, so the yerm eras cannot be analysed. No report was written.");
+        return PairResult::EndedEarly;  // the unfinished report is removed as the file goes out of scope
+    }
+
+    YermEraWriter writer(file, p, hooks.lunarCycleCaption);
+    writer.Head();
+    const YermEraSearch search = FindYermEraZero(p, sequence);
+    writer.EraZeroNote(search.yermZero);
+    writer.TableHead();
+
+    CallHook(Hooks().progressSetup, std::string("Analyzing Yerm Eras"), static_cast<int32_t>(sequence.size()));
+    CallHook(Hooks().progressValue, 0);
+    YermEraFileText eraText(p);
+    WalkYermEras(p, sequence, search, [&](const YermEra& e, size_t position) {
+        CallHook(Hooks().progressValue, static_cast<int32_t>(position + 1));
+        if (pacer.Due()) platform().PumpEvents();
+        if (ReportCancelled) return false;
+        std::string colour;
+        if (e.number < 0) {
+            colour = "lightgrey";
+        } else if (e.firstLunation < present && present < e.firstLunation + e.months) {
+            colour = "yellow";
+        }
+        writer.Row(e, colour);
+        eraText.Add(e);
+        return true;
+    });
+    writer.TableEnd();
+
+    if (!ReportCancelled) {
+        const std::string text = eraText.Text();
+        if (eraText.Empty() || !EraFileUsable(text)) {
+            Tell("The eras of this analysis do not make a progressive yerm era file the Yerm calendar can use, so "
+                 "neither the report nor its era file was written; the files already there were left as they were. "
+                 "The Yerm calendar keeps its eras.");
+            return PairResult::NotWritten;
+        }
+        ReportFile eraFile(eraPath, pair);
+        if (!eraFile.Open()) return PairResult::NotWritten;
+        eraFile.WriteBytes(text);
+        if (!eraFile.Close()) return PairResult::NotWritten;
+    }
+    // A cancel gives the pair up; otherwise both files take their places before the dialog shows.
+    return file.FinishReport("Yerm Eras", true, "") ? PairResult::Written : PairResult::NotWritten;
 }
 
 }  // namespace
@@ -520,78 +524,13 @@ void ReportYermEras(int16_t& phase, double offset, const YermEraReportHooks& hoo
         }
     }
 
-    ReportFile file(path);
-    if (!file.Open()) return;
-    file.ProgressSetup(p.start, p.end, "Generating Full/Deficient Months Sequence");
-    const int32_t present = ToInt32(Floor(MomentToLunation(MomentOfNowFromClock())));
-    Pacer pacer;
-    std::string sequence;
-    const MonthSequenceResult built = BuildMonthSequence(p, sequence, [&](int32_t lunation) {
-        if (lunation % 1000 == 0 && lunation != 0) CallHook(Hooks().progressValue, lunation - p.start);
-        if (pacer.Due()) platform().PumpEvents();
-        return !ReportCancelled;
-    });
-    if (built == MonthSequenceResult::Stopped) {
-        file.FinishReport("Yerm Eras", false, "");
-        return;
-    }
-    if (built == MonthSequenceResult::BadMonth) {
-        Tell("The month of lunation " + std::to_string(p.start + static_cast<int32_t>(sequence.size())) +
-             " has neither 29 nor 30 days, so the yerm eras cannot be analysed. No report was written.");
-        return;  // the unfinished report is removed as the file goes out of scope
-    }
-
-    YermEraWriter writer(file, p, hooks.lunarCycleCaption);
-    writer.Head();
-    const YermEraSearch search = FindYermEraZero(p, sequence);
-    writer.EraZeroNote(search.yermZero);
-    writer.TableHead();
-
-    CallHook(Hooks().progressSetup, std::string("Analyzing Yerm Eras"), static_cast<int32_t>(sequence.size()));
-    CallHook(Hooks().progressValue, 0);
-    YermEraFileText eraText(p);
-    WalkYermEras(p, sequence, search, [&](const YermEra& e, size_t position) {
-        CallHook(Hooks().progressValue, static_cast<int32_t>(position + 1));
-        if (pacer.Due()) platform().PumpEvents();
-        if (ReportCancelled) return false;
-        std::string colour;
-        if (e.number < 0) {
-            colour = "lightgrey";
-        } else if (e.firstLunation < present && present < e.firstLunation + e.months) {
-            colour = "yellow";
-        }
-        writer.Row(e, colour);
-        eraText.Add(e);
-        return true;
-    });
-    writer.TableEnd();
-
-    const bool cancelled = ReportCancelled;
-    EraFileWriter eraFile(eraPath);
-    bool eraReady = false;
-    if (!cancelled) {
-        const std::string text = eraText.Text();
-        std::string reason;
-        if (eraText.Empty() || !EraFileUsable(text)) {
-            Tell("The eras of this analysis do not make a progressive yerm era file the Yerm calendar can use, so "
-                 "none was written. The Yerm calendar keeps its eras.");
-        } else if (!eraFile.Write(text, reason)) {
-            Tell("The progressive yerm era file:\n\n\"" + eraPath + "\"\n\ncould not be written (" + reason +
-                 "). The Yerm calendar keeps its eras.");
-        } else {
-            eraReady = true;
-        }
-    }
-    const bool written = file.FinishReport("Yerm Eras", true, "");
-    if (written && eraReady) {
-        std::string reason;
-        if (eraFile.Commit(reason)) {
-            InstallEraFile(eraPath, hooks);
-            EraOneMLCoffset = 0;
-        } else {
-            Tell("The progressive yerm era file:\n\n\"" + eraPath + "\"\n\ncould not be written (" + reason +
-                 "). The Yerm calendar keeps its eras.");
-        }
+    // The report and its era file describe one analysis: they replace an earlier pair only together.
+    ReportSet pair(path + " and its era file " + FileNameOf(eraPath));
+    const PairResult result = WriteReportAndEraFile(p, path, eraPath, pair, hooks);
+    if (result == PairResult::EndedEarly) return;
+    if (result == PairResult::Written) {
+        InstallEraFile(eraPath, hooks);
+        EraOneMLCoffset = 0;
     }
     CallHook(Hooks().updateStatus);
 }

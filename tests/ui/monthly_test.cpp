@@ -106,6 +106,33 @@ TEST_F(MonthlyTest, YearSpinnerAndKeys) {
     EXPECT_EQ(grid_->changeByYear()->singleStep(), 1000);
 }
 
+// The Julian, Roman and Persian calendars have no year 0: the spinner steps over it both ways, and
+// paging back from the first month of year 1 shows the last month of year -1.
+TEST_F(MonthlyTest, CalendarsWithoutAYearZeroStepOverIt) {
+    for (const int entry : {Monthly::JulianEntry, Monthly::RomanEntry, Monthly::PersianEntry}) {
+        SCOPED_TRACE(entry);
+        grid_->calendars()->setCurrentIndex(entry);
+        QSpinBox* year = grid_->changeByYear();
+        year->setValue(1);
+        ASSERT_EQ(year->value(), 1);
+        year->setValue(0);
+        EXPECT_EQ(year->value(), -1);
+        EXPECT_EQ(MonthlyYear, -1);
+        year->setValue(0);
+        EXPECT_EQ(year->value(), 1);
+        EXPECT_EQ(MonthlyYear, 1);
+        grid_->monthNames()->setCurrentIndex(0);
+        grid_->PrevMonth_Click();
+        EXPECT_EQ(year->value(), -1);
+        EXPECT_EQ(grid_->monthNames()->currentIndex(), grid_->monthNames()->count() - 1);
+    }
+    // The Gregorian view counts a year 0.
+    grid_->calendars()->setCurrentIndex(Monthly::GregorianEntry);
+    grid_->changeByYear()->setValue(1);
+    grid_->changeByYear()->setValue(0);
+    EXPECT_EQ(grid_->changeByYear()->value(), 0);
+}
+
 TEST_F(MonthlyTest, DayCellKeysFollowTheLayout) {
     Show(GregorianToFixed(2023, 1, 15));  // Down layout after loading
     EXPECT_EQ(grid_->layoutButton()->text(), "&Across");

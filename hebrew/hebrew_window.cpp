@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <string_view>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
@@ -234,7 +235,11 @@ void Hebrew::ShowZmanim(const HebrewDayRecord& tomorrow) {
             const ZmanimPanels z = ComputeZmanimPanels(CurrentHebrewDay, tomorrow);
             for (const ZmanimPanel& p : z.panels) {
                 dawnDusk_->setText(p.key, Q(p.text));
-                if (!p.toolTip.empty()) dawnDusk_->setToolTip(p.key, Q(p.toolTip));
+                // The candle time's tooltip is the rule of that very time, so an evening without
+                // candles ("---") has none; the other panels keep their designed tooltip unless
+                // the day gives one.
+                if (!p.toolTip.empty() || std::string_view(p.key) == "Candles")
+                    dawnDusk_->setToolTip(p.key, Q(p.toolTip));
             }
             dawnDuskLegends_->setText("Tzait", Q(z.tzaitLegend));
             MatchPanelWidths(*dawnDusk_, *dawnDuskLegends_);

@@ -18,6 +18,7 @@
 #include "lunar/lunar_panel.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
+#include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
@@ -73,6 +74,10 @@ YearSpan YermView::Years(bool) {
         yearsPath_ = r.PathKey;
     }
     return years_;
+}
+
+double YermView::ClickMoment(double dayStart, double moment) {
+    return lunar::YermClickMoment(Record(), dayStart, moment);
 }
 
 void YermView::SetMonthNames(QComboBox* list, int32_t year) {
@@ -277,8 +282,21 @@ void Lunar::ApplyYermTitles(const lunar::YermEraRecord& record) {
     infoYLC_->setText(Q(t.title));
     ylcDate_->setToolTip(Q(t.toolTip));
     ylcDate_->setTag(Q(t.description));
+    // An era file that could not be used is told once, after the conversion that found it out (a
+    // refresh or the month grid may be running it).
+    if (std::string notice = lunar::TakeYermEraFileNotice(); !notice.empty()) {
+        QTimer::singleShot(0, this, [notice = std::move(notice)] {
+            MessageRequest m;
+            m.title = "Yerm Eras";
+            m.text = notice;
+            m.icon = MsgIcon::Exclamation;
+            platform().MessageBox(m);
+        });
+    }
     if (!mdi_) return;
-    if (QAction* revert = mdi_->Item("RevertYerm52")) revert->setEnabled(record.Progressive);
+    // Offered while an era file is chosen, also one that cannot be used now: it stays chosen until
+    // the user reverts, so reverting still has something to forget.
+    if (QAction* revert = mdi_->Item("RevertYerm52")) revert->setEnabled(!record.PathKey.empty());
     for (const char* item : {"PrevMenu_14", "NextMenu_14"})
         if (QAction* a = mdi_->Item(item)) a->setText(Q(t.eraJumpCaption));
     if (t.gridName != gridName_) {

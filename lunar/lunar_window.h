@@ -28,6 +28,8 @@ public:
     explicit YermView(const Lunar& window) : window_(window) {}
     ViewDate GetDate() override;
     double ToFixed(int32_t year, int16_t month, int16_t day) override;
+    // A fixed-cycle Yerm day runs from noon to noon: the click keeps the time inside it.
+    double ClickMoment(double dayStart, double moment) override;
     void SetMonthNames(QComboBox* list, int32_t year) override;
     bool MonthNamesTakeYear() const override { return true; }
     void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;

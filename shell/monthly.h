@@ -40,6 +40,9 @@ public:
     virtual void SetMonthNames(QComboBox* list, int32_t year) = 0;
     virtual bool MonthNamesTakeYear() const { return false; }
     virtual void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) = 0;
+    // Where a click on a day goes, from ToFixed's moment of that day: the day at Moment's time of
+    // day. A view whose days do not begin at midnight keeps that time inside the day clicked.
+    virtual double ClickMoment(double dayStart, double moment);
     virtual ViewDate GetDateAlt() { return {}; }
     virtual double ToFixedAlt(int32_t, int16_t, int16_t) { return 0; }
     virtual void SetMonthNamesAlt(QComboBox*) {}

@@ -24,6 +24,8 @@ void Refresh() {
 
 }  // namespace
 
+double CalendarView::ClickMoment(double dayStart, double moment) { return dayStart + Modulo(moment, 1); }
+
 void Monthly::Days_Click(int index) {
     if (index < 0 || index > 41) return;
     if (looks_[index] != Look::Blank && SelectedCalendar) {
@@ -36,7 +38,7 @@ void Monthly::Days_Click(int index) {
 
 void Monthly::GoToGridDate() {
     if (!SelectedCalendar) return;
-    CurrentMoment = ViewToFixed(MonthlyYear, MonthlyMonth, MonthlyDay) + Modulo(CurrentMoment, 1);
+    CurrentMoment = SelectedCalendar->ClickMoment(ViewToFixed(MonthlyYear, MonthlyMonth, MonthlyDay), CurrentMoment);
     Refresh();
 }
 

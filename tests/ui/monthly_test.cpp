@@ -203,7 +203,8 @@ TEST_F(MonthlyTest, TheYermSpinnerStepsOneYermAcrossTheEndsOfAnEra) {
         int shown;     // the yerm shown then
         int eraStep;   // the era it lies in, from the first
     };
-    for (const Case& c : {Case{52, 53, 1, 1}, Case{1, 0, 52, -1}, Case{52, 105, 1, 2}, Case{2, -51, 1, -1}, Case{2, -52, 52, -2}}) {
+    for (const Case& c : {Case{52, 53, 1, 1}, Case{1, 0, 52, -1}, Case{52, 105, 1, 2}, Case{2, -51, 1, -1},
+                          Case{2, -52, 52, -2}}) {
         Show(GregorianToFixed(2023, 6, 1));
         spinner->setValue(c.from);
         ASSERT_EQ(lunar::YermCalendarRecord().EraNumber, era) << c.from;
@@ -211,6 +212,33 @@ TEST_F(MonthlyTest, TheYermSpinnerStepsOneYermAcrossTheEndsOfAnEra) {
         EXPECT_EQ(spinner->value(), c.shown) << c.from << " to " << c.to;
         EXPECT_EQ(lunar::YermCalendarRecord().EraNumber, era + c.eraStep) << c.from << " to " << c.to;
     }
+}
+
+// The Julian, Roman and Persian calendars have no year 0: the spinner steps over it both ways, and
+// paging back from the first month of year 1 shows the last month of year -1.
+TEST_F(MonthlyTest, CalendarsWithoutAYearZeroStepOverIt) {
+    for (const int entry : {Monthly::JulianEntry, Monthly::RomanEntry, Monthly::PersianEntry}) {
+        SCOPED_TRACE(entry);
+        grid_->calendars()->setCurrentIndex(entry);
+        QSpinBox* year = grid_->changeByYear();
+        year->setValue(1);
+        ASSERT_EQ(year->value(), 1);
+        year->setValue(0);
+        EXPECT_EQ(year->value(), -1);
+        EXPECT_EQ(MonthlyYear, -1);
+        year->setValue(0);
+        EXPECT_EQ(year->value(), 1);
+        EXPECT_EQ(MonthlyYear, 1);
+        grid_->monthNames()->setCurrentIndex(0);
+        grid_->PrevMonth_Click();
+        EXPECT_EQ(year->value(), -1);
+        EXPECT_EQ(grid_->monthNames()->currentIndex(), grid_->monthNames()->count() - 1);
+    }
+    // The Gregorian view counts a year 0.
+    grid_->calendars()->setCurrentIndex(Monthly::GregorianEntry);
+    grid_->changeByYear()->setValue(1);
+    grid_->changeByYear()->setValue(0);
+    EXPECT_EQ(grid_->changeByYear()->value(), 0);
 }
 
 TEST_F(MonthlyTest, DayCellKeysFollowTheLayout) {

@@ -1,6 +1,7 @@
 #include "foundation/jumps.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,7 +31,8 @@ BCYearAnswer ReadBCYear(const std::string& answer, int16_t max, int16_t min) {
     const TypedNumber t = ParseTypedNumber(answer);
     if (t.kind != TypedKind::Number) return {};
     const double n = RoundHalfEven(t.value);
-    if (n < min || n > max) return {0, true};
+    // The year is -n: 32768 BC would be a year that no 16-bit year holds, whatever the range allows.
+    if (n < min || n > max || -n < INT16_MIN || -n > INT16_MAX) return {0, true};
     return {static_cast<int16_t>(-n), false};
 }
 

@@ -23,9 +23,18 @@ struct Digits15 {
     int exponent = 0;               // X = ±d.dddd... × 10^exponent
 };
 
+// X to 15 significant digits in scientific form ("1.23450000000000e+02"). Next to the largest
+// double, rounding can give digits beyond it, which would read back as out of range: there the
+// digits are cut instead of rounded, so the text always stays a finite number.
 std::string Scientific15(double x) {
     char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    double back = 0;
+    if (std::fabs(x) > 1 && std::from_chars(buf, r.ptr, back).ec == std::errc::result_out_of_range) {
+        r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 20);
+        const std::string longer(buf, r.ptr);
+        return longer.substr(0, longer.find('.') + 15) + longer.substr(longer.find('e'));
+    }
     return std::string(buf, r.ptr);
 }
 
@@ -505,26 +514,40 @@ std::string StripAmpersands(const std::string& s) {
     return out;
 }
 
+namespace {
+// The plain decimal form of 15-digit D: no exponent, no trailing zeros after the point.
+std::string PlainDecimal(const Digits15& d) {
+    const std::string digits = TrimmedDigits(d);
+    const int e = d.exponent;
+    std::string text = d.negative ? "-" : "";
+    if (e < 0) return text.append("0.").append(static_cast<std::size_t>(-e - 1), '0').append(digits);
+    const auto whole = static_cast<std::size_t>(e + 1);
+    if (digits.size() <= whole) return text.append(digits).append(whole - digits.size(), '0');
+    return text.append(digits, 0, whole).append(".").append(digits, whole);
+}
+}  // namespace
+
 std::string NumberText(double x) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
     if (x == 0) return "0";
     const Digits15 d = ToDigits15(x);
-    const std::string digits = TrimmedDigits(d);
     const int e = d.exponent;
+    if (e >= -4 && e <= 14) return PlainDecimal(d);
+    const std::string digits = TrimmedDigits(d);
     std::string text = d.negative ? "-" : "";
-    if (e < -4 || e > 14) {
-        text += digits[0];
-        if (digits.size() > 1) text.append(".").append(digits, 1);
-        const int magnitude = std::abs(e);
-        text.append(e < 0 ? "E-" : "E+");
-        if (magnitude < 10) text += '0';
-        return text.append(std::to_string(magnitude));
-    }
-    if (e < 0) return text.append("0.").append(static_cast<std::size_t>(-e - 1), '0').append(digits);
-    const auto whole = static_cast<std::size_t>(e + 1);
-    if (digits.size() <= whole) return text.append(digits).append(whole - digits.size(), '0');
-    return text.append(digits, 0, whole).append(".").append(digits, whole);
+    text += digits[0];
+    if (digits.size() > 1) text.append(".").append(digits, 1);
+    const int magnitude = std::abs(e);
+    text.append(e < 0 ? "E-" : "E+");
+    if (magnitude < 10) text += '0';
+    return text.append(std::to_string(magnitude));
+}
+
+std::string RoundedText(double x, int16_t places) {
+    const double rounded = RoundPlaces(x, places);
+    if (rounded == 0 || !std::isfinite(rounded)) return NumberText(rounded);
+    return PlainDecimal(ToDigits15(rounded));
 }
 
 std::string PercentText(double fraction) { return FixedText(RoundPlaces(fraction * 100, 1), 1) + "%"; }

@@ -105,6 +105,10 @@ std::string StripAmpersands(const std::string& s);
 // decimals ("0.0001", "-0.04", "123.25", "100000000000000"); the others as a mantissa and a
 // signed exponent of at least two digits ("1E+15", "1.5E-05", "9E+99"). Zero is "0".
 std::string NumberText(double x);
+// X rounded to Places decimals (halves to even, RoundPlaces) as the general number text, but never
+// in exponent form: a value shown with a fixed count of places reads as a plain decimal however
+// near to zero it is. RoundedText(-0.00001, 5) = "-0.00001", RoundedText(2024.123456, 5) = "2024.12346".
+std::string RoundedText(double x, int16_t places);
 // A fraction as a percentage with one decimal, "0.0%": 0.28033 gives "28.0%".
 std::string PercentText(double fraction);
 // X with Places decimals, rounded from its exact binary value (halves to even), "." as the

@@ -50,13 +50,33 @@ char ToCp1252(char32_t cp) {
     return '?';
 }
 
-void ShowNotWritten(const std::string& path, const std::string& reason) {
+// What: the report's path, or the name of its set.
+void ShowNotWritten(const std::string& what, const std::string& reason) {
     MessageRequest m;
     m.title = "Report Not Written";
-    m.text = "The report was not written:\n\n" + path + "\n\n" + reason;
+    m.text = "The report was not written:\n\n" + what + "\n\n" + reason;
     m.icon = MsgIcon::Exclamation;
     m.buttons = MsgButtons::OK;
     platform().MessageBox(m);
+}
+
+// Creates a new empty file of a free name in Path's folder and returns its descriptor (-1 with
+// Err set on failure); Created receives the name. The name is short whatever the length of
+// Path's own name, which may already be the longest allowed.
+int CreateBeside(const std::string& path, const char* suffix, std::string& created, int& err) {
+    const size_t nameStart = path.find_last_of('/');
+    const std::string folder = nameStart == std::string::npos ? std::string() : path.substr(0, nameStart + 1);
+    static unsigned serial = 0;
+    int fd = -1;
+    err = 0;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        created = folder + ".orvendal-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + suffix;
+        fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        err = fd < 0 ? errno : 0;
+        if (fd < 0 && err != EEXIST) break;
+    }
+    if (fd < 0) created.clear();
+    return fd;
 }
 
 }  // namespace
@@ -262,29 +282,21 @@ ReportFile::ReportFile(std::string path, bool spreadsheetOnly) : ReportFile(std:
     }
 }
 
+ReportFile::ReportFile(std::string path, ReportSet& set) : ReportFile(std::move(path)) { set_ = &set; }
+
 ReportFile::~ReportFile() {
     Abandon();
     guard_.Run();
 }
 
 bool ReportFile::Open() {
-    if (file_ || committed_) return file_ != nullptr;
+    if (file_ || committed_ || handedToSet_) return file_ != nullptr;
     // Raised until the report is done, whichever way it ends (the guard runs in the destructor).
     auto suspended = std::make_shared<SuspendedUpdates>();
     guard_.Add([suspended] { suspended->End(); });
-    // The new file grows beside the chosen one and takes its place only when it is complete. Its
-    // name is short whatever the chosen name's length, which may already be the longest allowed.
-    const size_t nameStart = path_.find_last_of('/');
-    const std::string folder = nameStart == std::string::npos ? std::string() : path_.substr(0, nameStart + 1);
-    static unsigned serial = 0;
-    int fd = -1;
+    // The new file grows beside the chosen one and takes its place only when it is complete.
     int err = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tempPath_ = folder + ".orvendal-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".part";
-        fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        err = errno;
-        if (fd < 0 && err != EEXIST) break;
-    }
+    const int fd = CreateBeside(path_, ".part", tempPath_, err);
     if (fd >= 0) file_ = ::fdopen(fd, "wb");
     if (!file_) {
         if (fd >= 0) {
@@ -293,16 +305,23 @@ bool ReportFile::Open() {
             std::remove(tempPath_.c_str());
         }
         tempPath_.clear();
-        ShowNotWritten(path_, std::strerror(err));
+        if (set_) {
+            set_->Fail(path_, std::strerror(err));
+        } else {
+            ShowNotWritten(path_, std::strerror(err));
+        }
         guard_.Run();
         return false;
     }
     return true;
 }
 
-void ReportFile::WriteLine(const std::string& text) {
+void ReportFile::WriteLine(const std::string& text) { AppendBytes(Utf8ToWindows1252(text) + "\r\n"); }
+
+void ReportFile::WriteBytes(const std::string& bytes) { AppendBytes(bytes); }
+
+void ReportFile::AppendBytes(const std::string& bytes) {
     if (!file_ || writeFailed_) return;
-    const std::string bytes = Utf8ToWindows1252(text) + "\r\n";
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
         writeFailed_ = true;
         writeErrno_ = errno;
@@ -393,11 +412,15 @@ bool ReportFile::ProgressStep(int32_t value) {
 
 void ReportFile::Fail(const std::string& reason) {
     Abandon();
-    ShowNotWritten(path_, reason);
+    if (set_) {
+        set_->Fail(path_, reason);
+    } else {
+        ShowNotWritten(path_, reason);
+    }
 }
 
 bool ReportFile::Close() {
-    if (!file_) return committed_;
+    if (!file_) return committed_ || handedToSet_;
     if (!writeFailed_ && std::fflush(file_) != 0) {
         writeFailed_ = true;
         writeErrno_ = errno;
@@ -412,6 +435,12 @@ bool ReportFile::Close() {
     if (writeFailed_ || closed != 0) {
         Fail(std::strerror(writeFailed_ ? writeErrno_ : closeErrno));
         return false;
+    }
+    if (set_) {
+        set_->Completed(std::move(tempPath_), path_);
+        tempPath_.clear();
+        handedToSet_ = true;
+        return true;
     }
     if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
         Fail(std::strerror(errno));
@@ -443,19 +472,113 @@ bool ReportFile::FinishReport(const std::string& title, bool showDialog, const s
         // A report that completed its file itself already put it in place.
         if (committed_) std::remove(path_.c_str());
         committed_ = false;
+        if (set_) set_->Abandon();
         ReportCancelled = false;
     } else {
         if (file_) {
             WriteReportFooter(pageSuffix);
             written = Close();
         } else {
-            written = committed_;
+            written = committed_ || handedToSet_;
         }
+        if (written && set_) written = set_->Commit();
         if (written && showDialog) ShowReportFinished(path_, title, IsHtml());
     }
     platform().PumpEvents();
     guard_.Run();
     return written;
+}
+
+// ------------------------------------------------------------------------------------------------
+
+ReportSet::ReportSet(std::string name) : name_(std::move(name)) {}
+
+ReportSet::~ReportSet() { Abandon(); }
+
+void ReportSet::Completed(std::string tempPath, std::string path) {
+    if (failed_) {
+        std::remove(tempPath.c_str());
+        return;
+    }
+    waiting_.push_back(Waiting{std::move(tempPath), std::move(path)});
+}
+
+void ReportSet::Abandon() {
+    for (const Waiting& w : waiting_) std::remove(w.tempPath.c_str());
+    waiting_.clear();
+}
+
+void ReportSet::Fail(std::string path, const std::string& reason) {
+    Abandon();
+    if (failed_) return;
+    failed_ = true;
+    ShowNotWritten(name_, path.substr(NamePartStart(path)) + ": " + reason +
+                              "\n\nThe files already there were left as they were.");
+}
+
+bool ReportSet::Commit() {
+    if (failed_) return false;
+    const size_t n = waiting_.size();
+    // A folder where a file goes cannot be replaced (it could only be moved aside): found before
+    // anything moves.
+    for (const Waiting& w : waiting_) {
+        struct stat info {};
+        if (::lstat(w.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            Fail(w.path, std::strerror(EISDIR));
+            return false;
+        }
+    }
+    // Each old file steps aside under a free name (the empty file made for the name takes it).
+    std::vector<std::string> aside(n);
+    size_t moved = 0;
+    size_t placed = 0;
+    int err = 0;
+    std::string failedPath;
+    for (; moved < n; ++moved) {
+        const Waiting& w = waiting_[moved];
+        struct stat info {};
+        if (::lstat(w.path.c_str(), &info) != 0) {
+            if (errno == ENOENT) continue;
+            err = errno;
+        } else {
+            const int fd = CreateBeside(w.path, ".old", aside[moved], err);
+            if (fd >= 0) {
+                ::close(fd);
+                if (std::rename(w.path.c_str(), aside[moved].c_str()) != 0) {
+                    err = errno;
+                    std::remove(aside[moved].c_str());
+                    aside[moved].clear();
+                }
+            }
+        }
+        if (err != 0) {
+            failedPath = w.path;
+            break;
+        }
+    }
+    // Then the new files take their places.
+    if (err == 0) {
+        for (; placed < n; ++placed) {
+            const Waiting& w = waiting_[placed];
+            if (std::rename(w.tempPath.c_str(), w.path.c_str()) != 0) {
+                err = errno;
+                failedPath = w.path;
+                break;
+            }
+        }
+    }
+    if (err != 0) {
+        // Undone in reverse: the new files back to their temporary names, the old ones back in place.
+        for (size_t i = placed; i-- > 0;) std::rename(waiting_[i].path.c_str(), waiting_[i].tempPath.c_str());
+        for (size_t i = moved; i-- > 0;)
+            if (!aside[i].empty()) std::rename(aside[i].c_str(), waiting_[i].path.c_str());
+        Fail(failedPath, std::strerror(err));
+        return false;
+    }
+    for (const std::string& old : aside)
+        if (!old.empty()) std::remove(old.c_str());
+    waiting_.clear();
+    return true;
 }
 
 }  // namespace orv

@@ -12,6 +12,15 @@
 // Every exit, a cancel, a write error or an exception included, removes the unfinished file and
 // gives back what the report raised or borrowed (SuspendUpdates, the progress window, and
 // whatever the report registers with OnExit, such as a locale it switched to).
+//
+// A report written as several files (an index page with its month pages, a print and a view
+// version, a report with its era file) makes each file a member of one ReportSet:
+//   ReportSet set(indexPath + " and its 12 month pages");
+//   ReportFile index(indexPath, set);     // the file whose FinishReport ends the report
+//   ReportFile page(pagePath, set);       // ... written, then page.Close(): it waits, complete
+//   index.FinishReport(title, true, "");  // all of them take their places, or none does
+// A cancel, a failure of any member or any other exit before that leaves every file the set would
+// replace as it was.
 #pragma once
 
 #include <cstdint>
@@ -120,12 +129,56 @@ struct ReportCell {
     bool quoted = true;
 };
 
+class ReportFile;
+
+// The files of one report that replace the files of their names only together. A member that is
+// complete waits under a temporary name beside its place; Commit puts every waiting file in its
+// place, or, when any cannot take it, none. A failure is told once, naming the set, and gives the
+// set up: every waiting file is removed and the files already there stay as they were.
+class ReportSet {
+public:
+    // Name: the set as the user is told of it, such as the index page's path and "and its 12
+    // month pages".
+    explicit ReportSet(std::string name);
+    ReportSet(const ReportSet&) = delete;
+    ReportSet& operator=(const ReportSet&) = delete;
+    // A set not committed is given up.
+    ~ReportSet();
+
+    const std::string& Name() const { return name_; }
+    bool Failed() const { return failed_; }
+    // Puts every waiting file in its place: the old files step aside, the new ones take their
+    // places, and only when all have done so are the old ones removed. A place that cannot be
+    // taken (a folder stands there, the rename fails) undoes the moves already made. True when
+    // the set is in place.
+    bool Commit();
+    // Removes every waiting file; nothing in place is touched.
+    void Abandon();
+
+private:
+    friend class ReportFile;
+    void Completed(std::string tempPath, std::string path);
+    // Tells the user that the set was not written (once) and gives it up.
+    void Fail(std::string path, const std::string& reason);  // Path by value: it may name a waiting file
+
+    struct Waiting {
+        std::string tempPath;
+        std::string path;
+    };
+    std::string name_;
+    std::vector<Waiting> waiting_;
+    bool failed_ = false;
+};
+
 class ReportFile {
 public:
     explicit ReportFile(std::string path);
     // A report written only as spreadsheet text: comma-separated for a ".csv" path, else (a web
     // page's name included) tab-delimited.
     ReportFile(std::string path, bool spreadsheetOnly);
+    // A member of Set, which must outlive it: Close completes it without putting it in place, and
+    // its FinishReport ends the whole set (a cancel gives the set up, else the set is committed).
+    ReportFile(std::string path, ReportSet& set);
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
     // An unfinished report is abandoned: its file removed, everything given back.
@@ -147,6 +200,8 @@ public:
 
     // One line of UTF-8 text, written in Windows-1252 and ended by CR LF.
     void WriteLine(const std::string& text);
+    // Bytes written as they are (a file whose text the report has made whole, line ends included).
+    void WriteBytes(const std::string& bytes);
     // A text as this kind holds it: quoted with its quotes doubled (comma-separated), without
     // tabs and line breaks (tab-delimited), HTML-escaped (web page).
     std::string Field(const std::string& text) const;
@@ -167,26 +222,31 @@ public:
     bool ProgressStep(int32_t value);
 
     // Completes the file without a footer (for a report that finishes its file itself): flush,
-    // close, and put it in place of the chosen path. A failure is told, the file removed.
+    // close, and put it in place of the chosen path, or, for a member of a set, hand it to the set
+    // to wait for its place. A failure is told, the file removed (and the set given up).
     bool Close();
 
-    // Ends the report: a cancelled one beeps and leaves no file; otherwise the footer, the file
-    // put in place and, with ShowDialog, the report-finished dialog. Then everything borrowed is
-    // given back. True when the report file was written.
+    // Ends the report: a cancelled one beeps and leaves no file (and no file of its set);
+    // otherwise the footer, the file (with its whole set) put in place and, with ShowDialog, the
+    // report-finished dialog. Then everything borrowed is given back. True when the report file
+    // was written.
     bool FinishReport(const std::string& title, bool showDialog, const std::string& pageSuffix);
 
 private:
     void Abandon();
     void Fail(const std::string& reason);
+    void AppendBytes(const std::string& bytes);
 
     std::string path_;
     std::string tempPath_;
     ReportKind kind_;
     ReportMarks marks_;
+    ReportSet* set_ = nullptr;
     std::FILE* file_ = nullptr;
     bool writeFailed_ = false;
     int writeErrno_ = 0;
     bool committed_ = false;
+    bool handedToSet_ = false;
     bool progressShown_ = false;
     RestoreGuard guard_;
 };

@@ -138,7 +138,7 @@ std::string SavedDifferenceCopyText(double moment, double savedMoment, const std
 
 std::string OrbitalOrRAYText(double moment, bool rotationAdjusted) {
     const double y = rotationAdjusted ? MomentToMeanSolarYear(moment) : MomentToProgressiveYear(moment);
-    return NumberText(RoundPlaces(y, 5));
+    return RoundedText(y, 5);
 }
 
 std::string JulianDayText(double moment, bool modified) {

@@ -125,6 +125,8 @@ private:
     bool webSet_ = false;
     bool textYear_ = false;
     std::string indexPath_;
+    // The web pages of a year replace the old ones only together; the set outlives its files.
+    std::unique_ptr<ReportSet> set_;
     std::unique_ptr<ReportFile> index_;
     std::unique_ptr<ReportFile> page_;
     int month_ = 0;
@@ -181,7 +183,8 @@ bool TwilightWriter::Run() {
 
     const std::string progressName = CurrentLocation.ShortName + " Twilight-Astro Info " + yearText_;
     if (webSet_) {
-        index_ = std::make_unique<ReportFile>(indexPath_);
+        set_ = std::make_unique<ReportSet>(indexPath_ + " and its 12 month pages");
+        index_ = std::make_unique<ReportFile>(indexPath_, *set_);
         if (!index_->Open()) return false;
         index_->WriteHtmlHeader("Twilight Index", std::string(kTitle) + " for Year " + yearLabel_, true, 1, "");
         index_->WriteLine("<h3>" + MapLink(CurrentLocation, HtmlCaption(LocationDescription(CurrentLocation)), true) +
@@ -204,7 +207,7 @@ bool TwilightWriter::Run() {
 
     for (double d = first; d <= last; d += 1) {
         if (year_ && !Owner().ProgressStep(ToInt32(d - first))) {
-            // Completed month pages stay; the page being written and the index go.
+            // No page of a web year takes its place: the old pages and index stay as they were.
             if (webSet_) page_.reset();
             return Owner().FinishReport(kTitle, true, "");
         }
@@ -294,7 +297,7 @@ bool TwilightWriter::StartMonth(int month) {
         index_->WriteLine("<td><b><a href=\"" + HtmlEscape(path.substr(NameStart(path))) + "\">" +
                           HtmlEscape(monthName) + "</a></b></td>");
     }
-    page_ = std::make_unique<ReportFile>(path);
+    page_ = webSet_ ? std::make_unique<ReportFile>(path, *set_) : std::make_unique<ReportFile>(path);
     if (!page_->Open()) return false;
     ReportFile& file = *page_;
     if (!file.IsHtml()) {

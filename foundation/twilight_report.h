@@ -2,7 +2,8 @@
 // locale, dawns, sunrise, noon, sunset, dusks and midnight, the Sun's azimuths, longitude and
 // equation of time, day and night lengths, the Moon's phase, rise and set, and notes on equinoxes,
 // solstices, quarter moons, visible crescents and daylight-saving switches. A month is one file
-// of any kind; a year is one text file or a set of web pages with an index page.
+// of any kind; a year is one text file or a set of web pages with an index page, which replaces
+// the pages of an earlier report only as a whole.
 #pragma once
 
 #include <cstdint>

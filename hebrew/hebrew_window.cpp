@@ -12,12 +12,14 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <string_view>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "hebrew/arithmetic.h"
 #include "hebrew/cycle_info.h"
 #include "hebrew/festivals.h"
 #include "hebrew/jumps.h"
@@ -102,6 +104,8 @@ ViewDate HebrewView::GetDate() {
 }
 
 double HebrewView::ToFixed(int32_t year, int16_t month, int16_t day) { return hebrew::ToFixed(year, month, day); }
+
+YearSpan HebrewView::Years(bool) { return {FixedToHebrewYear(MinFixedDay), FixedToHebrewYear(MaxFixedDay)}; }
 
 void HebrewView::SetMonthNames(QComboBox* list, int32_t year) {
     const QSignalBlocker block(list);
@@ -231,7 +235,11 @@ void Hebrew::ShowZmanim(const HebrewDayRecord& tomorrow) {
             const ZmanimPanels z = ComputeZmanimPanels(CurrentHebrewDay, tomorrow);
             for (const ZmanimPanel& p : z.panels) {
                 dawnDusk_->setText(p.key, Q(p.text));
-                if (!p.toolTip.empty()) dawnDusk_->setToolTip(p.key, Q(p.toolTip));
+                // The candle time's tooltip is the rule of that very time, so an evening without
+                // candles ("---") has none; the other panels keep their designed tooltip unless
+                // the day gives one.
+                if (!p.toolTip.empty() || std::string_view(p.key) == "Candles")
+                    dawnDusk_->setToolTip(p.key, Q(p.toolTip));
             }
             dawnDuskLegends_->setText("Tzait", Q(z.tzaitLegend));
             MatchPanelWidths(*dawnDusk_, *dawnDuskLegends_);

@@ -26,6 +26,7 @@ public:
     void SetMonthNames(QComboBox* list, int32_t year) override;
     bool MonthNamesTakeYear() const override { return true; }
     void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
+    YearSpan Years(bool alt) override;
     std::array<int32_t, 2> Colors(bool alt) const override;
 
 private:

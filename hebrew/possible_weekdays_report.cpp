@@ -233,10 +233,10 @@ void WriteMonthTable(ReportFile& file, const SubTable& t, const std::string& nav
                        PossibleWeekdays(t.month, d, t.selection, 0.0, true) + "</tr>");
 }
 
-// Writes one version of the report to Path. False only when the file could not be made (the
-// user has been told); a cancelled version counts as tried.
-bool WriteVersion(const std::string& path, bool print, const std::string& otherName) {
-    ReportFile file(path);
+// Writes one version of the report into File, a file of the pair; Last ends the pair, which then
+// takes its place. False when the version was cancelled or could not be written: the pair is then
+// given up (the user has been told of a failure).
+bool WriteVersion(ReportFile& file, bool print, const std::string& otherName, bool last) {
     if (!file.Open()) return false;
     WriteHead(file, print, otherName);
     const std::string navigation = print ? "" : NavigationLine();
@@ -248,8 +248,9 @@ bool WriteVersion(const std::string& path, bool print, const std::string& otherN
         platform().PumpEvents();
     }
     file.WriteLine("</table>");
-    file.FinishReport(kReportTitle, true, "");
-    return true;
+    if (last || ReportCancelled) return file.FinishReport(kReportTitle, false, "");
+    file.WriteReportFooter("");
+    return file.Close();
 }
 
 }  // namespace
@@ -277,10 +278,15 @@ void ListPossibleWeekdayStats() {
     const std::string viewPath = PossibleWeekdaysViewPath(printPath);
     const std::string printName = FileNameOf(printPath);
     const std::string viewName = FileNameOf(viewPath);
-    // A cancelled print version still leaves the view version to write; a folder that takes no
-    // file takes neither.
-    if (!WriteVersion(printPath, true, viewName)) return;
-    WriteVersion(viewPath, false, printName);
+    // The two versions link to each other, so they replace an earlier pair only together: a
+    // cancel or a failure in either leaves the old pair as it was.
+    ReportSet pair(printPath + " and its view version " + viewName);
+    ReportFile print(printPath, pair);
+    if (!WriteVersion(print, true, viewName, false)) return;
+    ReportFile view(viewPath, pair);
+    if (!WriteVersion(view, false, printName, true)) return;
+    ShowReportFinished(printPath, kReportTitle, true);
+    ShowReportFinished(viewPath, kReportTitle, true);
 }
 
 }  // namespace orv

@@ -3,6 +3,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
+#include "hebrew/alt_modes.h"
 #include "hebrew/arithmetic.h"
 
 namespace orv {
@@ -16,20 +17,35 @@ struct CharacterMemo {
     std::string text;  // empty: nothing remembered
 };
 CharacterMemo gMemo;
+CharacterMemo gMemo353;
+
+// The character from its facts: the weekday digits of Rosh Hashanah and 15 Nisan, the length
+// letter and the leap mark.
+std::string CharacterOf(bool leap, int16_t days, double roshHashanah, double passover) {
+    const int32_t index = (leap ? 385 : 355) - days;  // 0 perfect, 1 normal, 2 deficient
+    std::string text;
+    text += static_cast<char>('1' + DayOfWeek(roshHashanah));
+    text += "PND"[index >= 0 && index <= 2 ? index : 0];
+    text += static_cast<char>('1' + DayOfWeek(passover));
+    if (leap) text += "*";
+    return text;
+}
 
 }  // namespace
 
 std::string HebrewYearCharacter(int32_t hYear) {
     if (!gMemo.text.empty() && gMemo.year == hYear) return gMemo.text;
-    const bool leap = isHebrewLeapYear19(hYear);
-    const int16_t days = DaysInHebrewYear(hYear);
-    const int32_t index = (leap ? 385 : 355) - days;  // 0 perfect, 1 normal, 2 deficient
-    std::string text;
-    text += static_cast<char>('1' + DayOfWeek(HebrewNewYear(hYear)));
-    text += "PND"[index >= 0 && index <= 2 ? index : 0];
-    text += static_cast<char>('1' + DayOfWeek(HebrewToFixed(hYear, 1, 15)));
-    if (leap) text += "*";
+    const std::string text = CharacterOf(isHebrewLeapYear19(hYear), DaysInHebrewYear(hYear), HebrewNewYear(hYear),
+                                         HebrewToFixed(hYear, 1, 15));
     gMemo = {hYear, text};
+    return text;
+}
+
+std::string HebrewYearCharacter353(int32_t hYear) {
+    if (!gMemo353.text.empty() && gMemo353.year == hYear) return gMemo353.text;
+    const std::string text = CharacterOf(isHebrewLeapYear353(hYear), DaysInRectHebrewYear(hYear),
+                                         HebrewNewYear353(hYear), NisanFirstDay(hYear) + 14);
+    gMemo353 = {hYear, text};
     return text;
 }
 
@@ -73,6 +89,9 @@ void ExplainCharacter(ReportFile& file) {
         "29-day <i>Adar</i> (renamed to <i>Adar Sheini</i>).</ul>");
 }
 
-void ResetYearCharacterMemo() { gMemo = CharacterMemo{}; }
+void ResetYearCharacterMemo() {
+    gMemo = CharacterMemo{};
+    gMemo353 = CharacterMemo{};
+}
 
 }  // namespace orv

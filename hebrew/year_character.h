@@ -13,6 +13,9 @@ class ReportFile;
 
 // The character under the traditional rules; the last year asked is remembered.
 std::string HebrewYearCharacter(int32_t hYear);
+// The character under the 130-in-353 leap cycle (its leap rule, year lengths, Rosh Hashanah and
+// 1 Nisan as the calendar mode gives them); it remembers its own last year apart from the above.
+std::string HebrewYearCharacter353(int32_t hYear);
 // "Deficient Non-Leap Year (Cheshvan and Kislev both 29 days) in year 16 of 19"; LineSep comes
 // between the two halves, ItalOn and ItalOff around each month name.
 std::string HebrewYearType(int32_t hYear, bool showYearOf19 = true, const std::string& lineSep = " ",
@@ -23,7 +26,7 @@ void ExplainCharacter(ReportFile& file);
 // 689472-year cycle.
 std::string FullCycleFreq(int32_t countInCycle);
 
-// Forgets the remembered character.
+// Forgets both remembered characters.
 void ResetYearCharacterMemo();
 
 }  // namespace orv

@@ -3,14 +3,8 @@
 // installed for the Yerm calendar.
 #include "hebrew/yerm_era_report.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "foundation/checked.h"
@@ -404,76 +398,11 @@ void YermEraWriter::Row(const YermEra& e, const std::string& colour) {
     Line(line);
 }
 
-// The era file grows under a temporary name beside its place and takes that place only when the
-// report is complete, so an installed file stays whole until a new one replaces it.
-class EraFileWriter {
-public:
-    explicit EraFileWriter(std::string path) : path_(std::move(path)) {}
-    EraFileWriter(const EraFileWriter&) = delete;
-    EraFileWriter& operator=(const EraFileWriter&) = delete;
-    ~EraFileWriter() { Discard(); }
-
-    // Writes Text to the temporary file; on failure the reason.
-    bool Write(const std::string& text, std::string& reason) {
-        const size_t slash = path_.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
-        temp_ = folder + ".orvendal-era-" + std::to_string(::getpid()) + ".part";
-        const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            reason = std::strerror(errno);
-            temp_.clear();
-            return false;
-        }
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                reason = std::strerror(errno);
-                ::close(fd);
-                Discard();
-                return false;
-            }
-            done += static_cast<size_t>(n);
-        }
-        if (::close(fd) != 0) {
-            reason = std::strerror(errno);
-            Discard();
-            return false;
-        }
-        return true;
-    }
-    bool Commit(std::string& reason) {
-        if (temp_.empty()) return false;
-        if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
-            reason = std::strerror(errno);
-            Discard();
-            return false;
-        }
-        temp_.clear();
-        return true;
-    }
-    void Discard() {
-        if (!temp_.empty()) std::remove(temp_.c_str());
-        temp_.clear();
-    }
-
-private:
-    std::string path_;
-    std::string temp_;
-};
-
 // An era file the Yerm calendar accepts: it reads and every interval is an era or a run of eras.
 bool EraFileUsable(const std::string& text) {
     lunar::YermEraFile file;
     std::vector<lunar::EraInterval> intervals;
     return lunar::ParseYermEraText(text, file) == lunar::EraFileStatus::Ok && lunar::EraIntervalsOf(file, intervals);
-}
-
-bool EraFileUsableAt(const std::string& path) {
-    lunar::YermEraFile file;
-    std::vector<lunar::EraInterval> intervals;
-    return lunar::ReadYermEraFile(path, file) == lunar::EraFileStatus::Ok && lunar::EraIntervalsOf(file, intervals);
 }
 
 // Points the Yerm calendar at an era file: its era state is dropped first, so even a file that
@@ -496,36 +425,14 @@ void Tell(const std::string& text) {
     platform().MessageBox(request);
 }
 
-}  // namespace
+enum class PairResult { Written, NotWritten, EndedEarly };
 
-void ReportYermEras(int16_t& phase, double offset, const YermEraReportHooks& hooks) {
-    const YermEraParams p = YermEraParamsOf(phase, offset);
-    const std::string path = SaveAsDialog("", "", YermEraShortTitle(p), false, "");
-    if (path.empty()) return;
-    const std::string eraPath = YermEraFilePath(path);
-    if (FileExists(eraPath)) {
-        MessageRequest ask;
-        ask.title = "Yerm Era File Already Exists";
-        ask.text = "The progressive yerm era file:\n\n\"" + eraPath + "\"\n\nalready exists, use it as is?";
-        ask.icon = MsgIcon::Question;
-        ask.buttons = MsgButtons::YesNoCancel;
-        const MsgAnswer answer = platform().MessageBox(ask);
-        if (answer == MsgAnswer::Cancel) return;
-        if (answer == MsgAnswer::Yes) {
-            if (!EraFileUsableAt(eraPath)) {
-                Tell("The progressive yerm era file:\n\n\"" + eraPath +
-                     "\"\n\nis not a yerm era file the Yerm calendar can use. The Yerm calendar keeps its eras.");
-                return;
-            }
-            OpenInShell(path);
-            InstallEraFile(eraPath, hooks);
-            CallHook(Hooks().updateStatus);
-            return;
-        }
-    }
-
-    ReportFile file(path);
-    if (!file.Open()) return;
+// Writes the report and its era file, a pair that takes its place only as a whole; a cancel or a
+// failure leaves the old pair as it was. EndedEarly: the month sequence was cancelled or broken.
+PairResult WriteReportAndEraFile(const YermEraParams& p, const std::string& path, const std::string& eraPath,
+                           ReportSet& pair, const YermEraReportHooks& hooks) {
+    ReportFile file(path, pair);
+    if (!file.Open()) return PairResult::NotWritten;
     file.ProgressSetup(p.start, p.end, "Generating Full/Deficient Months Sequence");
     const int32_t present = ToInt32(Floor(MomentToLunation(MomentOfNowFromClock())));
     Pacer pacer;
@@ -537,12 +444,12 @@ void ReportYermEras(int16_t& phase, double offset, const YermEraReportHooks& hoo
     });
     if (built == MonthSequenceResult::Stopped) {
         file.FinishReport("Yerm Eras", false, "");
-        return;
+        return PairResult::EndedEarly;
     }
     if (built == MonthSequenceResult::BadMonth) {
         Tell("The month of lunation " + std::to_string(p.start + static_cast<int32_t>(sequence.size())) +
              " has neither 29 nor 30 days, so the yerm eras cannot be analysed. No report was written.");
-        return;  // the unfinished report is removed as the file goes out of scope
+        return PairResult::EndedEarly;  // the unfinished report is removed as the file goes out of scope
     }
 
     YermEraWriter writer(file, p, hooks.lunarCycleCaption);
@@ -570,32 +477,60 @@ void ReportYermEras(int16_t& phase, double offset, const YermEraReportHooks& hoo
     });
     writer.TableEnd();
 
-    const bool cancelled = ReportCancelled;
-    EraFileWriter eraFile(eraPath);
-    bool eraReady = false;
-    if (!cancelled) {
+    if (!ReportCancelled) {
         const std::string text = eraText.Text();
-        std::string reason;
         if (eraText.Empty() || !EraFileUsable(text)) {
             Tell("The eras of this analysis do not make a progressive yerm era file the Yerm calendar can use, so "
-                 "none was written. The Yerm calendar keeps its eras.");
-        } else if (!eraFile.Write(text, reason)) {
-            Tell("The progressive yerm era file:\n\n\"" + eraPath + "\"\n\ncould not be written (" + reason +
-                 "). The Yerm calendar keeps its eras.");
-        } else {
-            eraReady = true;
+                 "neither the report nor its era file was written; the files already there were left as they were. "
+                 "The Yerm calendar keeps its eras.");
+            return PairResult::NotWritten;
+        }
+        ReportFile eraFile(eraPath, pair);
+        if (!eraFile.Open()) return PairResult::NotWritten;
+        eraFile.WriteBytes(text);
+        if (!eraFile.Close()) return PairResult::NotWritten;
+    }
+    // A cancel gives the pair up; otherwise both files take their places before the dialog shows.
+    return file.FinishReport("Yerm Eras", true, "") ? PairResult::Written : PairResult::NotWritten;
+}
+
+}  // namespace
+
+void ReportYermEras(int16_t& phase, double offset, const YermEraReportHooks& hooks) {
+    const YermEraParams p = YermEraParamsOf(phase, offset);
+    const std::string path = SaveAsDialog("", "", YermEraShortTitle(p), false, "");
+    if (path.empty()) return;
+    const std::string eraPath = YermEraFilePath(path);
+    if (FileExists(eraPath)) {
+        MessageRequest ask;
+        ask.title = "Yerm Era File Already Exists";
+        ask.text = "The progressive yerm era file:\n\n\"" + eraPath + "\"\n\nalready exists, use it as is?";
+        ask.icon = MsgIcon::Question;
+        ask.buttons = MsgButtons::YesNoCancel;
+        const MsgAnswer answer = platform().MessageBox(ask);
+        if (answer == MsgAnswer::Cancel) return;
+        if (answer == MsgAnswer::Yes) {
+            // Read as the Yerm calendar reads it: a pipe, a device or a huge file is refused unread.
+            if (std::string why; !lunar::YermEraFileUsable(eraPath, why)) {
+                Tell("The progressive yerm era file:\n\n\"" + eraPath +
+                     "\"\n\nis not a yerm era file the Yerm calendar can use: " + why +
+                     ". The Yerm calendar keeps its eras.");
+                return;
+            }
+            OpenInShell(path);
+            InstallEraFile(eraPath, hooks);
+            CallHook(Hooks().updateStatus);
+            return;
         }
     }
-    const bool written = file.FinishReport("Yerm Eras", true, "");
-    if (written && eraReady) {
-        std::string reason;
-        if (eraFile.Commit(reason)) {
-            InstallEraFile(eraPath, hooks);
-            EraOneMLCoffset = 0;
-        } else {
-            Tell("The progressive yerm era file:\n\n\"" + eraPath + "\"\n\ncould not be written (" + reason +
-                 "). The Yerm calendar keeps its eras.");
-        }
+
+    // The report and its era file describe one analysis: they replace an earlier pair only together.
+    ReportSet pair(path + " and its era file " + FileNameOf(eraPath));
+    const PairResult result = WriteReportAndEraFile(p, path, eraPath, pair, hooks);
+    if (result == PairResult::EndedEarly) return;
+    if (result == PairResult::Written) {
+        InstallEraFile(eraPath, hooks);
+        EraOneMLCoffset = 0;
     }
     CallHook(Hooks().updateStatus);
 }

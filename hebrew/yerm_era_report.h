@@ -129,7 +129,9 @@ struct YermEraReportHooks {
 };
 
 // The whole report: Save As, the question about an existing era file, the month sequence, the era
-// search, the report, the era file and its installing. Phase comes back 0 in the molad analysis.
+// search, the report, the era file and its installing. The report and its era file replace an
+// earlier pair only together: a cancel or a failure leaves both as they were and installs nothing.
+// Phase comes back 0 in the molad analysis.
 void ReportYermEras(int16_t& phase, double offset, const YermEraReportHooks& hooks);
 
 }  // namespace orv

@@ -105,9 +105,10 @@ private:
     bool textYear_ = false;
     std::string lmtLine_;
     std::string indexPath_;
+    // The web pages of a year replace the old ones only together; the set outlives its files.
+    std::unique_ptr<ReportSet> set_;
     std::unique_ptr<ReportFile> index_;
     std::unique_ptr<ReportFile> page_;
-    std::vector<std::string> keptPages_;
 
     int32_t currentMonth_ = 0;
     std::string monthName_;
@@ -144,7 +145,9 @@ bool ZmanimWriter::Run() {
     lmtLine_ = ZmanimLocalMeanTimeLine(web_);
 
     if (webYear_) {
-        index_ = std::make_unique<ReportFile>(indexPath_);
+        set_ = std::make_unique<ReportSet>(indexPath_ + " and its " + std::to_string(LastMonthOfHebrewYear(year_)) +
+                                           " month pages");
+        index_ = std::make_unique<ReportFile>(indexPath_, *set_);
         if (!index_->Open()) return false;
         const std::string y = std::to_string(year_);
         index_->WriteHtmlHeader("Zmanim Index", "Zmanim Index for Hebrew Year " + y, true, 0, "");
@@ -169,20 +172,9 @@ bool ZmanimWriter::Run() {
     std::string rule;
     for (double d = first; d <= last; d += 1) {
         if (fullYear_ && !Owner().ProgressStep(ToInt32(d - first))) {
-            // The page being written and the index go; finished month pages stay.
+            // No page of a web year takes its place: the old pages and index stay as they were.
             if (webYear_) page_.reset();
             Owner().FinishReport(kReportTitle, false, "");
-            if (!keptPages_.empty()) {
-                std::string list;
-                for (const std::string& name : keptPages_) list += "\n" + name;
-                MessageRequest m;
-                m.title = kReportTitle;
-                m.text = "The report was cancelled. These finished month pages were kept in\n" +
-                         FolderOf(indexPath_) + "\n" + list;
-                m.icon = MsgIcon::Information;
-                m.buttons = MsgButtons::OK;
-                platform().MessageBox(m);
-            }
             return false;
         }
         if (d == first) {
@@ -303,7 +295,7 @@ bool ZmanimWriter::NewMonth(double d, const HebrewDayRecord& rec) {
         }
         index_->WriteLine("<td><b><a href=\"" + HtmlEscape(FileNameOf(path)) + "\"><i>" + FileMonth(rec.Month) +
                           "</i></a></b></td>");
-        page_ = std::make_unique<ReportFile>(path);
+        page_ = std::make_unique<ReportFile>(path, *set_);
         if (!page_->Open()) return false;
     }
     omerColumn_ = textYear_ || (rec.Year > 2448 && rec.Month < 4);
@@ -562,7 +554,6 @@ void ZmanimWriter::FinishPageNotes(bool moreMonths) {
 bool ZmanimWriter::ClosePage() {
     page_->WriteReportFooter("");
     if (!page_->Close()) return false;
-    keptPages_.push_back(FileNameOf(page_->Path()));
     page_.reset();
     return true;
 }

@@ -2,7 +2,7 @@
 // Hebrew month or year, with rows for the start of Selichot, the daylight-saving switches and
 // the equinoxes and solstices, and below each month the Shabbat portions, the molad announcement
 // and the rules of the times. A year written as web pages is a linked set: an index page and one
-// page per month.
+// page per month, which replaces the pages of an earlier report only as a whole.
 #pragma once
 
 #include <string>

@@ -113,7 +113,8 @@ bool WriteLunarTable(ReportFile& file, double firstLunation, int32_t months, con
         row.emplace_back(NodeText(Longitude(full), AscendingNode(full, false), kFullMoonNodeLimit));
         row.push_back(Bare(AstroEvent(PhaseAfter(n, 270))));
         AddCrescent(row, LastOldCrescentBeforeNewMoon(UniversalToStandard(next)), false);
-        row.emplace_back(TimeString(next - n, 0, false));
+        // The lunation's length beyond 29 days, hh:mm:ss, unquoted so a spreadsheet reads a time.
+        row.push_back(Bare(TimeString(next - n, 0, false)));
         file.WriteRow(row);
         n = next;
     }

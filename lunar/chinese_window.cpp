@@ -58,6 +58,16 @@ ViewDate OrientView::GetDate() {
 
 double OrientView::ToFixed(int32_t year, int16_t month, int16_t day) { return oriental::GridToFixed(year, month, day); }
 
+YearSpan OrientView::Years(bool) {
+    const std::array<double, 3> key{static_cast<double>(MinFixedDay), static_cast<double>(MaxFixedDay),
+                                    static_cast<double>(OrientVariant)};
+    if (yearsKey_ != key) {
+        years_ = {oriental::GridYearOf(MinFixedDay), oriental::GridYearOf(MaxFixedDay)};
+        yearsKey_ = key;
+    }
+    return years_;
+}
+
 void OrientView::SetMonthNames(QComboBox* list, int32_t year) {
     const QSignalBlocker block(list);
     list->clear();

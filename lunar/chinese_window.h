@@ -6,6 +6,8 @@
 // variant items, jumps to the previous or next New Year and writes the year-events report.
 #pragma once
 
+#include <optional>
+
 #include "lunar/oriental.h"
 #include "shell/calendar_window.h"
 #include "shell/monthly.h"
@@ -27,10 +29,15 @@ public:
     void SetMonthNames(QComboBox* list, int32_t year) override;
     bool MonthNamesTakeYear() const override { return true; }
     void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
+    YearSpan Years(bool alt) override;
     std::array<int32_t, 2> Colors(bool alt) const override;
 
 private:
     Chinese& window_;
+    // The years last found, for the limits and the variant they were found under: each takes a
+    // year's new moons and solar terms.
+    YearSpan years_;
+    std::optional<std::array<double, 3>> yearsKey_;
 };
 
 class Chinese : public CalendarWindow {

@@ -20,6 +20,7 @@
 #include "lunar/lunar_panel.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
+#include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
@@ -65,8 +66,28 @@ double YermView::ToFixed(int32_t year, int16_t month, int16_t day) {
     return lunar::YermViewToFixed(Record(), year, month, day);
 }
 
+YearSpan YermView::Years(bool) {
+    const lunar::YermEraRecord& r = Record();
+    const std::array<double, 4> key{static_cast<double>(MinFixedDay), static_cast<double>(MaxFixedDay), r.EpochKey,
+                                    r.EraNumber + (r.Progressive ? 0.5 : 0.0)};
+    if (yearsKey_ != key || r.PathKey != yearsPath_) {
+        years_ = {lunar::YermViewYearOf(r, MinFixedDay), lunar::YermViewYearOf(r, MaxFixedDay)};
+        yearsKey_ = key;
+        yearsPath_ = r.PathKey;
+    }
+    return years_;
+}
+
+double YermView::ClickMoment(double dayStart, double moment) {
+    return lunar::YermClickMoment(Record(), dayStart, moment);
+}
+
 void YermView::SetMonthNames(QComboBox* list, int32_t year) {
-    const std::vector<std::string> names = lunar::YermMonthNames(Record(), year);
+    // The names come from a copy of the record: the grid's year counts from the era of the date
+    // shown, and ToFixed, which the year change calls next, must count it from the same era, or a
+    // step past the end of an era would move the moment by two eras.
+    lunar::YermEraRecord era = Record();
+    const std::vector<std::string> names = lunar::YermMonthNames(era, year);
     const int n = static_cast<int>(names.size());
     if (list->count() != n) {
         const QSignalBlocker block(list);
@@ -272,8 +293,21 @@ void Lunar::ApplyYermTitles(const lunar::YermEraRecord& record) {
     infoYLC_->setText(Q(t.title));
     ylcDate_->setToolTip(Q(t.toolTip));
     ylcDate_->setTag(Q(t.description));
+    // An era file that could not be used is told once, after the conversion that found it out (a
+    // refresh or the month grid may be running it).
+    if (std::string notice = lunar::TakeYermEraFileNotice(); !notice.empty()) {
+        QTimer::singleShot(0, this, [notice = std::move(notice)] {
+            MessageRequest m;
+            m.title = "Yerm Eras";
+            m.text = notice;
+            m.icon = MsgIcon::Exclamation;
+            platform().MessageBox(m);
+        });
+    }
     if (!mdi_) return;
-    if (QAction* revert = mdi_->Item("RevertYerm52")) revert->setEnabled(record.Progressive);
+    // Offered while an era file is chosen, also one that cannot be used now: it stays chosen until
+    // the user reverts, so reverting still has something to forget.
+    if (QAction* revert = mdi_->Item("RevertYerm52")) revert->setEnabled(!record.PathKey.empty());
     for (const char* item : {"PrevMenu_14", "NextMenu_14"})
         if (QAction* a = mdi_->Item(item)) a->setText(Q(t.eraJumpCaption));
     if (t.gridName != gridName_) {

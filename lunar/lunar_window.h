@@ -5,6 +5,8 @@
 // lunar/astro_events (namespace orv::lunar); this class only shows and copies them.
 #pragma once
 
+#include <optional>
+
 #include <string>
 
 #include "shell/calendar_window.h"
@@ -26,14 +28,22 @@ public:
     explicit YermView(const Lunar& window) : window_(window) {}
     ViewDate GetDate() override;
     double ToFixed(int32_t year, int16_t month, int16_t day) override;
+    // A fixed-cycle Yerm day runs from noon to noon: the click keeps the time inside it.
+    double ClickMoment(double dayStart, double moment) override;
     void SetMonthNames(QComboBox* list, int32_t year) override;
     bool MonthNamesTakeYear() const override { return true; }
     void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
+    YearSpan Years(bool alt) override;
     // The colours of the window's Yerm date label.
     std::array<int32_t, 2> Colors(bool alt) const override;
 
 private:
     const Lunar& window_;
+    // The years last found and what they were counted from: the era system, the day numbering
+    // and the era whose yerm numbers the grid shows (a progressive era file is walked era by era).
+    YearSpan years_;
+    std::string yearsPath_;
+    std::optional<std::array<double, 4>> yearsKey_;
 };
 
 class Lunar : public CalendarWindow {

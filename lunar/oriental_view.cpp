@@ -118,6 +118,8 @@ void GridDayNames(std::array<std::string, 7>& weekdays, std::array<std::string, 
     }
 }
 
+int32_t GridYearOf(double day) { return FixedToOrient(day, false).WesternYear; }
+
 ViewDate GridDate(const OrientRecord& r) {
     ViewDate v;
     v.year = r.WesternYear;

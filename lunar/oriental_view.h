@@ -37,6 +37,8 @@ OrientRecord GridYearRecord(int32_t theYear);
 std::vector<std::string> GridMonthNames(int32_t theYear);
 // Weekday names and their abbreviations for the grid's headers.
 void GridDayNames(std::array<std::string, 7>& weekdays, std::array<std::string, 7>& abbrevs);
+// The grid year of the oriental year that holds a day: the Gregorian year of its New Year.
+int32_t GridYearOf(double day);
 // The grid date of a record: year = WesternYear, month = position in the month list.
 ViewDate GridDate(const OrientRecord& r);
 // The fixed day of a grid year, list position and day.

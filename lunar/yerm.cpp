@@ -1,8 +1,12 @@
 #include "lunar/yerm.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "foundation/checked.h"
 #include "foundation/events_model.h"
@@ -10,6 +14,7 @@
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "hebrew/excess_fraction.h"
+#include "lunar/lunations.h"
 
 namespace orv::lunar {
 namespace {
@@ -203,9 +208,11 @@ void YermDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& 
 }
 
 ViewDate YermViewDate(YermEraRecord& r) {
-    const double civil = Floor(CurrentMoment);
-    FixedToYermRecord(r, civil);
-    const double dayStart = r.EraStart + Floor(civil - r.EraStart);
+    // The grid shows the Yerm day the panel shows: the one that holds the moment itself.
+    FixedToYermRecord(r, CurrentMoment);
+    const double dayStart = r.EraStart + Floor(CurrentMoment - r.EraStart);
+    // Day 1 begins at midnight (progressive) or at noon (fixed cycle); either way its column is
+    // the weekday of the first midnight it holds.
     const double firstCivilDay = Floor(dayStart - (r.Day - 1) + 0.5);
     ViewDate v;
     v.year = r.Yerm;
@@ -220,6 +227,38 @@ double YermViewToFixed(YermEraRecord& r, int32_t yerm, int16_t month, int16_t da
     const int16_t n = NormalizeYerm(r, yerm);
     const double start = YermDateToFixed(r, r.EraNumber, ToInt16(yerm), std::min(month, n), day);
     return r.Progressive ? start : start + 0.5;
+}
+
+int32_t YermViewYearOf(const YermEraRecord& record, double day) {
+    // The conversions run on copies of the record; the windows' titles follow the record itself.
+    auto& hook = YermEraAppliedHook();
+    struct HeldBack {
+        std::function<void(const YermEraRecord&)>& hook;
+        std::function<void(const YermEraRecord&)> kept;
+        ~HeldBack() { hook = std::move(kept); }
+    } held{hook, std::exchange(hook, nullptr)};
+    YermEraRecord r = record;
+    FixedToYermRecord(r, Floor(day));
+    // The yerm's place in its era, then the yerms of the eras between its era and the record's.
+    int64_t yerms = int64_t{r.Yerm} - FirstYerm(r);
+    const int32_t from = std::min(r.EraNumber, record.EraNumber);
+    const int32_t to = std::max(r.EraNumber, record.EraNumber);
+    const int sign = r.EraNumber > record.EraNumber ? 1 : -1;
+    if (!r.Progressive && !record.Progressive) {
+        yerms += int64_t{sign} * kFixedEraYerms * (to - from);
+    } else {
+        YermEraRecord era = record;
+        for (int32_t e = from; e < to; ++e) {
+            ComputeYermEra(era, e, EraBy::Number);
+            yerms += int64_t{sign} * era.EraYerms;
+        }
+    }
+    return ToInt32(static_cast<double>(yerms + FirstYerm(record)));
+}
+
+double YermClickMoment(const YermEraRecord& r, double dayMidnight, double moment) {
+    const double dayStart = r.Progressive ? dayMidnight : dayMidnight - 0.5;
+    return dayStart + Modulo(moment - dayStart, 1);
 }
 
 std::string YermInfoTitle(const YermEraRecord& r) {
@@ -261,6 +300,105 @@ std::string YermInfoText(const YermEraRecord& r) {
          ExcessFract(std::fabs(excess), r.EraMonths, false, true) + " seconds.";
     if (!r.Progressive) t += br + br + reportHint;
     return t;
+}
+
+// ---- Further conversions ----------------------------------------------------------------------
+
+namespace {
+
+// Hebrew month counts run this far ahead of J2000 lunations.
+constexpr double kHebrewMonthsAtJ2000 = 71233;
+
+// The hours of the phase offset written after "n+" in an era file's description ("...,
+// Conjunction+6h"); 0 when there is none.
+double PhaseOffsetHours(const std::string& description) {
+    const size_t at = description.find("n+");
+    if (at == std::string::npos) return 0;
+    const char* first = description.c_str() + at + 2;
+    double hours = 0;
+    const auto [end, error] = std::from_chars(first, description.c_str() + description.size(), hours);
+    return error == std::errc() && end != first && std::isfinite(hours) ? hours : 0;
+}
+
+bool SameYermDate(const YermEraRecord& r, int16_t era, int16_t yerm, int16_t month, int16_t day) {
+    return r.EraNumber == era && r.Yerm == yerm && r.Month == month && r.Day == day;
+}
+
+}  // namespace
+
+double LunationEraToFixed(YermEraRecord& r, double lunation) {
+    EraOfLunation(r, lunation);
+    double m = lunation - r.EraStartLunation;
+    double yermZero = 0;
+    if (r.HasYermZero && m > 15) {
+        m -= 15;
+        yermZero = kShortYermDays;
+    }
+    const double a = Floor(m / 49);
+    m -= 49 * a;
+    const double b = Floor(m / 17);
+    m -= 17 * b;
+    const double c = Floor(m / 2);
+    m -= 2 * c;
+    return r.EraStart + kSubcycleDays * a + kLongYermDays * b + 59 * c + 30 * m + yermZero;
+}
+
+double HebrewLunationEraToFixed(YermEraRecord& r, double hebrewMonths) {
+    return LunationEraToFixed(r, hebrewMonths - kHebrewMonthsAtJ2000);
+}
+
+YermEraRecord HebrewMonthCountToYermRecord(YermEraRecord& r, double hebrewMonths, const LabelRef* postTo) {
+    LunationToYermRecord(r, hebrewMonths - kHebrewMonthsAtJ2000);
+    if (postTo) PostYermEvents(r, *postTo);
+    return r;
+}
+
+double HCEMtoFixed(YermEraRecord& r, double hebrewMonths) {
+    EraOfLunation(r, RoundHalfEven(hebrewMonths - kHebrewMonthsAtJ2000));
+    return Floor((1447 * hebrewMonths + 257566 - r.EraNumber) / 49) + HebrewEpoch - 5256;
+}
+
+double TolvarLunationToFixed(YermEraRecord& r, double lunation) {
+    EraOfLunation(r, lunation);
+    const bool z = r.EraZeroHasYermZero;
+    const double era = z ? std::abs(r.EraNumber) : r.EraNumber;
+    return r.EraZeroStart + 30 + (z ? kShortYermDays : 0) +
+           Floor((1447 * (lunation - r.EraZeroLunation - (z ? 16 : 1)) - era) / 49);
+}
+
+double YermDateToLunation(YermEraRecord& r, int16_t era, int16_t yerm, int16_t month, int16_t day) {
+    EraOfNumber(r, era);
+    const int32_t s = yerm - 1;
+    const int32_t n = month - 1;
+    const double yerms = s < 0 ? 0 : (r.HasYermZero ? 15 : 0) + 17 * (s % 3);
+    // The day's fraction of its own month (30 days in odd months, 29 in even ones).
+    const double daysInMonth = 29 + Modulo(month, 2);
+    return r.EraStartLunation + 49.0 * (s / 3) + yerms + 2.0 * (n / 2) + n % 2 + (day - 1) / daysInMonth;
+}
+
+double LunationEraToMoment(YermEraRecord& r, double lunation) {
+    if (EraOneMLCoffset == 0) {
+        const double eraOneStart = YermDateToFixed(r, 1, 1, 1, 1);
+        EraOneMLCoffset = eraOneStart - MeanNewMoonUT(r.EraStartLunation) - r.MeridianArcSeconds / 1296000 -
+                          PhaseOffsetHours(r.Description) / 24;
+    }
+    EraOfLunation(r, lunation);
+    return r.EraStart + (lunation - r.EraStartLunation) * (29 + r.FullMonthFraction) - EraOneMLCoffset;
+}
+
+bool FixedHasValidYermDate(YermEraRecord& r, double moment) {
+    FixedToYermRecord(r, moment);
+    return YermDateToFixed(r, r.EraNumber, r.Yerm, r.Month, r.Day) == moment;
+}
+
+bool IsValidYermDate(YermEraRecord& r, int16_t era, int16_t yerm, int16_t month, int16_t day) {
+    FixedToYermRecord(r, YermDateToFixed(r, era, yerm, month, day));
+    return SameYermDate(r, era, yerm, month, day);
+}
+
+bool IsValidYermLunation(YermEraRecord& r, int16_t era, int16_t yerm, int16_t month, int16_t day) {
+    LunationToYermRecord(r, YermDateToLunation(r, era, yerm, month, day));
+    return SameYermDate(r, era, yerm, month, day);
 }
 
 }  // namespace orv::lunar

@@ -55,12 +55,48 @@ int16_t NormalizeYerm(YermEraRecord& record, int32_t& yerm);
 std::vector<std::string> YermMonthNames(YermEraRecord& record, int32_t yerm);
 // Column heads, Monday first: "Moon", "Tues", ... "Soon" and "Moonnight" ... "Soonnight".
 void YermDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev);
-// The date of CurrentMoment in the grid. A Yerm day is shown on the civil day whose midnight it
-// holds (in the fixed cycle, the Yerm day that starts at noon of the day before), so the day and
-// the column of day 1 stay the same whatever the time of day; column 0 is Monday.
+// The date of CurrentMoment in the grid: the Yerm day that holds CurrentMoment, the same day the
+// panel shows (in the fixed cycle the day changes at noon). Each Yerm day stands in the column of
+// the civil day whose midnight it holds (in the fixed cycle, the civil day after the noon on which
+// it begins), so the column of day 1 stays the same for the whole month; column 0 is Monday.
 ViewDate YermViewDate(YermEraRecord& record);
 // The midnight that starts the civil day of a Yerm day; a month past the yerm's end is cut.
 double YermViewToFixed(YermEraRecord& record, int32_t yerm, int16_t month, int16_t day);
+// The grid year of the civil day Day: the number of the yerm that holds its midnight, counted
+// from the first yerm of Record's era as NormalizeYerm counts (on into the eras after it, back
+// into the eras before it). Record is not changed, and nothing is retitled.
+int32_t YermViewYearOf(const YermEraRecord& record, double day);
+// Where a click on a grid day goes: into the Yerm day whose civil midnight is DayMidnight (from
+// YermViewToFixed), at Moment's time of day. A fixed-cycle Yerm day runs from noon to noon, so an
+// afternoon time lies on the civil day before that midnight.
+double YermClickMoment(const YermEraRecord& record, double dayMidnight, double moment);
+
+// Further conversions, public but called by no other part of the program. Each brings the record
+// to the era it needs first. Lunations are J2000 lunations, Hebrew month counts are those
+// lunations + 71233.
+//
+// Start moment of the Yerm month of a lunation; a fraction of a month counts 30 days per month.
+double LunationEraToFixed(YermEraRecord& record, double lunation);
+double HebrewLunationEraToFixed(YermEraRecord& record, double hebrewMonths);
+// LunationToYermRecord of a Hebrew month count; with PostTo, the day's Yerm event is posted.
+YermEraRecord HebrewMonthCountToYermRecord(YermEraRecord& record, double hebrewMonths,
+                                           const LabelRef* postTo = nullptr);
+// The civil day on which a Yerm month begins by the mean-month arithmetic of 1447 days in 49
+// months, from a Hebrew month count: Floor((1447 H + 257566 - era) / 49) + HebrewEpoch - 5256.
+double HCEMtoFixed(YermEraRecord& record, double hebrewMonths);
+// Start moment of the Yerm month of a lunation by the same arithmetic counted from era 0.
+double TolvarLunationToFixed(YermEraRecord& record, double lunation);
+// The lunation (with the fraction of the month elapsed at the day's start) of a Yerm date.
+double YermDateToLunation(YermEraRecord& record, int16_t era, int16_t yerm, int16_t month, int16_t day);
+// The moment of a lunation by the era's mean month, shifted by EraOneMLCoffset (computed on first
+// use when it is 0: how far era 1's first day starts after the mean new moon of its lunation at
+// the era's meridian and phase offset).
+double LunationEraToMoment(YermEraRecord& record, double lunation);
+// Moment is the start of its Yerm day.
+bool FixedHasValidYermDate(YermEraRecord& record, double moment);
+// The date converts to a moment (or to a lunation) and back to itself.
+bool IsValidYermDate(YermEraRecord& record, int16_t era, int16_t yerm, int16_t month, int16_t day);
+bool IsValidYermLunation(YermEraRecord& record, int16_t era, int16_t yerm, int16_t month, int16_t day);
 
 // The information box: its title and text (CR LF line breaks), for the record as the last
 // refresh left it.

@@ -1,16 +1,24 @@
 #include "lunar/yerm_eras.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
+#include <ctime>
 #include <limits>
-#include <sstream>
+#include <set>
+#include <string_view>
 
 #include "foundation/checked.h"
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "lunar/lunations.h"
 #include "platform/platform.h"
 
 namespace orv::lunar {
@@ -21,16 +29,16 @@ YermEraRecord& TheRecord() {
     return record;
 }
 
-std::string Trim(const std::string& s) {
+std::string_view Trim(std::string_view s) {
     const size_t first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
+    if (first == std::string_view::npos) return {};
     const size_t last = s.find_last_not_of(" \t\r");
     return s.substr(first, last - first + 1);
 }
 
 // A decimal number that fills the whole token: optional sign, digits with "." as the decimal
 // point, optional exponent. Independent of the system's locale.
-bool ParseNumber(const std::string& token, double& value) {
+bool ParseNumber(std::string_view token, double& value) {
     if (token.empty()) return false;
     const char* begin = token.data();
     const char* end = begin + token.size();
@@ -46,6 +54,26 @@ constexpr double kInt16Max = std::numeric_limits<int16_t>::max();
 constexpr double kInt16Min = std::numeric_limits<int16_t>::min();
 
 bool FitsInt16(double x) { return x >= kInt16Min && x <= kInt16Max; }
+
+// Era numbers a supported day may have: one short of each end of the 16-bit range, so that the
+// era before or after it (a jump, the month grid's next yerm) can be numbered too.
+constexpr double kFirstUsableEra = kInt16Min + 1;
+constexpr double kLastUsableEra = kInt16Max - 1;
+// Era 0's first day and one boundary per era at the most.
+constexpr size_t kMaxFileDays = static_cast<size_t>(kLastUsableEra) + 2;
+// Seconds of arc in half a turn: the meridian of the file lies within 180 degrees of Greenwich.
+constexpr double kHalfTurnArcSeconds = 180 * 3600;
+
+// An era number asked for, brought into the 16-bit range.
+double SaturatedEra(double era) {
+    if (!(era >= kInt16Min)) return kInt16Min;  // also a value that is not a number
+    return std::min(RoundHalfEven(era), kInt16Max);
+}
+
+EraFileStatus Refuse(EraFileStatus status, std::string* why, std::string reason) {
+    if (why) *why = std::move(reason);
+    return status;
+}
 
 // The located era inside the file's intervals, before it is copied into the record.
 struct LocatedEra {
@@ -126,11 +154,11 @@ void SetEraCounts(YermEraRecord& r, int32_t days, const EraCounts& c) {
     r.EraMonths = c.months;
 }
 
-// Step 9: the fixed 52-yerm cycle, also the fallback of every failure.
+// Step 9: the fixed 52-yerm cycle, also the fallback of every failure. The path stays as it is:
+// the record is kept for it, so the next era asked for tries the file again (read only when it
+// changed).
 void UseFixedCycle(YermEraRecord& r, double value, EraBy mode) {
     r.Progressive = false;
-    YermEraPath.clear();
-    r.PathKey.clear();
     r.Description = kFixedCycleDescription;
     r.MeridianArcSeconds = 108000;
     r.EraZeroHasYermZero = false;
@@ -148,6 +176,105 @@ void UseFixedCycle(YermEraRecord& r, double value, EraBy mode) {
     ApplyYermEra(r);
 }
 
+// What identifies a file's content without reading it: a replaced, rewritten or newly mounted
+// file changes one of these.
+struct FileStamp {
+    int error = 0;  // errno of a failed stat
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    time_t seconds = 0;  // last modification
+    long nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path) {
+    FileStamp stamp;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        stamp.error = errno;
+        return stamp;
+    }
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.seconds = info.st_mtim.tv_sec;
+    stamp.nanoseconds = info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+// A file modified in the last two seconds may change again within the file system's clock tick
+// without its stamp changing, so it is read again until it has been left alone for a while.
+bool Settled(const FileStamp& stamp) {
+    if (stamp.error != 0) return true;
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - stamp.seconds > 2;
+}
+
+// The era file as last read, its intervals in the numbering they were computed for, and the
+// files the user has been told of.
+struct EraFileState {
+    bool loaded = false;
+    std::string path;
+    FileStamp stamp;
+    bool settled = false;
+    EraFileStatus status = EraFileStatus::Unreadable;
+    std::string why;
+    YermEraFile file;
+    bool checked = false;
+    double epoch = 0;
+    int32_t minDay = 0;
+    int32_t maxDay = 0;
+    bool usable = false;
+    std::vector<EraInterval> intervals;
+    std::set<std::string> told;
+    std::string notice;
+};
+
+EraFileState& FileState() {
+    static EraFileState state;
+    return state;
+}
+
+// The era file at Path as the calendar uses it: read again only when the path or the file
+// changed, its intervals recomputed only when the day numbering changed.
+const EraFileState& EraFileAt(const std::string& path) {
+    EraFileState& f = FileState();
+    const FileStamp stamp = StampOf(path);
+    if (!f.loaded || f.path != path || !f.settled || !(f.stamp == stamp)) {
+        f.loaded = true;
+        f.path = path;
+        f.stamp = stamp;
+        f.settled = Settled(stamp);
+        f.why.clear();
+        f.status = ReadYermEraFile(path, f.file, &f.why);
+        f.checked = false;
+    }
+    if (f.status == EraFileStatus::Ok &&
+        (!f.checked || f.epoch != GregorianEpoch || f.minDay != MinFixedDay || f.maxDay != MaxFixedDay)) {
+        f.checked = true;
+        f.epoch = GregorianEpoch;
+        f.minDay = MinFixedDay;
+        f.maxDay = MaxFixedDay;
+        f.usable = EraIntervalsOf(f.file, f.intervals, &f.why);
+    } else if (f.status != EraFileStatus::Ok) {
+        f.usable = false;
+        f.intervals.clear();
+    }
+    return f;
+}
+
+// The first failure of a path in a session: a beep when the content is at fault, and the notice.
+void NoteUnusableFile(const std::string& path, const EraFileState& f) {
+    EraFileState& state = FileState();
+    if (!state.told.insert(path).second) return;
+    if (f.status != EraFileStatus::Unreadable) platform().Beep();
+    state.notice = "The progressive yerm era file:\n\n\"" + path + "\"\n\ncould not be used because " + f.why +
+                   ".\n\nThe Yerm calendar counts the fixed 52-yerm cycle until the file can be used. The file "
+                   "stays chosen; the Options menu item \"Revert to Fixed 52-Yerm Cycle\" forgets it.";
+}
+
 }  // namespace
 
 EraCounts EraCountsOf(int32_t days) {
@@ -161,64 +288,126 @@ EraCounts EraCountsOf(int32_t days) {
 }
 
 bool IsEraLength(double days) {
-    if (!(days >= kLongYermDays) || !IsWhole(days) || days > std::numeric_limits<int32_t>::max()) return false;
+    if (!(days >= kLongYermDays) || days > kMaxEraDays || !IsWhole(days)) return false;
     const double r = std::fmod(days, kSubcycleDays);
     return r == kLongYermDays || r == kLongYermDays + kShortYermDays;
 }
 
-EraFileStatus ParseYermEraText(const std::string& text, YermEraFile& file) {
+EraFileStatus ParseYermEraText(const std::string& text, YermEraFile& file, std::string* why) {
     file = YermEraFile{};
-    std::istringstream in(text);
-    std::string line;
-    if (!std::getline(in, line)) return EraFileStatus::Rejected;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    file.description = line;
+    const auto reject = [why](std::string reason) { return Refuse(EraFileStatus::Rejected, why, std::move(reason)); };
+    if (text.empty()) return reject("it is empty");
+    std::string_view rest(text);
+    size_t end = rest.find('\n');
+    std::string_view first = rest.substr(0, end);
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    file.description.assign(first);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
 
-    // The values: one per line, a comma also separating. Blank lines at the end are the file's
-    // last line end, not missing values.
-    std::vector<std::string> tokens;
-    while (std::getline(in, line)) {
-        std::stringstream parts(line);
-        std::string part;
-        bool any = false;
-        while (std::getline(parts, part, ',')) {
-            tokens.push_back(Trim(part));
-            any = true;
+    // The values with their lines: one per line, a comma also separating. Blank lines at the end
+    // are the file's last line end, not missing values.
+    struct Token {
+        std::string_view text;
+        int32_t line;
+    };
+    std::vector<Token> tokens;
+    int32_t line = 1;
+    while (!rest.empty()) {
+        ++line;
+        end = rest.find('\n');
+        const std::string_view content = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        for (size_t start = 0;;) {
+            const size_t comma = content.find(',', start);
+            tokens.push_back({Trim(content.substr(start, comma == std::string_view::npos ? comma : comma - start)), line});
+            if (comma == std::string_view::npos) break;
+            start = comma + 1;
         }
-        if (!any || line.back() == ',') tokens.emplace_back();
     }
-    while (!tokens.empty() && tokens.back().empty()) tokens.pop_back();
-    if (tokens.size() < 5) return EraFileStatus::Rejected;
+    while (!tokens.empty() && tokens.back().text.empty()) tokens.pop_back();
+    if (tokens.size() < 5) return reject("it holds fewer than the five numbers every era file begins with");
+    if (tokens.size() > 3 + kMaxFileDays) return reject("it lists more eras than the Yerm calendar can number");
 
     std::vector<double> values;
     values.reserve(tokens.size());
-    for (const std::string& token : tokens) {
+    for (const Token& token : tokens) {
         double v = 0;
-        if (!ParseNumber(token, v)) return EraFileStatus::Rejected;
+        if (!ParseNumber(token.text, v)) return reject("line " + std::to_string(token.line) + " is not a decimal number");
         values.push_back(v);
     }
+    const auto lineText = [&](size_t k) { return "line " + std::to_string(tokens[k].line); };
     file.meridianArcSeconds = values[0];
     file.epoch = values[1];
     file.eraZeroLunation = values[2];
-    if (!IsWhole(file.epoch) || !IsWhole(file.eraZeroLunation)) return EraFileStatus::Rejected;
+    if (!(std::fabs(file.meridianArcSeconds) <= kHalfTurnArcSeconds))
+        return reject(lineText(0) + " is no meridian within 180 degrees of Greenwich");
+    if (!IsWhole(file.epoch)) return reject(lineText(1) + " is not a whole day number");
+    if (!IsWhole(file.eraZeroLunation)) return reject(lineText(2) + " is not a whole lunation number");
+    // Whole days: a progressive Yerm day begins at midnight, and a day start with a fraction would
+    // not even convert back to its own Yerm date far from era 0.
+    for (size_t k = 3; k < values.size(); ++k)
+        if (!IsWhole(values[k])) return reject(lineText(k) + " is not a whole day number");
     file.days.assign(values.begin() + 3, values.end());
+    for (size_t k = 3; k < tokens.size(); ++k) file.dayLines.push_back(tokens[k].line);
     for (size_t i = 1; i < file.days.size(); ++i)
-        if (!(file.days[i] > file.days[i - 1])) return EraFileStatus::Rejected;
+        if (!(file.days[i] > file.days[i - 1])) return reject(lineText(i + 3) + " is not later than the day before it");
     return EraFileStatus::Ok;
 }
 
-EraFileStatus ReadYermEraFile(const std::string& path, YermEraFile& file) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return EraFileStatus::Unreadable;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return EraFileStatus::Unreadable;
-    return ParseYermEraText(ss.str(), file);
+EraFileStatus ReadYermEraFile(const std::string& path, YermEraFile& file, std::string* why) {
+    file = YermEraFile{};
+    const auto unreadable = [why](std::string reason) {
+        return Refuse(EraFileStatus::Unreadable, why, std::move(reason));
+    };
+    // Opened without waiting, so that a pipe is refused at once instead of blocking until a writer
+    // comes; what is read is the open file, whatever the path names by then.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return unreadable(error == ENOENT ? "it does not exist"
+                                          : std::string("it cannot be opened (") + std::strerror(error) + ")");
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return unreadable(std::string("it cannot be read (") + std::strerror(errno) + ")");
+    if (!S_ISREG(info.st_mode)) return unreadable("it is not a regular file");
+    const std::string tooLarge = "it is larger than " + std::to_string(kMaxEraFileBytes >> 20) + " MB";
+    if (info.st_size > kMaxEraFileBytes) return unreadable(tooLarge);
+    // The file may grow while it is read: one byte more than the limit is enough to refuse it.
+    constexpr size_t kLimit = static_cast<size_t>(kMaxEraFileBytes) + 1;
+    std::string text(std::min(static_cast<size_t>(info.st_size) + 1, kLimit), '\0');
+    size_t done = 0;
+    for (;;) {
+        if (done == text.size()) {
+            if (done == kLimit) break;
+            text.resize(std::min(2 * done, kLimit));
+        }
+        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return unreadable(std::string("it cannot be read (") + std::strerror(errno) + ")");
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    if (done > static_cast<size_t>(kMaxEraFileBytes)) return unreadable(tooLarge);
+    text.resize(done);
+    return ParseYermEraText(text, file, why);
 }
 
-bool EraIntervalsOf(const YermEraFile& file, std::vector<EraInterval>& intervals) {
+bool EraIntervalsOf(const YermEraFile& file, std::vector<EraInterval>& intervals, std::string* why) {
     intervals.clear();
-    if (file.days.size() < 2) return false;
+    const auto fail = [&](std::string reason) {
+        intervals.clear();
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    const auto lineOf = [&](size_t k) {
+        return k < file.dayLines.size() ? "line " + std::to_string(file.dayLines[k])
+                                        : "boundary " + std::to_string(k);
+    };
+    if (file.days.size() < 2) return fail("it gives no boundary after the start of era 0");
     const double offset = file.epoch - GregorianEpoch;
     double s = file.days[0] - offset;
     double l = file.eraZeroLunation;
@@ -231,6 +420,7 @@ bool EraIntervalsOf(const YermEraFile& file, std::vector<EraInterval>& intervals
         in.start = s;
         in.end = b;
         in.startLunation = l;
+        double eras = 1;
         if (k >= 3 && p > 0 && g - p > 3 * kSubcycleDays) {
             bool found = false;
             for (const double c : {p - kSubcycleDays, p - 2 * kSubcycleDays, p - 3 * kSubcycleDays, p + kSubcycleDays}) {
@@ -238,17 +428,22 @@ bool EraIntervalsOf(const YermEraFile& file, std::vector<EraInterval>& intervals
                 const double n = RoundHalfEven(g / c);
                 if (n * c == g) {
                     in.eraDays = static_cast<int32_t>(c);
-                    in.eras = ToInt32(n);
+                    eras = n;
                     found = true;
                     break;
                 }
             }
-            if (!found) return false;
-        } else {
-            if (!IsEraLength(g)) return false;
+            if (!found) return fail("the eras ending on " + lineOf(k) + " are no whole number of eras of one length");
+        } else if (IsEraLength(g)) {
             in.eraDays = static_cast<int32_t>(g);
+        } else if (g > kMaxEraDays) {
+            return fail("the era ending on " + lineOf(k) + " has more yerms than the Yerm calendar can number");
+        } else {
+            return fail("the era ending on " + lineOf(k) + " has a length that no yerm era has");
         }
-        if (!FitsInt16(era + in.eras)) return false;
+        // Checked before it is converted: the last era number must leave room for the next.
+        if (!(era + eras - 1 <= kLastUsableEra)) return fail("it lists more eras than the Yerm calendar can number");
+        in.eras = static_cast<int32_t>(eras);
         in.firstEra = static_cast<int16_t>(era);
         in.counts = EraCountsOf(in.eraDays);
         intervals.push_back(in);
@@ -257,7 +452,29 @@ bool EraIntervalsOf(const YermEraFile& file, std::vector<EraInterval>& intervals
         p = in.eraDays;
         s = b;
     }
+    // Every supported day, and the lunation it lies in, must fall in an era the calendar can
+    // number, with a numbered era on either side: the eras around the first and the last day.
+    const double firstDay = MinFixedDay - 1.0;
+    const double lastDay = MaxFixedDay + 1.0;
+    const struct {
+        double value;
+        EraBy mode;
+    } ends[] = {{firstDay, EraBy::Moment},
+                {lastDay, EraBy::Moment},
+                {Floor(MomentToLunation(firstDay)) - 1, EraBy::Lunation},
+                {Ceiling(MomentToLunation(lastDay)) + 1, EraBy::Lunation}};
+    for (const auto& end : ends) {
+        const double number = Locate(intervals, end.value, end.mode).number;
+        if (!(number >= kFirstUsableEra && number <= kLastUsableEra))
+            return fail("the days the program supports would lie in eras the Yerm calendar cannot number");
+    }
     return true;
+}
+
+bool YermEraFileUsable(const std::string& path, std::string& why) {
+    const EraFileState& f = EraFileAt(path);
+    if (!f.usable) why = f.why;
+    return f.usable;
 }
 
 void ComputeYermEra(YermEraRecord& r, double value, EraBy mode) {
@@ -265,23 +482,21 @@ void ComputeYermEra(YermEraRecord& r, double value, EraBy mode) {
     r.InRun = false;
     r.EraNumber = -1;
     r.PathKey = YermEraPath;
+    if (mode == EraBy::Number) value = SaturatedEra(value);
     if (YermEraPath.empty()) return UseFixedCycle(r, value, mode);
 
-    YermEraFile file;
-    const EraFileStatus status = ReadYermEraFile(YermEraPath, file);
-    std::vector<EraInterval> intervals;
-    bool usable = status == EraFileStatus::Ok && EraIntervalsOf(file, intervals);
-    LocatedEra e;
-    if (usable) {
-        e = Locate(intervals, value, mode);
-        usable = FitsInt16(e.number);
-    }
-    if (!usable) {
-        if (status != EraFileStatus::Unreadable) platform().Beep();
+    const EraFileState& f = EraFileAt(YermEraPath);
+    if (!f.usable) {
+        NoteUnusableFile(YermEraPath, f);
         return UseFixedCycle(r, value, mode);
     }
-    r.Description = file.description;
-    r.MeridianArcSeconds = file.meridianArcSeconds;
+    const std::vector<EraInterval>& intervals = f.intervals;
+    const LocatedEra e = Locate(intervals, value, mode);
+    // Every supported day has a numbered era (EraIntervalsOf); a moment or lunation far outside
+    // them gets the fixed cycle's era for this once.
+    if (!FitsInt16(e.number)) return UseFixedCycle(r, value, mode);
+    r.Description = f.file.description;
+    r.MeridianArcSeconds = f.file.meridianArcSeconds;
     r.EpochKey = GregorianEpoch;
     r.EraZeroStart = intervals.front().start;
     r.EraZeroLunation = intervals.front().startLunation;
@@ -295,6 +510,12 @@ void ComputeYermEra(YermEraRecord& r, double value, EraBy mode) {
     r.InRun = e.inRun;
     r.Progressive = true;
     ApplyYermEra(r);
+}
+
+std::string TakeYermEraFileNotice() {
+    std::string notice;
+    notice.swap(FileState().notice);
+    return notice;
 }
 
 void ApplyYermEra(YermEraRecord& r) {
@@ -334,6 +555,9 @@ std::function<void(const YermEraRecord&)>& YermEraAppliedHook() {
 
 YermEraRecord& YermCalendarRecord() { return TheRecord(); }
 
-void ResetYermCalendar() { TheRecord() = YermEraRecord{}; }
+void ResetYermCalendar() {
+    TheRecord() = YermEraRecord{};
+    FileState() = EraFileState{};
+}
 
 }  // namespace orv::lunar

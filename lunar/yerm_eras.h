@@ -5,8 +5,10 @@
 //
 // Eras come from the fixed 52-yerm cycle (25101 days, 850 months, era 0 at noon UT of Julian Day
 // 1923278.0 and J2000 lunation -17889) or from the progressive era file named by YermEraPath (see
-// ReadYermEraFile). A file that cannot be read or is rejected falls back to the fixed cycle and
-// empties YermEraPath, so the fixed cycle stays until another file is chosen.
+// ReadYermEraFile). A file that cannot be read or is rejected gives the fixed cycle, but
+// YermEraPath keeps naming it: a file on a disk that is not mounted yet is not forgotten for good.
+// The user is told once per file and session why it could not be used (TakeYermEraFileNotice), and
+// only reverting to the fixed cycle or choosing another file changes the stored path.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,13 @@ inline constexpr int16_t kFixedEraYerms = 52;
 inline constexpr double kFixedEraZeroJD = 1923278.0;
 inline constexpr double kFixedEraZeroLunation = -17889;
 inline constexpr const char* kFixedCycleDescription = "Yerm Lunar Calendar fixed 52-yerm cycle";
+// The longest era whose yerms the calendar's 16-bit yerm numbers can count: 10921 subcycles, a
+// yerm zero and the final yerm make 32765 yerms.
+inline constexpr int32_t kMaxEraDays = 10921 * kSubcycleDays + kShortYermDays + kLongYermDays;
+// The largest era file the calendar reads. The yerm-era report writes a boundary only where the
+// era length changes, over some 184000 lunations: a few kilobytes, a few hundred kilobytes at
+// the very most; anything larger is no era file of this program.
+inline constexpr int64_t kMaxEraFileBytes = 1 << 20;
 
 // The lunar window's one era record: the era in use (a cache for every Yerm conversion) and the
 // last converted Yerm date.
@@ -74,7 +83,7 @@ struct EraCounts {
     int32_t shortMonths = 0;
 };
 EraCounts EraCountsOf(int32_t days);
-// Whether D days can be an era: 1447 N + 502 or 1447 N + 945 with N >= 0.
+// Whether D days can be an era: 1447 N + 502 or 1447 N + 945 with N >= 0, at most kMaxEraDays.
 bool IsEraLength(double days);
 
 // The progressive era file as read. Line 1 is the description; then, one per line (a comma also
@@ -87,6 +96,7 @@ struct YermEraFile {
     double epoch = 0;
     double eraZeroLunation = 0;
     std::vector<double> days;  // era 0's first day, then the boundaries
+    std::vector<int32_t> dayLines;  // the line of the file that holds each of days
 };
 
 // One interval between two boundaries of the file: one era, or a run of equal eras.
@@ -102,24 +112,40 @@ struct EraInterval {
 
 enum class EraFileStatus { Ok, Unreadable, Rejected };
 
-// Reads and checks the file: at least the description and five numbers, every number wholly
-// parsed ("." as the decimal point whatever the system's locale) and finite, a whole epoch and
-// lunation, strictly increasing days. A file that cannot be opened is Unreadable; any other flaw
-// Rejected.
-EraFileStatus ReadYermEraFile(const std::string& path, YermEraFile& file);
-EraFileStatus ParseYermEraText(const std::string& text, YermEraFile& file);
+// Reads and checks the file. Only a regular file of at most kMaxEraFileBytes is read: a pipe or
+// a device would block or never end. The content must hold the description and at least five
+// numbers, every number wholly parsed ("." as the decimal point whatever the system's locale),
+// finite and in range (a meridian within 180 degrees, a whole epoch and lunation, strictly
+// increasing whole days, no more days than the calendar can number eras). A file that cannot be
+// opened, is no regular file or is too large is Unreadable; any other flaw Rejected. Why, when
+// given, receives the reason as a clause: "it is not a regular file", "line 7 is not a decimal
+// number".
+EraFileStatus ReadYermEraFile(const std::string& path, YermEraFile& file, std::string* why = nullptr);
+EraFileStatus ParseYermEraText(const std::string& text, YermEraFile& file, std::string* why = nullptr);
 
 // The intervals of a file in the current day numbering. The first two each hold one era; a later
 // interval more than three subcycles longer than the era before it is a run, whose era length is
 // the first of the previous length - 1447, - 2894, - 4341, + 1447 that divides it exactly. Every
-// era length must be 1447 N + 502 or 1447 N + 945 and era numbers must fit 16 bits; false when
-// the file breaks a rule.
-bool EraIntervalsOf(const YermEraFile& file, std::vector<EraInterval>& intervals);
+// era length must be 1447 N + 502 or 1447 N + 945 of at most kMaxEraDays, and every era that a
+// supported day or its lunation lies in, and the era on either side of it, must be numbered in
+// 16 bits; false (with Why) when the file breaks a rule. Nothing here throws for any content.
+bool EraIntervalsOf(const YermEraFile& file, std::vector<EraInterval>& intervals, std::string* why = nullptr);
+
+// Whether the era file at Path is one the Yerm calendar can use, else why not. Goes through the
+// calendar's own read, so a file checked here is not read again for the calendar.
+bool YermEraFileUsable(const std::string& path, std::string& why);
 
 // ComputeYermEra: fills the record for the era chosen by Mode (Value an era number, a moment or a
 // J2000 lunation) from the era file named by YermEraPath, or from the fixed cycle when the path is
-// empty or the file fails (a rejected file beeps). Then ApplyYermEra.
+// empty or the file fails. The file is read once per change of path or of the file itself, not per
+// era. A failing file leaves YermEraPath as it is; the first failure of a path in a session beeps
+// when the content is at fault and leaves a notice for TakeYermEraFileNotice. An era number past
+// the 16-bit range is taken as the nearest era number there is. Then ApplyYermEra.
 void ComputeYermEra(YermEraRecord& record, double value, EraBy mode);
+
+// The message for an era file that could not be used, once per file and session; empty when there
+// is none left to tell. Taking it clears it.
+std::string TakeYermEraFileNotice();
 
 // ApplyYermEra: the derived counts of the era, then the retitling hook.
 void ApplyYermEra(YermEraRecord& record);
@@ -140,7 +166,8 @@ YermTitles YermTitlesOf(const YermEraRecord& record);
 // and the main window's Yerm items.
 std::function<void(const YermEraRecord&)>& YermEraAppliedHook();
 
-// The lunar window's record, and its reset to zero (a new window, or a test).
+// The lunar window's record, and its reset to zero (a new window, a newly installed era file, or
+// the start): the record, the file read and the files already told of.
 YermEraRecord& YermCalendarRecord();
 void ResetYermCalendar();
 

@@ -75,7 +75,9 @@ public:
     virtual std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app,
                                                                            const std::string& section) = 0;
     // The calls above work on the store as read once; this writes what changed since the last
-    // call, each application's file once. Returns what could not be written ("" when all was).
+    // call, each application's file once. Returns what could not be written ("" when all was);
+    // a file that cannot be written is named once a session, at the first failure or already
+    // in the start's warning, and its changes are kept for the next try.
     virtual std::string FlushSettings() = 0;
     // Once after the store was first read: why a stored file was not used ("" when all were).
     virtual std::string TakeSettingsWarning() = 0;

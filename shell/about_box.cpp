@@ -36,10 +36,6 @@ void OrvendalMDI::AddLinkItems() {
     before(AddItem(links, "SeasonLengths", "Lengths of the &Seasons", [this] { SeasonLengths_Click(); }));
     before(AddItem(links, "LeapRulesInfo", "Solar Calendar &Leap Cycles", [this] { LeapRulesInfo_Click(); }));
     before(AddItem(links, "LunarCycleLength", "Length of the Lunar Cycle", [this] { LunarCycleLength_Click(); }));
-    // Shown by the Symmetry window, which opens its information text from it.
-    QAction* fixedEaster = AddItem(links, "FixedEasterInfo", "&Fixed Easter Information", [] {});
-    fixedEaster->setVisible(false);
-    before(fixedEaster);
     links->insertSeparator(mapLocale);
     AddItem(links, "SurfLocales", "Find &Geographic Coordinates", [this] { SurfLocales_Click(); });
     links->addSeparator();

@@ -210,19 +210,21 @@ void TimeAstro::SetIncrement(int32_t index, double size) {
 // Steps.
 // ---------------------------------------------------------------------------------------------
 
-void TimeAstro::JumpDate(double steps, bool wholeDay) {
+void TimeAstro::JumpDate(double steps, bool wholeDay) { Step(StepSize, steps, wholeDay); }
+
+void TimeAstro::Step(double stepSize, double steps, bool wholeDay) {
     if (steps == 0) return;
-    if (!(std::fabs(StepSize * steps) <= MaxFixedDay - MinFixedDay)) {
+    if (!(std::fabs(stepSize * steps) <= MaxFixedDay - MinFixedDay)) {
         // Farther than the whole supported range (or past what a double holds): the target lies
         // beyond the limit on the side the jump goes, where the refresh stops it with a beep.
         CurrentMoment = steps > 0 ? MaxFixedDay + 1.0 : MinFixedDay - 1.0;
-    } else if (StepSize == Floor(StepSize)) {
-        CurrentMoment = StepSize * steps + CurrentMoment;
+    } else if (stepSize == Floor(stepSize)) {
+        CurrentMoment = stepSize * steps + CurrentMoment;
         if (wholeDay && Floor(steps) == steps) CurrentMoment = Floor(CurrentMoment);
-    } else if (StepSize == kLunarCycle) {
+    } else if (stepSize == kLunarCycle) {
         CurrentMoment = JumpCycles(CurrentMoment, steps);
     } else {
-        const double years = StepSize * steps / kSolarYear;
+        const double years = stepSize * steps / kSolarYear;
         const QAction* bySolarYear = mdi_->findChild<QAction*>("StepBySolarYear");
         const bool solar = bySolarYear ? bySolarYear->isChecked()
                                        : KeptPreferences.count("Item/Year") == 0 ||
@@ -232,17 +234,10 @@ void TimeAstro::JumpDate(double steps, bool wholeDay) {
     UpdateStatus();
 }
 
-void TimeAstro::DayUpDown(int16_t direction, double days) {
-    const double kept = StepSize;
-    StepSize = days;
-    try {
-        JumpDate(direction, true);
-    } catch (...) {
-        StepSize = kept;
-        throw;
-    }
-    StepSize = kept;
-}
+// A day step of its own size. The size is handed to the step, not put in StepSize for the length
+// of the call: the refresh pumps events, and a key or a Step-menu choice that arrives meanwhile
+// must find the step the user chose, not this one.
+void TimeAstro::DayUpDown(int16_t direction, double days) { Step(days, direction, true); }
 
 void TimeAstro::NextUp_Click() { JumpDate(1, true); }
 void TimeAstro::NextDown_Click() { JumpDate(-1, true); }

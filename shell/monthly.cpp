@@ -274,6 +274,17 @@ void Monthly::ViewSetMonthNames() {
         SelectedCalendar->SetMonthNames(monthNames_, MonthlyYear);
 }
 
+void Monthly::SetYearRange(int32_t shown) {
+    const YearSpan years = SelectedCalendar->Years(AltCalendar);
+    const int first = std::min(years.first, shown);
+    const int last = std::max(years.last, shown);
+    if (first == changeByYear_->minimum() && last == changeByYear_->maximum()) return;
+    // A value the new range moves is set again to the year shown right after, which runs the
+    // year change handler as the redraw's own change.
+    const QSignalBlocker block(changeByYear_);
+    changeByYear_->setRange(first, last);
+}
+
 void Monthly::Update() {
     if (SuspendUpdates == 0) UpdateMonth();
 }
@@ -377,7 +388,9 @@ void Monthly::UpdateMonth() {
     MonthlyMonth = d.month;
     if (d.day > 0) MonthlyDay = d.day;
     thisYear_->setText(QString::number(d.year));
+    SetYearRange(d.year);
     changeByYear_->setValue(d.year);
+    if (MonthlyYear != d.year) ChangeByYear_Change();  // the new range had already put it there
     UnHighlightDay();
     // The ISO view is always drawn in full.
     const bool iso = AltCalendar && SelectedCalendar == Views()[GregorianOwner];

@@ -20,6 +20,12 @@ namespace orv {
 
 class OrvendalMDI;
 
+// The first and last year of a calendar view that hold a day the program supports.
+struct YearSpan {
+    int32_t first = 0;
+    int32_t last = 0;
+};
+
 // What a calendar window offers the month grid. Views without an alternative keep the default
 // Alt operations, which the grid never calls for them.
 class CalendarView {
@@ -34,10 +40,17 @@ public:
     virtual void SetMonthNames(QComboBox* list, int32_t year) = 0;
     virtual bool MonthNamesTakeYear() const { return false; }
     virtual void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) = 0;
+    // Where a click on a day goes, from ToFixed's moment of that day: the day at Moment's time of
+    // day. A view whose days do not begin at midnight keeps that time inside the day clicked.
+    virtual double ClickMoment(double dayStart, double moment);
     virtual ViewDate GetDateAlt() { return {}; }
     virtual double ToFixedAlt(int32_t, int16_t, int16_t) { return 0; }
     virtual void SetMonthNamesAlt(QComboBox*) {}
     virtual void SetDayNamesAlt(std::array<std::string, 7>&, std::array<std::string, 7>&) {}
+    // The years of the view (of its alternative with Alt) that hold a day from MinFixedDay to
+    // MaxFixedDay, in the numbering GetDate gives: the grid's year spinner goes no further, so no
+    // page asks the calendar for a year its arithmetic does not reach.
+    virtual YearSpan Years(bool alt) = 0;
     // Background and text colour (red + 256 green + 65536 blue) of the view's date label.
     virtual std::array<int32_t, 2> Colors(bool alt) const = 0;
 };
@@ -114,6 +127,11 @@ private:
     ViewDate ViewGetDate();
     double ViewToFixed(int32_t y, int16_t m, int16_t d);
     void ViewSetMonthNames();
+    // Bounds the year spinner by the view's years, widened to hold Shown (the year on display).
+    void SetYearRange(int32_t shown);
+    // Paging from the first or the last year of the view (Direction -1 or +1): on to the nearer
+    // supported limit, where the refresh stops the moment with a beep.
+    bool PageBeyondYears(int direction);
     void SetWeekdayHeaders();
     void FitGridHeight();
     // Places the weekday headers, the cells and the lists for the names they show.

@@ -24,6 +24,8 @@ void Refresh() {
 
 }  // namespace
 
+double CalendarView::ClickMoment(double dayStart, double moment) { return dayStart + Modulo(moment, 1); }
+
 void Monthly::Days_Click(int index) {
     if (index < 0 || index > 41) return;
     if (looks_[index] != Look::Blank && SelectedCalendar) {
@@ -36,7 +38,7 @@ void Monthly::Days_Click(int index) {
 
 void Monthly::GoToGridDate() {
     if (!SelectedCalendar) return;
-    CurrentMoment = ViewToFixed(MonthlyYear, MonthlyMonth, MonthlyDay) + Modulo(CurrentMoment, 1);
+    CurrentMoment = SelectedCalendar->ClickMoment(ViewToFixed(MonthlyYear, MonthlyMonth, MonthlyDay), CurrentMoment);
     Refresh();
 }
 
@@ -57,11 +59,20 @@ void Monthly::MonthNames_Click() {
     FitGridHeight();
 }
 
+bool Monthly::PageBeyondYears(int direction) {
+    if (direction < 0 ? MonthlyYear > changeByYear_->minimum() : MonthlyYear < changeByYear_->maximum()) return false;
+    CurrentMoment = direction < 0 ? MinFixedDay - 1.0 : MaxFixedDay + 1.0;
+    Refresh();
+    FitGridHeight();
+    return true;
+}
+
 void Monthly::PrevMonth_Click() {
     UnHighlightDay();
     if (monthNames_->currentIndex() >= 1) {
         monthNames_->setCurrentIndex(monthNames_->currentIndex() - 1);
     } else {
+        if (PageBeyondYears(-1)) return;
         const SuspendedUpdates paging;
         changeByYear_->setValue(MonthlyYear - 1);
         platform().PumpEvents();
@@ -80,6 +91,7 @@ void Monthly::NextMonth_Click() {
     if (monthNames_->currentIndex() < monthNames_->count() - 1) {
         monthNames_->setCurrentIndex(monthNames_->currentIndex() + 1);
     } else {
+        if (PageBeyondYears(1)) return;
         MonthlyMonth = 1;
         const SuspendedUpdates paging;
         changeByYear_->setValue(MonthlyYear + 1);

@@ -226,7 +226,7 @@ private:
     std::vector<std::string> failures_;
 };
 
-// Step 1: an empty marker means the last start never finished, so its preferences are suspect;
+// An empty start-up marker means the last start never finished, so its preferences are suspect:
 // they are erased, and the user is told why rather than finding them gone.
 void RepairUnfinishedStart() {
     if (!platform().GetSetting(kApp, "Prog", "Launch", "OK").empty()) return;

@@ -377,7 +377,7 @@ void TimeAstro::SolarBlock() {
     const double cm = CurrentMoment;
     const double p = MomentToProgressiveYear(cm);
     const double r = MomentToMeanSolarYear(cm);
-    orbitalRayDate_->setText(Q(NumberText(RoundPlaces(orbitalRayToggle_->text().contains("RAY") ? r : p, 5))));
+    orbitalRayDate_->setText(Q(RoundedText(orbitalRayToggle_->text().contains("RAY") ? r : p, 5)));
     double m = ProgressiveYearToMoment(RoundHalfEven(p));
     if (Floor(m) == Floor(cm)) AstronomyEvent("Mean Orbital New Year", m);
     m = MeanSolarYearToMoment(RoundHalfEven(r));

@@ -113,6 +113,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Moves Steps steps of StepSize days: the one step that JumpDate (with the step in force) and
+    // DayUpDown (with its own size) perform.
+    void Step(double stepSize, double steps, bool wholeDay);
     void BuildControls();
     // Stepping controls and key preview (shell/key_stepping.cpp).
     void BuildStepControls();

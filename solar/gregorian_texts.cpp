@@ -63,12 +63,6 @@ std::string ISOEvent(const ISORecord& d) {
     return {};
 }
 
-int16_t MonthLength(int32_t year, int16_t month) {
-    const auto length = static_cast<int16_t>(Modulo(month + Floor(month / 8.0), 2) + 30);
-    if (month != 2) return length;
-    return static_cast<int16_t>(length - (isGregorianLeapYear(year) ? 1 : 2));
-}
-
 std::string EasterCompareCaption(int32_t year) {
     return "&Easter Comparison (start " + std::to_string(year) + " AD) ...";
 }

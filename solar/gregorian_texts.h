@@ -31,9 +31,6 @@ std::string ISODayOfYearText(const ISORecord& d);
 // week 53, else empty.
 std::string ISOEvent(const ISORecord& d);
 
-// Days in a Gregorian month, by the rule that alternates 31 and 30 with the swap at August.
-int16_t MonthLength(int32_t year, int16_t month);
-
 // Caption of the Easter-comparison menu item for a year of 1 or later.
 std::string EasterCompareCaption(int32_t year);
 

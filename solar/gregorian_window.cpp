@@ -56,6 +56,11 @@ void GregorianView::SetDayNames(std::array<std::string, 7>& full, std::array<std
 
 ViewDate GregorianView::GetDateAlt() { return ISOViewDate(CurrentMoment); }
 
+YearSpan GregorianView::Years(bool alt) {
+    const auto year = [alt](double day) { return (alt ? ISOViewDate(day) : GregorianViewDate(day)).year; };
+    return {year(MinFixedDay), year(MaxFixedDay)};
+}
+
 double GregorianView::ToFixedAlt(int32_t year, int16_t month, int16_t day) { return ISOViewToFixed(year, month, day); }
 
 void GregorianView::SetMonthNamesAlt(QComboBox* list) {

@@ -27,6 +27,7 @@ public:
     double ToFixedAlt(int32_t year, int16_t month, int16_t day) override;
     void SetMonthNamesAlt(QComboBox* list) override;
     void SetDayNamesAlt(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
+    YearSpan Years(bool alt) override;
     // The colours of the window's Gregorian date label, or of its ISO date label for the ISO view.
     std::array<int32_t, 2> Colors(bool alt) const override;
 

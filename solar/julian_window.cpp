@@ -79,6 +79,12 @@ ViewDate JulianView::GetDate() {
 
 ViewDate JulianView::GetDateAlt() { return ViewDateOf(FixedToJulian(CurrentMoment, false, false), false); }
 
+YearSpan JulianView::Years(bool alt) {
+    // The years as GetDate and GetDateAlt give them, AUC years while the AUC box is checked.
+    const auto year = [alt](double day) { return ViewDateOf(FixedToJulian(day, false, !alt), !alt).year; };
+    return {year(MinFixedDay), year(MaxFixedDay)};
+}
+
 double JulianView::ToFixed(int32_t year, int16_t month, int16_t day) {
     return JulianToFixed(ViewYear(year), month, day, true, true);
 }

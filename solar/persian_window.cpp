@@ -37,6 +37,16 @@ ViewDate PersianView::GetDate() {
 
 double PersianView::ToFixed(int32_t year, int16_t month, int16_t day) { return persian::PersianToFixed(year, month, day); }
 
+YearSpan PersianView::Years(bool) {
+    const std::array<double, 3> key{static_cast<double>(MinFixedDay), static_cast<double>(MaxFixedDay),
+                                    DeltaTDisabled ? 1.0 : 0.0};
+    if (yearsKey_ != key) {
+        years_ = {persian::FixedToPersianYear(MinFixedDay), persian::FixedToPersianYear(MaxFixedDay)};
+        yearsKey_ = key;
+    }
+    return years_;
+}
+
 void PersianView::SetMonthNames(QComboBox* list, int32_t) {
     {
         const QSignalBlocker block(list);

@@ -24,11 +24,16 @@ public:
     double ToFixed(int32_t year, int16_t month, int16_t day) override;
     void SetMonthNames(QComboBox* list, int32_t year) override;
     void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
+    YearSpan Years(bool alt) override;
     // The colours of the window's date label.
     std::array<int32_t, 2> Colors(bool alt) const override;
 
 private:
     Persian& window_;
+    // The years last found, for the limits and the Delta T setting they were found under: each
+    // takes a search for the astronomical New Year.
+    YearSpan years_;
+    std::optional<std::array<double, 3>> yearsKey_;
 };
 
 class Persian : public CalendarWindow {

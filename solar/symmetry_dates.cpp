@@ -279,4 +279,10 @@ SymRecord FixedToSymRecord(double fixed, bool withEvents) {
     return r;
 }
 
+const SymRecord& RenewCurrentSymDate() {
+    if (CurrentSymDate.Fixed != Floor(CurrentMoment) || CurrentSymDate.MonthInQuarter == 0)
+        CurrentSymDate = FixedToSymRecord(CurrentMoment, false);
+    return CurrentSymDate;
+}
+
 }  // namespace orv

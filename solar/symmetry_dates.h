@@ -41,5 +41,9 @@ double SymToFixed(int32_t symYear, int16_t symMonth, int16_t symDay);
 // The Symmetry date of the day Floor(fixed); with withEvents the day's observances are posted and
 // the feast fields filled.
 SymRecord FixedToSymRecord(double fixed, bool withEvents);
+// Makes CurrentSymDate the record of the displayed day (built without events) unless it already
+// is. The window's refresh keeps it current only while the window is shown; whatever starts from
+// the displayed day's Symmetry date while the window may be hidden renews it first.
+const SymRecord& RenewCurrentSymDate();
 
 }  // namespace orv

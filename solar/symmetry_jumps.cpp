@@ -19,8 +19,9 @@ constexpr int kLeapSearchLimit = 1000;
 
 void JumpLeapWeek(int16_t plusOrMinus) {
     const int32_t p = plusOrMinus < 0 ? -1 : 1;
-    int32_t y = CurrentSymDate.Year;
-    if (CurrentSymDate.WeekOfYear == 53)
+    const SymRecord& today = RenewCurrentSymDate();
+    int32_t y = today.Year;
+    if (today.WeekOfYear == 53)
         y += 5 * p;
     else if (p < 0 && isSymLeapYear(y))
         y -= 5;
@@ -30,7 +31,7 @@ void JumpLeapWeek(int16_t plusOrMinus) {
 
 void JumpNYmoment(int16_t plusOrMinus) {
     const bool exact = SymLeapRule.find("ISO") == std::string::npos;
-    const int32_t y = CurrentSymDate.Year;
+    const int32_t y = RenewCurrentSymDate().Year;
     const double m0 = SymNewYear(y, exact);
     const double now = Tenth(CurrentMoment);
     double target = 0;
@@ -47,7 +48,7 @@ void JumpNYmoment(int16_t plusOrMinus) {
 
 void JumpSymCycle(int16_t plusOrMinus) {
     const double c = SymRule.CycleYears;
-    const int32_t year = CurrentSymDate.Year;
+    const int32_t year = RenewCurrentSymDate().Year;
     const double q = AMod(year, c);
     if (q == 1) {
         CurrentMoment += plusOrMinus * SymRule.CycleDays;
@@ -67,7 +68,7 @@ void JumpSymCycle(int16_t plusOrMinus) {
 void JumpFixedEaster(int16_t plusOrMinus) {
     const int32_t w = SymStartWeekday >= 0 && SymStartWeekday <= 6 ? SymStartWeekday : 1;
     const int16_t d = static_cast<int16_t>(10 - (w + 2) % 7);
-    const int32_t y = CurrentSymDate.Year;
+    const int32_t y = RenewCurrentSymDate().Year;
     const double e = SymToFixed(y, 4, d);
     if (plusOrMinus * CurrentMoment < plusOrMinus * e)
         CurrentMoment = e;

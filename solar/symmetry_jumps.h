@@ -1,6 +1,7 @@
 // The Previous and Next jumps of the Symmetry calendar. Each starts from the Symmetry date of the
-// displayed day as the window's refresh left it (CurrentSymDate), only sets CurrentMoment, and
-// leaves the refresh to the menu. plusOrMinus is -1 for Previous and +1 for Next.
+// displayed day (CurrentSymDate, renewed first when the window is hidden and its refresh has not
+// kept it), only sets CurrentMoment, and leaves the refresh to the menu. plusOrMinus is -1 for
+// Previous and +1 for Next.
 #pragma once
 
 #include <cstdint>

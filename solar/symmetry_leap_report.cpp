@@ -82,13 +82,31 @@ public:
         line_ += piece;
         return *this;
     }
+    // Ends a line of markup or a bare number, written as collected.
     void End() {
         file_.WriteLine(line_);
+        line_.clear();
+    }
+    // Ends a line of text. A web page takes it as collected; a text file takes it as one cell (in
+    // quotes in a comma-separated file), a cell for each line where the text holds line breaks.
+    void EndText() {
+        if (file_.IsHtml()) {
+            End();
+            return;
+        }
+        size_t from = 0;
+        for (size_t at = line_.find(kCrLf); at != std::string::npos; at = line_.find(kCrLf, from)) {
+            WriteCell(line_.substr(from, at - from));
+            from = at + 2;
+        }
+        WriteCell(line_.substr(from));
         line_.clear();
     }
     bool Empty() const { return line_.empty(); }
 
 private:
+    void WriteCell(const std::string& text) { file_.WriteLine(text.empty() ? text : file_.Field(text)); }
+
     ReportFile& file_;
     std::string line_;
 };
@@ -213,7 +231,6 @@ void ReportLeapYears(int32_t start, int16_t whatType) {
     ReportFile file(path);
     if (!file.Open()) return;
     const bool html = file.IsHtml();
-    const std::string qm = html ? "" : file.Quote();
     const std::string br = html ? "<br>" : "";
     const std::string italic = html ? "<i>" : "";
     const std::string italicEnd = html ? "</i>" : "";
@@ -266,23 +283,23 @@ void ReportLeapYears(int32_t start, int16_t whatType) {
         out << "</p>";
         out.End();
     } else {
-        out << qm << title << qm;
+        out << title;
+        out.EndText();
         out.End();
-        out.End();
-        out << qm << desc << qm;
-        out.End();
+        out << desc;
+        out.EndText();
         if (slash) {
-            out << qm << "(The modular inverse of " << Num(l) << " and " << Num(c) << " is "
-                << std::to_string(v.LeapInverse) << ".)" << qm;
-            out.End();
+            out << "(The modular inverse of " << Num(l) << " and " << Num(c) << " is " << std::to_string(v.LeapInverse)
+                << ".)";
+            out.EndText();
         }
         if (!meanLine.empty()) {
-            out << qm << meanLine << qm;
-            out.End();
+            out << meanLine;
+            out.EndText();
         }
         if (!persian) {
-            out << qm << LeapRuleMethod(false) << qm;
-            out.End();
+            out << LeapRuleMethod(false);
+            out.EndText();
         }
     }
 
@@ -314,109 +331,98 @@ void ReportLeapYears(int32_t start, int16_t whatType) {
                 if (i == m2) pattern += std::string(html ? "</b>" : "") + " ";
             }
         }
+        // Each line of text below ends with EndText, which quotes it in a comma-separated file.
         std::string grouping;
         bool printLength = true;
-        if (symmetric && cycle == 9962) {
+        if (cycle > 62) {
+            if (html) {
+                out << "<p>";
+            } else {
+                out.End();
+            }
+            out << "Leap year intervals match sub-cycle patterns of (";
+            if (!symmetric) {
+                out << "6+6+5) = 17 or (6+5) = 11" << " years, which group to:" << br;
+                out.EndText();
+            }
+        }
+        if (symmetric && cycle > 62) {
+            ReplaceAll(intervals, "5 6 6", "17");
+            ReplaceAll(intervals, "5 6", "11");
+            grouping = SymGroupIntervals(intervals);
+            const bool h141 = grouping.find("141") != std::string::npos;
+            out << "5+6+6) = 17 or (5+6) = 11 years,";
+            if (!h141) {
+                out << br;
+                out.EndText();
+            }
+            out << (h141 ? " " : "") << "which symmetrically";
+            if (h141) {
+                out << br;
+                out.EndText();
+            } else {
+                out << " ";
+            }
+            out << "group to ";
+            if (grouping.find("28") != std::string::npos) out << "11+17=28) or 17+11=(28, or ";
+            out << "17+11+17 = 45";
+            if (grouping.find("79") != std::string::npos) out << ", or 17+17+11+17+17 = 79";
+            if (h141) out << ", or 17+17+11 +17+17+17+ 11+17+17 = 141";
+            out << " years." << br;
+            out.EndText();
+            out << "The symmetrical grouping for this cycle is: " << (html && grouping.size() > 60 ? "<br><small>" : "")
+                << grouping;
+        } else if (symmetric) {
             if (html) out << "<p>";
-            out << "Leap pattern: 001 000001 000001 00001 000001 0000 " << (html ? "<b>" : "") << "10"
-                << (html ? "</b>" : "")
-                << " 0000 100000 10000 100000 100000 100 (0=non-leap, 1=leap).";
+            out << "Leap pattern: " << pattern << " (0=non-leap, 1=leap).";
             printLength = false;
         } else {
-            if (cycle > 62) {
-                if (html) {
-                    out << "<p>";
-                } else {
-                    out.End();
+            // Sub-cycles of sub-cycles, level by level, until one kind of total occurs once.
+            std::string list = intervals;
+            size_t previousLength = 0;
+            for (int level = 0; level < 20; ++level) {
+                std::string r = SubcyclesFromIntervals(list);
+                std::string t = Trimmed(r);
+                ReplaceAll(t, " ", "+");
+                const bool emptied = list.empty();
+                if (!emptied) {
+                    t = "(" + t + ")";
+                    ReplaceAll(t, "+++", ") + (");
+                    t = ReduceIntervals(t, html);
                 }
-                out << qm << "Leap year intervals match sub-cycle patterns of (";
-                if (!symmetric) {
-                    out << "6+6+5) = 17 or (6+5) = 11" << " years, which group to:" << (html ? "<br>" : qm);
-                    out.End();
-                }
-            }
-            if (symmetric && cycle > 62) {
-                ReplaceAll(intervals, "5 6 6", "17");
-                ReplaceAll(intervals, "5 6", "11");
-                grouping = SymGroupIntervals(intervals);
-                const bool h141 = grouping.find("141") != std::string::npos;
-                out << "5+6+6) = 17 or (5+6) = 11 years,";
-                if (!h141) {
-                    out << (html ? "<br>" : qm);
-                    out.End();
-                }
-                out << (h141 ? " " : qm) << "which symmetrically";
-                if (h141) {
-                    out << (html ? "<br>" : qm);
-                    out.End();
-                } else {
-                    out << " ";
-                }
-                out << "group to ";
-                if (grouping.find("28") != std::string::npos) out << "11+17=28) or 17+11=(28, or ";
-                out << "17+11+17 = 45";
-                if (grouping.find("79") != std::string::npos) out << ", or 17+17+11+17+17 = 79";
-                if (h141) out << ", or 17+17+11 +17+17+17+ 11+17+17 = 141";
-                out << " years." << (html ? "<br>" : qm);
-                out.End();
-                out << qm << "The symmetrical grouping for this cycle is: "
-                    << (html && grouping.size() > 60 ? "<br><small>" : "") << grouping;
-            } else if (symmetric) {
-                if (html) out << "<p>";
-                out << qm << "Leap pattern: " << pattern << " (0=non-leap, 1=leap).";
-                printLength = false;
-            } else {
-                // Sub-cycles of sub-cycles, level by level, until one kind of total occurs once.
-                std::string list = intervals;
-                size_t previousLength = 0;
-                for (int level = 0; level < 20; ++level) {
-                    std::string r = SubcyclesFromIntervals(list);
-                    std::string t = Trimmed(r);
-                    ReplaceAll(t, " ", "+");
-                    const bool emptied = list.empty();
-                    if (!emptied) {
-                        t = "(" + t + ")";
-                        ReplaceAll(t, "+++", ") + (");
-                        t = ReduceIntervals(t, html);
-                    }
-                    if (level == 0) {
-                        out << qm;
-                    } else if (previousLength < 51) {
-                        out << " " << "= ";
+                if (level > 0 && previousLength < 51) {
+                    out << " " << "= ";
+                } else if (level > 0) {
+                    if (html) {
+                        out << "<br>";
                     } else {
-                        if (html) {
-                            out << "<br>";
-                        } else {
-                            out << qm;
-                            out.End();
-                            out << qm << "'";
-                        }
-                        out << "= ";
+                        out.EndText();
+                        out << "'";
                     }
-                    out << t;
-                    previousLength = t.size();
-                    if (emptied) break;
-                    list = r;
+                    out << "= ";
                 }
+                out << t;
+                previousLength = t.size();
+                if (emptied) break;
+                list = r;
             }
         }
         if (printLength) out << " = " << Num(c) << " years." << (html && grouping.size() > 60 ? "</small>" : "");
         if (symmetric && cycle % 2 == 0) {
+            // The sentence ends the cycle section's text; a web page closes its paragraph below it.
             if (html) {
                 out << "<br>";
             } else {
-                out << qm;
-                out.End();
-                out << qm;
+                out.EndText();
             }
             const bool middleLeap = leap(m1);
             out << "This even-length cycle is symmetrical except for its middle two years: the " << OrdinalNumber(m1)
                 << " is " << (middleLeap ? "" : "non-") << "leap, but " << OrdinalNumber(m2)
                 << (middleLeap ? " non-" : " ") << "leap.";
-            out.End();
+            if (html) out.End();
         }
-        out << (html ? "</p>" : qm);
-        out.End();
+        if (html) out << "</p>";
+        out.EndText();
     }
 
     // The leap years.

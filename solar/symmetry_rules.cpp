@@ -127,6 +127,19 @@ void SetCycleValues(double l, double c) {
     v.ExcessFraction = v.ExcessNumerator / v.ExcessDenominator;
 }
 
+// The texts of the "ISO" and "ISOalt" items for the current start weekday.
+void RewriteISOItems() {
+    const int32_t sw = Modulo(SymStartWeekday, 7) == SymStartWeekday ? SymStartWeekday : 1;
+    const std::string w = WeekdayNames[static_cast<size_t>(sw)];
+    const std::string p = " = Start on " + w + " ";
+    const char* r = sw == 1 ? "that starts" : (sw >= 2 && sw <= 4 ? "after" : "before");
+    const int16_t i = FindSymLeapRule("ISO");
+    if (i >= 0 && i + 1 < ItemCount()) {
+        SymControls.LeapChoice[static_cast<size_t>(i)] = "ISO" + p + "closest to Gregorian" + " new year 71/400";
+        SymControls.LeapChoice[static_cast<size_t>(i) + 1] = "ISOalt" + p + r + " ISO" + " new year 71/400";
+    }
+}
+
 }  // namespace
 
 bool isSymCycleRule(const std::string& key) { return key.find('/') != std::string::npos; }
@@ -143,7 +156,12 @@ void InitLeapChoices(bool selectFirst) {
     SymControls.LeapChoice.clear();
     SymControls.LeapChoiceIndex = -1;
     for (int16_t i = 0; i < kSymStandardLeapItems; ++i) SymControls.LeapChoice.push_back(SymLeapItemText(i));
-    SetISOleapChoices();
+    // When the first item is to be chosen anyway, the active rule is not chosen again before it:
+    // that passing choice would show its own information box ahead of the one for "52/293".
+    if (selectFirst)
+        RewriteISOItems();
+    else
+        SetISOleapChoices();
     if (mix)
         for (int16_t i = kSymStandardLeapItems; i < kSymLeapItemCount; ++i)
             SymControls.LeapChoice.push_back(SymLeapItemText(i));
@@ -151,15 +169,7 @@ void InitLeapChoices(bool selectFirst) {
 }
 
 void SetISOleapChoices() {
-    const int32_t sw = Modulo(SymStartWeekday, 7) == SymStartWeekday ? SymStartWeekday : 1;
-    const std::string w = WeekdayNames[static_cast<size_t>(sw)];
-    const std::string p = " = Start on " + w + " ";
-    const char* r = sw == 1 ? "that starts" : (sw >= 2 && sw <= 4 ? "after" : "before");
-    const int16_t i = FindSymLeapRule("ISO");
-    if (i >= 0 && i + 1 < ItemCount()) {
-        SymControls.LeapChoice[static_cast<size_t>(i)] = "ISO" + p + "closest to Gregorian" + " new year 71/400";
-        SymControls.LeapChoice[static_cast<size_t>(i) + 1] = "ISOalt" + p + r + " ISO" + " new year 71/400";
-    }
+    RewriteISOItems();
     if (SymControls.LeapChoiceIndex < 0) LeapChoice_Click();
 }
 

@@ -21,9 +21,7 @@ int16_t SymMonthOffset(int16_t monthInQuarter) {
 }
 
 ViewDate SymmetryViewDate() {
-    if (CurrentSymDate.Fixed != Floor(CurrentMoment) || CurrentSymDate.MonthInQuarter == 0)
-        CurrentSymDate = FixedToSymRecord(CurrentMoment, false);
-    const SymRecord& r = CurrentSymDate;
+    const SymRecord& r = RenewCurrentSymDate();
     ViewDate v;
     v.year = r.Year;
     v.month = static_cast<int16_t>(r.Month);

@@ -69,6 +69,8 @@ ViewDate SymmetryView::GetDate() { return SymmetryViewDate(); }
 
 double SymmetryView::ToFixed(int32_t year, int16_t month, int16_t day) { return SymmetryViewToFixed(year, month, day); }
 
+YearSpan SymmetryView::Years(bool) { return {FixedToSymYear(MinFixedDay), FixedToSymYear(MaxFixedDay)}; }
+
 void SymmetryView::SetMonthNames(QComboBox* list, int32_t year) {
     const std::vector<std::string> names = SymMonthNameList(year);
     {
@@ -468,9 +470,9 @@ void Symmetry::LoadPrefs() {
     SetColor(KeptColor("SBC", 16706033), true);
     SetColor(KeptColor("SFC", 0), false);
     SetSymTitle();
-    // The rule and structure the saved keys gave (their fallbacks for a damaged value).
-    loadedRule_ = SymLeapRule;
-    loadedStructure_ = SymQuarterStructure;
+    // The rule and structure the saved keys stand for (their fallbacks for a damaged value).
+    keptRule_ = SymLeapRule;
+    keptStructure_ = SymQuarterStructure;
 }
 
 void Symmetry::SavePrefs() {
@@ -480,16 +482,37 @@ void Symmetry::SavePrefs() {
     KeepValue("Item", "UseZeb454", FlagSettingText(SymControls.UseZeb454));
     KeepValue("Item", "Even", FlagSettingText(SymControls.SymEvenCycleUseAltK));
     KeepValue("Item", "Mix", FlagSettingText(SymControls.SymSoupMix));
-    // A rule or structure the user did not change goes back as it was read, so that a value this
-    // version does not know is not lost.
-    if (SymLeapRule != loadedRule_) KeepValue("Item", "SymLeap", SymLeapRule);
-    if (SymQuarterStructure != loadedStructure_) KeepValue("Item", "SymQS", SymQuarterStructure);
+    // What is saved is what is shown. A kept text that already stands for the shown rule or
+    // structure goes back as it is, so that a value this version does not know is not lost while
+    // the user leaves it; any other is replaced, also after a save earlier in this run.
+    if (SymLeapRule != keptRule_) {
+        KeepValue("Item", "SymLeap", SymLeapRule);
+        keptRule_ = SymLeapRule;
+    }
+    if (SymQuarterStructure != keptStructure_) {
+        KeepValue("Item", "SymQS", SymQuarterStructure);
+        keptStructure_ = SymQuarterStructure;
+    }
     KeepValue("Color", "SBC", IntSettingText(symmetryDateBox_->BackColor()));
     KeepValue("Color", "SFC", IntSettingText(symmetryDateBox_->ForeColor()));
 }
 
 void Symmetry::ReportSymLeap() {
-    ReportLeapYears(ToInt32(Floor(CurrentSymDate.Year / 100.0) * 100 + 1), kLeapReportSymmetry);
+    // The displayed century, also while the window is hidden and has not refreshed its date.
+    ReportLeapYears(ToInt32(Floor(RenewCurrentSymDate().Year / 100.0) * 100 + 1), kLeapReportSymmetry);
+}
+
+void Symmetry::mouseReleaseEvent(QMouseEvent* event) {
+    const bool second = doubleClicked_;
+    doubleClicked_ = false;
+    // A release that a control passed on is not a click on the background.
+    if (event->button() == Qt::LeftButton && !second && !childAt(event->position().toPoint())) InfoSymCal_Click();
+    event->accept();
+}
+
+void Symmetry::mouseDoubleClickEvent(QMouseEvent* event) {
+    doubleClicked_ = event->button() == Qt::LeftButton;
+    event->accept();
 }
 
 bool Symmetry::eventFilter(QObject* watched, QEvent* event) {

@@ -32,6 +32,7 @@ public:
     void SetMonthNames(QComboBox* list, int32_t year) override;
     bool MonthNamesTakeYear() const override { return true; }
     void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
+    YearSpan Years(bool alt) override;
     std::array<int32_t, 2> Colors(bool alt) const override;
 
 private:
@@ -72,6 +73,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A click on the window's own background opens the information box; a double-click is only
+    // the click it starts with.
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void PickSymColor(bool background);
@@ -98,8 +103,12 @@ private:
     QCheckBox* symSoupMix_;
     SymmetryView view_{*this};
     bool showing_ = false;  // the controls are being set by the program
-    std::string loadedRule_ = "52/293";    // the leap rule and quarter structure as the
-    std::string loadedStructure_ = "SLS";  // preferences left them at start-up
+    bool doubleClicked_ = false;  // the next release ends a double-click
+    // The leap rule and quarter structure that the kept "SymLeap" and "SymQS" texts stand for: as
+    // read at start-up (a text this version does not know stands for the rule or structure it fell
+    // back to), then as last saved.
+    std::string keptRule_ = "52/293";
+    std::string keptStructure_ = "SLS";
 };
 
 }  // namespace orv

@@ -16,7 +16,9 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -33,10 +35,6 @@ std::string Plain(std::string name) {
     for (char& c : name)
         if (c == '/' || c == '\\') c = '_';
     return name;
-}
-
-bool UsableSettingsFile(const QFileInfo& info) {
-    return info.isFile() && info.size() <= QtPlatform::kMaxSettingsBytes;
 }
 
 QMessageBox::StandardButton ToButton(MsgAnswer a) {
@@ -167,14 +165,32 @@ QtPlatform::StoredApp& QtPlatform::Stored(const std::string& app) {
     const QString path = Q(SettingsPath(app));
     const QFileInfo info(path);
     if (!info.exists()) return stored;
-    // Only a regular file of a sensible size is read: a pipe would block the start for ever and
-    // a huge file would slow it for nothing. The program starts with its defaults instead, and
-    // saving replaces the file.
-    if (!UsableSettingsFile(info)) {
+    // Only a regular file of a sensible size that can be read is read: a pipe would block the
+    // start for ever and a huge file would slow it for nothing. The program starts with its
+    // defaults instead, and saving replaces the file where it can.
+    std::string why;
+    bool replaceable = true;
+    if (info.isDir()) {
+        why = "is not a regular file but a folder, so it was not read and the preferences cannot be saved in "
+              "its place";
+        replaceable = false;
+    } else if (!info.isFile()) {
+        why = "is not a regular file, so it was not read";
+    } else if (info.size() > kMaxSettingsBytes) {
+        why = "is larger than 1 MB, so it was not read";
+    } else if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
+        why = "cannot be read, so it was not read";
+        if (!info.isWritable()) {
+            why += " and the preferences cannot be saved to it";
+            replaceable = false;
+        }
+    }
+    if (!why.empty()) {
         if (!warning_.empty()) warning_ += "\n\n";
-        warning_ += "The preferences file\n" + S(path) + "\n" +
-                    (info.isFile() ? "is larger than 1 MB" : "is not a regular file") +
-                    ", so it was not read: the program starts with its default preferences.";
+        warning_ += "The preferences file\n" + S(path) + "\n" + why +
+                    ": the program starts with its default preferences.";
+        // A store that cannot be saved is said to be so once, here, not again at every save.
+        if (!replaceable) told_.insert(S(path));
         stored.changed = true;  // the next save replaces it
         return stored;
     }
@@ -225,26 +241,53 @@ std::vector<std::pair<std::string, std::string>> QtPlatform::GetAllSettings(cons
     return {s->second.begin(), s->second.end()};
 }
 
+namespace {
+
+// Writes Sections as the whole settings file at Path: into a new file beside it, which then takes
+// the old file's place. The old file is never opened, so a hand-edited file that the settings
+// reader took but could not write back (a broken section line, a line without "=") is replaced
+// like any other; a failure leaves it as it was. "" when written, else why not.
+std::string WriteSettingsFile(const QString& path,
+                              const std::map<std::string, std::map<std::string, std::string>>& sections) {
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath())) return "its folder cannot be made";
+    if (target.isDir()) return "a folder is in its place";
+    if (target.isFile() && !target.isWritable()) return "the file is read-only";
+    QTemporaryFile temp(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
+    if (!temp.open()) return "no file can be written in its folder";
+    temp.close();
+    {
+        QSettings file(temp.fileName(), QSettings::IniFormat);
+        for (const auto& [section, keys] : sections)
+            for (const auto& [key, value] : keys) file.setValue(Q(section) + "/" + Q(key), Q(value));
+        file.sync();
+        if (file.status() != QSettings::NoError) return "the new file could not be written";
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp.fileName().toStdString(), path.toStdString(), ec);
+    if (ec) return "the new file could not take the old one's place";
+    temp.setAutoRemove(false);  // it is the settings file now
+    return {};
+}
+
+}  // namespace
+
 std::string QtPlatform::FlushSettings() {
     std::string problems;
     for (auto& [app, stored] : apps_) {
         if (!stored.changed) continue;
         const QString path = Q(SettingsPath(app));
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        // A file that was not read is replaced, never opened.
-        if (const QFileInfo info(path); info.exists() && !UsableSettingsFile(info)) QFile::remove(path);
-        QSettings file(path, QSettings::IniFormat);
-        file.clear();
-        for (const auto& [section, keys] : stored.sections)
-            for (const auto& [key, value] : keys) file.setValue(Q(section) + "/" + Q(key), Q(value));
-        file.sync();
+        const std::string why = WriteSettingsFile(path, stored.sections);
         ++settingsFileWrites_;
-        if (file.status() == QSettings::NoError && QFileInfo(path).isFile()) {
+        if (why.empty()) {
             stored.changed = false;
-        } else {
-            if (!problems.empty()) problems += "\n\n";
-            problems += "The preferences could not be saved to\n" + S(path);
+            told_.erase(S(path));
+            continue;
         }
+        // Said once a session: the changes are kept, and a later save tries again quietly.
+        if (!told_.insert(S(path)).second) continue;
+        if (!problems.empty()) problems += "\n\n";
+        problems += "The preferences could not be saved to\n" + S(path) + "\n(" + why + ").";
     }
     return problems;
 }

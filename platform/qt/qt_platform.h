@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,7 @@ private:
     std::string settingsFolder_;
     std::map<std::string, StoredApp> apps_;
     std::string warning_;
+    std::set<std::string> told_;  // settings files whose failure was already said this session
     int settingsFileWrites_ = 0;
     std::string lastSaveAsFolder_;  // the folder of the last file a Save As dialog named
 };

@@ -56,6 +56,13 @@ TEST_F(JumpsTest, BCYearAnswers) {
         EXPECT_EQ(a.year, c.year) << c.text;
         EXPECT_EQ(a.refused, c.refused) << c.text;
     }
+    // The widest range a 16-bit year allows: -32768 would be year 32768, which no 16-bit year holds.
+    for (const Case& c : {Case{"-32768", 0, true}, Case{"-32767", 32767, false}, Case{"32767", -32767, false},
+                          Case{"32768", 0, true}, Case{"-32768.4", 0, true}}) {
+        const BCYearAnswer a = ReadBCYear(c.text, INT16_MAX, INT16_MIN);
+        EXPECT_EQ(a.year, c.year) << c.text;
+        EXPECT_EQ(a.refused, c.refused) << c.text;
+    }
 }
 
 TEST_F(JumpsTest, JulianDayNumberingPutsTheEpochAtDayZeroNoon) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -412,9 +414,43 @@ TEST_F(NumericTest, NumberText) {
     };
     for (const auto& [x, text] : cases) EXPECT_EQ(NumberText(x), text) << std::to_string(x);
 
+    // The largest doubles: their 15-digit text must read back as a number, not as infinity.
+    for (const double x : {DBL_MAX, -DBL_MAX, std::nextafter(DBL_MAX, 0.0)}) {
+        const std::string text = NumberText(x);
+        double back = 0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), back);
+        EXPECT_EQ(r.ec, std::errc()) << text;
+        EXPECT_TRUE(std::isfinite(back)) << text;
+        EXPECT_NEAR(back / x, 1, 1e-14) << text;
+    }
+    EXPECT_EQ(NumberText(DBL_MAX), "1.79769313486231E+308");
+    EXPECT_EQ(NumberText(-DBL_MAX), "-1.79769313486231E+308");
+    // Floor of a number that large is the number itself, rounded as its text is.
+    EXPECT_NEAR(Floor(DBL_MAX) / DBL_MAX, 1, 1e-14);
+    EXPECT_NEAR(Floor(-DBL_MAX) / -DBL_MAX, 1, 1e-14);
+
     EXPECT_EQ(SignedString(2.5), "+2.5");
     EXPECT_EQ(SignedString(-2.5), "-2.5");
     EXPECT_EQ(SignedString(0), "0");
+}
+
+// A value shown with a fixed count of places is never written in exponent form, however near to
+// zero or far from it; otherwise it reads as the general number text.
+TEST_F(NumericTest, RoundedTextNeverUsesExponentForm) {
+    struct Case {
+        double x;
+        int places;
+        const char* text;
+    };
+    for (const Case& c : {Case{-0.00001, 5, "-0.00001"}, Case{0.00009, 5, "0.00009"}, Case{0.000094, 5, "0.00009"},
+                          Case{-0.000005, 5, "0"}, Case{0.000015, 5, "0.00002"}, Case{0.0000125, 6, "0.000012"},
+                          Case{2024.123456, 5, "2024.12346"}, Case{-3.5, 5, "-3.5"}, Case{0, 5, "0"},
+                          Case{0.00000049, 6, "0"}, Case{0.0000005, 7, "0.0000005"}, Case{12.25, 1, "12.2"},
+                          Case{1e-10, 10, "0.0000000001"}, Case{2e15, 5, "2000000000000000"},
+                          Case{-1.5e20, 2, "-150000000000000000000"}}) {
+        EXPECT_EQ(RoundedText(c.x, static_cast<int16_t>(c.places)), c.text) << c.x << " to " << c.places;
+        EXPECT_EQ(std::string(RoundedText(c.x, static_cast<int16_t>(c.places))).find('E'), std::string::npos);
+    }
 }
 
 TEST_F(NumericTest, MaxValueMinValueAndSign) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "foundation/shell_hooks.h"
@@ -374,6 +375,100 @@ TEST_F(ReportWriterTest, AnExceptionMidReportGivesEverythingBack) {
     EXPECT_EQ(SuspendUpdates, 0);
     EXPECT_FALSE(progressShown);
     EXPECT_EQ(FilesInDir(), 0u);
+}
+
+// A set of an index and two pages over an old set of the same names: the index ends the report.
+class ReportSetTest : public ReportWriterTest {
+protected:
+    void SetUp() override {
+        ReportWriterTest::SetUp();
+        for (const char* name : {"index.htm", "jan.htm", "feb.htm"}) std::ofstream(dir / name) << "old " << name;
+    }
+    std::string SetName() const { return (dir / "index.htm").string() + " and its 2 month pages"; }
+    // Writes the pages and the index; Before runs once the pages are complete, before the index ends.
+    bool WriteSet(const fs::path& feb, const std::function<void()>& before = nullptr) {
+        ReportSet set(SetName());
+        ReportFile index((dir / "index.htm").string(), set);
+        if (!index.Open()) return false;
+        index.WriteLine("new index");
+        for (const fs::path& page : {dir / "jan.htm", feb}) {
+            ReportFile file(page.string(), set);
+            if (!file.Open()) return false;
+            file.WriteLine("new " + page.filename().string());
+            if (!file.Close()) return false;
+        }
+        if (before) before();
+        return index.FinishReport("Set", true, "");
+    }
+    void ExpectOldSet() const {
+        for (const char* name : {"index.htm", "jan.htm", "feb.htm"})
+            EXPECT_EQ(ReadAll(dir / name), std::string("old ") + name) << name;
+    }
+};
+
+TEST_F(ReportSetTest, TheFilesTakeTheirPlacesOnlyWhenTheLastIsComplete) {
+    EXPECT_TRUE(WriteSet(dir / "feb.htm", [this] {
+        ExpectOldSet();
+        EXPECT_EQ(FilesInDir(), 6u);  // the old files and the new ones waiting beside them
+    }));
+    EXPECT_EQ(ReadAll(dir / "jan.htm"), "new jan.htm\r\n");
+    EXPECT_EQ(ReadAll(dir / "feb.htm"), "new feb.htm\r\n");
+    EXPECT_EQ(ReadAll(dir / "index.htm").substr(0, 11), "new index\r\n");
+    EXPECT_EQ(FilesInDir(), 3u);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].path, (dir / "index.htm").string());
+    EXPECT_TRUE(p->messages.empty());
+    EXPECT_EQ(SuspendUpdates, 0);
+}
+
+TEST_F(ReportSetTest, ACancelOrAFailureLeavesTheOldSetAsItWas) {
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "sub" / "feb.htm") << "old sub/feb.htm";
+    const struct Case {
+        const char* what;
+        fs::path feb;
+        std::function<void()> before;
+        const char* told;  // the file and reason the message gives, nullptr: no message
+    } cases[] = {
+        {"cancel", dir / "feb.htm", [] { ReportCancelled = true; }, nullptr},
+        {"a page whose folder is a file", dir / "jan.htm" / "x", nullptr, "x: Not a directory"},
+        // Found only when the pages take their places: January's new page goes back, its old one returns.
+        {"a page's folder gone", dir / "sub" / "feb.htm", [this] { fs::remove_all(dir / "sub"); },
+         "feb.htm: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p->messages.clear();
+        p->beeps = 0;
+        EXPECT_FALSE(WriteSet(c.feb, c.before));
+        ExpectOldSet();
+        // No new file and no temporary left (the folder "sub" aside).
+        EXPECT_EQ(FilesInDir() - (fs::exists(dir / "sub") ? 1 : 0), 3u);
+        EXPECT_TRUE(finished.empty());
+        EXPECT_EQ(SuspendUpdates, 0);
+        EXPECT_FALSE(ReportCancelled);
+        if (!c.told) {
+            EXPECT_EQ(p->beeps, 1);
+            EXPECT_TRUE(p->messages.empty());
+            continue;
+        }
+        ASSERT_EQ(p->messages.size(), 1u);
+        EXPECT_EQ(p->messages[0].title, "Report Not Written");
+        EXPECT_EQ(p->messages[0].text, "The report was not written:\n\n" + SetName() + "\n\n" + c.told +
+                                           "\n\nThe files already there were left as they were.");
+    }
+}
+
+TEST_F(ReportSetTest, AFolderStandingInAPlaceIsLeftAndNothingIsReplaced) {
+    fs::remove(dir / "feb.htm");
+    fs::create_directories(dir / "feb.htm" / "inside");
+    EXPECT_FALSE(WriteSet(dir / "feb.htm"));
+    EXPECT_EQ(ReadAll(dir / "index.htm"), "old index.htm");
+    EXPECT_EQ(ReadAll(dir / "jan.htm"), "old jan.htm");
+    EXPECT_TRUE(fs::is_directory(dir / "feb.htm" / "inside"));
+    EXPECT_EQ(FilesInDir(), 3u);
+    ASSERT_EQ(p->messages.size(), 1u);
+    EXPECT_NE(p->messages[0].text.find("feb.htm: Is a directory"), std::string::npos);
 }
 
 TEST_F(ReportWriterTest, FinishWithSuspendUpdatesAtZeroLeavesItAtZero) {

@@ -4,7 +4,9 @@
 
 #include "foundation/checked.h"
 #include "foundation/numeric.h"
+#include "foundation/seasons.h"
 #include "foundation/state.h"
+#include "foundation/time_panel_text.h"
 
 namespace orv {
 namespace {
@@ -194,6 +196,20 @@ TEST_F(TimeText, TemporalHours) {
     for (const auto& c : cases) {
         TemporalHourFormat = c.format;
         EXPECT_EQ(TemporalHourString(c.length), c.text) << c.format;
+    }
+}
+
+// The Orbital and RAY dates are shown to five places: near year 0 they read as plain decimals,
+// never in exponent form ("-1E-05").
+TEST_F(TimeText, OrbitalDatesNearYearZeroAreShownAsPlainDecimals) {
+    struct Case {
+        double year;
+        const char* text;
+    };
+    for (const Case& c : {Case{-0.00001, "-0.00001"}, Case{0.00009, "0.00009"}, Case{0.00004, "0.00004"},
+                          Case{-0.00007, "-0.00007"}, Case{0.5, "0.5"}, Case{2024.25, "2024.25"}}) {
+        EXPECT_EQ(OrbitalOrRAYText(ProgressiveYearToMoment(c.year), false), c.text) << c.year;
+        EXPECT_EQ(OrbitalOrRAYText(MeanSolarYearToMoment(c.year), true), c.text) << c.year;
     }
 }
 

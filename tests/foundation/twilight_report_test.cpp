@@ -182,29 +182,6 @@ TEST_F(TwilightReportTest, ShortNamesWriteThirteenPagesWithAnIndex) {
     EXPECT_EQ(SuspendUpdates, 0);
 }
 
-TEST_F(TwilightReportTest, CancelInSeptemberKeepsFinishedMonths) {
-    Show(2024, 5, 1);
-    Answer("Greenwich-Twilight-Astro-Info-2024.htm");
-    const int september = static_cast<int>(GregorianToFixed(2024, 9, 10) - GregorianToFixed(2024, 1, 1));
-    Hooks().progressValue = [september](int32_t value) {
-        if (value == september) ReportCancelled = true;
-    };
-    EXPECT_FALSE(ReportTwilight(true, false, false));
-    const auto files = FilesWritten();
-    ASSERT_EQ(files.size(), 8u);
-    EXPECT_EQ(files.front(), "Greenwich-Twilight-Astro-Info-2024_Apr.htm");
-    EXPECT_TRUE(fs::exists(folder_ / "Greenwich-Twilight-Astro-Info-2024_Aug.htm"));
-    EXPECT_FALSE(fs::exists(folder_ / "Greenwich-Twilight-Astro-Info-2024_Sep.htm"));
-    EXPECT_FALSE(fs::exists(folder_ / "twilight_2024_index.htm"));
-    EXPECT_NE(ReadAll(folder_ / "Greenwich-Twilight-Astro-Info-2024_Jan.htm")
-                  .find("<a href=\"twilight_2024_index.htm\" Title=\"Click to Return to Index\">January 2024 "
-                        "(Gregorian)</a>"),
-              std::string::npos);
-    EXPECT_EQ(platform_->beeps, 1);
-    EXPECT_FALSE(ReportCancelled);
-    EXPECT_EQ(SuspendUpdates, 0);
-}
-
 TEST_F(TwilightReportTest, ExistingPagesAreReplacedOnlyWhenTheUserAgrees) {
     Show(2024, 5, 1);
     { std::ofstream(folder_ / "jan.htm") << "old"; }

@@ -505,26 +505,6 @@ TEST_F(HebrewReports, ZmanimWebYearAsksOnceBeforeReplacingPages) {
     }
 }
 
-TEST_F(HebrewReports, ZmanimCancelKeepsFinishedMonthPagesAndSaysSo) {
-    ShowHebrew(5786, 7, 1);
-    const int32_t shevat = static_cast<int32_t>(HebrewToFixed(5786, 11, 10) - HebrewToFixed(5786, 7, 1));
-    Hooks().progressValue = [shevat](int32_t value) {
-        if (value == shevat) ReportCancelled = true;
-    };
-    Answer("index.htm");
-    EXPECT_FALSE(ReportZmanim(true, true));
-    EXPECT_EQ(FilesWritten(), (std::vector<std::string>{"cheshvan.htm", "kislev.htm", "tevet.htm", "tishrei.htm"}));
-    EXPECT_EQ(platform_->beeps, 1);
-    ASSERT_EQ(platform_->messages.size(), 1u);
-    EXPECT_NE(platform_->messages[0].text.find("cancelled"), std::string::npos);
-    for (const char* page : {"tishrei.htm", "cheshvan.htm", "kislev.htm", "tevet.htm"})
-        EXPECT_NE(platform_->messages[0].text.find(page), std::string::npos) << page;
-    EXPECT_FALSE(ReportCancelled);
-    EXPECT_EQ(SuspendUpdates, 0);
-    // Every kept page is whole.
-    EXPECT_NE(Read("tevet.htm").find("</div></body></html>"), std::string::npos);
-}
-
 TEST_F(HebrewReports, ZmanimTitlesOfUserLocalesAndTheWrittenName) {
     const struct {
         const char* shortName;

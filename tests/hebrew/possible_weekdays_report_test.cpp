@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -108,27 +110,54 @@ TEST_F(PossibleWeekdaysReportTest, NameWithoutPrintStillGivesTwoFiles) {
     EXPECT_TRUE(Has(Read("a #1 print.htm"), "<a href=\"a%20%231%20view.htm\">"));
 }
 
-TEST_F(PossibleWeekdaysReportTest, CancellingEndsOnlyTheFileBeingWritten) {
+TEST_F(PossibleWeekdaysReportTest, ACancelInEitherVersionStopsBothAndLeavesTheOldPair) {
     // Cancelled Save As: nothing at all.
     platform_->saveAsAnswers.push_back(std::nullopt);
     ListPossibleWeekdayStats();
     EXPECT_EQ(FileCount(), 0u);
     EXPECT_EQ(platform_->saveAsRequests.size(), 1u);
 
-    // Cancelled while the print version is written: the view version is still made.
-    int setups = 0;
-    Hooks().progressValue = [&setups](int32_t value) {
-        if (value == 1) ++setups;
-        if (setups == 1 && value == 4) ReportCancelled = true;
-    };
-    Answer("w-print.htm");
+    std::ofstream(folder_ / "w-print.htm") << "old print";
+    std::ofstream(folder_ / "w-view.htm") << "old view";
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version == 1 ? "print" : "view");
+        int setups = 0;
+        Hooks().progressValue = [&setups, version](int32_t value) {
+            if (value == 1) ++setups;
+            if (setups == version && value == 4) ReportCancelled = true;
+        };
+        platform_->beeps = 0;
+        Answer("w-print.htm");
+        ListPossibleWeekdayStats();
+        EXPECT_EQ(setups, version);  // a cancelled print version starts no view version
+        EXPECT_EQ(Read("w-print.htm"), "old print");
+        EXPECT_EQ(Read("w-view.htm"), "old view");
+        EXPECT_EQ(FileCount(), 2u);
+        EXPECT_EQ(platform_->beeps, 1);
+        EXPECT_TRUE(finished_->paths.empty());
+        EXPECT_TRUE(platform_->messages.empty());
+        EXPECT_EQ(SuspendUpdates, 0);
+        EXPECT_FALSE(ReportCancelled);
+    }
+}
+
+TEST_F(PossibleWeekdaysReportTest, AFailureLeavesTheOldPairAndNamesIt) {
+    // A folder where the view version goes: the print version is written first, then given up.
+    std::ofstream(folder_ / "w-print.htm") << "old print";
+    std::filesystem::create_directories(folder_ / "w-view.htm" / "inside");
+    const std::string print = Answer("w-print.htm");
     ListPossibleWeekdayStats();
-    EXPECT_FALSE(Exists("w-print.htm"));
-    EXPECT_TRUE(Exists("w-view.htm"));
-    EXPECT_EQ(FileCount(), 1u);
+    EXPECT_EQ(Read("w-print.htm"), "old print");
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "w-view.htm" / "inside"));
+    EXPECT_EQ(FileCount(), 2u);
+    EXPECT_TRUE(finished_->paths.empty());
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_TRUE(Has(platform_->messages[0].text, print + " and its view version w-view.htm"));
+    EXPECT_TRUE(Has(platform_->messages[0].text, "w-view.htm: Is a directory"));
     EXPECT_EQ(SuspendUpdates, 0);
 
     // A folder that takes no file: told once, no second attempt.
+    platform_->messages.clear();
     platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / "none" / "x-print.htm").string(), 0});
     ListPossibleWeekdayStats();
     EXPECT_EQ(platform_->messages.size(), 1u);

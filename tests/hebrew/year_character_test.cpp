@@ -10,6 +10,8 @@
 
 #include "foundation/report_writer.h"
 #include "foundation/state.h"
+#include "hebrew/alt_modes.h"
+#include "hebrew/arithmetic.h"
 #include "support/report_text.h"
 
 namespace orv {
@@ -56,6 +58,44 @@ TEST_F(YearCharacter, FourteenTypesOverTheFullCycle) {
         EXPECT_EQ(seen[character].first, type.first);
         EXPECT_EQ(seen[character].count, type.count);
     }
+}
+
+// Over one whole 353-year cycle: 130 leap years, each 383 to 385 days long and every other year
+// 353 to 355, Rosh Hashanah never on a Sunday, Wednesday or Friday, and 15 Nisan always 163 days
+// (23 weeks and 2 days) before the next Rosh Hashanah.
+TEST_F(YearCharacter, The353YearCycle) {
+    int leaps = 0;
+    std::string next = HebrewYearCharacter353(5700);
+    for (int32_t y = 5699; y >= 5700 - 353; --y) {
+        const std::string c = HebrewYearCharacter353(y);
+        const bool leap = c.size() == 4 && c[3] == '*';
+        leaps += leap;
+        const int days = DaysInRectHebrewYear(y);
+        const int index = (leap ? 385 : 355) - days;  // 0 perfect, 1 normal, 2 deficient
+        ASSERT_TRUE(index >= 0 && index <= 2) << y << " " << c << " " << days;
+        EXPECT_EQ(c[1], "PND"[index]) << y << " " << days;
+        EXPECT_NE(std::string("2357").find(c[0]), std::string::npos) << y << " " << c;
+        EXPECT_EQ((c[2] - '1' + 2) % 7, next[0] - '1') << y << " " << c << " then " << next;
+        next = c;
+    }
+    EXPECT_EQ(leaps, 130);
+}
+
+// Each of the two characters remembers its own last year: asking one never answers for the other.
+TEST_F(YearCharacter, The353CharacterKeepsItsOwnMemo) {
+    // 5784 is a leap year by the 19-year rule but not by the 353-year one.
+    ASSERT_TRUE(isHebrewLeapYear19(5784));
+    ASSERT_FALSE(isHebrewLeapYear353(5784));
+    EXPECT_EQ(HebrewYearCharacter(5784), "7D3*");
+    const std::string rect = HebrewYearCharacter353(5784);
+    EXPECT_EQ(rect.size(), 3u);
+    EXPECT_EQ(HebrewYearCharacter(5784), "7D3*");
+    EXPECT_EQ(HebrewYearCharacter353(5784), rect);
+    // A repeated request is answered from the memo, even after the calendar mode changed.
+    AstroHebMode = 0;
+    EXPECT_EQ(HebrewYearCharacter353(5784), rect);
+    AstroHebMode = 21;
+    EXPECT_NE(HebrewYearCharacter353(5785), rect);
 }
 
 TEST_F(YearCharacter, FullCycleFrequencyText) {

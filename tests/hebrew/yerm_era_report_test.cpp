@@ -355,5 +355,56 @@ TEST_F(YermEraTest, CancelLeavesTheInstalledFileAndNoPartialFiles) {
     EXPECT_FALSE(platform_->beeps == 0);
 }
 
+TEST_F(YermEraTest, ACancelOrAFailureKeepsTheOldReportAndEraFile) {
+    const Analysis a = Analyse(0, kYermMoladMonth);
+    const struct {
+        const char* what;
+        bool eraFolder;  // a folder stands where the era file goes
+    } cases[] = {{"cancel while the eras are written", false}, {"a folder in the era file's place", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        std::ofstream(folder_ / "Molad.htm", std::ios::binary) << "old report";
+        if (c.eraFolder) {
+            fs::create_directories(folder_ / "Molad.txt" / "inside");
+        } else {
+            std::ofstream(folder_ / "Molad.txt", std::ios::binary) << a.eraFile;
+        }
+        YermEraPath.clear();
+        EraOneMLCoffset = 5;
+        platform_->messages.clear();
+        platform_->beeps = 0;
+        // Cancel at the 20th era of the walk.
+        bool walking = false;
+        int eras = 0;
+        Hooks().progressSetup = [&](const std::string& caption, int32_t) { walking = caption == "Analyzing Yerm Eras"; };
+        Hooks().progressValue = [&, cancel = !c.eraFolder](int32_t) {
+            if (cancel && walking && ++eras == 20) ReportCancelled = true;
+        };
+        platform_->messageAnswers.push_back(MsgAnswer::No);  // the era file is not used as it is
+        int16_t phase = 0;
+        Report(phase, kYermMoladMonth, "Molad.htm");
+        EXPECT_EQ(testing::ReadAll(folder_ / "Molad.htm"), "old report");
+        if (c.eraFolder) {
+            EXPECT_TRUE(fs::is_directory(folder_ / "Molad.txt" / "inside"));
+            ASSERT_EQ(platform_->messages.size(), 2u);
+            EXPECT_EQ(platform_->messages[1].title, "Report Not Written");
+            EXPECT_NE(platform_->messages[1].text.find((folder_ / "Molad.htm").string() + " and its era file Molad.txt"),
+                      std::string::npos);
+            EXPECT_NE(platform_->messages[1].text.find("Molad.txt: Is a directory"), std::string::npos);
+        } else {
+            EXPECT_EQ(testing::ReadAll(folder_ / "Molad.txt"), a.eraFile);
+            EXPECT_EQ(platform_->messages.size(), 1u);
+            EXPECT_EQ(platform_->beeps, 1);
+        }
+        EXPECT_EQ(Files(), 2u);
+        EXPECT_EQ(YermEraPath, "");
+        EXPECT_EQ(EraOneMLCoffset, 5);
+        EXPECT_EQ(lunarRefreshes_, 0);
+        EXPECT_EQ(SuspendUpdates, 0);
+    }
+}
+
 }  // namespace
 }  // namespace orv

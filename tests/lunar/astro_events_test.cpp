@@ -35,6 +35,18 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix)
     return lines.size();
 }
 
+// Numbers (moments, counts, years, the hh:mm:ss length) stand bare in a comma-separated row so a
+// spreadsheet computes with them; texts are quoted. Empty cells are neither.
+void ExpectNumbersBare(const std::string& line) {
+    const auto fields = testing::CsvFields(line);
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const auto& [text, quoted] = fields[k];
+        if (text.empty()) continue;
+        const bool number = text.find_first_not_of("0123456789.:-") == std::string::npos;
+        EXPECT_EQ(quoted, !number) << "cell " << k << " of " << line;
+    }
+}
+
 class AstroEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,7 +104,8 @@ TEST_F(AstroEventsTest, BasicYermCycleAsCommaSeparatedValues) {
         EXPECT_LT(std::stod(f[8]), std::stod(f[9]));
         EXPECT_LT(std::stod(f[9]), std::stod(f[11]));
         EXPECT_EQ(f[15].size(), 8u);
-        EXPECT_EQ(line.substr(line.size() - 10), "\"" + f[15] + "\"");
+        ExpectNumbersBare(line);
+        EXPECT_EQ(line.substr(line.size() - 9), "," + f[15]);
         if (f[5] != "never") {
             EXPECT_GT(std::stod(f[5]), newMoon);
             EXPECT_LT(std::stod(f[5]), newMoon + 4);
@@ -217,6 +230,7 @@ TEST_F(AstroEventsTest, SolarEventsFromBeforeYearZero) {
     EXPECT_NE(decl[5].find(" N"), std::string::npos);
     EXPECT_EQ(decl[13].substr(decl[13].size() - 2), " S");
     EXPECT_EQ(decl[3], "");
+    ExpectNumbersBare(lines[first + 1]);
     const size_t second = first + 4;
     EXPECT_EQ(lines[second], lines[first]);
     for (int y = -5; y <= 13; ++y) {
@@ -228,6 +242,7 @@ TEST_F(AstroEventsTest, SolarEventsFromBeforeYearZero) {
         EXPECT_LT(std::stod(f[5]), std::stod(f[6]));
         EXPECT_LT(std::stod(f[6]), std::stod(f[8]));
         EXPECT_EQ(f[7].empty(), false);  // the Olympiad of a year after 776 BC
+        ExpectNumbersBare(lines.at(second + 1 + static_cast<size_t>(y + 5)));
     }
 }
 

@@ -1,7 +1,9 @@
 // The Yerm era engine: the fixed 52-yerm cycle, the progressive era file with its runs and
 // extrapolation, and the fall-back of every file the calendar cannot use.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,9 +29,10 @@ protected:
     void SetUp() override { ResetSharedState(); }
     void TearDown() override { ResetSharedState(); }
 
-    // Writes an era file as the yerm-era report does (CR LF lines) and selects it.
+    // Writes an era file as the yerm-era report does (CR LF lines), under a name of its own, and
+    // selects it.
     std::string UseFile(const std::vector<std::string>& lines) {
-        const std::string path = (folder_ / "eras.txt").string();
+        const std::string path = (folder_ / ("eras" + std::to_string(++files_) + ".txt")).string();
         std::ofstream out(path, std::ios::binary);
         for (const std::string& line : lines) out << line << "\r\n";
         out.close();
@@ -54,7 +57,17 @@ protected:
 
     ScopedScriptedPlatform platform_;
     testing::ScratchFolder folder_{"orv_yerm_"};
+    int files_ = 0;
 };
+
+// The unreadable and the refused file: the fixed cycle, the path kept, the reason told.
+void ExpectFixedCycleForKeptPath(const YermEraRecord& r, const std::string& path) {
+    EXPECT_FALSE(r.Progressive);
+    EXPECT_EQ(r.EraDays, 25101);
+    EXPECT_EQ(r.Description, "Yerm Lunar Calendar fixed 52-yerm cycle");
+    EXPECT_EQ(YermEraPath, path);
+    EXPECT_EQ(r.PathKey, path);
+}
 
 TEST_F(YermErasTest, EraCountsFollowTheLength) {
     const struct {
@@ -204,48 +217,156 @@ TEST_F(YermErasTest, ExtrapolationBeforeAndAfterTheFile) {
 
 TEST_F(YermErasTest, EveryUnusableFileFallsBackToTheFixedCycle) {
     const std::string d = "Description";
+    const std::string start = "100000";
+    const std::string rataDie2191 = NumberText(GregorianToFixed(2191, 1, 1));
     const struct {
         const char* what;
         std::vector<std::string> lines;
-        bool beep;
+        const char* why;  // the reason told
     } cases[] = {
-        {"no boundary after era 0's start", {d, "0", "1", "0", "100000"}, true},
-        {"description alone", {d}, true},
-        {"empty file", {}, true},
-        {"not a number", {d, "0", "1", "0", "100000", "abc"}, true},
-        {"trailing garbage", {d, "0", "1", "0", "100000", "125101x"}, true},
-        {"decimal comma", {d, "0", "1", "0", "100000", "125101,5"}, true},
-        {"infinite", {d, "0", "1", "0", "100000", "inf"}, true},
-        {"overflow", {d, "0", "1", "0", "100000", "1e400"}, true},
-        {"not a number at all", {d, "0", "nan", "0", "100000", "125101"}, true},
-        {"blank line inside", {d, "0", "1", "", "0", "100000", "125101"}, true},
-        {"fractional epoch", {d, "0", "1.5", "0", "100000", "125101"}, true},
-        {"fractional lunation", {d, "0", "1", "0.5", "100000", "125101"}, true},
-        {"boundaries not increasing", {d, "0", "1", "0", "100000", "125101", "125101"}, true},
-        {"boundary going back", {d, "0", "1", "0", "100000", "99000"}, true},
-        {"length of no era", {d, "0", "1", "0", "100000", "125100"}, true},
-        {"length too short", {d, "0", "1", "0", "100000", "100400"}, true},
-        {"run nothing divides", {d, "0", "1", "0", "100000", "125101", "151649", "228399"}, true},
-        {"era numbers past 16 bits", {d, "0", "1", "0", "100000", "100502", "101004", "78061004"}, true},
+        {"no boundary after era 0's start", {d, "0", "1", "0", start}, "fewer than the five numbers"},
+        {"description alone", {d}, "fewer than the five numbers"},
+        {"empty file", {}, "it is empty"},
+        {"not a number", {d, "0", "1", "0", start, "abc"}, "line 6 is not a decimal number"},
+        {"trailing garbage", {d, "0", "1", "0", start, "125101x"}, "line 6 is not a decimal number"},
+        {"decimal comma", {d, "0", "1", "0", start, "125101,5"}, "line 6 is not later than the day before"},
+        {"infinite", {d, "0", "1", "0", start, "inf"}, "line 6 is not a decimal number"},
+        {"overflow", {d, "0", "1", "0", start, "1e400"}, "line 6 is not a decimal number"},
+        {"not a number at all", {d, "0", "nan", "0", start, "125101"}, "line 3 is not a decimal number"},
+        {"blank line inside", {d, "0", "1", "", "0", start, "125101"}, "line 4 is not a decimal number"},
+        {"fractional epoch", {d, "0", "1.5", "0", start, "125101"}, "line 3 is not a whole day number"},
+        {"fractional lunation", {d, "0", "1", "0.5", start, "125101"}, "line 4 is not a whole lunation number"},
+        // A day start with a fraction far from era 0 once converted back to the day before.
+        {"fractional day", {d, "0", "2", "3", "0.1442650279", "502"}, "line 5 is not a whole day number"},
+        {"meridian past 180 degrees", {d, "648001", "1", "0", start, "125101"}, "line 2 is no meridian"},
+        {"boundaries not increasing", {d, "0", "1", "0", start, "125101", "125101"}, "line 7 is not later"},
+        {"boundary going back", {d, "0", "1", "0", start, "99000"}, "line 6 is not later"},
+        {"length of no era", {d, "0", "1", "0", start, "125100"}, "ending on line 6 has a length that no"},
+        {"length too short", {d, "0", "1", "0", start, "100400"}, "ending on line 6 has a length that no"},
+        {"run nothing divides", {d, "0", "1", "0", start, "125101", "151649", "228399"}, "on line 8 are no whole"},
+        {"era numbers past 16 bits", {d, "0", "1", "0", start, "100502", "101004", "78061004"}, "more eras than"},
+        // A far last boundary once threw "does not fit a 32-bit integer" from the run's count.
+        {"far last boundary", {d, "0", "1", "0", start, "125101", "150202", "1e30"}, "more eras than"},
+        // 1447 x 30000 + 502 days: 90001 yerms, past what a yerm number can count.
+        {"era of 90001 yerms", {d, "0", "1", "0", start, NumberText(100000 + 1447 * 30000.0 + 502)}, "more yerms"},
+        {"era of 300001 yerms from 2191",
+         {d, "0", "1", "0", rataDie2191, NumberText(GregorianToFixed(2191, 1, 1) + 1447 * 100000.0 + 502)},
+         "more yerms"},
+        // Era 0 so far away that the supported days lie in eras past -32768.
+        {"era 0 far in the future", {d, "0", "1", "0", "1e12", "1000000025101"}, "eras the Yerm calendar cannot"},
+        {"era 0 lunation far away", {d, "0", "1", "-1e9", start, "125101"}, "eras the Yerm calendar cannot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        UseFile(c.lines);
+        const std::string path = UseFile(c.lines);
         platform_->beeps = 0;
-        const YermEraRecord r = Era(100000 + 10, EraBy::Moment);
-        EXPECT_FALSE(r.Progressive);
-        EXPECT_EQ(r.EraDays, 25101);
-        EXPECT_EQ(r.Description, "Yerm Lunar Calendar fixed 52-yerm cycle");
-        EXPECT_TRUE(YermEraPath.empty());
-        EXPECT_TRUE(r.PathKey.empty());
-        EXPECT_EQ(platform_->beeps, c.beep ? 1 : 0);
+        YermEraRecord r;
+        ASSERT_NO_THROW(ComputeYermEra(r, 100000 + 10, EraBy::Moment));
+        ExpectFixedCycleForKeptPath(r, path);
+        EXPECT_EQ(platform_->beeps, 1);
+        const std::string notice = TakeYermEraFileNotice();
+        EXPECT_NE(notice.find("\"" + path + "\""), std::string::npos) << notice;
+        EXPECT_NE(notice.find(c.why), std::string::npos) << notice;
+        EXPECT_NE(notice.find("fixed 52-yerm cycle"), std::string::npos) << notice;
     }
-    // A file that cannot be opened falls back without a beep.
-    YermEraPath = (folder_ / "missing.txt").string();
-    platform_->beeps = 0;
-    EXPECT_FALSE(Era(100000, EraBy::Moment).Progressive);
-    EXPECT_TRUE(YermEraPath.empty());
+}
+
+TEST_F(YermErasTest, OnlyARegularFileOfAnEraFilesSizeIsRead) {
+    // Each would once block for ever (a pipe), grow memory until the end (a device) or cost
+    // seconds and memory at every era (a huge file); each is refused unread, without a beep.
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.txt").c_str(), 0600), 0);
+    fs::create_directory(folder_ / "folder.txt");
+    {
+        // A usable beginning followed by blank lines, one byte past the limit.
+        std::ofstream out(folder_ / "huge.txt", std::ios::binary);
+        const std::string head = "Huge\n0\n1\n0\n100000\n125101\n";
+        out << head << std::string(static_cast<size_t>(kMaxEraFileBytes) + 1 - head.size(), '\n');
+    }
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {(folder_ / "pipe.txt").string(), "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+        {(folder_ / "folder.txt").string(), "it is not a regular file"},
+        {(folder_ / "huge.txt").string(), "it is larger than 1 MB"},
+        {(folder_ / "missing.txt").string(), "it does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        YermEraPath = c.path;
+        platform_->beeps = 0;
+        ExpectFixedCycleForKeptPath(Era(100000, EraBy::Moment), c.path);
+        EXPECT_EQ(platform_->beeps, 0);
+        EXPECT_NE(TakeYermEraFileNotice().find(c.why), std::string::npos);
+        std::string why;
+        EXPECT_FALSE(YermEraFileUsable(c.path, why));
+        EXPECT_EQ(why, c.why);
+    }
+    // The same file within the limit is read.
+    fs::resize_file(folder_ / "huge.txt", 1000);
+    YermEraPath = (folder_ / "huge.txt").string();
+    EXPECT_TRUE(Era(100000, EraBy::Moment).Progressive);
+}
+
+TEST_F(YermErasTest, AFileIsReadOncePerChangeNotPerEra) {
+    const std::string path = UseGaps(100000, 0, {25101});
+    // A file left alone for an hour; rewritten to the same size with the same stamp it is not
+    // read again at the next era, touched it is.
+    const auto old = fs::last_write_time(path) - std::chrono::hours(1);
+    fs::last_write_time(path, old);
+    EXPECT_EQ(Era(100010, EraBy::Moment).EraDays, 25101);
+    {
+        std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(-8, std::ios::end);
+        out << "125544\r\n";  // era 0 of 25544 days in place of 25101
+    }
+    fs::last_write_time(path, old);
+    const YermEraRecord later = Era(100000 + 3 * 25101 + 10, EraBy::Moment);
+    EXPECT_EQ(later.EraNumber, 3);
+    EXPECT_EQ(later.EraDays, 25101);
+    fs::last_write_time(path, old + std::chrono::seconds(1));
+    EXPECT_EQ(Era(100010, EraBy::Moment).EraDays, 25544);
+}
+
+TEST_F(YermErasTest, AnUnusableFileIsToldOnceAndStaysChosen) {
+    // A file on a disk that is not there yet: the fixed cycle, one notice, the path kept; at a
+    // later era, once the file is there, its eras.
+    const std::string path = (folder_ / "later.txt").string();
+    YermEraPath = path;
+    ExpectFixedCycleForKeptPath(Era(100010, EraBy::Moment), path);
+    const std::string notice = TakeYermEraFileNotice();
+    EXPECT_EQ(notice,
+              "The progressive yerm era file:\n\n\"" + path +
+                  "\"\n\ncould not be used because it does not exist.\n\nThe Yerm calendar counts the fixed "
+                  "52-yerm cycle until the file can be used. The file stays chosen; the Options menu item \"Revert "
+                  "to Fixed 52-Yerm Cycle\" forgets it.");
+    YermEraRecord& r = YermCalendarRecord();
+    ComputeYermEra(r, 100010, EraBy::Moment);
+    ComputeYermEra(r, 100010 + 25101, EraBy::Moment);
+    EXPECT_EQ(TakeYermEraFileNotice(), "");
+    EXPECT_EQ(YermEraPath, path);
+
+    std::ofstream(path, std::ios::binary) << "Later\r\n0\r\n1\r\n0\r\n100000\r\n125544\r\n";
+    ComputeYermEra(r, 100010 + 2 * 25544, EraBy::Moment);
+    EXPECT_TRUE(r.Progressive);
+    EXPECT_EQ(r.EraDays, 25544);
     EXPECT_EQ(platform_->beeps, 0);
+}
+
+TEST_F(YermErasTest, EraNumbersPastSixteenBitsAreTheNearestEra) {
+    // Asked for by number one past either end (a jump or the month grid stepping past the last
+    // era), the calendar takes the end era instead of throwing.
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive);
+        if (progressive) UseGaps(100000, 0, {25101});
+        for (const double era : {-32769.0, -40000.0, 32768.0, 1e9}) {
+            YermEraRecord r;
+            ASSERT_NO_THROW(ComputeYermEra(r, era, EraBy::Number)) << era;
+            EXPECT_EQ(r.EraNumber, era < 0 ? -32768 : 32767) << era;
+            EXPECT_EQ(r.Progressive, progressive);
+        }
+    }
 }
 
 TEST_F(YermErasTest, ReadableVariantsOfTheLayout) {

@@ -2,9 +2,12 @@
 // information box.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/day_numbering.h"
@@ -14,7 +17,9 @@
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "lunar/lunar_panel.h"
+#include "hebrew/arithmetic.h"
 #include "lunar/lunar_test_support.h"
+#include "lunar/lunations.h"
 #include "lunar/yerm.h"
 #include "platform/testing/scripted_platform.h"
 
@@ -236,25 +241,62 @@ TEST_F(YermTest, MonthGridNamesAndDays) {
     EXPECT_EQ(full[2], "Wensnight");
 }
 
-TEST_F(YermTest, GridShowsOneCivilDayPerYermDayWhateverTheTime) {
+// The grid highlights the Yerm day the panel shows at every hour: in the fixed cycle a Yerm day
+// runs from noon to noon, so from noon on both show the next day. Each Yerm day stands in the
+// column of the civil day whose midnight it holds, the same column all month long, and a click on
+// the highlighted day leaves the moment where it is.
+TEST_F(YermTest, GridAndPanelShowTheSameYermDayAtEveryHour) {
     for (bool progressive : {false, true}) {
-        SCOPED_TRACE(progressive);
+        SCOPED_TRACE(progressive ? "progressive" : "fixed cycle");
+        if (progressive) UseProgressiveFile();
+        // 1000 days 53 days apart, across era boundaries (and, for the file, before and after it).
+        const double first = progressive ? 95000 : Floor(CycleStart(21)) - 3000;
+        YermEraRecord panel;
+        std::map<std::tuple<int, int, int>, int> columnOfMonth;
+        for (int k = 0; k < 1000; ++k) {
+            const double civil = first + 53.0 * k;
+            for (int h = 0; h < 24; ++h) {
+                CurrentMoment = civil + h / 24.0;
+                const YermEraRecord shown = FixedToYermRecord(panel, CurrentMoment);
+                const ViewDate v = YermViewDate(record_);
+                ASSERT_EQ(record_.EraNumber, shown.EraNumber) << civil << " " << h;
+                ASSERT_EQ(v.year, shown.Yerm) << civil << " " << h;
+                ASSERT_EQ(v.month, shown.Month) << civil << " " << h;
+                ASSERT_EQ(v.day, shown.Day) << civil << " " << h;
+                ASSERT_EQ(v.daysInMonth, shown.DaysInMonth);
+                // The highlighted cell's column (Monday first) names the civil day whose midnight
+                // the Yerm day holds: in the fixed cycle, after noon, the next one.
+                const double named = !progressive && h >= 12 ? civil + 1 : civil;
+                ASSERT_EQ((v.column + v.day - 1) % 7, (DayOfWeek(named) + 6) % 7) << civil << " " << h;
+                const auto [it, inserted] =
+                    columnOfMonth.try_emplace({shown.EraNumber, shown.Yerm, shown.Month}, v.column);
+                ASSERT_EQ(it->second, v.column) << civil << " " << h;
+                const double midnight = YermViewToFixed(record_, v.year, v.month, v.day);
+                ASSERT_NEAR(YermClickMoment(record_, midnight, CurrentMoment), CurrentMoment, 1e-9)
+                    << civil << " " << h;
+            }
+        }
+    }
+}
+
+// A click on a grid day at any hour lands in that Yerm day at the same time of day.
+TEST_F(YermTest, ClickOnADayKeepsTheTimeInsideThatDay) {
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "fixed cycle");
         if (progressive) UseProgressiveFile();
         const double civil = progressive ? 100700 : Floor(CycleStart(21)) + 601;
-        CurrentMoment = civil;
-        const ViewDate at0 = YermViewDate(record_);
-        // Day 1's civil day, with Monday in column 0.
-        const double firstDay = civil - (at0.day - 1);
-        EXPECT_EQ(at0.column, (DayOfWeek(firstDay) + 6) % 7);
-        for (double t : {0.25, 0.49, 0.5, 0.625, 0.99}) {
+        for (double t : {0.0, 0.25, 0.49, 0.5, 0.625, 0.99}) {
             CurrentMoment = civil + t;
             const ViewDate v = YermViewDate(record_);
-            EXPECT_EQ(v.year, at0.year) << t;
-            EXPECT_EQ(v.month, at0.month) << t;
-            EXPECT_EQ(v.day, at0.day) << t;
-            EXPECT_EQ(v.column, at0.column) << t;
-            // A click on the highlighted cell keeps the day, whatever the time of day.
-            EXPECT_EQ(YermViewToFixed(record_, v.year, v.month, v.day), civil) << t;
+            for (int16_t day : {int16_t(1), int16_t(5), v.daysInMonth}) {
+                const double landed = YermClickMoment(record_, YermViewToFixed(record_, v.year, v.month, day),
+                                                      CurrentMoment);
+                EXPECT_NEAR(Modulo(landed, 1), t, 1e-9) << t << " day " << day;
+                const YermEraRecord r = FixedToYermRecord(record_, landed);
+                EXPECT_EQ(r.Yerm, v.year);
+                EXPECT_EQ(r.Month, v.month);
+                EXPECT_EQ(r.Day, day) << t;
+            }
         }
     }
 }
@@ -286,6 +328,195 @@ TEST_F(YermTest, InformationBox) {
     FixedToYermRecord(record_, 200000);
     EXPECT_EQ(YermInfoTitle(record_), "Progressive Yerm Era Calendar (extrapolated)");
     EXPECT_NE(YermInfoText(record_).find("Extrapolated era 3 has 25101 days"), std::string::npos);
+}
+
+TEST_F(YermTest, CalendarWorksAtTheEdgesOfTheNumberedEras) {
+    // Eras of one lone yerm (502 days) from an era 0 so far ahead that the day before the first
+    // supported day starts era -32767: the file is used, and the calendar converts that day, jumps
+    // to the era before it and pages the grid past it without a conversion error. One day
+    // further, the supported days would need era -32768 and beyond, and the file is refused.
+    const double before = MinFixedDay - 1.0;
+    const double lunation = Floor(MomentToLunation(before)) - 1 + 32767.0 * 17;
+    for (const double shift : {0.0, 1.0}) {
+        SCOPED_TRACE(shift);
+        const double start = before + 32767.0 * 502 + shift;
+        const std::string path = (folder_ / ("edge" + NumberText(shift) + ".txt")).string();
+        std::ofstream(path, std::ios::binary) << "Edge\r\n0\r\n1\r\n"
+                                              << NumberText(lunation) << "\r\n"
+                                              << NumberText(start) << "\r\n"
+                                              << NumberText(start + 502) << "\r\n";
+        YermEraPath = path;
+        YermEraRecord r;
+        ASSERT_NO_THROW(FixedToYermRecord(r, MinFixedDay));
+        EXPECT_EQ(r.Progressive, shift == 0);
+        if (!r.Progressive) continue;
+        EXPECT_EQ(r.EraNumber, -32767);
+        EXPECT_EQ(YermDateString(r), "-32767+1(01(02");
+        CurrentMoment = MinFixedDay;
+        EXPECT_NO_THROW(JumpYermEra(r, -1));
+        EXPECT_NO_THROW(JumpYermEra(r, -1));
+        EXPECT_DOUBLE_EQ(CurrentMoment, before - 502);
+        FixedToYermRecord(r, MinFixedDay);
+        EXPECT_NO_THROW(YermMonthNames(r, -2));
+        EXPECT_NO_THROW(LunationToYermRecord(r, Floor(MomentToLunation(MinFixedDay))));
+        EXPECT_NO_THROW(FixedToYermRecord(r, MaxFixedDay + 0.99));
+        EXPECT_NO_THROW(YermInfoText(r));
+    }
+}
+
+// ---- The further conversions ----------------------------------------------------------------
+
+// Every lunation's Yerm month starts where its Yerm date (by LunationToYermRecord) starts by
+// YermDateToFixed; the month arithmetic from era 0 (Tolvar) gives the same days, era after era.
+TEST_F(YermTest, LunationsToTheStartsOfTheirMonths) {
+    // Era 0 of the fixed cycle starts at noon of Julian Day 1923278 with lunation -17889.
+    EXPECT_DOUBLE_EQ(LunationEraToFixed(record_, -17889), JDToFixed(1923278.0));
+    EXPECT_DOUBLE_EQ(LunationEraToFixed(record_, -17889 + 850), JDToFixed(1923278.0) + 25101);
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "fixed cycle");
+        if (progressive) UseProgressiveFile();
+        const double zero = progressive ? 0 : -17889;
+        // Eras -1, 0 and 1 (in the file: before it, era 0 with a yerm zero, era 1).
+        for (double l = zero - 870; l < zero + 1720; ++l) {
+            const YermEraRecord r = LunationToYermRecord(record_, l);
+            const double start = YermDateToFixed(record_, r.EraNumber, r.Yerm, r.Month, 1);
+            ASSERT_DOUBLE_EQ(LunationEraToFixed(record_, l), start) << l;
+            ASSERT_DOUBLE_EQ(TolvarLunationToFixed(record_, l), start) << l;
+        }
+        // Half a month on: 30 days to a whole month.
+        EXPECT_DOUBLE_EQ(LunationEraToFixed(record_, zero + 0.5), LunationEraToFixed(record_, zero) + 15);
+    }
+}
+
+// Hebrew month counts (months elapsed since Tishrei of year 1) name the Yerm month that begins
+// within two days of the Hebrew month.
+TEST_F(YermTest, HebrewMonthCountsNameTheYermMonthOfTheSameMoon) {
+    for (int32_t year = 5700; year <= 5800; year += 7)
+        for (int32_t month : {1, 7, 10}) {
+            const double hebrew = HebrewToFixed(year, month, 1);
+            const int32_t h = ElapsedMonths19(year, month);
+            const double yerm = HebrewLunationEraToFixed(record_, h);
+            EXPECT_LE(std::fabs(yerm - hebrew), 2) << year << " " << month;
+            const double civil = HCEMtoFixed(record_, h);
+            EXPECT_EQ(civil, Floor(civil));
+            EXPECT_LE(std::fabs(civil - hebrew), 2) << year << " " << month;
+            const YermEraRecord r = HebrewMonthCountToYermRecord(record_, h);
+            EXPECT_EQ(r.Day, 1);
+            EXPECT_DOUBLE_EQ(YermDateToFixed(record_, r.EraNumber, r.Yerm, r.Month, 1), yerm);
+        }
+    // The first month of cycle 21, with its event.
+    const double first = -17889 + 21 * 850 + 71233;
+    EventsClear();
+    EXPECT_EQ(YermDateString(HebrewMonthCountToYermRecord(record_, first, &label_)), "21-01(01(01");
+    ASSERT_EQ(EventsList().Count(), 1);
+    EXPECT_EQ(EventsList().Row(1).cells[2], "First Day of Cycle 21 = 52 yerms");
+}
+
+// The civil day of a month by 1447 days to 49 months stays within a day of the Yerm month's noon
+// start: each era it begins at the midnight after that noon, its months have 29 or 30 days and an
+// era has 25101 of them.
+TEST_F(YermTest, MeanMonthArithmeticFollowsTheFixedCycle) {
+    for (int era = -2; era <= 3; ++era) {
+        SCOPED_TRACE(era);
+        const double l0 = -17889 + 850.0 * era;
+        EXPECT_DOUBLE_EQ(HCEMtoFixed(record_, l0 + 71233), CycleStart(era) + 0.5);
+        EXPECT_DOUBLE_EQ(HCEMtoFixed(record_, l0 + 850 + 71233) - HCEMtoFixed(record_, l0 + 71233), 25101);
+        double previous = HCEMtoFixed(record_, l0 + 71233);
+        for (double l = l0 + 1; l < l0 + 850; ++l) {
+            const double day = HCEMtoFixed(record_, l + 71233);
+            const double offset = day - (LunationEraToFixed(record_, l) + 0.5);
+            ASSERT_TRUE(offset == 0 || offset == -1) << l - l0 << " " << offset;
+            ASSERT_TRUE(day - previous == 29 || day - previous == 30) << l - l0;
+            previous = day;
+        }
+    }
+}
+
+TEST_F(YermTest, YermDatesToLunations) {
+    const double first = -17889 + 21 * 850;
+    EXPECT_DOUBLE_EQ(YermDateToLunation(record_, 21, 1, 1, 1), first);
+    EXPECT_DOUBLE_EQ(YermDateToLunation(record_, 21, 1, 1, 16), first + 0.5);
+    EXPECT_DOUBLE_EQ(YermDateToLunation(record_, 21, 2, 1, 1), first + 17);
+    EXPECT_DOUBLE_EQ(YermDateToLunation(record_, 21, 4, 1, 1), first + 49);
+    EXPECT_DOUBLE_EQ(YermDateToLunation(record_, 21, 1, 2, 30), first + 1 + 29.0 / 29);  // runs into month 3
+    UseProgressiveFile();
+    EXPECT_DOUBLE_EQ(YermDateToLunation(record_, 0, 0, 1, 1), 0);
+    EXPECT_DOUBLE_EQ(YermDateToLunation(record_, 0, 1, 1, 1), 15);
+    EXPECT_DOUBLE_EQ(YermDateToLunation(record_, 1, 1, 1, 1), 865);
+}
+
+// Counting every date an era's yerms, months and days could name: exactly one valid date per day
+// of the era, by moments and by lunations alike.
+TEST_F(YermTest, ValidYermDatesCountTheDaysOfTheEra) {
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "fixed cycle");
+        if (progressive) UseProgressiveFile();
+        const int16_t era = progressive ? 0 : 21;
+        int byMoment = 0, byLunation = 0;
+        for (int16_t yerm = -1; yerm <= 54; ++yerm)
+            for (int16_t month = 0; month <= 18; ++month)
+                for (int16_t day = 0; day <= 31; ++day) {
+                    const bool valid = IsValidYermDate(record_, era, yerm, month, day);
+                    const bool validLunation = IsValidYermLunation(record_, era, yerm, month, day);
+                    ASSERT_EQ(validLunation, valid) << yerm << "(" << month << "(" << day;
+                    byMoment += valid;
+                    byLunation += validLunation;
+                }
+        ComputeYermEra(record_, era, EraBy::Number);
+        EXPECT_EQ(byMoment, record_.EraDays);
+        EXPECT_EQ(byLunation, record_.EraDays);
+    }
+    const struct {
+        int16_t yerm, month, day;
+        bool valid;
+    } cases[] = {{1, 1, 30, true},  {1, 1, 31, false},  {1, 2, 29, true},  {1, 2, 30, false},
+                 {3, 15, 30, true}, {3, 16, 1, false},  {52, 17, 30, true}, {53, 1, 1, false},
+                 {0, 1, 1, false},  {1, 0, 1, false},   {1, 1, 0, false}};
+    YermEraPath.clear();
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsValidYermDate(record_, 21, c.yerm, c.month, c.day), c.valid)
+            << c.yerm << "(" << c.month << "(" << c.day;
+        EXPECT_EQ(IsValidYermLunation(record_, 21, c.yerm, c.month, c.day), c.valid);
+    }
+}
+
+TEST_F(YermTest, OnlyTheStartOfAYermDayHasAValidDate) {
+    const double e = CycleStart(21);  // noon
+    EXPECT_TRUE(FixedHasValidYermDate(record_, e));
+    EXPECT_TRUE(FixedHasValidYermDate(record_, e + 700));
+    EXPECT_FALSE(FixedHasValidYermDate(record_, e + 0.5));  // the midnight inside the day
+    EXPECT_FALSE(FixedHasValidYermDate(record_, e + 700.25));
+    UseProgressiveFile();
+    EXPECT_TRUE(FixedHasValidYermDate(record_, 100010));
+    EXPECT_FALSE(FixedHasValidYermDate(record_, 100010.5));
+}
+
+// A lunation's moment by the era's mean month, set against the mean new moon of era 1's first
+// lunation at the era's meridian and phase offset.
+TEST_F(YermTest, LunationsToMomentsByTheMeanMonth) {
+    // The fixed cycle's meridian is 30 degrees east: 2 hours.
+    const double eraOne = -17889 + 850;
+    EXPECT_NEAR(LunationEraToMoment(record_, eraOne), MeanNewMoonUT(eraOne) + 2.0 / 24, 1e-9);
+    const double offset = EraOneMLCoffset;
+    EXPECT_NE(offset, 0);
+    EXPECT_NEAR(LunationEraToMoment(record_, eraOne + 10), CycleStart(1) + 10 * (29 + 451.0 / 850) - offset, 1e-9);
+    // Centuries away the era's mean month stays within hours of the mean new moons.
+    for (double l : {-17889.0, 0.0, 3000.0})
+        EXPECT_NEAR(LunationEraToMoment(record_, l), MeanNewMoonUT(l) + 2.0 / 24, 0.25) << l;
+
+    // An era file at Greenwich counted from the conjunction plus six hours.
+    const std::string path = (folder_ / "six.txt").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "Greenwich Observatory UK, UT at 0\xb0, Conjunction+6h\r\n0\r\n1\r\n0\r\n100000\r\n125544\r\n"
+               "150645\r\n";
+    }
+    YermEraPath = path;
+    EraOneMLCoffset = 0;
+    EXPECT_NEAR(LunationEraToMoment(record_, 865), MeanNewMoonUT(865) + 0.25, 1e-9);
+    // Once set, the offset is kept.
+    EraOneMLCoffset = 3;
+    EXPECT_DOUBLE_EQ(LunationEraToMoment(record_, 865), 125544 - 3);
 }
 
 TEST(VedicTithiTest, NamesAndFortnights) {

@@ -89,19 +89,6 @@ TEST_F(GregorianTextsTest, ISODaysAndEvents) {
     }
 }
 
-TEST_F(GregorianTextsTest, MonthLengthAgreesWithTheCalendar) {
-    EXPECT_EQ(gregorian::MonthLength(2000, 2), 29);
-    EXPECT_EQ(gregorian::MonthLength(1900, 2), 28);
-    EXPECT_EQ(gregorian::MonthLength(2023, 8), 31);
-    EXPECT_EQ(gregorian::MonthLength(2023, 9), 30);
-    for (int32_t year : {1900, 2000, 2023, 2024})
-        for (int16_t month = 1; month <= 12; ++month) {
-            const double first = GregorianToFixed(year, month, 1);
-            const double next = month == 12 ? GregorianToFixed(year + 1, 1, 1) : GregorianToFixed(year, static_cast<int16_t>(month + 1), 1);
-            EXPECT_EQ(gregorian::MonthLength(year, month), next - first) << year << "/" << month;
-        }
-}
-
 TEST_F(GregorianTextsTest, InformationBoxes) {
     const std::string greg = gregorian::GregorianInfoText();
     EXPECT_EQ(greg.rfind("The Gregorian calendar has 12 months with day counts as follows:\n", 0), 0u);

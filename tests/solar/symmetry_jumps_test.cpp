@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
@@ -97,6 +99,37 @@ TEST_F(SymmetryJumpsTest, FixedEasters) {
         Jump(JumpFixedEaster, -1);
         EXPECT_EQ(CurrentMoment, SymToFixed(2023, 4, c.aprilDay));
     }
+}
+
+// The jumps start from the displayed day even when nothing has renewed its Symmetry date since
+// the moment moved (the window is hidden, or "Again" runs before any refresh): three jumps in a
+// row land where three jumps with a refresh between them land.
+TEST_F(SymmetryJumpsTest, RepeatedJumpsWithoutRefreshMoveEveryTime) {
+    struct Case {
+        const char* name;
+        void (*jump)(int16_t);
+    };
+    const Case cases[] = {{"leap week", JumpLeapWeek},
+                          {"new-year moment", JumpNYmoment},
+                          {"leap cycle", JumpSymCycle},
+                          {"fixed Easter", JumpFixedEaster}};
+    const double start = SymToFixed(2024, 6, 20) + 0.5;
+    for (const Case& c : cases)
+        for (const int16_t p : {int16_t{1}, int16_t{-1}}) {
+            std::vector<double> refreshed;
+            Show(start);
+            for (int i = 0; i < 3; ++i) {
+                Jump(c.jump, p);
+                refreshed.push_back(CurrentMoment);
+            }
+            // The record still holds a day a century away: only the moment is displayed.
+            CurrentSymDate = FixedToSymRecord(SymToFixed(1900, 1, 1), false);
+            CurrentMoment = start;
+            for (int i = 0; i < 3; ++i) {
+                c.jump(p);
+                EXPECT_EQ(CurrentMoment, refreshed[static_cast<size_t>(i)]) << c.name << " " << p << " #" << i;
+            }
+        }
 }
 
 }  // namespace

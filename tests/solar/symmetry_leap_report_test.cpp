@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/gregorian.h"
+#include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"
+#include "solar/persian.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_test_support.h"
 #include "support/report_files.h"
@@ -158,6 +164,110 @@ TEST_F(SymmetryLeapReportTest, PersianCalendar) {
     EXPECT_FALSE(Has(page, "1404<br>"));
     const int columns = Count(page, "</td>");
     EXPECT_EQ(Count(page, "<br>\r\n") - 2 + columns, columns * 48);
+}
+
+// Every line of a comma-separated report is one text cell in quotes, an empty line or a bare
+// year: read back as a spreadsheet reads it and written again, it comes out the same. The rules
+// whose grouping reaches 141 years break their sentence over two lines, the even cycles end with
+// a sentence of their own, and the short cycle prints its pattern.
+TEST_F(SymmetryLeapReportTest, EveryCommaSeparatedLineReadsBackAsItsCell) {
+    for (const char* rule : {"52/293", "93/524", "69/389", "41/231", "145/817", "11/62", "ISO", "MOY"}) {
+        UseRule(rule);
+        std::string name = rule;
+        std::replace(name.begin(), name.end(), '/', '-');
+        name += ".csv";
+        const std::vector<std::string> lines = LinesOf(Report(name));
+        ASSERT_GT(lines.size(), 10u) << rule;
+        bool sawGroupLine = false;
+        for (const std::string& line : lines) {
+            const auto fields = testing::CsvFields(line);
+            ASSERT_EQ(fields.size(), 1u) << rule << ": " << line;
+            const auto& [text, quoted] = fields.front();
+            const std::string again = quoted ? "\"" + text + "\"" : text;
+            EXPECT_EQ(again, line) << rule;
+            if (!quoted) {
+                EXPECT_EQ(text.find_first_not_of("-0123456789"), std::string::npos) << rule << ": " << line;
+            }
+            sawGroupLine = sawGroupLine || text.rfind("group to ", 0) == 0 || Has(text, " group to ");
+        }
+        if (std::string(rule).find('/') != std::string::npos && std::string(rule) != "11/62") {
+            EXPECT_TRUE(sawGroupLine) << rule;
+        }
+    }
+}
+
+// The markup of each listed leap year follows the rule's own legend, checked against leap tests
+// made independently of the calendar code where there is one: the 52/293 formula, the ISO years
+// with 53 weeks.
+TEST_F(SymmetryLeapReportTest, LeapYearsAreMarkedAsTheLegendSays) {
+    const auto leap52 = [](int32_t y) { return Modulo(52.0 * y + 146, 293) < 52; };
+    const auto isoLong = [](int32_t y) {
+        const auto jan1 = [](int32_t year) { return DayOfWeek(GregorianToFixed(year, 1, 1)); };
+        return jan1(y) == 4 || jan1(y + 1) == 5;
+    };
+    const auto persianLeap = [](int32_t y) { return persian::isLeapYear(y); };
+    struct Case {
+        const char* rule;  // empty for the Persian calendar
+        int32_t start;
+        std::function<bool(int32_t)> leap;
+        std::function<void(int32_t, bool&, std::string&)> expected;
+    };
+    const Case cases[] = {
+        {"52/293", 2001, leap52,
+         [&](int32_t y, bool& bold, std::string& colour) {
+             bold = leap52(y - 6) && leap52(y + 6);
+             colour = static_cast<int32_t>(AMod(y, 293)) % 2 == 0 ? "red" : "";
+         }},
+        {"ISO", 2001, isoLong,
+         [&](int32_t y, bool& bold, std::string& colour) {
+             colour = isoLong(y - 7) ? "red" : "";
+             bold = !colour.empty() || isoLong(y - 5);
+         }},
+        {"", 1401, persianLeap,
+         [&](int32_t y, bool& bold, std::string& colour) {
+             bold = persianLeap(y - 5);
+             colour = !bold                ? ""
+                      : persianLeap(y - 37) ? "blue"
+                      : persianLeap(y - 33) ? ""
+                      : persianLeap(y - 29) ? "red"
+                                            : "green";
+         }},
+    };
+    const std::regex entry("^(?:<td align=right>)?(?:<font color=(\\w+)>)?(<b>)?(-?\\d+)(</b>)?(?:</FONT>)?(?:<br>|</td>)$");
+    for (const Case& c : cases) {
+        const std::string label = *c.rule ? c.rule : "Persian";
+        std::string page;
+        if (*c.rule) {
+            UseRule(c.rule);
+            page = Report(label == "ISO" ? "iso-marks.htm" : "cycle-marks.htm", c.start);
+        } else {
+            Answer("persian-marks.htm");
+            ReportLeapYears(c.start, kLeapReportPersian);
+            page = Read("persian-marks.htm");
+        }
+        int listed = 0;
+        int bolds = 0;
+        int coloured = 0;
+        for (const std::string& line : LinesOf(page)) {
+            std::smatch m;
+            if (!std::regex_match(line, m, entry)) continue;
+            const int32_t y = std::stoi(m[3].str());
+            ASSERT_TRUE(c.leap(y)) << label << " " << y;
+            bool bold = false;
+            std::string colour;
+            c.expected(y, bold, colour);
+            EXPECT_EQ(m[2].matched, bold) << label << " " << y;
+            EXPECT_EQ(m[4].matched, bold) << label << " " << y;
+            EXPECT_EQ(m[1].str(), colour) << label << " " << y;
+            ++listed;
+            bolds += bold;
+            coloured += !colour.empty();
+        }
+        // Enough years to show each kind of mark.
+        EXPECT_GT(listed, 500) << label;
+        EXPECT_GT(bolds, 20) << label;
+        EXPECT_GT(coloured, 10) << label;
+    }
 }
 
 TEST_F(SymmetryLeapReportTest, Groupings) {

@@ -94,6 +94,29 @@ TEST_F(HebrewWindowTest, ZmanimBarsFollowTheTimePanel) {
     EXPECT_EQ(platform_->clipboard, "Dawn (Maimonides) = " + Bar("DawnDusk")->text("Dawn").toStdString() + "\r\n");
 }
 
+// The candle panel's tooltip is the rule of the time it shows, and an evening without candles
+// shows none, whatever the day before showed.
+TEST_F(HebrewWindowTest, CandleTooltipFollowsTheCandleTime) {
+    QCheckBox* box = Windows().timeAstro->showDawnDusk();
+    if (!box->isChecked()) box->click();
+    const struct {
+        double day;
+        const char* mark;
+        const char* toolTip;
+    } cases[] = {
+        {G(2024, 3, 8), "<", "18 minutes before sunset"},  // a Friday
+        {G(2024, 3, 10), "-", ""},                          // the Sunday after
+        {G(2023, 12, 9), ">", "after Shabbat ends"},        // Shabbat before a day of Chanukah
+        {G(2023, 12, 11), "~", "when stars appear"},        // a weekday of Chanukah
+        {G(2023, 12, 19), "-", ""},                         // a plain Tuesday
+    };
+    for (const auto& c : cases) {
+        Show(c.day + 0.5);
+        EXPECT_EQ(Bar("DawnDusk")->text("Candles").left(1), c.mark) << c.toolTip;
+        EXPECT_EQ(Bar("DawnDusk")->panel("Candles")->toolTip(), c.toolTip);
+    }
+}
+
 // Each legend is as wide as its text, a holy day's longer legend included, and stays above the
 // value it names.
 TEST_F(HebrewWindowTest, ZmanimLegendsShowTheirWholeText) {

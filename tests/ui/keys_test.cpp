@@ -88,5 +88,75 @@ TEST_F(KeysTest, EveryPressStepsOnceEvenWhenItArrivesDuringARefresh) {
     EXPECT_EQ(CurrentMoment, start + 20 - 11);
 }
 
+TEST_F(KeysTest, AKeyThatArrivesDuringAnotherKeysRefreshMovesItsOwnStep) {
+    // The outer key is pressed once; the nested key arrives `times` times from inside the outer
+    // key's refresh, as keys held down or typed fast do. Each moves exactly its own step.
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key pageUp{Qt::Key_PageUp, Qt::NoModifier}, pageDown{Qt::Key_PageDown, Qt::NoModifier},
+        up{Qt::Key_Up, Qt::NoModifier}, down{Qt::Key_Down, Qt::NoModifier}, space{Qt::Key_Space, Qt::NoModifier},
+        backSpace{Qt::Key_Space, Qt::ShiftModifier}, plus{Qt::Key_Plus, Qt::KeypadModifier},
+        minus{Qt::Key_Minus, Qt::KeypadModifier};
+    struct Case {
+        const char* what;
+        int step;  // Step-menu item: 1 Days, 2 Weeks
+        Key outer;
+        Key nested;
+        int times;
+        double days;  // the whole move
+    };
+    const Case cases[] = {
+        {"PageUp in PageUp, Days", 1, pageUp, pageUp, 49, 7 * 50},
+        {"PageDown in PageDown, Days", 1, pageDown, pageDown, 3, -7 * 4},
+        {"Up in PageUp, Days", 1, pageUp, up, 2, 7 + 2},
+        {"keypad + then Up, Weeks", 2, plus, up, 1, 1 + 7},
+        {"keypad - then Down, Weeks", 2, minus, down, 1, -1 - 7},
+        {"Space then Up, Weeks", 2, space, up, 3, 1 + 21},
+        {"Shift+Space then PageUp, Weeks", 2, backSpace, pageUp, 1, -1 + 28},
+        {"PageUp then Space, Days", 1, pageUp, space, 2, 7 + 2},
+        {"PageUp then keypad -, Weeks", 2, pageUp, minus, 2, 28 - 2},
+    };
+    for (const Case& c : cases) {
+        mdi_->StepMenu_Click(c.step);
+        const double stepSize = StepSize;
+        const double start = CurrentMoment;
+        int nested = 0;
+        panel_->onPassPump = [&] {
+            if (nested < c.times) {
+                ++nested;
+                QTest::keyClick(box_, c.nested.key, c.nested.modifiers);
+            }
+        };
+        QTest::keyClick(box_, c.outer.key, c.outer.modifiers);
+        panel_->onPassPump = nullptr;
+        EXPECT_EQ(nested, c.times) << c.what;
+        EXPECT_EQ(CurrentMoment - start, c.days) << c.what;
+        EXPECT_EQ(StepSize, stepSize) << c.what;
+    }
+}
+
+TEST_F(KeysTest, AStepChosenDuringAPageUpsRefreshHolds) {
+    mdi_->StepMenu_Click(1);
+    const double start = CurrentMoment;
+    bool chosen = false;
+    panel_->onPassPump = [&] {
+        if (!chosen) {
+            chosen = true;
+            mdi_->StepMenu_Click(2);  // F2, Weeks, while Page Up's 7-day move refreshes
+        }
+    };
+    QTest::keyClick(box_, Qt::Key_PageUp);
+    panel_->onPassPump = nullptr;
+    EXPECT_EQ(CurrentMoment, start + 7);
+    EXPECT_EQ(StepSize, 7);
+    EXPECT_EQ(StepIndex, 2);
+    EXPECT_TRUE(mdi_->StepMenuItem(2)->isChecked());
+    EXPECT_FALSE(mdi_->StepMenuItem(1)->isChecked());
+    QTest::keyClick(box_, Qt::Key_Up);
+    EXPECT_EQ(CurrentMoment, start + 14);
+}
+
 }  // namespace
 }  // namespace orv

@@ -123,6 +123,41 @@ TEST_F(LunarWindowTest, MonthGridShowsTheYermCalendar) {
     EXPECT_EQ(grid->thisYear()->text(), "3");
 }
 
+// The panel's Yerm date and the grid's highlighted day agree at every hour; in the fixed cycle the
+// Yerm day changes at noon. A click on day 5 in the afternoon shows day 5 in both, at the same
+// time of day.
+TEST_F(LunarWindowTest, YermPanelAndGridShowTheSameDay) {
+    auto* grid = dynamic_cast<Monthly*>(Windows().monthly);
+    ASSERT_NE(grid, nullptr);
+    const auto highlighted = [grid] {
+        for (int i = 0; i < 42; ++i)
+            if (grid->isHighlighted(i)) return grid->day(i)->text();
+        return QString();
+    };
+    const auto panelDay = [] { return Caption("YLCdate").right(2).toInt(); };
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "fixed cycle");
+        const double civil = Floor(CurrentMoment) + 3;
+        if (progressive) YermEraPath = WriteEraFile(civil - 700);
+        Show(civil);
+        grid->calendars()->setCurrentIndex(Monthly::YermEntry);
+        grid->Calendars_Click();
+        for (int h = 0; h < 48; h += 3) {
+            Show(civil + h / 24.0);
+            EXPECT_EQ(highlighted().toInt(), panelDay()) << h;
+        }
+        // Click day 5 at 15:00.
+        Show(civil + 0.625);
+        int firstCell = 0;
+        while (grid->isBlank(firstCell)) ++firstCell;
+        grid->Days_Click(firstCell + 4);
+        EXPECT_EQ(Caption("YLCdate").right(3), "(05");
+        EXPECT_EQ(highlighted(), "5");
+        EXPECT_TRUE(grid->isHighlighted(firstCell + 4));
+        EXPECT_NEAR(Modulo(CurrentMoment, 1), 0.625, 1e-9);
+    }
+}
+
 TEST_F(LunarWindowTest, EraFileAndRevert) {
     const double start = Floor(CurrentMoment) - 1000;
     YermEraPath = WriteEraFile(start);
@@ -143,16 +178,34 @@ TEST_F(LunarWindowTest, EraFileAndRevert) {
     EXPECT_EQ(platform_->settings["Orvendal-UDLs"]["YLC"]["YP"], "");
 }
 
-TEST_F(LunarWindowTest, BadEraFileBeepsAndFallsBack) {
+TEST_F(LunarWindowTest, BadEraFileIsToldOnceAndStaysChosen) {
     folder_ = fs::temp_directory_path() / ("orv_lunar_window_" + std::to_string(::getpid()));
     fs::create_directories(folder_);
-    std::ofstream(folder_ / "bad.txt") << "Bad\n0\n1\n0\n100000\n125100\n";
-    YermEraPath = (folder_ / "bad.txt").string();
+    const std::string bad = (folder_ / "bad.txt").string();
+    std::ofstream(bad) << "Bad\n0\n1\n0\n100000\n125100\n";
+    YermEraPath = bad;
     platform_->beeps = 0;
     Show(CurrentMoment);
+    QCoreApplication::processEvents();
     EXPECT_EQ(platform_->beeps, 1);
-    EXPECT_TRUE(YermEraPath.empty());
     EXPECT_EQ(FindWidget<QPushButton>("InfoYLC")->text(), "Yerm Lunar Calendar");
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_EQ(platform_->messages[0].title, "Yerm Eras");
+    EXPECT_NE(platform_->messages[0].text.find("\"" + bad + "\"\n\ncould not be used because the era ending on line 6"),
+              std::string::npos)
+        << platform_->messages[0].text;
+    // The choice stays, and reverting is offered to forget it; another era tells nothing more.
+    EXPECT_EQ(YermEraPath, bad);
+    EXPECT_TRUE(mdi_->Item("RevertYerm52")->isEnabled());
+    Show(CurrentMoment + 3 * 25101);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform_->messages.size(), 1u);
+    EXPECT_EQ(platform_->beeps, 1);
+    Windows().timeAstro->SavePrefs();
+    EXPECT_EQ(platform_->settings["Orvendal-UDLs"]["YLC"]["YP"], bad);
+    mdi_->Item("RevertYerm52")->trigger();
+    EXPECT_TRUE(YermEraPath.empty());
+    EXPECT_FALSE(mdi_->Item("RevertYerm52")->isEnabled());
 }
 
 TEST_F(LunarWindowTest, ActivationLeavesTheColourItemsAlone) {
@@ -227,6 +280,48 @@ TEST_F(LunarWindowStoredEraTest, RevertItemFollowsTheStoredEraFile) {
     EXPECT_TRUE(YermEraPath.empty());
     EXPECT_FALSE(mdi_->Item("RevertYerm52")->isEnabled());
     EXPECT_EQ(FindWidget<QPushButton>("InfoYLC")->text(), "Yerm Lunar Calendar");
+}
+
+// An era file stored in the preferences that is not there at start (a disk not yet mounted): told
+// once, kept, and used once it is there.
+class LunarWindowMissingEraTest : public testing::StartedUiTest {
+protected:
+    void SetUp() override {
+        StartedUiTest::SetUp();
+        StartOn(2024, 1, 11);
+    }
+    void BeforeStart() override { platform_->settings["Orvendal-UDLs"]["YLC"]["YP"] = path_; }
+    // Messages that name the era file.
+    size_t Told() {
+        size_t n = 0;
+        for (const MessageRequest& m : platform_->messages) n += m.text.find(path_) != std::string::npos;
+        return n;
+    }
+    testing::ScratchFolder folder_{"orv_lunar_missing_"};
+    std::string path_ = (folder_ / "eras.txt").string();
+};
+
+TEST_F(LunarWindowMissingEraTest, IsToldOnceKeptAndUsedOnceThere) {
+    if (!mdi_->WindowItemChecked("LunarWindow")) mdi_->LunarWindow_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Told(), 1u);
+    EXPECT_EQ(YermEraPath, path_);
+    EXPECT_EQ(FindWidget<QPushButton>("InfoYLC")->text(), "Yerm Lunar Calendar");
+    Show(CurrentMoment + 3 * 25101);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Told(), 1u);
+
+    const double start = Floor(CurrentMoment) - 1000;
+    std::ofstream(path_, std::ios::binary) << "Later\r\n0\r\n"
+                                           << NumberText(GregorianEpoch) << "\r\n0\r\n"
+                                           << NumberText(start) << "\r\n"
+                                           << NumberText(start + 25544) << "\r\n";
+    Show(start + 30000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FindWidget<QPushButton>("InfoYLC")->text(), "Progressive Yerm Era");
+    EXPECT_EQ(Told(), 1u);
+    Windows().timeAstro->SavePrefs();
+    EXPECT_EQ(platform_->settings["Orvendal-UDLs"]["YLC"]["YP"], path_);
 }
 
 }  // namespace

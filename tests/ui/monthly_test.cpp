@@ -5,14 +5,19 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <fstream>
+
 #include "foundation/gregorian.h"
 #include "foundation/month_grid.h"
+#include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "lunar/yerm_eras.h"
 #include "shell/application.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
+#include "support/scratch_folder.h"
 #include "ui_test_support.h"
 
 namespace orv {
@@ -104,6 +109,136 @@ TEST_F(MonthlyTest, YearSpinnerAndKeys) {
     EXPECT_EQ(grid_->changeByYear()->singleStep(), 10);
     grid_->SetYearIncrement(true, true);
     EXPECT_EQ(grid_->changeByYear()->singleStep(), 1000);
+}
+
+// Each view's year spinner runs from the view's year of the first supported day to its year of
+// the last: at either limit the spinner stands at its end, and paging, spinning and the year keys
+// stop there without an error.
+class MonthlyBoundsTest : public MonthlyTest {
+protected:
+    void ExpectBoundedBySupportedDays(int entry) {
+        QSpinBox* spinner = grid_->changeByYear();
+        grid_->calendars()->setCurrentIndex(entry);
+        const std::string what = grid_->calendars()->itemText(entry).toStdString();
+        for (const bool last : {false, true}) {
+            const std::string end = what + (last ? ", last day" : ", first day");
+            ASSERT_NO_THROW(Show(last ? MaxFixedDay : MinFixedDay)) << end;
+            EXPECT_EQ(spinner->value(), last ? spinner->maximum() : spinner->minimum()) << end;
+            for (int i = 0; i < 14; ++i)
+                ASSERT_NO_THROW(last ? grid_->NextMonth_Click() : grid_->PrevMonth_Click()) << end << ", page " << i;
+            ASSERT_NO_THROW(last ? spinner->stepUp() : spinner->stepDown()) << end;
+            ASSERT_NO_THROW(grid_->ThisYear_KeyDown(last ? Qt::Key_PageUp : Qt::Key_PageDown, true, true)) << end;
+            EXPECT_EQ(spinner->value(), last ? spinner->maximum() : spinner->minimum()) << end;
+            EXPECT_EQ(CurrentMoment, last ? MaxFixedDay : MinFixedDay) << end;
+        }
+        // Back to a year in the middle from the last.
+        ASSERT_NO_THROW(spinner->setValue((spinner->minimum() + spinner->maximum()) / 2)) << what;
+        EXPECT_GT(CurrentMoment, MinFixedDay) << what;
+        EXPECT_LT(CurrentMoment, MaxFixedDay) << what;
+    }
+    testing::ScratchFolder folder_{"orv_monthly_"};
+};
+
+TEST_F(MonthlyBoundsTest, EveryViewsYearSpinnerIsBoundedByTheSupportedDays) {
+    for (int entry = 0; entry < Monthly::EntryCount; ++entry) ExpectBoundedBySupportedDays(entry);
+}
+
+// Under a progressive era file the Yerm view counts its yerms through eras of other lengths, some
+// with a yerm 0: era 0 of 25544 days (yerms 0 to 52), era 1 of 25101 (yerms 1 to 52), then eras
+// repeated from either end of the file.
+TEST_F(MonthlyBoundsTest, TheYermViewIsBoundedUnderAnEraFileToo) {
+    const double start = GregorianToFixed(1990, 1, 1);
+    std::ofstream(folder_ / "eras.txt", std::ios::binary)
+        << "Test eras\r\n0\r\n" << GregorianEpoch << "\r\n0\r\n" << start << "\r\n" << start + 25544 << "\r\n"
+        << start + 25544 + 25101 << "\r\n";
+    YermEraPath = (folder_ / "eras.txt").string();
+    ExpectBoundedBySupportedDays(Monthly::YermEntry);
+    EXPECT_EQ(YermEraPath, (folder_ / "eras.txt").string());
+    QSpinBox* spinner = grid_->changeByYear();
+    struct Case {
+        int from, to;  // spinner values in era 0
+        int shown;     // the yerm shown then
+        int era;
+    };
+    for (const Case& c : {Case{52, 53, 1, 1}, Case{52, 104, 52, 1}, Case{0, -1, 52, -1}, Case{1, 106, 2, 2}}) {
+        Show(start + 10);
+        spinner->setValue(c.from);
+        ASSERT_EQ(lunar::YermCalendarRecord().EraNumber, 0) << c.from;
+        spinner->setValue(c.to);
+        EXPECT_EQ(spinner->value(), c.shown) << c.from << " to " << c.to;
+        EXPECT_EQ(lunar::YermCalendarRecord().EraNumber, c.era) << c.from << " to " << c.to;
+    }
+}
+
+// The oriental grid asked for years far beyond its arithmetic (a 16-bit cycle count) stops at the
+// years of the supported days: 1 January 12000 lies in the year that began in 11999, since no
+// oriental New Year falls before 21 January; 7 September -6937 in the year that began in -6937.
+TEST_F(MonthlyTest, TheOrientalGridStopsAtTheYearsOfTheSupportedDays) {
+    grid_->calendars()->setCurrentIndex(Monthly::ChineseEntry);
+    QSpinBox* spinner = grid_->changeByYear();
+    struct Case {
+        int year;
+        int shown;
+    };
+    for (const Case& c : {Case{30024, 11999}, Case{100000, 11999}, Case{-100000, -6937}, Case{-30024, -6937}}) {
+        Show(GregorianToFixed(2023, 6, 1));
+        ASSERT_NO_THROW(spinner->setValue(c.year)) << c.year;
+        EXPECT_EQ(spinner->value(), c.shown) << c.year;
+        EXPECT_EQ(grid_->thisYear()->text().toInt(), c.shown) << c.year;
+        ASSERT_NO_THROW(c.year > 0 ? grid_->NextMonth_Click() : grid_->PrevMonth_Click()) << c.year;
+        EXPECT_EQ(spinner->value(), c.shown) << c.year;
+    }
+}
+
+// The Yerm view's years are yerm numbers of the era of the date shown: the spinner one past the
+// era's last yerm goes to the first yerm of the next era, one before its first to the last yerm of
+// the era before, never two eras on.
+TEST_F(MonthlyTest, TheYermSpinnerStepsOneYermAcrossTheEndsOfAnEra) {
+    grid_->calendars()->setCurrentIndex(Monthly::YermEntry);
+    QSpinBox* spinner = grid_->changeByYear();
+    Show(GregorianToFixed(2023, 6, 1));
+    const int16_t era = lunar::YermCalendarRecord().EraNumber;
+    struct Case {
+        int from, to;  // spinner values
+        int shown;     // the yerm shown then
+        int eraStep;   // the era it lies in, from the first
+    };
+    for (const Case& c : {Case{52, 53, 1, 1}, Case{1, 0, 52, -1}, Case{52, 105, 1, 2}, Case{2, -51, 1, -1},
+                          Case{2, -52, 52, -2}}) {
+        Show(GregorianToFixed(2023, 6, 1));
+        spinner->setValue(c.from);
+        ASSERT_EQ(lunar::YermCalendarRecord().EraNumber, era) << c.from;
+        spinner->setValue(c.to);
+        EXPECT_EQ(spinner->value(), c.shown) << c.from << " to " << c.to;
+        EXPECT_EQ(lunar::YermCalendarRecord().EraNumber, era + c.eraStep) << c.from << " to " << c.to;
+    }
+}
+
+// The Julian, Roman and Persian calendars have no year 0: the spinner steps over it both ways, and
+// paging back from the first month of year 1 shows the last month of year -1.
+TEST_F(MonthlyTest, CalendarsWithoutAYearZeroStepOverIt) {
+    for (const int entry : {Monthly::JulianEntry, Monthly::RomanEntry, Monthly::PersianEntry}) {
+        SCOPED_TRACE(entry);
+        grid_->calendars()->setCurrentIndex(entry);
+        QSpinBox* year = grid_->changeByYear();
+        year->setValue(1);
+        ASSERT_EQ(year->value(), 1);
+        year->setValue(0);
+        EXPECT_EQ(year->value(), -1);
+        EXPECT_EQ(MonthlyYear, -1);
+        year->setValue(0);
+        EXPECT_EQ(year->value(), 1);
+        EXPECT_EQ(MonthlyYear, 1);
+        grid_->monthNames()->setCurrentIndex(0);
+        grid_->PrevMonth_Click();
+        EXPECT_EQ(year->value(), -1);
+        EXPECT_EQ(grid_->monthNames()->currentIndex(), grid_->monthNames()->count() - 1);
+    }
+    // The Gregorian view counts a year 0.
+    grid_->calendars()->setCurrentIndex(Monthly::GregorianEntry);
+    grid_->changeByYear()->setValue(1);
+    grid_->changeByYear()->setValue(0);
+    EXPECT_EQ(grid_->changeByYear()->value(), 0);
 }
 
 TEST_F(MonthlyTest, DayCellKeysFollowTheLayout) {

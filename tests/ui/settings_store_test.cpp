@@ -3,7 +3,12 @@
 // cannot be written). And the program around it: a start and a quit with saving write the store a
 // few times, not once per key; a store that cannot be used or written is reported.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -93,8 +98,11 @@ TEST_F(QtSettingsStoreTest, APipeOrAHugeFileIsNotReadAndIsReplacedBySaving) {
         p.SaveSetting("Orvendal", "Item", "RD", "12.5");
         const std::string problem = p.FlushSettings();
         if (std::string(c.what) == "folder") {
-            // A folder is not removed: saving says it failed.
-            EXPECT_NE(problem.find(File("Orvendal").string()), std::string::npos) << c.what;
+            // A folder is not removed. The start's warning said that nothing can be saved in its
+            // place; saving fails without saying it again.
+            EXPECT_NE(warning.find("cannot be saved"), std::string::npos) << c.what;
+            EXPECT_EQ(problem, "") << c.what;
+            EXPECT_TRUE(fs::is_directory(File("Orvendal"))) << c.what;
             continue;
         }
         EXPECT_EQ(problem, "") << c.what;
@@ -111,6 +119,112 @@ TEST_F(QtSettingsStoreTest, AStoreThatCannotBeWrittenSaysSo) {
     const std::string problem = p.FlushSettings();
     EXPECT_NE(problem.find("could not be saved"), std::string::npos);
     EXPECT_EQ(p.GetSetting("Orvendal", "Item", "Step", "-"), "2");  // kept for another try
+}
+
+// Files a user edited by hand that the settings reader takes (what it can of them) but would not
+// write back, before the program started or while it runs: a save writes a whole new file in
+// their place, so it succeeds, and the next start reads it.
+TEST_F(QtSettingsStoreTest, AHandEditedFileThatCannotBeWrittenBackIsReplacedBySaving) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"broken section line", "[Item]\nStep=3\n[Color\nLBC=255\n"},
+        {"control bytes without =", "[Item]\nStep=3\n\x01\x02\x7f\n"},
+        {"line before every section", "\x01garbage\n[Item]\nStep=3\n"},
+        {"NUL bytes", std::string("[Item]\nStep=3\n\0\0\n[Prog]\nLaunch=OK\n", 34)},
+    };
+    for (const Case& c : cases) {
+        for (const bool whileRunning : {false, true}) {
+            const std::string what = std::string(c.what) + (whileRunning ? ", edited while running" : "");
+            fs::remove_all(File("Orvendal"));
+            std::ofstream(File("Orvendal"), std::ios::binary) << (whileRunning ? "[Item]\nStep=3\n" : c.text);
+            for (int save = 1; save <= 2; ++save) {
+                QtPlatform p(folder_.string());
+                EXPECT_EQ(p.GetSetting("Orvendal", "Item", "Step", "-"), save == 1 ? "3" : "4") << what;
+                if (whileRunning && save == 1) std::ofstream(File("Orvendal"), std::ios::binary) << c.text;
+                p.SaveSetting("Orvendal", "Item", "RD", std::to_string(save) + ".5");
+                p.SaveSetting("Orvendal", "Item", "Step", "4");
+                EXPECT_EQ(p.FlushSettings(), "") << what << ", save " << save;
+                EXPECT_EQ(p.TakeSettingsWarning(), "") << what;
+            }
+            QtPlatform again(folder_.string());
+            EXPECT_EQ(again.GetSetting("Orvendal", "Item", "RD", "-"), "2.5") << what;
+            EXPECT_EQ(again.GetSetting("Orvendal", "Item", "Step", "-"), "4") << what;
+            // Nothing is left beside the file.
+            size_t files = 0;
+            for (const auto& entry : fs::directory_iterator(folder_)) files += entry.path() != File("Orvendal");
+            EXPECT_EQ(files, 0u) << what;
+        }
+    }
+}
+
+// A settings file that cannot be read is said to be unread when the store is first read, at the
+// start, before any save. (Run as another user than root, who reads every file.)
+TEST_F(QtSettingsStoreTest, AnUnreadableFileIsSaidToBeUnreadAtTheStart) {
+    std::ofstream(File("Orvendal")) << "[Item]\nStep=3\n";
+    fs::permissions(File("Orvendal"), fs::perms::none);
+    fs::permissions(folder_, fs::perms::all);
+    const auto check = [this]() -> int {
+        QtPlatform p(folder_.string());
+        if (p.GetSetting("Orvendal", "Item", "Step", "-") != "-") return 1;
+        const std::string warning = p.TakeSettingsWarning();
+        if (warning.find(File("Orvendal").string()) == std::string::npos) return 2;
+        if (warning.find("cannot be read") == std::string::npos) return 3;
+        // The warning said that it cannot be saved either; a save does not say so again.
+        p.SaveSetting("Orvendal", "Item", "Step", "5");
+        if (p.FlushSettings() != "") return 4;
+        return 0;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(check(), 0);
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+        ::_exit(check());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The program with the desktop's store: the message boxes of a whole session (a start, which saves
+// its start marker twice, and a quit with saving) whose title begins with "Preferences".
+std::vector<std::string> PreferenceBoxesOfASession(const std::string& folder) {
+    QtPlatform qt(folder);
+    std::vector<std::string> boxes;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+            box->done(box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::Ok);
+        }
+    });
+    poll.start(10);
+    SetPlatform(&qt);
+    {
+        Application app;
+        app.Start();
+        Windows().mdi->MenuExit_Click();
+    }
+    SetPlatform(nullptr);
+    ResetSharedState();
+    std::vector<std::string> said;
+    for (const std::string& b : boxes)
+        if (b.rfind("Preferences", 0) == 0) said.push_back(b);
+    return said;
+}
+
+TEST_F(QtSettingsStoreTest, AFolderInPlaceOfTheSettingsFileIsSaidOnceASession) {
+    fs::create_directories(File("Orvendal") / "x");
+    const auto boxes = PreferenceBoxesOfASession(folder_.string());
+    EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(fs::is_directory(File("Orvendal")));
 }
 
 class SettingsStoreUseTest : public testing::UiTest {

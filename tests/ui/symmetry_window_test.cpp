@@ -2,11 +2,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableWidget>
+
+#include <utility>
+#include <vector>
 
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
@@ -39,6 +44,11 @@ protected:
     }
     QCheckBox* Leap() const { return sym_->findChild<QCheckBox*>("LeapCheckbox"); }
     QString Cell(int row, int col) { return FindWidget<QTableWidget>("SymStatusGrid")->item(row, col)->text(); }
+    static void ShowGregorianMonthGrid() {
+        auto* grid = static_cast<Monthly*>(Windows().monthly);
+        grid->calendars()->setCurrentIndex(Monthly::GregorianEntry);
+        ASSERT_EQ(grid->calendars()->currentIndex(), Monthly::GregorianEntry);
+    }
     Symmetry* sym_ = nullptr;
 };
 
@@ -170,6 +180,157 @@ TEST_F(SymmetryWindowTest, LeapYearReportsStartAtTheDisplayedCentury) {
     EXPECT_FALSE(mdi_->ReportItem("ReportPersianLeap")->isEnabled());
     EXPECT_EQ(finished_->paths.size(), 2u);
     EXPECT_EQ(SuspendUpdates, 0);
+}
+
+// "Again" after a Symmetry jump, and the jumps themselves, move from the displayed day whether or
+// not the window is shown to keep its date: with the window closed they land where they land with
+// it open. (The month grid shows another calendar, so nothing but the jump itself can renew the
+// Symmetry date.)
+TEST_F(SymmetryWindowTest, JumpsAndAgainRunFromTheDisplayedDayWithTheWindowClosed) {
+    ShowGregorianMonthGrid();
+    // Next Fixed Easter, then the window closed and Again three times: each a year on (2026 has a
+    // leap week, so the Sunday moves from the 5th to the 11th of April).
+    Show(GregorianToFixed(2024, 6, 20) + 0.5);
+    mdi_->Item("NextMenu_35")->trigger();
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2025, 4, 6));
+    mdi_->SymCal_Click();
+    ASSERT_FALSE(mdi_->WindowItemChecked("SymCal"));
+    for (const auto& [year, day] : {std::pair{2026, 5}, std::pair{2027, 11}, std::pair{2028, 9}}) {
+        mdi_->JumpAgain_Click();
+        EXPECT_EQ(CurrentMoment, GregorianToFixed(year, 4, day)) << year;
+        EXPECT_EQ(DayOfWeek(CurrentMoment), 0) << year;
+    }
+    // Every Symmetry jump, both ways, from a day the closed window never showed.
+    const double start = GregorianToFixed(2031, 2, 10) + 0.75;
+    for (const int item : {16, 17, 18, 35})
+        for (const int dir : {1, -1}) {
+            if (!mdi_->WindowItemChecked("SymCal")) mdi_->SymCal_Click();
+            std::vector<double> shown;
+            Show(start);
+            (dir > 0 ? mdi_->NextMenu_Click(item) : mdi_->PrevMenu_Click(item));
+            shown.push_back(CurrentMoment);
+            for (int i = 0; i < 2; ++i) {
+                mdi_->JumpAgain_Click();
+                shown.push_back(CurrentMoment);
+            }
+            mdi_->SymCal_Click();
+            Show(start);
+            (dir > 0 ? mdi_->NextMenu_Click(item) : mdi_->PrevMenu_Click(item));
+            EXPECT_EQ(CurrentMoment, shown[0]) << item << " " << dir;
+            for (size_t i = 1; i < shown.size(); ++i) {
+                mdi_->JumpAgain_Click();
+                EXPECT_EQ(CurrentMoment, shown[i]) << item << " " << dir << " again #" << i;
+            }
+        }
+}
+
+// The leap-year report starts from the displayed century with the window closed too: a day of
+// 2612 gives the 293-year cycle from 2345, which holds 2601.
+TEST_F(SymmetryWindowTest, LeapYearReportFromAClosedWindowStartsAtTheDisplayedCentury) {
+    ShowGregorianMonthGrid();
+    Show(SymToFixed(2024, 7, 4));
+    mdi_->SymCal_Click();
+    ASSERT_FALSE(mdi_->WindowItemChecked("SymCal"));
+    Show(SymToFixed(2612, 3, 1));
+    ASSERT_TRUE(mdi_->ReportItem("ReportSymLeapMenu")->isEnabled());
+    std::vector<int32_t> years;
+    for (const std::string& line : testing::LinesOf(RunItem("ReportSymLeapMenu", "closed.tab")))
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) years.push_back(std::stoi(line));
+    ASSERT_FALSE(years.empty());
+    int32_t first = 2345;
+    while (!isSymLeapYear(first)) ++first;
+    EXPECT_EQ(years.front(), first);
+    EXPECT_LE(years.back(), 2345 + 14 * 293);
+    EXPECT_GT(years.back(), 2345 + 14 * 293 - 7);
+}
+
+// Turning Experiment off while another rule is active shows one information box, that of the
+// rule it goes back to; with 52/293 active it shows none.
+TEST_F(SymmetryWindowTest, ExperimentOffShowsOneInformationBox) {
+    auto* mix = FindWidget<QCheckBox>("SymSoupMix");
+    auto* leap = FindWidget<QComboBox>("LeapChoice");
+    for (const char* rule : {"93/524", "69/389", "71/400", "52/293"}) {
+        mix->click();
+        ASSERT_TRUE(mix->isChecked());
+        const int index = FindSymLeapRule(rule);
+        ASSERT_GE(index, 0) << rule;
+        leap->setCurrentIndex(index);
+        emit leap->activated(index);
+        ASSERT_EQ(SymLeapRule, rule);
+        platform_->messages.clear();
+        mix->click();
+        ASSERT_FALSE(mix->isChecked());
+        EXPECT_EQ(SymLeapRule, "52/293");
+        if (std::string(rule) == "52/293") {
+            EXPECT_TRUE(platform_->messages.empty()) << rule;
+        } else {
+            ASSERT_EQ(platform_->messages.size(), 1u) << rule;
+            EXPECT_EQ(platform_->messages.front().title, "52/293 leap rule (start on Monday)") << rule;
+        }
+    }
+}
+
+// A click on the window's background opens the information box; the second click of a
+// double-click opens no second one.
+TEST_F(SymmetryWindowTest, BackgroundClickOpensTheInformationBox) {
+    const QPointF at(2, 2);
+    ASSERT_EQ(sym_->childAt(at.toPoint()), nullptr);
+    testing::Click(sym_);
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_EQ(platform_->messages.front().title, "The Symmetry454 Calendar (start on Monday)");
+    platform_->messages.clear();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, sym_->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(sym_, &dbl);
+    testing::Click(sym_);
+    EXPECT_TRUE(platform_->messages.empty());
+    // A click on a control is that control's.
+    testing::Click(FindWidget<QLabel>("StartOnLabel"));
+    EXPECT_TRUE(platform_->messages.empty());
+}
+
+// What the window saves is what it shows: a rule and structure saved earlier in the run and then
+// given up are not what the next start shows.
+TEST(SymmetryWindowPrefsTest, TheLastSaveWinsOverAnEarlierOne) {
+    ResetSharedState();
+    ScopedScriptedPlatform platform;
+    platform->clock = {2024, 6, 20, 12, 0, 0, 0};
+    const auto item = [&platform](const char* key) -> std::string& {
+        return platform->settings["Orvendal"]["Item"][key];
+    };
+    {
+        Application app;
+        app.Start();
+        auto* sym = dynamic_cast<Symmetry*>(Windows().symmetry);
+        ASSERT_NE(sym, nullptr);
+        auto* mix = sym->findChild<QCheckBox*>("SymSoupMix");
+        mix->click();
+        auto* leap = sym->findChild<QComboBox*>("LeapChoice");
+        leap->setCurrentIndex(1);
+        emit leap->activated(1);
+        testing::Click(sym->findChild<QGroupBox*>("SymMonths"));
+        ASSERT_EQ(SymQuarterStructure, "SSL");
+        Windows().mdi->Item("SavePreferences")->trigger();
+        EXPECT_EQ(item("SymLeap"), "93/524");
+        EXPECT_EQ(item("SymQS"), "SSL");
+        mix->click();
+        ASSERT_EQ(SymLeapRule, "52/293");
+        ASSERT_EQ(SymQuarterStructure, "SLS");
+        Windows().mdi->MenuExit_Click();
+    }
+    EXPECT_EQ(item("SymLeap"), "52/293");
+    EXPECT_EQ(item("SymQS"), "SLS");
+    EXPECT_EQ(item("Mix"), "False");
+    {
+        Application app;
+        app.Start();
+        auto* sym = dynamic_cast<Symmetry*>(Windows().symmetry);
+        ASSERT_NE(sym, nullptr);
+        EXPECT_EQ(sym->windowTitle().toStdString(), "52/293 Symmetry454 (start Monday), Leap Week end December");
+        EXPECT_FALSE(sym->findChild<QCheckBox*>("SymSoupMix")->isChecked());
+        Windows().mdi->MenuExit_Click();
+    }
+    ResetSharedState();
 }
 
 // The settings the user chose come back on the next start.

@@ -2,13 +2,19 @@
 // molad report installs its era file for the Yerm calendar.
 #include <QAction>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "foundation/gregorian.h"
+#include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "lunar/yerm.h"
+#include "lunar/yerm_eras.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/window_registry.h"
@@ -77,6 +83,63 @@ TEST_F(YermEraMenuTest, MoladReportInstallsItsEraFile) {
     EXPECT_EQ(YermEraPath, (folder_ / "Molad.txt").string());
     EXPECT_TRUE(revert->isEnabled());
     EXPECT_EQ(SuspendUpdates, 0);
+}
+
+TEST_F(YermEraMenuTest, AnExistingEraFileTheCalendarCannotUseIsRefusedAndTheErasKept) {
+    // The Yerm calendar counts the eras of a file in use.
+    const double start = Floor(CurrentMoment) - 1000;
+    const std::string good = (folder_ / "Good.txt").string();
+    std::ofstream(good, std::ios::binary) << "Good\r\n0\r\n"
+                                          << NumberText(GregorianEpoch) << "\r\n0\r\n"
+                                          << NumberText(start) << "\r\n"
+                                          << NumberText(start + 25544) << "\r\n";
+    YermEraPath = good;
+    const auto eras = [] { return lunar::FixedToYermRecord(lunar::YermCalendarRecord(), CurrentMoment); };
+    ASSERT_TRUE(eras().Progressive);
+
+    // Existing era files answered "use it as is": each once hung, ended the program, threw or
+    // showed wrapped counts.
+    const std::string head = "Bad\r\n0\r\n1\r\n0\r\n100000\r\n";
+    const struct {
+        const char* name;
+        std::string content;  // empty: a pipe
+        const char* why;
+    } cases[] = {
+        {"Pipe", "", "it is not a regular file"},
+        {"Huge", head + "125101\r\n" + std::string(static_cast<size_t>(lunar::kMaxEraFileBytes), '\n'),
+         "it is larger than 1 MB"},
+        {"Run", head + "125101\r\n150202\r\n1e30\r\n", "it lists more eras than"},
+        {"Long", head + NumberText(100000 + 1447 * 30000.0 + 502) + "\r\n", "has more yerms than"},
+        {"From2191",
+         "Bad\r\n0\r\n1\r\n0\r\n" + NumberText(GregorianToFixed(2191, 1, 1)) + "\r\n" +
+             NumberText(GregorianToFixed(2191, 1, 1) + 1447 * 100000.0 + 502) + "\r\n",
+         "has more yerms than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path eraFile = folder_ / (std::string(c.name) + ".txt");
+        if (c.content.empty())
+            ASSERT_EQ(::mkfifo(eraFile.c_str(), 0600), 0);
+        else
+            std::ofstream(eraFile, std::ios::binary) << c.content;
+        const fs::path report = folder_ / (std::string(c.name) + ".htm");
+        platform_->saveAsAnswers.push_back(SaveAsAnswer{report.string(), 0});
+        platform_->messageAnswers.push_back(MsgAnswer::Yes);
+        platform_->messages.clear();
+        mdi_->ReportItem("ReportYermMolad")->trigger();
+        ASSERT_EQ(platform_->messages.size(), 2u);
+        EXPECT_EQ(platform_->messages[0].title, "Yerm Era File Already Exists");
+        EXPECT_EQ(platform_->messages[1].title, "Yerm Eras");
+        const std::string& told = platform_->messages[1].text;
+        EXPECT_NE(told.find("\"" + eraFile.string() + "\""), std::string::npos) << told;
+        EXPECT_NE(told.find("is not a yerm era file the Yerm calendar can use: "), std::string::npos) << told;
+        EXPECT_NE(told.find(c.why), std::string::npos) << told;
+        EXPECT_FALSE(fs::exists(report));
+        EXPECT_EQ(YermEraPath, good);
+        const lunar::YermEraRecord kept = eras();
+        EXPECT_TRUE(kept.Progressive);
+        EXPECT_EQ(kept.EraDays, 25544);
+    }
 }
 
 }  // namespace

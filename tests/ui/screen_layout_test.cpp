@@ -103,6 +103,37 @@ TEST_F(ScreenLayoutTest, WindowsShownAtFirstStartDoNotOverlapOnALargeScreen) {
                 << NameOf(shown[i]) << " and " << NameOf(shown[j]);
 }
 
+// A user's stored placements are kept as stored, even one under another window; the User dialog,
+// created after the others, takes its stored place too.
+class StoredLayoutTest : public ScreenLayoutTest {
+protected:
+    void BeforeStart() override {
+        auto& store = platform_->settings["Orvendal"];
+        const auto place = [&store](const char* section, int topPixels, int leftPixels, const char* chk) {
+            store[section]["Top"] = std::to_string(topPixels * 15);
+            store[section]["Left"] = std::to_string(leftPixels * 15);
+            store[section]["Chk"] = chk;
+        };
+        place("Events", 600, 10, "True");
+        place("Gregorian", 0, 0, "True");  // under the time panel
+        place("User", 100, 200, "True");
+    }
+};
+
+TEST_F(StoredLayoutTest, StoredPlacementsAreKept) {
+    StartOn(2026, 12, 16);
+    for (const QSize screen : {QSize(1400, 1000), QSize(1280, 800)}) {
+        SizeMainWindow(screen.width(), screen.height());
+        const auto frameAt = [](const char* name) {
+            auto* window = FindWidget<QWidget>(name);
+            return window ? window->parentWidget()->pos() : QPoint(-1, -1);
+        };
+        EXPECT_EQ(frameAt("Gregorian"), QPoint(0, 0));
+        EXPECT_EQ(frameAt("Events"), QPoint(10, 600));
+        EXPECT_EQ(frameAt("User"), QPoint(200, 100));
+    }
+}
+
 // Tiled, every calendar window open: day steps and jumps keep each frame inside the area, and no
 // frame's width strays from its width after the first step by more than one text column.
 TEST_F(ScreenLayoutTest, FramesFitTheirContentFromDayToDay) {

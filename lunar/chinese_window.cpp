@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
@@ -156,6 +157,11 @@ Chinese::Chinese(OrvendalMDI* mdi) : CalendarWindow(mdi, "Chinese", "Chinese") {
     connect(leapMonth_, &QCheckBox::clicked, this, [this] { SetLeapBox(leapMonth_, record_.LeapMonth); });
     connect(useEnglish_, &QCheckBox::toggled, this, [this] { UseEnglish_Click(); });
     connect(calChoice_, &QComboBox::currentIndexChanged, this, [this] { CalChoice_Click(); });
+    // The values keep the width of their widest text, so that the window keeps its width from day
+    // to day (the dates: see Update).
+    ReserveWidth(leapMonth_, {"Month", "Month 12"}, true);
+    ReserveWidth(solarTerms_, {"12-12"});
+    ReserveWidth(sLatMidnight_, {"359.9\u00b0"});
 
     SetEventColorLabel(EventColorLabel::TheOrientDate, theOrientDate_);
     Monthly::RegisterView(Monthly::ChineseOwner, &view_);
@@ -214,6 +220,23 @@ void Chinese::UseEnglish_Click() {
 void Chinese::Update() {
     if (SuspendUpdates > 0) return;
     record_ = oriental::FixedToOrient(CurrentMoment, true);
+    const std::string reserveKey = std::to_string(record_.Year) + "/" + std::to_string(OrientVariant) +
+                                   (OrientUseEnglish ? "E" : "");
+    if (reserveKey != reservedFor_) {
+        // Every month and leap month of the year, and every day of the sexagenary cycle.
+        reservedFor_ = reserveKey;
+        std::vector<std::string> dates, days;
+        oriental::OrientRecord r = record_;
+        r.Day = 28;
+        for (r.Month = 1; r.Month <= 12; ++r.Month)
+            for (const bool leap : {false, true}) {
+                r.LeapMonth = leap;
+                dates.push_back(oriental::OrientDateText(r));
+            }
+        for (int d = 0; d < 60; ++d) days.push_back(oriental::SexDayText(Floor(CurrentMoment) + d));
+        ReserveWidth(theOrientDate_, dates);
+        ReserveWidth(sexDay_, days);
+    }
     orientalYear_->setText(QString::number(record_.EraYear));
     westYear_->setText(QString::number(record_.WesternYear));
     theOrientDate_->setText(Q(oriental::OrientDateText(record_)));

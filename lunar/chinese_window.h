@@ -74,6 +74,7 @@ private:
 
     oriental::OrientRecord record_;
     double lastZoneShown_ = 0;
+    std::string reservedFor_;  // the year and names the date widths were reserved for
     QComboBox* calChoice_;
     QCheckBox* useEnglish_;
     ValueLabel* theOrientDate_;

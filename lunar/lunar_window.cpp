@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/preferences_store.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "foundation/time_text.h"
 #include "lunar/astro_events.h"
 #include "lunar/lunar_panel.h"
 #include "lunar/yerm.h"
@@ -165,6 +167,15 @@ Lunar::Lunar(OrvendalMDI* mdi) : CalendarWindow(mdi, "Lunar", "Lunar") {
     ValueLabel* phaseLabel = AddCaption(
         "PhaseLabel", "Phase", "Click \"Phase\" to copy Lunar Phase and Vedic Tithi to clipboard", moonPhase_);
     QLineEdit* dummy = AddFocusSink();
+
+    // The values keep the width of their widest text, so that the window keeps its width from day
+    // to day.
+    const std::string degree = "\u00b0";
+    ReserveWidth(moonAge_, {"New", DurationString(29.99, 3, true), DurationString(9.99, 3, true)});
+    ReserveWidth(moonLongitude_, {"359.9" + degree});
+    ReserveWidth(moonPhase_, {"359.9" + degree, "+179.9" + degree});
+    for (ValueLabel* l : {moonLatitude_, moonDeclination_}) ReserveWidth(l, {"29.9" + degree + "N", "29.9" + degree + "S"});
+    ReserveWidth(moonDistance_, {"409999"});
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(infoYLC_, 0, 0, 1, 2);

@@ -1,12 +1,15 @@
 #include "shell/calendar_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "foundation/preferences_store.h"
 #include "foundation/shell_hooks.h"
@@ -45,6 +48,48 @@ QLineEdit* CalendarWindow::AddFocusSink() {
     dummy_->setFixedSize(1, 1);
     dummy_->installEventFilter(this);
     return dummy_;
+}
+
+void CalendarWindow::ReserveWidth(QWidget* control, const std::vector<std::string>& texts, bool bold) {
+    if (!control) return;
+    int widest = 0;
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        // A label's size hint takes in its minimum width: a probe with its looks stands in.
+        QLabel probe;
+        probe.setFont(label->font());
+        probe.setFrameStyle(label->frameStyle());
+        probe.setMargin(label->margin());
+        probe.setIndent(label->indent());
+        probe.setAlignment(label->alignment());
+        probe.setContentsMargins(label->contentsMargins());
+        // The probe gives the allowance for frame, margin and indent; the font's metrics each
+        // text's width.
+        const QFontMetrics fm(label->font());
+        const auto textWidth = [&](const QString& text) {
+            return fm.boundingRect(QRect(0, 0, 4000, 400), static_cast<int>(label->alignment()), text).width();
+        };
+        const QString sample = "0";
+        probe.setText(sample);
+        const int allowance = probe.sizeHint().width() - textWidth(sample);
+        for (const std::string& t : texts) widest = std::max(widest, textWidth(QString::fromStdString(t)));
+        widest += allowance;
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        // A button measures itself with each text, in each weight it is shown in.
+        const QString kept = button->text();
+        const QFont keptFont = button->font();
+        QFont font = keptFont;
+        for (const bool b : {false, bold}) {
+            font.setBold(b);
+            button->setFont(font);
+            for (const std::string& t : texts) {
+                button->setText(QString::fromStdString(t));
+                widest = std::max(widest, button->sizeHint().width());
+            }
+        }
+        button->setFont(keptFont);
+        button->setText(kept);
+    }
+    control->setMinimumWidth(widest);
 }
 
 bool CalendarWindow::event(QEvent* event) {

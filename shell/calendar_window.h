@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "foundation/label_ref.h"
 #include "shell/window_registry.h"
@@ -41,6 +43,10 @@ protected:
     // The text box that takes the focus when the window is activated; it passes the focus on to
     // the time panel's day-number box.
     QLineEdit* AddFocusSink();
+    // Keeps a label or a check box at least as wide as the widest of Texts (in bold too when
+    // Bold), so that the window keeps its width from one day to the next; a wider text still
+    // widens it.
+    static void ReserveWidth(QWidget* control, const std::vector<std::string>& texts, bool bold = false);
 
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
@@ -82,8 +85,55 @@ QPushButton* StepButton(QWidget* parent, const char* name, const char* caption, 
     return b;
 }
 
-void Place(QWidget* w, double left, double width) {
-    w->setGeometry(TwipsToPixels(left), 0, TwipsToPixels(width), TwipsToPixels(330));
+// The width of a step button that shows any of Captions whole, with the style's margins on both
+// sides; never narrower than Design twips.
+int StepButtonWidth(const QPushButton* b, std::initializer_list<const char*> captions, double design) {
+    const QFontMetrics fm(b->font());
+    int text = 0;
+    for (const char* c : captions) text = std::max(text, fm.horizontalAdvance(QString::fromLatin1(c)));
+    const QStyle* style = b->style();
+    const int margins = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                        2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) + fm.averageCharWidth();
+    return std::max(TwipsToPixels(design), text + margins);
+}
+
+// Lays out the stepping row: the buttons as wide as their longest captions (as designed where
+// those fit), the day buttons only for steps other than days, and the step label in the room left
+// between the two groups of buttons.
+void ArrangeStepRow(QWidget* row, bool notDays) {
+    const auto button = [row](const char* name) { return row->findChild<QPushButton*>(name); };
+    QPushButton* past = button("JumpToPast");
+    QPushButton* nextDown = button("NextDown");
+    QPushButton* dayDown = button("DayDown");
+    QPushButton* again = button("JumpAgainButton");
+    QPushButton* dayUp = button("DayUp");
+    QPushButton* nextUp = button("NextUp");
+    QPushButton* future = button("JumpToFuture");
+    auto* increment = row->findChild<QLabel*>("IncrementDisplay");
+    const int pastW = StepButtonWidth(past, {"<<<", "<<"}, 450);
+    const int downW = StepButtonWidth(nextDown, {"<<", "<"}, notDays ? 300 : 500);
+    const int dayW = notDays ? StepButtonWidth(dayDown, {"-", "+"}, 200) : 0;
+    const int againW = StepButtonWidth(again, {"Again"}, 500);
+    const int upW = StepButtonWidth(nextUp, {">>", ">"}, notDays ? 300 : 500);
+    const int futureW = StepButtonWidth(future, {">>>", ">>"}, 450);
+    const int left = pastW + downW + dayW, right = againW + dayW + upW + futureW;
+    const int label = std::max(TwipsToPixels(2550), increment->sizeHint().width());
+    const int width = std::max(TwipsToPixels(4950), left + label + right);
+    const int h = TwipsToPixels(330);
+    row->setFixedSize(width, h);
+    int x = 0;
+    const auto place = [&](QWidget* w, int wide) {
+        w->setGeometry(x, 0, wide, h);
+        x += wide;
+    };
+    place(past, pastW);
+    place(nextDown, downW);
+    if (notDays) place(dayDown, dayW);
+    place(increment, width - left - right);
+    place(again, againW);
+    if (notDays) place(dayUp, dayW);
+    place(nextUp, upW);
+    place(future, futureW);
 }
 
 }  // namespace
@@ -112,14 +162,7 @@ void TimeAstro::BuildStepControls() {
     auto* again = StepButton(row, "JumpAgainButton", "Again", "");
     again->setEnabled(false);
     // The design-time layout: narrow arrows with both day buttons shown.
-    Place(jumpToPast, 0, 450);
-    Place(nextDown, 450, 300);
-    Place(dayDown, 750, 200);
-    Place(increment, 950, 2550);
-    Place(again, 3500, 500);
-    Place(dayUp, 4000, 200);
-    Place(nextUp, 4200, 300);
-    Place(jumpToFuture, 4500, 450);
+    ArrangeStepRow(row, true);
     connect(jumpToPast, &QPushButton::clicked, this, [this] { JumpToPast_Click(); });
     connect(nextDown, &QPushButton::clicked, this, [this] { NextDown_Click(); });
     connect(dayDown, &QPushButton::clicked, this, [this] { DayDown_Click(); });
@@ -156,13 +199,7 @@ void TimeAstro::SetIncrement(int32_t index, double size) {
     auto* nextUp = findChild<QPushButton*>("NextUp");
     findChild<QPushButton*>("DayDown")->setVisible(notDays);
     findChild<QPushButton*>("DayUp")->setVisible(notDays);
-    if (notDays) {
-        Place(nextDown, 450, 300);
-        Place(nextUp, 4200, 300);
-    } else {
-        Place(nextDown, 450, 500);
-        Place(nextUp, 4000, 500);
-    }
+    if (QWidget* row = findChild<QWidget*>("StepControls")) ArrangeStepRow(row, notDays);
     nextDown->setText(notDays ? "<<" : "<");
     findChild<QPushButton*>("JumpToPast")->setText(notDays ? "<<<" : "<<");
     nextUp->setText(notDays ? ">>" : ">");

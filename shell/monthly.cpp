@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStandardItemModel>
 
 #include "foundation/checked.h"
@@ -25,6 +27,7 @@
 #include "shell/report_finished.h"
 #include "shell/time_astro.h"
 #include "shell/twips.h"
+#include "shell/value_label.h"
 
 namespace orv {
 namespace {
@@ -33,11 +36,19 @@ constexpr int kDesignHeight = 3500;  // twips: six week rows in the Across layou
 constexpr int kYearMin = -100000;
 constexpr int kYearMax = 100000;
 
-QColor ToQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
+
+// Twips of the grid's design: a weekday name cell in the Down layout, a column in the Across
+// layout, the gap between columns, the margins and the gap between two controls of a row.
+constexpr int kDownNameWidth = 1040;
+constexpr int kAcrossColumnWidth = 476;
+constexpr int kAcrossColumnGap = 49;
+constexpr int kMargin = 90;
+constexpr int kControlGap = 90;
+constexpr int kListWidth = 1700;
+constexpr int kCellHeight = 255;
 
 template <typename T>
 T* MakeControl(QWidget* parent, const char* name, const char* toolTip, int left, int top, int width) {
@@ -141,9 +152,77 @@ Monthly::Monthly(OrvendalMDI* mdi) : mdi_(mdi) {
     connect(layout_, &QPushButton::clicked, this, [this] { Layout_Click(); });
 
     designHeight_ = kDesignHeight;
-    // Wide enough for either layout; the height follows the weeks shown.
-    setMinimumWidth(TwipsToPixels(3900));
-    resize(TwipsToPixels(3900), TwipsToPixels(designHeight_));
+    gridHeightTwips_ = designHeight_ - 400;
+    ArrangeGrid();
+}
+
+QSize Monthly::sizeHint() const { return {contentWidth_, TwipsToPixels(gridHeightTwips_)}; }
+
+QSize Monthly::minimumSizeHint() const { return sizeHint(); }
+
+void Monthly::ArrangeGrid() {
+    // The weekday names are measured in the font they are drawn in: the Down layout's name column
+    // is as wide as its longest name, the Across layout's columns as wide as the longest
+    // abbreviation, and never narrower than designed.
+    int widest = 0;
+    for (const QLabel* header : weekdays_) {
+        const QFontMetrics fm(header->font());
+        widest = std::max(widest, fm.horizontalAdvance(header->text()) + 2 * header->margin() + fm.averageCharWidth());
+    }
+    // A cell is wide enough for the widest text of its view in bold, as the highlighted day shows
+    // it, inside the highlight's frame.
+    const bool iso = AltCalendar && SelectedCalendar && SelectedCalendar == Views()[GregorianOwner];
+    QFont cellFont = iso ? QFont("Microsoft Sans Serif", isAcross() ? 10 : 8) : QFont("Courier New", 10);
+    cellFont.setBold(true);
+    const int cellText = QFontMetrics(cellFont).horizontalAdvance(iso ? "00-0" : "00") +
+                         2 * (days_[0]->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, days_[0]) + 2);
+    const int cellHeight = TwipsToPixels(kCellHeight);
+    int right = 0;
+    if (isAcross()) {
+        const int column = std::max({TwipsToPixels(kAcrossColumnWidth), widest, cellText});
+        const int pitch = column + TwipsToPixels(kAcrossColumnGap);
+        const int left = TwipsToPixels(kMargin);
+        for (int i = 0; i < 7; ++i) weekdays_[i]->setGeometry(left + pitch * i, TwipsToPixels(920), column, cellHeight);
+        for (int i = 0; i < 42; ++i)
+            days_[i]->setGeometry(left + pitch * (i % 7), TwipsToPixels(300 * (i / 7) + 1180), column, cellHeight);
+        right = left + pitch * 6 + column;
+    } else {
+        const int nameLeft = TwipsToPixels(10);
+        const int nameWidth = std::max(TwipsToPixels(kDownNameWidth), widest);
+        // The cells keep their designed distance from the name column.
+        const int cellsLeft = nameLeft + nameWidth + TwipsToPixels(1120 - 10 - kDownNameWidth);
+        for (int i = 0; i < 7; ++i) weekdays_[i]->setGeometry(nameLeft, TwipsToPixels(300 * i + 960), nameWidth, cellHeight);
+        const int cell = std::max(TwipsToPixels(400), cellText);
+        const int pitch = cell + TwipsToPixels(50);
+        for (int i = 0; i < 42; ++i)
+            days_[i]->setGeometry(cellsLeft + pitch * (i / 7), TwipsToPixels(300 * (i % 7) + 920), cell, cellHeight);
+        right = cellsLeft + pitch * 5 + cell;
+    }
+
+    // The lists side by side on the first row, each as wide as its longest entry.
+    const int listTop = TwipsToPixels(60), rowHeight = TwipsToPixels(330);
+    int x = TwipsToPixels(kMargin);
+    for (QComboBox* list : {calendars_, monthNames_}) {
+        // The box the style draws around the longest entry, with a character to spare.
+        int longest = 0;
+        for (int e = 0; e < list->count(); ++e)
+            longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(e)));
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QSize box = list->style()->sizeFromContents(
+            QStyle::CT_ComboBox, &option, QSize(longest + list->fontMetrics().averageCharWidth(), rowHeight), list);
+        const int w = std::max(TwipsToPixels(kListWidth), box.width());
+        list->setGeometry(x, listTop, w, rowHeight);
+        x += w + TwipsToPixels(kControlGap);
+    }
+    right = std::max({right, x - TwipsToPixels(kControlGap), layout_->geometry().right() + 1});
+
+    const int width = right + TwipsToPixels(kMargin);
+    if (width != contentWidth_) {
+        contentWidth_ = width;
+        updateGeometry();
+        FitGridHeight();
+    }
 }
 
 Monthly::~Monthly() {
@@ -345,6 +424,8 @@ void Monthly::UpdateMonth() {
     MonthlyGridDrawn = true;
     IgnoreMonthClicks = 0;
     --UpdatingMonth;
+    // The month list may have been refilled with other names.
+    ArrangeGrid();
     if (hadFocus) SetFocusOnActiveCell();
 }
 
@@ -352,32 +433,21 @@ void Monthly::FitGridHeight() {
     std::array<bool, 42> blank{};
     for (int i = 0; i < 42; ++i) blank[i] = looks_[i] == Look::Blank;
     gridHeightTwips_ = FitGridHeightTwips(designHeight_, isAcross(), blank);
-    const int px = TwipsToPixels(gridHeightTwips_);
+    // The frame takes the grid's size: its height follows the weeks shown, its width the names.
+    const QSize size = sizeHint();
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->resize(frame->width(), px + (frame->height() - height()));
-    resize(width(), px);
+        frame->resize(size + (frame->size() - this->size()));
+    resize(size);
 }
 
 void Monthly::Layout_Click() {
     const bool toDown = layout_->text() != "&Across";
     UnHighlightDay();
-    if (!toDown) {
-        layout_->setText("&Down");
-        SetWeekdayHeaders();
-        for (int i = 0; i < 7; ++i) {
-            Place(weekdays_[i], 525 * i + 90, 920, 476, 255);
-            weekdays_[i]->setAlignment(Qt::AlignCenter);
-        }
-        for (int i = 0; i < 42; ++i) Place(days_[i], 525 * (i % 7) + 90, 300 * (i / 7) + 1180, 476, 255);
-    } else {
-        layout_->setText("&Across");
-        for (int i = 0; i < 7; ++i) {
-            Place(weekdays_[i], 10, 300 * i + 960, 1040, 255);
-            weekdays_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        for (int i = 0; i < 42; ++i) Place(days_[i], 450 * (i / 7) + 1120, 300 * (i % 7) + 920, 400, 255);
-        SetWeekdayHeaders();
-    }
+    // The headers and cells take their places in SetWeekdayHeaders, once the names they show are
+    // known.
+    layout_->setText(toDown ? "&Across" : "&Down");
+    for (QLabel* header : weekdays_) header->setAlignment(toDown ? (Qt::AlignRight | Qt::AlignVCenter) : Qt::AlignCenter);
+    SetWeekdayHeaders();
     KeepValue("Item", "AD", layout_->text().toStdString());
     FitGridHeight();
     if (MonthlyGridDrawn) SetLook(MonthlyActiveCell, Look::Highlighted);
@@ -402,6 +472,7 @@ void Monthly::SetWeekdayHeaders() {
             weekdays_[i]->setToolTip(across ? weekdays_[i]->toolTip() + " (" + planet + ")" : planet);
         }
     }
+    ArrangeGrid();
 }
 
 void Monthly::SetFocusOnActiveCell() {
@@ -419,6 +490,7 @@ void Monthly::ChangeCalendarName(int32_t item, const std::string& newName) {
     const QString name = QString::fromStdString(newName);
     if (calendars_->itemText(item).isEmpty() || calendars_->itemText(item) == name) return;
     calendars_->setItemText(item, name);
+    ArrangeGrid();
     if (calendars_->currentIndex() == item) Calendars_Click();
 }
 

@@ -112,6 +112,9 @@ public:
     bool isAcross() const;
     int gridHeightTwips() const { return gridHeightTwips_; }
     int cellWrites() const { return cellWrites_; }  // cells rewritten since construction
+    // The size the grid's controls take: the frame fits it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,6 +134,8 @@ private:
     bool PageBeyondYears(int direction);
     void SetWeekdayHeaders();
     void FitGridHeight();
+    // Places the weekday headers, the cells and the lists for the names they show.
+    void ArrangeGrid();
     void SetLook(int i, Look look);
     void SetDayCell(int i, const QString& text, bool iso);
     void SetBlankCell(int i);
@@ -158,6 +163,7 @@ private:
     int16_t UpdatingMonth = 0;
     int designHeight_ = 0;  // twips
     int gridHeightTwips_ = 0;
+    int contentWidth_ = 0;  // pixels
     int cellWrites_ = 0;
     bool focusing_ = false;  // the grid itself is moving the focus
 };

@@ -310,7 +310,13 @@ Monthly* CreateMonthGrid(OrvendalMDI* mdi) {
         if (grid->calendars()->currentIndex() != Monthly::GregorianEntry && !grid->SelectedCalendar)
             grid->calendars()->setCurrentIndex(Monthly::GregorianEntry);  // until the Symmetry view exists
     }
-    if (mdi) mdi->AddChild(grid)->hide();
+    if (mdi) {
+        // The frame takes the grid's whole size at once: the placement of the windows below the
+        // grid is computed from it before the first refresh.
+        QMdiSubWindow* frame = mdi->AddChild(grid);
+        frame->resize(frame->sizeHint());
+        frame->hide();
+    }
     Windows().monthly = grid;
     // A colour pick takes the shown calendar's colours again.
     Hooks().monthlyCalendarsClick = [grid] { grid->Calendars_Click(); };

@@ -4,12 +4,14 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/label_ref.h"
 #include "foundation/shell_hooks.h"
 #include "platform/platform.h"
+#include "shell/twips.h"
 
 namespace orv {
 namespace {
@@ -105,13 +107,151 @@ bool OrvendalMDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == area_->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         MDIForm_Click();
+    // The area takes its real size only once the window system has shown the main window
+    // maximised, after start-up: the windows at their default places follow it.
+    if (watched == area_->viewport() && event->type() == QEvent::Resize) ArrangeDefaultPlacements();
+    // A frame that grows after it was placed (its window's layout asking for more room) may now
+    // reach past the area or over another window.
+    if (event->type() == QEvent::Resize && qobject_cast<QMdiSubWindow*>(watched)) ArrangeDefaultPlacements();
     return QMainWindow::eventFilter(watched, event);
 }
 
 QMdiSubWindow* OrvendalMDI::AddChild(QWidget* child) {
     QMdiSubWindow* sub = area_->addSubWindow(child);
     sub->setObjectName(child->objectName() + "Frame");
+    sub->installEventFilter(this);
+    for (Placement& p : placements_)
+        if (p.name == child->objectName().toStdString()) {
+            sub->move(p.rule);
+            p.placed = p.rule;
+        }
     return sub;
+}
+
+// ---- Window placement ----------------------------------------------------------------------------
+
+namespace {
+
+// Area of Rect that Others cover, counted once per window that covers it.
+int64_t CoveredArea(const QRect& rect, const std::vector<QRect>& others) {
+    int64_t covered = 0;
+    for (const QRect& o : others) {
+        const QRect common = rect.intersected(o);
+        if (!common.isEmpty()) covered += static_cast<int64_t>(common.width()) * common.height();
+    }
+    return covered;
+}
+
+// Where a window of Rect's size goes in Area among Others: Rect itself when it lies inside Area
+// clear of them; else the nearest place inside Area clear of them; else the place inside Area
+// they cover least, the nearest of those. The places tried line the window up with the area's
+// edges and with the other windows' edges, Gap apart.
+QPoint FreeOrVisiblePlace(const QRect& rect, const std::vector<QRect>& others, const QRect& area, int gap) {
+    if (area.contains(rect) && CoveredArea(rect, others) == 0) return rect.topLeft();
+    const int maxX = std::max(area.left(), area.right() + 1 - rect.width());
+    const int maxY = std::max(area.top(), area.bottom() + 1 - rect.height());
+    std::vector<int> xs = {rect.x(), area.left(), maxX}, ys = {rect.y(), area.top(), maxY};
+    for (const QRect& o : others) {
+        xs.insert(xs.end(), {o.right() + 1 + gap, o.left() - gap - rect.width(), o.left()});
+        ys.insert(ys.end(), {o.bottom() + 1 + gap, o.top() - gap - rect.height(), o.top()});
+    }
+    QPoint best = rect.topLeft();
+    int64_t bestCovered = -1, bestDistance = 0;
+    for (int x : xs) {
+        for (int y : ys) {
+            const QPoint at(std::clamp(x, area.left(), maxX), std::clamp(y, area.top(), maxY));
+            const int64_t covered = CoveredArea(QRect(at, rect.size()), others);
+            const int64_t dx = at.x() - rect.x(), dy = at.y() - rect.y();
+            const int64_t distance = dx * dx + dy * dy;
+            if (bestCovered < 0 || covered < bestCovered || (covered == bestCovered && distance < bestDistance)) {
+                best = at;
+                bestCovered = covered;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+QMdiSubWindow* OrvendalMDI::FrameNamed(const std::string& name) const {
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (sub->widget() && sub->widget()->objectName().toStdString() == name) return sub;
+    return nullptr;
+}
+
+void OrvendalMDI::SetPlacement(const std::string& name, QPoint topLeft, bool byDefault) {
+    auto it = std::find_if(placements_.begin(), placements_.end(), [&](const Placement& p) { return p.name == name; });
+    if (it == placements_.end()) {
+        Placement added;
+        added.name = name;
+        it = placements_.insert(placements_.end(), added);
+    }
+    it->rule = topLeft;
+    it->byDefault = byDefault;
+    it->userMoved = false;
+    it->placed.reset();
+    if (QMdiSubWindow* frame = FrameNamed(name)) {
+        frame->move(topLeft);
+        it->placed = topLeft;
+    }
+}
+
+void OrvendalMDI::MoveFrame(QMdiSubWindow* frame, QPoint topLeft) {
+    frame->move(topLeft);
+    for (Placement& p : placements_)
+        if (p.placed && frame->widget() && p.name == frame->widget()->objectName().toStdString()) p.placed = topLeft;
+}
+
+void OrvendalMDI::ArrangeDefaultPlacements() {
+    // Not while start-up shows the windows one by one (they are arranged together once the first
+    // refresh has filled them), nor while a report or the month grid's paging holds the refresh.
+    const QRect room = area_->viewport()->rect();
+    if (arranging_ || room.isEmpty() || SuspendUpdates > 0) return;
+    arranging_ = true;
+    // A window the user has moved stays where the user put it, like one placed from the store.
+    struct Arranged {
+        Placement* placement;
+        QMdiSubWindow* frame;
+        size_t order;
+    };
+    std::vector<Arranged> arranged;
+    std::vector<const QMdiSubWindow*> movable;
+    bool newlyShown = false;
+    for (size_t i = 0; i < placements_.size(); ++i) {
+        Placement& p = placements_[i];
+        QMdiSubWindow* frame = FrameNamed(p.name);
+        if (!frame) continue;
+        if (p.placed && frame->pos() != *p.placed) p.userMoved = true;
+        const bool shown = frame->isVisible() && !frame->isMaximized() && !frame->isMinimized();
+        if (shown && !p.shown) {
+            p.shownTurn = arrangeTurn_;
+            newlyShown = true;
+        }
+        p.shown = shown;
+        if (!shown || !p.byDefault || p.userMoved) continue;
+        arranged.push_back({&p, frame, i});
+        movable.push_back(frame);
+    }
+    if (newlyShown) ++arrangeTurn_;
+    std::stable_sort(arranged.begin(), arranged.end(), [](const Arranged& a, const Arranged& b) {
+        return a.placement->shownTurn < b.placement->shownTurn ||
+               (a.placement->shownTurn == b.placement->shownTurn && a.order < b.order);
+    });
+    // Every other shown window stands where it is.
+    std::vector<QRect> others;
+    for (const QMdiSubWindow* sub : area_->subWindowList())
+        if (sub->isVisible() && std::find(movable.begin(), movable.end(), sub) == movable.end())
+            others.push_back(sub->geometry());
+    const int gap = std::max(1, TwipsToPixels(20));
+    for (const Arranged& a : arranged) {
+        const QPoint at = FreeOrVisiblePlace(QRect(a.placement->rule, a.frame->size()), others, room, gap);
+        if (a.frame->pos() != at) a.frame->move(at);
+        a.placement->placed = at;
+        others.push_back(QRect(at, a.frame->size()));
+    }
+    arranging_ = false;
 }
 
 QMenu* OrvendalMDI::menu(const QString& objectName) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
 #include <array>
 #include <functional>
 #include <optional>
@@ -24,8 +25,25 @@ public:
     explicit OrvendalMDI(QWidget* parent = nullptr);
 
     QMdiArea* area() const { return area_; }
-    // Places a child window in the multiple-document area and returns its frame.
+    // Places a child window in the multiple-document area and returns its frame; a window the
+    // preference loader has already placed takes that place.
     QMdiSubWindow* AddChild(QWidget* child);
+
+    // ---- Window placement ----
+    // The preference loader's placement of a child window (Name: its object name and preference
+    // section), top-left corner in pixels of the document area. ByDefault says the placement
+    // rules gave it, since nothing usable was stored; such a window may be moved by
+    // ArrangeDefaultPlacements, a stored placement never is.
+    void SetPlacement(const std::string& name, QPoint topLeft, bool byDefault);
+    // Every shown window that stands where the placement rules put it, and that the user has not
+    // moved since, keeps that place if it lies inside the document area clear of the windows
+    // before it; otherwise it moves to the nearest place inside the area clear of them, or, with
+    // no such room, to the place inside the area they cover least. Windows are taken in the
+    // order they were shown (those shown together in the loader's order), so showing a window
+    // never moves one shown before it.
+    void ArrangeDefaultPlacements();
+    // Moves a child window's frame as the program: a window at its default place stays managed.
+    void MoveFrame(QMdiSubWindow* frame, QPoint topLeft);
     QMenu* menu(const QString& objectName) const;
 
     // Colour items: enabled (true) or disabled (false) as the active child window allows.
@@ -211,6 +229,22 @@ private:
     std::array<QAction*, 7> lunationItems_{};
     bool programEnded_ = false;
     std::optional<SuspendedUpdates> loading_;
+
+    // A placement the loader gave a window: by default or stored, where the program last put the
+    // frame, and in what turn it was shown.
+    struct Placement {
+        std::string name;
+        QPoint rule;
+        bool byDefault = false;
+        bool userMoved = false;
+        std::optional<QPoint> placed;
+        bool shown = false;
+        int shownTurn = 0;
+    };
+    QMdiSubWindow* FrameNamed(const std::string& name) const;
+    std::vector<Placement> placements_;
+    int arrangeTurn_ = 0;
+    bool arranging_ = false;
 };
 
 }  // namespace orv

@@ -118,7 +118,11 @@ void TimeAstro::LoadFormPlacement(const char* section, const char* menuItem, int
     const bool c = sound ? *chk : defChk;
     KeepValue(section, "Top", IntSettingText(t));
     KeepValue(section, "Left", IntSettingText(l));
-    if (QMdiSubWindow* f = FrameOf(section)) f->move(TwipsToPixels(l), TwipsToPixels(t));
+    // A window without a stored position stands where the placement rules put it only as long
+    // as that place shows it (the main window arranges such windows); a stored one stays put.
+    const bool stored = platform().GetSetting(kApp, section, "Top", "-") != "-" &&
+                        platform().GetSetting(kApp, section, "Left", "-") != "-";
+    mdi_->SetPlacement(section, QPoint(TwipsToPixels(l), TwipsToPixels(t)), !(sound && stored));
     SetItemChecked(section, menuItem, c);
 }
 

@@ -1,7 +1,12 @@
 // The Window menu: one item per child window whose check mark says whether the window is shown,
 // and the groups of menu items that need a given calendar window to be open.
+#include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <algorithm>
 #include <array>
 
 #include "foundation/state.h"
@@ -108,12 +113,50 @@ void OrvendalMDI::RunWindowUpdate(const char* item) {
     FitFrame(w);
 }
 
+namespace {
+
+// The width a frame needs to show its whole title beside its buttons.
+int TitleWidth(const QMdiSubWindow* frame) {
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.text = frame->windowTitle();
+    option.titleBarFlags = frame->windowFlags();
+    option.subControls = QStyle::SC_All;
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
+    option.rect = QRect(0, 0, frame->width(), height);
+    const QRect label = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, frame);
+    // The active window's title may be drawn in bold.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    return frame->width() - label.width() + fm.horizontalAdvance(option.text) + 2 * fm.averageCharWidth();
+}
+
+}  // namespace
+
 void OrvendalMDI::FitFrame(QWidget* window) {
     // A frame is made around its window before the window's controls exist, and the controls only
-    // know their size once the window has shown a date: it grows then, never shrinks.
-    if (!dynamic_cast<CalendarWindow*>(window) || !window->isVisible()) return;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-        frame->resize(frame->size().expandedTo(frame->sizeHint()));
+    // know their size once the window has shown a date; after every refresh the frame takes the
+    // width its controls and its title ask for, as far as the document area holds it. Its height
+    // only grows: windows that show or hide a part set their height themselves.
+    auto* frame = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    if (frame && dynamic_cast<CalendarWindow*>(window) && window->isVisible() && !frame->isMaximized() &&
+        !frame->isMinimized()) {
+        const QRect room = area()->viewport()->rect();
+        QSize size = frame->sizeHint();
+        size.setWidth(std::max(size.width(), TitleWidth(frame)));
+        size.setHeight(std::max(size.height(), frame->height()));
+        if (!room.isEmpty()) size = size.boundedTo(room.size());
+        if (size != frame->size()) {
+            const bool inside = room.contains(frame->geometry());
+            frame->resize(size);
+            // A frame that stood inside the area does not grow out of it.
+            if (inside && !room.contains(frame->geometry()))
+                MoveFrame(frame, QPoint(std::min(frame->x(), room.right() + 1 - size.width()),
+                                        std::min(frame->y(), room.bottom() + 1 - size.height())));
+        }
+    }
+    ArrangeDefaultPlacements();
 }
 
 bool OrvendalMDI::ToggleWindow(QAction* mnu, QWidget* frm) {
@@ -129,6 +172,8 @@ bool OrvendalMDI::ToggleWindow(QAction* mnu, QWidget* frm) {
         }
     }
     mnu->setChecked(newState);
+    // A window opened at its default place takes a place inside the area.
+    if (newState) ArrangeDefaultPlacements();
     return newState;
 }
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
@@ -137,6 +138,7 @@ void Gregorian::Update() {
     // The holiday search of the conversion posts the day's holidays and movable feasts.
     CurrentGregorianDate = FixedToGregorian(CurrentMoment, true);
     const GregorianRecord& g = CurrentGregorianDate;
+    if (reservedYear_ != g.Year) ReserveDateWidths(g.Year);
     gregorianDate_->setText(Q(" " + GregorianDateLongString(g)));
     dayNumInGregYear_->setText(Q(gregorian::DayOfYearText(g)));
     dominical_->setText(Q(DominicalLetters(g.Year)));
@@ -155,6 +157,25 @@ void Gregorian::Update() {
     isoOrdinalDay_->setText(Q(gregorian::ISODayOfYearText(CurrentISODate)));
     std::string running;  // the window keeps no running text across its events
     EventsAdd("ISO", isoDate, running, gregorian::ISOEvent(CurrentISODate), *theISOdate_);
+}
+
+void Gregorian::ReserveDateWidths(int32_t year) {
+    reservedYear_ = year;
+    std::vector<std::string> dates, days, isoDates, isoDays;
+    const double first = std::max<double>(GregorianToFixed(year, 1, 1), MinFixedDay);
+    const double next = std::min<double>(GregorianToFixed(year + 1, 1, 1), MaxFixedDay + 1.0);
+    for (double d = first; d < next; ++d) {
+        const GregorianRecord g = FixedToGregorian(d, false);
+        dates.push_back(" " + GregorianDateLongString(g));
+        days.push_back(gregorian::DayOfYearText(g));
+        const ISORecord iso = FixedToISO(d);
+        isoDates.push_back(" " + ISODateString(iso));
+        isoDays.push_back(gregorian::ISODayOfYearText(iso));
+    }
+    ReserveWidth(gregorianDate_, dates);
+    ReserveWidth(dayNumInGregYear_, days);
+    ReserveWidth(theISOdate_, isoDates);
+    ReserveWidth(isoOrdinalDay_, isoDays);
 }
 
 std::string Gregorian::DominicalLetters(int32_t year) {

@@ -4,6 +4,8 @@
 // months and the ISO weeks in groups of four, and is the colour source of both views.
 #pragma once
 
+#include <optional>
+
 #include "shell/calendar_window.h"
 #include "shell/monthly.h"
 
@@ -57,6 +59,9 @@ public:
 
 private:
     void GregCycleInfo_Click();
+    // Keeps the date labels as wide as the widest date of the year, so that the window keeps its
+    // width from day to day.
+    void ReserveDateWidths(int32_t year);
 
     ValueLabel* gregorianDate_;
     ValueLabel* dayNumInGregYear_;
@@ -69,6 +74,7 @@ private:
     GregorianView view_{*this};
     int32_t dominicalYear_ = 0;
     bool dominicalKnown_ = false;
+    std::optional<int32_t> reservedYear_;
     std::string dominicalLetters_;
 };
 

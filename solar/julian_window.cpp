@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
@@ -199,6 +200,7 @@ void Julian::Update() {
     // The conversions post the day's Orthodox observances and Roman reference day.
     CurrentJulianDate = FixedToJulian(CurrentMoment, true, true);
     CurrentRomanDate = FixedToRoman(CurrentMoment, true);
+    ReserveDateWidths(CurrentJulianDate.Year);
     theJulianDate_->setText(Q(" " + JulianDateString(CurrentJulianDate)));
     dominical_->setText(Q(DominicalLetters(CurrentJulianDate.Year)));
     CurrentOlympiad = JulianToOlympiad(CurrentJulianDate);
@@ -216,6 +218,21 @@ void Julian::Update() {
     }
     if (auto* grid = dynamic_cast<Monthly*>(Windows().monthly)) grid->ChangeCalendarName(Monthly::JulianEntry, title);
     theRomanDate_->setText(Q(" " + RomanDateString(CurrentRomanDate)));
+}
+
+void Julian::ReserveDateWidths(int32_t year) {
+    const std::string key = std::to_string(year) + (JulianRevise ? "R" : "") + (JulianUseAUC ? "A" : "");
+    if (key == reservedFor_) return;
+    reservedFor_ = key;
+    std::vector<std::string> dates, romanDates;
+    const double first = std::max<double>(JulianToFixed(year, 1, 1, true, true), MinFixedDay);
+    const double last = std::min<double>(first + 366, MaxFixedDay);
+    for (double d = first; d <= last; ++d) {
+        dates.push_back(" " + JulianDateString(FixedToJulian(d, false, true)));
+        romanDates.push_back(" " + RomanDateString(FixedToRoman(d, false)));
+    }
+    ReserveWidth(theJulianDate_, dates);
+    ReserveWidth(theRomanDate_, romanDates);
 }
 
 void Julian::SetOSY() {

@@ -70,6 +70,9 @@ public:
 
 private:
     void CopyOlympiad(const ValueLabel* cycle, const ValueLabel* year);
+    // Keeps the two date labels as wide as the widest dates of the Julian year, so that the window
+    // keeps its width from day to day.
+    void ReserveDateWidths(int32_t year);
 
     ValueLabel* theJulianDate_;
     ValueLabel* theRomanDate_;
@@ -85,6 +88,7 @@ private:
     JulianView view_{*this};
     bool olympiadTipsSet_ = false;
     int32_t olympiadTipStart_ = 0;
+    std::string reservedFor_;  // the year and options the date widths were reserved for
 };
 
 }  // namespace orv

@@ -119,6 +119,17 @@ void Persian::Update() {
     if (SuspendUpdates > 0) return;
     // The conversion posts the day's festivals and the equinox.
     Keep(persian::FixedToPersianRecord(CurrentMoment, true));
+    if (reservedYear_ != record_.Year) {
+        // The widest date of the year, every weekday with every month, so that the window keeps
+        // its width from day to day.
+        reservedYear_ = record_.Year;
+        std::vector<std::string> dates;
+        persian::PersianRecord r = record_;
+        r.Day = 28;
+        for (r.Weekday = 0; r.Weekday < 7; ++r.Weekday)
+            for (r.Month = 1; r.Month <= 12; ++r.Month) dates.push_back(persian::PersianDateCaption(r));
+        ReserveWidth(thePersianDate_, dates);
+    }
     thePersianDate_->setText(Q(persian::PersianDateCaption(record_)));
     leapCheckbox_->setChecked(record_.IsLeap);
 }

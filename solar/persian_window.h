@@ -67,6 +67,7 @@ private:
     void Keep(persian::PersianRecord record);
 
     ValueLabel* thePersianDate_;
+    std::optional<int32_t> reservedYear_;  // the year the date width was reserved for
     QCheckBox* leapCheckbox_;
     QPushButton* info_;
     PersianView view_{*this};

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDate>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -136,11 +137,16 @@ std::optional<SaveAsAnswer> QtPlatform::SaveAs(const SaveAsRequest& r) {
                      [&filters, &useFilter](const QString& f) { useFilter(static_cast<int>(filters.indexOf(f))); });
     if (r.filterIndex >= 0 && r.filterIndex < filters.size()) dialog.selectNameFilter(filters[r.filterIndex]);
     useFilter(filters.indexOf(dialog.selectedNameFilter()));
-    if (!r.initialFolder.empty()) dialog.setDirectory(Q(r.initialFolder));
+    // Reports go where the last one went, the first one of a run to the home folder: never to
+    // the folder the program happened to be started from.
+    dialog.setDirectory(Q(!r.initialFolder.empty()       ? r.initialFolder
+                          : !lastSaveAsFolder_.empty() ? lastSaveAsFolder_
+                                                       : WorkingFolder()));
     if (!r.defaultName.empty()) dialog.selectFile(Q(r.defaultName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     SaveAsAnswer answer;
     answer.path = S(dialog.selectedFiles().first());
+    lastSaveAsFolder_ = S(QFileInfo(Q(answer.path)).absolutePath());
     answer.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     if (answer.filterIndex < 0) answer.filterIndex = 0;
     return answer;
@@ -308,25 +314,44 @@ std::string QtPlatform::ClipboardText() {
     return c ? S(c->text()) : std::string();
 }
 
+void QtPlatform::TellNotOpened(const std::string& what, const std::string& target, const std::string& why) {
+    MessageRequest m;
+    m.title = "Could Not Open";
+    m.text = "Could not open the " + what + "\n\n" + target + "\n\n" + why;
+    m.icon = MsgIcon::Exclamation;
+    MessageBox(m);
+}
+
 bool QtPlatform::OpenDocument(const std::string& pathOrUrl) {
     // A local path becomes a file URL; nothing is ever handed to a command line.
     QUrl url(Q(pathOrUrl));
     if (url.scheme().isEmpty() || url.scheme().size() == 1 || QFileInfo::exists(Q(pathOrUrl)))
         url = QUrl::fromLocalFile(QDir(Q(WorkingFolder())).absoluteFilePath(Q(pathOrUrl)));
-    return QDesktopServices::openUrl(url);
+    if (QDesktopServices::openUrl(url)) return true;
+    // Nothing on the desktop took the request: the user is told rather than left waiting.
+    if (url.isLocalFile())
+        TellNotOpened("file", S(url.toLocalFile()), "No application on this desktop answered the request to open it.");
+    else
+        TellNotOpened("address", pathOrUrl, "No application on this desktop answered the request to open it.");
+    return false;
 }
 
 bool QtPlatform::ShowInFileManager(const std::string& path) {
     const QFileInfo info(Q(path));
-    if (!info.exists()) return false;
+    if (!info.exists()) {
+        TellNotOpened("folder of the file", path, "The file is no longer there.");
+        return false;
+    }
     // Ask the desktop's file manager to select the file; without one, open its folder.
     QDBusInterface fm("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                       "org.freedesktop.FileManager1");
-    if (fm.isValid()) {
-        fm.call("ShowItems", QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString()}, QString());
+    if (fm.isValid() &&
+        fm.call("ShowItems", QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString()}, QString()).type() !=
+            QDBusMessage::ErrorMessage)
         return true;
-    }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()))) return true;
+    TellNotOpened("folder", S(info.absolutePath()), "No file manager on this desktop answered the request to show it.");
+    return false;
 }
 
 std::string QtPlatform::WorkingFolder() { return S(QDir::homePath()); }

@@ -50,6 +50,7 @@ public:
     bool SetClipboardText(const std::string& text) override;
     std::string ClipboardText() override;
 
+    // Both tell the user in a message box when nothing on the desktop answers.
     bool OpenDocument(const std::string& pathOrUrl) override;
     bool ShowInFileManager(const std::string& path) override;
     std::string WorkingFolder() override;
@@ -67,12 +68,15 @@ private:
         bool changed = false;
     };
     StoredApp& Stored(const std::string& app);
+    // Tells the user that What (the file, the address) at Target could not be opened, and Why.
+    void TellNotOpened(const std::string& what, const std::string& target, const std::string& why);
 
     std::string settingsFolder_;
     std::map<std::string, StoredApp> apps_;
     std::string warning_;
     std::set<std::string> told_;  // settings files whose failure was already said this session
     int settingsFileWrites_ = 0;
+    std::string lastSaveAsFolder_;  // the folder of the last file a Save As dialog named
 };
 
 }  // namespace orv

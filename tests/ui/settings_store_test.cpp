@@ -144,13 +144,15 @@ TEST_F(QtSettingsStoreTest, AHandEditedFileThatCannotBeWrittenBackIsReplacedBySa
                 QtPlatform p(folder_.string());
                 EXPECT_EQ(p.GetSetting("Orvendal", "Item", "Step", "-"), save == 1 ? "3" : "4") << what;
                 if (whileRunning && save == 1) std::ofstream(File("Orvendal"), std::ios::binary) << c.text;
-                p.SaveSetting("Orvendal", "Item", "RD", std::to_string(save) + ".5");
+                // Each save a text of another length: the settings reader of this process knows a
+                // file by its size and time, and two saves within one clock tick keep the time.
+                p.SaveSetting("Orvendal", "Item", "RD", std::string(static_cast<size_t>(save), '9') + ".5");
                 p.SaveSetting("Orvendal", "Item", "Step", "4");
                 EXPECT_EQ(p.FlushSettings(), "") << what << ", save " << save;
                 EXPECT_EQ(p.TakeSettingsWarning(), "") << what;
             }
             QtPlatform again(folder_.string());
-            EXPECT_EQ(again.GetSetting("Orvendal", "Item", "RD", "-"), "2.5") << what;
+            EXPECT_EQ(again.GetSetting("Orvendal", "Item", "RD", "-"), "99.5") << what;
             EXPECT_EQ(again.GetSetting("Orvendal", "Item", "Step", "-"), "4") << what;
             // Nothing is left beside the file.
             size_t files = 0;

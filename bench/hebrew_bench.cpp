@@ -3,7 +3,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
 #include "foundation/location.h"
-#include "foundation/sun_events.h"
+#include "astro/sun_events.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/festivals.h"
 #include "hebrew/possible_weekdays.h"

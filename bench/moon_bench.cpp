@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "foundation/state.h"
-#include "lunar/moon_position.h"
-#include "lunar/new_moons.h"
+#include "astro/moon_position.h"
+#include "astro/new_moons.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "foundation/seasons.h"
-#include "foundation/solar.h"
+#include "astro/seasons.h"
+#include "astro/solar.h"
 #include "foundation/state.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "foundation/presets.h"
 #include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"
-#include "solar/date_convert_report.h"
-#include "solar/easter_comparison.h"
+#include "almanac/date_convert_report.h"
+#include "almanac/easter_comparison.h"
 #include "solar/symmetry_dates.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/state.h"
-#include "foundation/sun_events.h"
+#include "astro/sun_events.h"
 
 namespace orv {
 namespace {

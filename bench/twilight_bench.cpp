@@ -11,7 +11,7 @@
 #include "foundation/location.h"
 #include "foundation/presets.h"
 #include "foundation/state.h"
-#include "foundation/twilight_report.h"
+#include "almanac/twilight_report.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "foundation/presets.h"
 #include "foundation/state.h"
-#include "hebrew/yerm_era_report.h"
+#include "almanac/yerm_era_report.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace orv {

@@ -8,11 +8,11 @@
 #include "foundation/location.h"
 #include "foundation/numeric.h"
 #include "foundation/presets.h"
-#include "foundation/solar.h"
+#include "astro/solar.h"
 #include "foundation/state.h"
-#include "foundation/time_scales.h"
+#include "astro/time_scales.h"
 #include "foundation/time_zones.h"
-#include "lunar/new_moons.h"
+#include "astro/new_moons.h"
 #include "solar/orthodox.h"
 
 namespace orv {

@@ -6,7 +6,7 @@
 
 #include "foundation/checked.h"
 #include "foundation/numeric.h"
-#include "foundation/time_panel_text.h"
+#include "astro/time_panel_text.h"
 #include "foundation/time_text.h"
 
 namespace orv {

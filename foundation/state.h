@@ -109,7 +109,7 @@ extern ISORecord CurrentISODate;
 // Sun, time scales, equinoxes and solar years.
 // ---------------------------------------------------------------------------------------------
 // While set, Delta T is 0 and universal and dynamical time coincide (the time panel's UseDeltaT
-// check box). Switch it with SetDeltaTDisabled (foundation/time_scales.h), which empties the caches
+// check box). Switch it with SetDeltaTDisabled (astro/time_scales.h), which empties the caches
 // that depend on it.
 extern bool DeltaTDisabled;
 

@@ -2,7 +2,7 @@
 
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
-#include "foundation/solar.h"
+#include "astro/solar.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
 #include "hebrew/arithmetic.h"

@@ -7,17 +7,17 @@
 #include "foundation/location.h"
 #include "foundation/numeric.h"
 #include "foundation/presets.h"
-#include "foundation/seasons.h"
-#include "foundation/solar.h"
+#include "astro/seasons.h"
+#include "astro/solar.h"
 #include "foundation/state.h"
-#include "foundation/sun_events.h"
+#include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "hebrew/festivals.h"
 #include "hebrew/molad.h"
 #include "hebrew/names.h"
-#include "lunar/crescent.h"
-#include "lunar/new_moons.h"
+#include "astro/crescent.h"
+#include "astro/new_moons.h"
 
 namespace orv {
 namespace {

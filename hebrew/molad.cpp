@@ -4,10 +4,10 @@
 
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "foundation/time_scales.h"
+#include "astro/time_scales.h"
 #include "foundation/time_text.h"
 #include "hebrew/arithmetic.h"
-#include "lunar/lunations.h"
+#include "astro/lunations.h"
 
 namespace orv {
 

@@ -8,7 +8,7 @@
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
 #include "foundation/state.h"
-#include "foundation/sun_events.h"
+#include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "hebrew/arithmetic.h"
@@ -18,9 +18,9 @@
 #include "hebrew/report_texts.h"
 #include "hebrew/torah_portion.h"
 #include "hebrew/year_character.h"
-#include "lunar/crescent.h"
-#include "lunar/moon_coordinates.h"
-#include "lunar/new_moons.h"
+#include "astro/crescent.h"
+#include "astro/moon_coordinates.h"
+#include "astro/new_moons.h"
 #include "platform/platform.h"
 
 namespace orv {

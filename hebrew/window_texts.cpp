@@ -2,7 +2,7 @@
 
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "foundation/sun_events.h"
+#include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "hebrew/candles.h"

@@ -3,7 +3,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "foundation/sun_events.h"
+#include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "hebrew/names.h"
 

@@ -6,9 +6,9 @@
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/presets.h"
-#include "foundation/solar.h"
+#include "astro/solar.h"
 #include "foundation/state.h"
-#include "lunar/new_moons.h"
+#include "astro/new_moons.h"
 #include "lunar/oriental_events.h"
 #include "lunar/oriental_names.h"
 

@@ -14,7 +14,7 @@
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "hebrew/excess_fraction.h"
-#include "lunar/lunations.h"
+#include "astro/lunations.h"
 
 namespace orv::lunar {
 namespace {

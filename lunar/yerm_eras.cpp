@@ -18,7 +18,7 @@
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "lunar/lunations.h"
+#include "astro/lunations.h"
 #include "platform/platform.h"
 
 namespace orv::lunar {

@@ -14,10 +14,10 @@
 
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
-#include "foundation/seasons.h"
+#include "astro/seasons.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
-#include "lunar/new_moons.h"
+#include "astro/new_moons.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/value_label.h"
 #include "shell/time_astro.h"

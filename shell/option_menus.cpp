@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "foundation/day_numbering.h"
-#include "foundation/jumps.h"
+#include "almanac/jumps.h"
 #include "foundation/numeric.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"

@@ -14,7 +14,7 @@
 #include "foundation/location.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
-#include "foundation/time_scales.h"
+#include "astro/time_scales.h"
 #include "platform/platform.h"
 #include "shell/calendar_window.h"
 #include "shell/events.h"

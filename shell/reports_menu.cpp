@@ -5,7 +5,7 @@
 #include <QMenu>
 
 #include "foundation/state.h"
-#include "foundation/twilight_report.h"
+#include "almanac/twilight_report.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"

@@ -9,7 +9,7 @@
 #include <QMenu>
 
 #include "foundation/day_numbering.h"
-#include "foundation/equinox_file.h"
+#include "astro/equinox_file.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
 #include "platform/platform.h"

@@ -2,7 +2,7 @@
 // operations through these pointers; a window that does not exist (yet) is nullptr and callers
 // skip it.
 //
-// ADDING A CALENDAR WINDOW (solar/gregorian_window.* is the worked example)
+// ADDING A CALENDAR WINDOW (windows/gregorian_window.* is the worked example)
 //
 // 1. Files: <folder>/<name>_window.h and .cpp for the window class (orvendal_ui), and core files
 //    named for what they compute for every number and text it shows (orvendal_core, tested in

@@ -8,7 +8,7 @@
 
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
-#include "foundation/seasons.h"
+#include "astro/seasons.h"
 #include "foundation/state.h"
 #include "solar/symmetry_observances.h"
 #include "solar/symmetry_rules.h"

@@ -14,7 +14,7 @@
 #include "foundation/numeric.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
-#include "foundation/time_panel_text.h"
+#include "astro/time_panel_text.h"
 #include "foundation/time_text.h"
 #include "support/comma_locale.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/location.h"
 #include "foundation/presets.h"
 #include "foundation/state.h"
-#include "foundation/time_scales.h"
+#include "astro/time_scales.h"
 #include "fixtures/csv_rows.h"
 #include "solar/orthodox.h"
 

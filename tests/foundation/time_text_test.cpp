@@ -4,9 +4,9 @@
 
 #include "foundation/checked.h"
 #include "foundation/numeric.h"
-#include "foundation/seasons.h"
+#include "astro/seasons.h"
 #include "foundation/state.h"
-#include "foundation/time_panel_text.h"
+#include "astro/time_panel_text.h"
 
 namespace orv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
-#include "foundation/solar.h"
+#include "astro/solar.h"
 #include "foundation/state.h"
 
 namespace orv {

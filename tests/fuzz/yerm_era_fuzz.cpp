@@ -26,7 +26,7 @@
 
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "lunar/lunations.h"
+#include "astro/lunations.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "foundation/equinox_file.h"
+#include "astro/equinox_file.h"
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "hebrew/names.h"

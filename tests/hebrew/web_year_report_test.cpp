@@ -12,7 +12,7 @@
 #include "foundation/location.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
-#include "foundation/twilight_report.h"
+#include "almanac/twilight_report.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/festivals.h"
 #include "hebrew/zmanim_report.h"

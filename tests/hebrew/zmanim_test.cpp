@@ -9,7 +9,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/state.h"
-#include "foundation/sun_events.h"
+#include "astro/sun_events.h"
 #include "hebrew/names.h"
 
 namespace orv {

@@ -15,8 +15,8 @@
 #include "foundation/state.h"
 #include "foundation/time_zones.h"
 #include "lunar/astro_events.h"
-#include "lunar/lunar_test_support.h"
-#include "lunar/lunations.h"
+#include "astro/moon_test_support.h"
+#include "astro/lunations.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/report_text.h"
 

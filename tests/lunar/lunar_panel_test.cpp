@@ -10,7 +10,7 @@
 #include "foundation/location.h"
 #include "foundation/state.h"
 #include "lunar/lunar_panel.h"
-#include "lunar/lunar_test_support.h"
+#include "astro/moon_test_support.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace orv::lunar {

@@ -8,7 +8,7 @@
 
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
-#include "foundation/time_scales.h"
+#include "astro/time_scales.h"
 #include "lunar/oriental.h"
 #include "lunar/oriental_names.h"
 #include "oriental_test_support.h"

@@ -18,8 +18,8 @@
 #include "foundation/state.h"
 #include "lunar/lunar_panel.h"
 #include "hebrew/arithmetic.h"
-#include "lunar/lunar_test_support.h"
-#include "lunar/lunations.h"
+#include "astro/moon_test_support.h"
+#include "astro/lunations.h"
 #include "lunar/yerm.h"
 #include "platform/testing/scripted_platform.h"
 

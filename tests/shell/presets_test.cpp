@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/state.h"
-#include "foundation/time_panel_text.h"
+#include "astro/time_panel_text.h"
 
 namespace orv {
 namespace {

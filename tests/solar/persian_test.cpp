@@ -13,7 +13,7 @@
 #include "foundation/presets.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
-#include "foundation/time_scales.h"
+#include "astro/time_scales.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace orv {

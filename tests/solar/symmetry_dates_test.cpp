@@ -7,7 +7,7 @@
 
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
-#include "foundation/seasons.h"
+#include "astro/seasons.h"
 #include "foundation/state.h"
 #include "solar/symmetry_rules.h"
 #include "solar/symmetry_test_support.h"

@@ -16,7 +16,7 @@
 #include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
-#include "lunar/chinese_window.h"
+#include "windows/chinese_window.h"
 #include "lunar/oriental_report.h"
 #include "shell/application.h"
 #include "shell/monthly.h"

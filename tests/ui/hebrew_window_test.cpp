@@ -10,7 +10,7 @@
 #include "foundation/state.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/festivals.h"
-#include "hebrew/hebrew_window.h"
+#include "windows/hebrew_window.h"
 #include "hebrew/molad.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"

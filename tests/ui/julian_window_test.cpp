@@ -15,7 +15,7 @@
 #include "shell/time_astro.h"
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
-#include "solar/julian_window.h"
+#include "windows/julian_window.h"
 #include "ui_test_support.h"
 
 namespace orv {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "foundation/gregorian.h"
-#include "foundation/jumps.h"
+#include "almanac/jumps.h"
 #include "foundation/state.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/molad.h"

@@ -18,7 +18,7 @@
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
 #include "solar/persian.h"
-#include "solar/persian_window.h"
+#include "windows/persian_window.h"
 #include "ui_test_support.h"
 
 namespace orv {

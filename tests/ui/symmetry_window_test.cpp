@@ -24,7 +24,7 @@
 #include "solar/persian.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_rules.h"
-#include "solar/symmetry_window.h"
+#include "windows/symmetry_window.h"
 #include "ui_test_support.h"
 
 namespace orv {

@@ -1,0 +1,162 @@
+#include "astro/sun_events.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "foundation/gregorian.h"
+#include "foundation/location.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
+#include "foundation/time_zones.h"
+
+namespace orv {
+namespace {
+
+class SunEvents : public ::testing::Test {
+protected:
+    void SetUp() override { ResetSharedState(); }
+};
+
+double G(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }
+constexpr double OneMinute = 1.0 / 1440;
+
+// Sunrise, sunset and the three twilights of five places on 24 dates, against an independent
+// ephemeris set to the same conventions (centre of the Sun, no refraction, no elevation).
+TEST_F(SunEvents, AgreeWithAnIndependentEphemerisWithinAMinute) {
+    std::ifstream in(ORV_SOURCE_DIR "/tests/fixtures/sun_events.csv");
+    ASSERT_TRUE(in) << "fixture missing";
+    std::string line;
+    std::getline(in, line);  // header
+    int rows = 0;
+    double worst = 0;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string place, lat, lon, zone, date, event, depression, expected;
+        std::getline(row, place, ',');
+        std::getline(row, lat, ',');
+        std::getline(row, lon, ',');
+        std::getline(row, zone, ',');
+        std::getline(row, date, ',');
+        std::getline(row, event, ',');
+        std::getline(row, depression, ',');
+        std::getline(row, expected, ',');
+        CurrentLocation = MakeLocation(place, place, std::stod(lat), std::stod(lon), 0, std::stod(zone));
+        SunBelowHorizon = std::stod(depression);
+        const double day = std::stod(date);
+        const double alpha = std::stod(depression);
+        double got = 0;
+        if (event == "sunrise") {
+            got = Sunrise(day);
+        } else if (event == "sunset") {
+            got = Sunset(day);
+        } else if (event.find("dawn") != std::string::npos) {
+            got = Dawn(day + 0.6, alpha);
+        } else {
+            got = Dusk(day + 0.2, alpha);
+        }
+        const double diff = std::fabs(got - std::stod(expected));
+        worst = std::fmax(worst, diff);
+        EXPECT_LT(diff, OneMinute) << place << " " << date << " " << event;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 960);
+    RecordProperty("worst_seconds", std::to_string(worst * 86400));
+}
+
+TEST_F(SunEvents, PolarDayAndNight) {
+    CurrentLocation = MakeLocation("North", "80 N", 80, 15, 0, 1.0);
+    const double december = G(2023, 12, 15);
+    EXPECT_EQ(Sunrise(december), Never);
+    EXPECT_EQ(Sunset(december), Never);
+    EXPECT_EQ(DaytimeTemporalHour(december), Never);
+    EXPECT_EQ(NighttimeTemporalHour(december), Never);
+    EXPECT_EQ(SunriseAzimuth(december, false), Never);
+    EXPECT_NEAR(Midday(december), december + 0.5, 0.02);
+    EXPECT_NEAR(Midnight(december), december, 0.02);
+    const double june = G(2023, 6, 15);
+    EXPECT_EQ(Sunrise(june), Never);  // midnight sun
+    EXPECT_EQ(Sunset(june), Never);
+    EXPECT_NEAR(SolarAltitude(june + 0.5), 90 - 80 + 23.3, 0.2);  // noon altitude
+    EXPECT_NEAR(SolarAltitude(december + 0.5), 90 - 80 - 23.3, 0.2);
+
+    CurrentLocation = MakeLocation("Sixty", "60 N", 60, 10, 0, 1.0);
+    const double midsummer = G(2023, 6, 21);
+    EXPECT_EQ(Dawn(midsummer, 18), Never);  // no astronomical twilight
+    EXPECT_EQ(Dusk(midsummer, 18), Never);
+    EXPECT_NE(Sunrise(midsummer), Never);
+    EXPECT_NE(Sunset(midsummer), Never);
+}
+
+// Days close to the edge of polar day, where the search has the most to do: every answer is
+// either Never or a moment of the asked day, and no search runs away.
+TEST_F(SunEvents, SearchesNearPolarLimitsStayBounded) {
+    for (double lat : {65.5, 66.3, 66.6, 67.0, -66.5, 72.0}) {
+        CurrentLocation = MakeLocation("P", "P", lat, 25, 0, 2.0);
+        for (double d = G(2023, 5, 1); d < G(2023, 8, 15); d += 3) {
+            for (double alpha : {SunBelowHorizon, 6.0, 12.0, 18.0, -5.0}) {
+                const double rise = Dawn(d, alpha), set = Dusk(d, alpha);
+                if (rise != Never) {
+                    EXPECT_NEAR(rise, d + 0.5, 0.75) << lat << " " << d << " " << alpha;
+                }
+                if (set != Never) {
+                    EXPECT_NEAR(set, d + 0.5, 0.75) << lat << " " << d << " " << alpha;
+                }
+                EXPECT_TRUE(std::isfinite(rise) && std::isfinite(set));
+            }
+        }
+    }
+}
+
+TEST_F(SunEvents, TemporalHoursAndNoon) {
+    CurrentLocation = MakeLocation("Jerusalem", "Jerusalem, Israel", 31.7778, 35.2344, 0, 2.0);
+    const double d = G(2023, 3, 20);  // near the equinox: days and nights of about twelve hours
+    EXPECT_NEAR(DaytimeTemporalHour(d) * 24, 1.01, 0.02);
+    EXPECT_NEAR(NighttimeTemporalHour(d) * 24, 0.99, 0.02);
+    EXPECT_DOUBLE_EQ(DaytimeTemporalHour(d), (Sunset(d) - Sunrise(d)) / 12);
+    EXPECT_DOUBLE_EQ(NighttimeTemporalHour(d), (Sunrise(d + 1) - Sunset(d)) / 12);
+    // Apparent noon lies halfway between sunrise and sunset, and the Sun is then highest.
+    EXPECT_NEAR(Midday(d), (Sunrise(d) + Sunset(d)) / 2, 1.0 / 1440);
+    EXPECT_NEAR(Midnight(d + 1) - Midnight(d), 1, 1.0 / 1440);
+    const double apparentNoon = d + 0.5;
+    EXPECT_GT(SolarAltitude(apparentNoon), SolarAltitude(apparentNoon - 0.01));
+    EXPECT_GT(SolarAltitude(apparentNoon), SolarAltitude(apparentNoon + 0.01));
+    EXPECT_NEAR(SolarAltitude(apparentNoon), 90 - 31.7778, 0.5);
+}
+
+TEST_F(SunEvents, MomentDiffPassesNeverOn) {
+    EXPECT_EQ(MomentDiff(Never, 3), Never);
+    EXPECT_EQ(MomentDiff(3, Never), Never);
+    EXPECT_EQ(MomentDiff(5, 3), 2);
+}
+
+TEST_F(SunEvents, HorizonDip) {
+    struct Case { double elevation, dip; };
+    const Case cases[] = {{0, 0}, {-20, 0}, {100, 0.32}, {1000, 1.02}};
+    for (const auto& c : cases) {
+        CurrentLocation = MakeLocation("x", "x", 0, 0, c.elevation);
+        EXPECT_NEAR(HorizonDip(), c.dip, 0.005) << c.elevation;
+    }
+}
+
+TEST_F(SunEvents, RisingAndSettingAzimuths) {
+    CurrentLocation = MakeLocation("NY", "New York", 40.7128, -74.006, 0, -5.0);
+    for (bool apparent : {false, true}) {
+        const double summer = SunriseAzimuth(G(2023, 6, 21), apparent);
+        const double winter = SunriseAzimuth(G(2023, 12, 21), apparent);
+        EXPECT_NEAR(summer, 58, 1.5) << apparent;  // north of east
+        EXPECT_NEAR(winter, 122, 1.5) << apparent;
+        const double set = SunriseSunsetAzimuth(G(2023, 6, 21), apparent, false);
+        EXPECT_NEAR(set, 360 - summer, 0.1) << apparent;  // mirrored about the meridian
+        EXPECT_GT(set, 270);
+    }
+    // At the equinox the Sun rises almost due east.
+    EXPECT_NEAR(SunriseAzimuth(G(2023, 3, 20), false), 90, 1);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,162 @@
+#include "windows/persian_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <utility>
+
+#include "foundation/clipboard.h"
+#include "foundation/colors.h"
+#include "foundation/holidays.h"
+#include "foundation/numeric.h"
+#include "foundation/preferences_store.h"
+#include "foundation/state.h"
+#include "shell/orvendal_mdi.h"
+#include "shell/qt_text.h"
+#include "shell/value_label.h"
+
+namespace orv {
+namespace {
+
+const bool kRegistered =
+    RegisterWindow({"Persian", &WindowRegistry::persian, [](OrvendalMDI* mdi) { return new Persian(mdi); }});
+
+}  // namespace
+
+// ---- The month grid's view -------------------------------------------------------------------
+
+ViewDate PersianView::GetDate() {
+    const persian::PersianRecord& r = window_.DayRecord();
+    const auto column = static_cast<int16_t>(persian::PersianWeekdayNum(r.Fixed - r.Day + 1));
+    return {r.Year, r.Month, r.Day, r.MonthLength, column};
+}
+
+double PersianView::ToFixed(int32_t year, int16_t month, int16_t day) { return persian::PersianToFixed(year, month, day); }
+
+YearSpan PersianView::Years(bool) {
+    const std::array<double, 3> key{static_cast<double>(MinFixedDay), static_cast<double>(MaxFixedDay),
+                                    DeltaTDisabled ? 1.0 : 0.0};
+    if (yearsKey_ != key) {
+        years_ = {persian::FixedToPersianYear(MinFixedDay), persian::FixedToPersianYear(MaxFixedDay)};
+        yearsKey_ = key;
+    }
+    return years_;
+}
+
+void PersianView::SetMonthNames(QComboBox* list, int32_t) {
+    {
+        const QSignalBlocker block(list);
+        for (const std::string& name : persian::PersianMonthNames) list->addItem(Q(name));
+        list->setCurrentIndex(-1);
+    }
+    SelectMonthByProgram(list, window_.DayRecord().Month - 1);
+}
+
+void PersianView::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
+    for (size_t i = 0; i < 7; ++i) {
+        full[i] = persian::PersianWeekdayNames[i];
+        abbrev[i] = persian::PersianWeekdayAbbrevs[i];
+    }
+}
+
+std::array<int32_t, 2> PersianView::Colors(bool) const {
+    const ValueLabel* label = window_.thePersianDate();
+    return {label->BackColor(), label->ForeColor()};
+}
+
+// ---- The window --------------------------------------------------------------------------------
+
+Persian::Persian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Persian", persian::kPersianCaption) {
+    thePersianDate_ = AddValueLabel("ThePersianDate", "Persian date");
+    leapCheckbox_ = new QCheckBox("Leap", this);
+    leapCheckbox_->setObjectName("LeapCheckbox");
+    leapCheckbox_->setToolTip("If checkmarked, indicates that the displayed year is a leap year (read only)");
+    connect(leapCheckbox_, &QCheckBox::clicked, this, [this] { LeapCheckbox_Click(); });
+    info_ = new QPushButton("info", this);
+    info_->setObjectName("Info");
+    info_->setToolTip("Click here for Persian Calendar information");
+    connect(info_, &QPushButton::clicked, this, [this] { Info_Click(); });
+    QLineEdit* dummy = AddFocusSink();
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(thePersianDate_, 0, 0, 1, 2);
+    grid->addWidget(leapCheckbox_, 1, 0);
+    grid->addWidget(info_, 1, 1);
+    grid->addWidget(dummy, 2, 0);
+
+    // The start-up colours until the preferences give theirs.
+    SetColor(10220253, true);
+    SetColor(0, false);
+    SetEventColorLabel(EventColorLabel::ThePersianDate, thePersianDate_);
+    Monthly::RegisterView(Monthly::PersianOwner, &view_);
+}
+
+Persian::~Persian() {
+    Monthly::RegisterView(Monthly::PersianOwner, nullptr);
+    SetEventColorLabel(EventColorLabel::ThePersianDate, nullptr);
+}
+
+void Persian::Keep(persian::PersianRecord record) {
+    record_ = std::move(record);
+    recordKept_ = true;
+    recordEpoch_ = GregorianEpoch;
+    recordDeltaTOff_ = DeltaTDisabled;
+}
+
+const persian::PersianRecord& Persian::DayRecord() {
+    // A record made under another day numbering or Delta T setting holds another day.
+    if (!recordKept_ || record_.Fixed != Floor(CurrentMoment) || recordEpoch_ != GregorianEpoch ||
+        recordDeltaTOff_ != DeltaTDisabled)
+        Keep(persian::FixedToPersianRecord(CurrentMoment, false));
+    return record_;
+}
+
+void Persian::Update() {
+    if (SuspendUpdates > 0) return;
+    // The conversion posts the day's festivals and the equinox.
+    Keep(persian::FixedToPersianRecord(CurrentMoment, true));
+    if (reservedYear_ != record_.Year) {
+        // The widest date of the year, every weekday with every month, so that the window keeps
+        // its width from day to day.
+        reservedYear_ = record_.Year;
+        std::vector<std::string> dates;
+        persian::PersianRecord r = record_;
+        r.Day = 28;
+        for (r.Weekday = 0; r.Weekday < 7; ++r.Weekday)
+            for (r.Month = 1; r.Month <= 12; ++r.Month) dates.push_back(persian::PersianDateCaption(r));
+        ReserveWidth(thePersianDate_, dates);
+    }
+    thePersianDate_->setText(Q(persian::PersianDateCaption(record_)));
+    leapCheckbox_->setChecked(record_.IsLeap);
+}
+
+void Persian::LeapCheckbox_Click() {
+    // Read only: the box shows the year, the user cannot change it.
+    leapCheckbox_->setChecked(recordKept_ && record_.IsLeap);
+}
+
+void Persian::PickBackgroundColor() { PickColor(*thePersianDate_, true); }
+
+void Persian::PickForegroundColor() { PickColor(*thePersianDate_, false); }
+
+void Persian::SetColor(int32_t theColor, bool background) { thePersianDate_->SetColor(background, theColor); }
+
+void Persian::LoadPrefs() {
+    SetColor(KeptColor("PBC"), true);
+    SetColor(KeptColor("PFC"), false);
+}
+
+void Persian::SavePrefs() {
+    KeepValue("Color", "PBC", IntSettingText(thePersianDate_->BackColor()));
+    KeepValue("Color", "PFC", IntSettingText(thePersianDate_->ForeColor()));
+}
+
+void Persian::Info_Click() { AskCopyToClipboard(persian::PersianInfoText(), persian::kPersianInfoTitle); }
+
+void Persian::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
+
+}  // namespace orv

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/numeric.h"
+#include "astro/apparent_time.h"
 #include "astro/solar.h"
 #include "foundation/state.h"
 #include "foundation/time_zones.h"

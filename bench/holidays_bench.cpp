@@ -3,7 +3,7 @@
 
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
-#include "foundation/holidays.h"
+#include "solar/gregorian_holidays.h"
 #include "foundation/state.h"
 #include "solar/julian.h"
 #include "solar/orthodox.h"

@@ -4,7 +4,7 @@
 #include "foundation/distance.h"
 #include "astro/equinox_file.h"
 #include "foundation/gregorian.h"
-#include "foundation/holidays.h"
+#include "solar/gregorian_holidays.h"
 #include "foundation/numeric.h"
 #include "astro/seasons.h"
 #include "foundation/shell_hooks.h"
@@ -258,6 +258,7 @@ void ResetSharedState() {
     MapServerIndex = 1;
     for (size_t k = 0; k < MapServerHosts.size(); ++k) MapServerHosts[k] = DefaultMapServerHosts[k];
     ResetHebrewArithmeticState();
+    InstallHebrewLinks();
     ResetHebrewDayEvents();
     ResetYearCharacterMemo();
 

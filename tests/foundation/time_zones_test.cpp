@@ -4,6 +4,7 @@
 
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
+#include "astro/apparent_time.h"
 #include "astro/solar.h"
 #include "foundation/state.h"
 

@@ -1,15 +1,7 @@
 #include "foundation/holidays.h"
 
-#include <climits>
-
-#include "foundation/checked.h"
-#include "foundation/day_numbering.h"
 #include "foundation/events_model.h"
-#include "foundation/location.h"
 #include "foundation/numeric.h"
-#include "foundation/presets.h"
-#include "foundation/state.h"
-#include "foundation/time_zones.h"
 
 namespace orv {
 

@@ -42,6 +42,7 @@
 //      Monthly views renamed by the window: Windows().monthly->ChangeCalendarName(entry, name).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -83,6 +84,10 @@ struct WindowRegistry {
     RefreshedWindow* chinese = nullptr;
     RefreshedWindow* hebrew = nullptr;
     RefreshedWindow* monthly = nullptr;
+
+    // Posts a lunar event (a universal-time moment and its lunar::LunarEventType) to the lunar
+    // window's events; set while that window exists. The mean lunar apsis jumps post theirs here.
+    std::function<void(double utMoment, int32_t eventType)> lunarEvent;
 };
 
 WindowRegistry& Windows();

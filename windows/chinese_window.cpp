@@ -58,7 +58,9 @@ ViewDate WindowView<Chinese>::GetDate() {
 }
 
 template <>
-double WindowView<Chinese>::ToFixed(int32_t year, int16_t month, int16_t day) { return oriental::GridToFixed(year, month, day); }
+double WindowView<Chinese>::ToFixed(int32_t year, int16_t month, int16_t day) {
+    return oriental::GridToFixed(year, month, day);
+}
 
 template <>
 YearSpan WindowView<Chinese>::Years(bool) {

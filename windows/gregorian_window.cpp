@@ -37,7 +37,9 @@ template <>
 ViewDate WindowView<const Gregorian>::GetDate() { return GregorianViewDate(CurrentMoment); }
 
 template <>
-double WindowView<const Gregorian>::ToFixed(int32_t year, int16_t month, int16_t day) { return GregorianViewToFixed(year, month, day); }
+double WindowView<const Gregorian>::ToFixed(int32_t year, int16_t month, int16_t day) {
+    return GregorianViewToFixed(year, month, day);
+}
 
 template <>
 void WindowView<const Gregorian>::SetMonthNames(QComboBox* list, int32_t) {
@@ -68,7 +70,9 @@ YearSpan WindowView<const Gregorian>::Years(bool alt) {
 }
 
 template <>
-double WindowViewWithAlt<const Gregorian>::ToFixedAlt(int32_t year, int16_t month, int16_t day) { return ISOViewToFixed(year, month, day); }
+double WindowViewWithAlt<const Gregorian>::ToFixedAlt(int32_t year, int16_t month, int16_t day) {
+    return ISOViewToFixed(year, month, day);
+}
 
 template <>
 void WindowViewWithAlt<const Gregorian>::SetMonthNamesAlt(QComboBox* list) {
@@ -81,7 +85,8 @@ void WindowViewWithAlt<const Gregorian>::SetMonthNamesAlt(QComboBox* list) {
 }
 
 template <>
-void WindowViewWithAlt<const Gregorian>::SetDayNamesAlt(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
+void WindowViewWithAlt<const Gregorian>::SetDayNamesAlt(std::array<std::string, 7>& full,
+                                                        std::array<std::string, 7>& abbrev) {
     // The columns run from Monday to Sunday.
     for (size_t i = 0; i < 7; ++i) {
         full[i] = WeekdayNames[i + 1];

@@ -105,10 +105,14 @@ ViewDate WindowView<const Hebrew>::GetDate() {
 }
 
 template <>
-double WindowView<const Hebrew>::ToFixed(int32_t year, int16_t month, int16_t day) { return hebrew::ToFixed(year, month, day); }
+double WindowView<const Hebrew>::ToFixed(int32_t year, int16_t month, int16_t day) {
+    return hebrew::ToFixed(year, month, day);
+}
 
 template <>
-YearSpan WindowView<const Hebrew>::Years(bool) { return {FixedToHebrewYear(MinFixedDay), FixedToHebrewYear(MaxFixedDay)}; }
+YearSpan WindowView<const Hebrew>::Years(bool) {
+    return {FixedToHebrewYear(MinFixedDay), FixedToHebrewYear(MaxFixedDay)};
+}
 
 template <>
 void WindowView<const Hebrew>::SetMonthNames(QComboBox* list, int32_t year) {

@@ -79,7 +79,9 @@ ViewDate WindowView<Julian>::GetDate() {
 }
 
 template <>
-ViewDate WindowViewWithAlt<Julian>::GetDateAlt() { return ViewDateOf(FixedToJulian(CurrentMoment, false, false), false); }
+ViewDate WindowViewWithAlt<Julian>::GetDateAlt() {
+    return ViewDateOf(FixedToJulian(CurrentMoment, false, false), false);
+}
 
 template <>
 YearSpan WindowView<Julian>::Years(bool alt) {

@@ -37,7 +37,9 @@ ViewDate WindowView<Persian>::GetDate() {
 }
 
 template <>
-double WindowView<Persian>::ToFixed(int32_t year, int16_t month, int16_t day) { return persian::PersianToFixed(year, month, day); }
+double WindowView<Persian>::ToFixed(int32_t year, int16_t month, int16_t day) {
+    return persian::PersianToFixed(year, month, day);
+}
 
 template <>
 YearSpan WindowView<Persian>::Years(bool) {

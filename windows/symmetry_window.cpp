@@ -69,7 +69,9 @@ template <>
 ViewDate WindowView<const Symmetry>::GetDate() { return SymmetryViewDate(); }
 
 template <>
-double WindowView<const Symmetry>::ToFixed(int32_t year, int16_t month, int16_t day) { return SymmetryViewToFixed(year, month, day); }
+double WindowView<const Symmetry>::ToFixed(int32_t year, int16_t month, int16_t day) {
+    return SymmetryViewToFixed(year, month, day);
+}
 
 template <>
 YearSpan WindowView<const Symmetry>::Years(bool) { return {FixedToSymYear(MinFixedDay), FixedToSymYear(MaxFixedDay)}; }

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "foundation/colors.h"
 #include "foundation/preferences_store.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
@@ -32,6 +33,12 @@ CalendarWindow::CalendarWindow(OrvendalMDI* mdi, const char* name, const char* c
 
 CalendarWindow::~CalendarWindow() {
     if (slot_ && Windows().*slot_ == this) Windows().*slot_ = nullptr;
+}
+
+void CalendarWindow::PickSampleColor(bool background) {
+    if (!colorSample_) return;
+    PickColor(*colorSample_, background);
+    if (HasSetColor()) SetColor(colorSample_->Color(background), background);
 }
 
 ValueLabel* CalendarWindow::AddValueLabel(const char* name, const char* toolTip) {

@@ -33,10 +33,19 @@ public:
     // The information box of a double-click on the window's background.
     virtual void InfoBox() {}
 
+    // The colour items pick the colours of the window's colour sample (see SetColorSample) and,
+    // unless HasSetColor is false, spread them over the window with SetColor.
+    void PickBackgroundColor() override { PickSampleColor(true); }
+    void PickForegroundColor() override { PickSampleColor(false); }
+    // A window whose picks change only its sample keeps this SetColor, which does nothing.
+    void SetColor(int32_t, bool) override {}
+
     // The Window-menu item that shows and hides the window; empty when it has none.
     QString menuItem() const { return menuItem_; }
 
 protected:
+    // The label whose colours the colour items pick: the window's date label.
+    void SetColorSample(ValueLabel* label) { colorSample_ = label; }
     // A value label: a click copies its value with its description (its tooltip), a double-click
     // and the right mouse button pick the window's colours.
     ValueLabel* AddValueLabel(const char* name, const char* toolTip);
@@ -57,7 +66,10 @@ protected:
     OrvendalMDI* mdi_;
 
 private:
+    void PickSampleColor(bool background);
+
     QString menuItem_;
+    ValueLabel* colorSample_ = nullptr;
     RefreshedWindow* WindowRegistry::*slot_ = nullptr;
     QLineEdit* dummy_ = nullptr;
 };

@@ -10,7 +10,6 @@
 #include "foundation/state.h"
 #include "foundation/time_zones.h"
 #include "lunar/lunar_panel.h"
-#include "windows/lunar_window.h"
 #include "astro/lunations.h"
 #include "astro/new_moons.h"
 #include "platform/platform.h"
@@ -265,8 +264,8 @@ void OrvendalMDI::RunJump(int index, int dir) {
             store(MeanLunarApsisJump(cm, dir, index == 11));
             Refresh();
             platform().PumpEvents();
-            if (auto* lunarWindow = dynamic_cast<Lunar*>(Windows().lunar))
-                lunarWindow->LunarEvent(CurrentMoment, index == 11 ? lunar::kMeanPerigee : lunar::kMeanApogee, true);
+            if (Windows().lunarEvent)
+                Windows().lunarEvent(CurrentMoment, index == 11 ? lunar::kMeanPerigee : lunar::kMeanApogee);
             break;
         case 19: store(YearStartJump(cm, dir, YearStart::RotationAdjusted)); break;
         case 20: store(YearStartJump(cm, dir, YearStart::MeanOrbital)); break;

@@ -55,6 +55,38 @@ public:
     virtual std::array<int32_t, 2> Colors(bool alt) const = 0;
 };
 
+// The month grid's view of a calendar window: the window's records give its dates and its date
+// label the view's colours. The window's own file defines these members for its Window, as
+//     template <>
+//     ViewDate WindowView<const Hebrew>::GetDate() { ... }
+// and a view with more to it (an alternative, a month list that takes the year) derives from this.
+template <class Window>
+class WindowView : public CalendarView {
+public:
+    explicit WindowView(Window& window) : window_(window) {}
+    ViewDate GetDate() override;
+    double ToFixed(int32_t year, int16_t month, int16_t day) override;
+    void SetMonthNames(QComboBox* list, int32_t year) override;
+    void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
+    YearSpan Years(bool alt) override;
+    std::array<int32_t, 2> Colors(bool alt) const override;
+
+protected:
+    Window& window_;
+};
+
+// A window's view with an alternative view of the same days (the ISO weeks of the Gregorian
+// window, the Roman dates of the Julian one); defined like WindowView's members.
+template <class Window>
+class WindowViewWithAlt : public WindowView<Window> {
+public:
+    using WindowView<Window>::WindowView;
+    ViewDate GetDateAlt() override;
+    double ToFixedAlt(int32_t year, int16_t month, int16_t day) override;
+    void SetMonthNamesAlt(QComboBox* list) override;
+    void SetDayNamesAlt(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
+};
+
 // Selects entry `index` of a month list as the program, counting the selection in
 // IgnoreMonthClicks when it changes the selection (so the list's handler skips it).
 void SelectMonthByProgram(QComboBox* list, int index);

@@ -4,25 +4,32 @@
 //
 // ADDING A CALENDAR WINDOW (windows/gregorian_window.* is the worked example)
 //
-// 1. Files: <folder>/<name>_window.h and .cpp for the window class (orvendal_ui), and core files
-//    named for what they compute for every number and text it shows (orvendal_core, tested in
-//    tests/<folder>/). Add them to <folder>/CMakeLists.txt:
-//        target_sources(orvendal_ui PRIVATE julian_window.cpp)
+// 1. Files: windows/<name>_window.h and .cpp for the window class (orvendal_ui), added to the
+//    list in windows/CMakeLists.txt; core files named for what they compute for every number and
+//    text it shows go in the folder of their subsystem (solar/, hebrew/, lunar/, ...: orvendal_core,
+//    in that folder's CMakeLists.txt), tested in tests/<folder>/; the window's own tests go in
+//    tests/ui/<name>_window_test.cpp. A window file may include any folder below windows/, and
+//    nothing below windows/ includes a window file (scripts/check_includes names such an include):
+//    what the shell asks of a window, the window hands it, as in step 4.
 //    Nothing else in shell/ changes: the Window-menu item, its toggle, its ShowHide...Stuff group
 //    and the refresh-pass slot already exist for every window the program has.
 //
 // 2. The class derives from CalendarWindow (shell/calendar_window.h), which gives it the frame in
 //    the main window, the close box (it runs exactly what unchecking the Window-menu item runs),
 //    key presses handed to the time panel, ColorPicking(true) on activation, the focus sink
-//    AddFocusSink() and value labels AddValueLabel(). It overrides:
+//    AddFocusSink(), value labels AddValueLabel() and the colour items: they pick the colours of
+//    the label named with SetColorSample() and spread them with SetColor(). It overrides:
 //      Update()                 the refresh entry: return while SuspendUpdates > 0, fill the labels,
 //                               post the day's events with EventsAdd (or AddDayEvent);
-//      PickBackgroundColor(), PickForegroundColor(), SetColor()   its colours (PanelColors);
+//      SetColor()               spreads a picked colour over its labels (a window whose picks
+//                               change only the sample says so with HasSetColor() false instead);
 //      InfoBox()                the background double-click (usually the info button's box);
 //      LoadPrefs(), SavePrefs() its own preference keys: LoadPrefs runs at the end of the preference
 //                               loader and reads the checked values with KeptValue (colours with
 //                               SetColor); SavePrefs runs first in the writer and hands its live
 //                               values to KeepValue, which the writer then saves.
+//    Its month-grid view is a WindowView<Window> (shell/monthly.h; WindowViewWithAlt for a view
+//    with an alternative), whose members the window's .cpp defines for its own Window.
 //
 // 3. Registration, one statement at namespace scope of the window's .cpp (the name is the class
 //    and object name start-up loads it by, which also names its Window-menu item through
@@ -40,8 +47,11 @@
 //          (the jump only moves CurrentMoment; the menu refreshes). Items of a ShowHide...Stuff group
 //          are enabled only while the window is shown; the others as soon as they are connected.
 //      Monthly views renamed by the window: Windows().monthly->ChangeCalendarName(entry, name).
+//      Windows().lunarEvent = [this](...) { ... };   an operation the shell calls on the window,
+//          set here and cleared in the destructor (the lunar window's, for the apsis jumps).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -83,6 +93,10 @@ struct WindowRegistry {
     RefreshedWindow* chinese = nullptr;
     RefreshedWindow* hebrew = nullptr;
     RefreshedWindow* monthly = nullptr;
+
+    // Posts a lunar event (a universal-time moment and its lunar::LunarEventType) to the lunar
+    // window's events; set while that window exists. The mean lunar apsis jumps post theirs here.
+    std::function<void(double utMoment, int32_t eventType)> lunarEvent;
 };
 
 WindowRegistry& Windows();

@@ -50,25 +50,31 @@ QLabel* Caption(const char* name, const char* text, QWidget* parent) {
 
 // ---- The month grid's view ---------------------------------------------------------------------
 
-ViewDate OrientView::GetDate() {
+template <>
+ViewDate WindowView<Chinese>::GetDate() {
     oriental::OrientRecord& r = window_.record();
     if (Floor(CurrentMoment) != r.FixedDay || r.Month == 0) r = oriental::FixedToOrient(CurrentMoment, false);
     return oriental::GridDate(r);
 }
 
-double OrientView::ToFixed(int32_t year, int16_t month, int16_t day) { return oriental::GridToFixed(year, month, day); }
-
-YearSpan OrientView::Years(bool) {
-    const std::array<double, 3> key{static_cast<double>(MinFixedDay), static_cast<double>(MaxFixedDay),
-                                    static_cast<double>(OrientVariant)};
-    if (yearsKey_ != key) {
-        years_ = {oriental::GridYearOf(MinFixedDay), oriental::GridYearOf(MaxFixedDay)};
-        yearsKey_ = key;
-    }
-    return years_;
+template <>
+double WindowView<Chinese>::ToFixed(int32_t year, int16_t month, int16_t day) {
+    return oriental::GridToFixed(year, month, day);
 }
 
-void OrientView::SetMonthNames(QComboBox* list, int32_t year) {
+template <>
+YearSpan WindowView<Chinese>::Years(bool) {
+    const std::array<double, 3> key{static_cast<double>(MinFixedDay), static_cast<double>(MaxFixedDay),
+                                    static_cast<double>(OrientVariant)};
+    if (window_.gridYearsKey_ != key) {
+        window_.gridYears_ = {oriental::GridYearOf(MinFixedDay), oriental::GridYearOf(MaxFixedDay)};
+        window_.gridYearsKey_ = key;
+    }
+    return window_.gridYears_;
+}
+
+template <>
+void WindowView<Chinese>::SetMonthNames(QComboBox* list, int32_t year) {
     const QSignalBlocker block(list);
     list->clear();
     for (const std::string& name : oriental::GridMonthNames(year)) list->addItem(Q(name));
@@ -76,11 +82,13 @@ void OrientView::SetMonthNames(QComboBox* list, int32_t year) {
     ++IgnoreMonthClicks;
 }
 
-void OrientView::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
+template <>
+void WindowView<Chinese>::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
     oriental::GridDayNames(full, abbrev);
 }
 
-std::array<int32_t, 2> OrientView::Colors(bool) const {
+template <>
+std::array<int32_t, 2> WindowView<Chinese>::Colors(bool) const {
     const ValueLabel* label = window_.theOrientDate();
     return {label->BackColor(), label->ForeColor()};
 }
@@ -97,6 +105,7 @@ Chinese::Chinese(OrvendalMDI* mdi) : CalendarWindow(mdi, "Chinese", "Chinese") {
     useEnglish_->setChecked(OrientUseEnglish);
 
     theOrientDate_ = AddValueLabel("TheOrientDate", "Chinese date");
+    SetColorSample(theOrientDate_);
     auto* yearLabel = Caption("OrientalYearLabel", "Year:", this);
     orientalYear_ = AddValueLabel("OrientalYear", "The oriental year number since traditional epoch");
     auto* westLabel = Caption("Label4", "Western Year:", this);
@@ -274,16 +283,6 @@ void Chinese::JumpNewYear(int16_t plusOrMinus) { CurrentMoment = oriental::NewYe
 
 void Chinese::ReportEvents(int16_t with60dayCycle) {
     oriental::ReportEvents(record_, with60dayCycle, {SymWindowTitle(), &FixedToSymShortDate});
-}
-
-void Chinese::PickBackgroundColor() {
-    PickColor(*theOrientDate_, true);
-    SetColor(theOrientDate_->BackColor(), true);
-}
-
-void Chinese::PickForegroundColor() {
-    PickColor(*theOrientDate_, false);
-    SetColor(theOrientDate_->ForeColor(), false);
 }
 
 void Chinese::SetColor(int32_t theColor, bool background) {

@@ -21,23 +21,10 @@ namespace orv {
 class Chinese;
 
 // The month grid's oriental view.
-class OrientView : public CalendarView {
+class OrientView : public WindowView<Chinese> {
 public:
-    explicit OrientView(Chinese& window) : window_(window) {}
-    ViewDate GetDate() override;
-    double ToFixed(int32_t year, int16_t month, int16_t day) override;
-    void SetMonthNames(QComboBox* list, int32_t year) override;
+    using WindowView::WindowView;
     bool MonthNamesTakeYear() const override { return true; }
-    void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
-    YearSpan Years(bool alt) override;
-    std::array<int32_t, 2> Colors(bool alt) const override;
-
-private:
-    Chinese& window_;
-    // The years last found, for the limits and the variant they were found under: each takes a
-    // year's new moons and solar terms.
-    YearSpan years_;
-    std::optional<std::array<double, 3>> yearsKey_;
 };
 
 class Chinese : public CalendarWindow {
@@ -47,8 +34,6 @@ public:
     ~Chinese() override;
 
     void Update() override;
-    void PickBackgroundColor() override;
-    void PickForegroundColor() override;
     void SetColor(int32_t theColor, bool background) override;
     void LoadPrefs() override;
     void SavePrefs() override;
@@ -68,6 +53,8 @@ public:
     QCheckBox* useEnglish() const { return useEnglish_; }
 
 private:
+    friend WindowView<Chinese>;
+
     void SetOrientCaptions();
     void SetLeapBox(QCheckBox* box, bool value);
     void CopyMidnightLongitude();
@@ -91,6 +78,10 @@ private:
     ValueLabel* timeZoneLabel_;
     ValueLabel* sLatMidnight_;
     OrientView view_{*this};
+    // The month grid's years last found, for the limits and the variant they were found under:
+    // each takes a year's new moons and solar terms.
+    YearSpan gridYears_;
+    std::optional<std::array<double, 3>> gridYearsKey_;
 };
 
 }  // namespace orv

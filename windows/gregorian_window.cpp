@@ -33,11 +33,16 @@ const bool kRegistered = RegisterWindow(
 
 // ---- The month grid's views ------------------------------------------------------------------
 
-ViewDate GregorianView::GetDate() { return GregorianViewDate(CurrentMoment); }
+template <>
+ViewDate WindowView<const Gregorian>::GetDate() { return GregorianViewDate(CurrentMoment); }
 
-double GregorianView::ToFixed(int32_t year, int16_t month, int16_t day) { return GregorianViewToFixed(year, month, day); }
+template <>
+double WindowView<const Gregorian>::ToFixed(int32_t year, int16_t month, int16_t day) {
+    return GregorianViewToFixed(year, month, day);
+}
 
-void GregorianView::SetMonthNames(QComboBox* list, int32_t) {
+template <>
+void WindowView<const Gregorian>::SetMonthNames(QComboBox* list, int32_t) {
     {
         const QSignalBlocker block(list);
         for (int m = 1; m <= 12; ++m) list->addItem(Q(GregorianMonths[static_cast<size_t>(m)]));
@@ -46,7 +51,8 @@ void GregorianView::SetMonthNames(QComboBox* list, int32_t) {
     SelectMonthByProgram(list, GetDate().month - 1);
 }
 
-void GregorianView::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
+template <>
+void WindowView<const Gregorian>::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
     // The columns start on Sunday.
     for (size_t i = 0; i < 7; ++i) {
         full[i] = WeekdayNames[i];
@@ -54,16 +60,22 @@ void GregorianView::SetDayNames(std::array<std::string, 7>& full, std::array<std
     }
 }
 
-ViewDate GregorianView::GetDateAlt() { return ISOViewDate(CurrentMoment); }
+template <>
+ViewDate WindowViewWithAlt<const Gregorian>::GetDateAlt() { return ISOViewDate(CurrentMoment); }
 
-YearSpan GregorianView::Years(bool alt) {
+template <>
+YearSpan WindowView<const Gregorian>::Years(bool alt) {
     const auto year = [alt](double day) { return (alt ? ISOViewDate(day) : GregorianViewDate(day)).year; };
     return {year(MinFixedDay), year(MaxFixedDay)};
 }
 
-double GregorianView::ToFixedAlt(int32_t year, int16_t month, int16_t day) { return ISOViewToFixed(year, month, day); }
+template <>
+double WindowViewWithAlt<const Gregorian>::ToFixedAlt(int32_t year, int16_t month, int16_t day) {
+    return ISOViewToFixed(year, month, day);
+}
 
-void GregorianView::SetMonthNamesAlt(QComboBox* list) {
+template <>
+void WindowViewWithAlt<const Gregorian>::SetMonthNamesAlt(QComboBox* list) {
     {
         const QSignalBlocker block(list);
         for (const std::string& name : ISOGroupNames()) list->addItem(Q(name));
@@ -72,7 +84,9 @@ void GregorianView::SetMonthNamesAlt(QComboBox* list) {
     SelectMonthByProgram(list, ISOViewDate(CurrentMoment).month - 1);
 }
 
-void GregorianView::SetDayNamesAlt(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
+template <>
+void WindowViewWithAlt<const Gregorian>::SetDayNamesAlt(std::array<std::string, 7>& full,
+                                                        std::array<std::string, 7>& abbrev) {
     // The columns run from Monday to Sunday.
     for (size_t i = 0; i < 7; ++i) {
         full[i] = WeekdayNames[i + 1];
@@ -80,7 +94,8 @@ void GregorianView::SetDayNamesAlt(std::array<std::string, 7>& full, std::array<
     }
 }
 
-std::array<int32_t, 2> GregorianView::Colors(bool alt) const {
+template <>
+std::array<int32_t, 2> WindowView<const Gregorian>::Colors(bool alt) const {
     const ValueLabel* label = alt ? window_.theISOdate() : window_.gregorianDate();
     return {label->BackColor(), label->ForeColor()};
 }
@@ -89,6 +104,7 @@ std::array<int32_t, 2> GregorianView::Colors(bool alt) const {
 
 Gregorian::Gregorian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Gregorian", "Gregorian and ISO") {
     gregorianDate_ = AddValueLabel("GregorianDate", "Gregorian date");
+    SetColorSample(gregorianDate_);
     dayNumInGregYear_ = AddValueLabel("DayNumInGregYear", "Gregorian day + remaining = year length");
     dominical_ = AddValueLabel("Dominical", "Dominical Letter(s) for this Gregorian Year");
     gregCycleInfo_ = AddValueLabel("GregCycleInfo", "Click to copy cycle information to clipboard");
@@ -185,16 +201,6 @@ std::string Gregorian::DominicalLetters(int32_t year) {
         dominicalKnown_ = true;
     }
     return dominicalLetters_;
-}
-
-void Gregorian::PickBackgroundColor() {
-    PickColor(*gregorianDate_, true);
-    SetColor(gregorianDate_->BackColor(), true);
-}
-
-void Gregorian::PickForegroundColor() {
-    PickColor(*gregorianDate_, false);
-    SetColor(gregorianDate_->ForeColor(), false);
 }
 
 void Gregorian::SetColor(int32_t theColor, bool background) {

@@ -16,24 +16,9 @@ namespace orv {
 class Gregorian;
 
 // The month grid's Gregorian view and, as the alternative, the ISO view (Monday first).
-class GregorianView : public CalendarView {
-public:
-    explicit GregorianView(const Gregorian& window) : window_(window) {}
-    ViewDate GetDate() override;
-    double ToFixed(int32_t year, int16_t month, int16_t day) override;
-    void SetMonthNames(QComboBox* list, int32_t year) override;
-    void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
-    ViewDate GetDateAlt() override;
-    double ToFixedAlt(int32_t year, int16_t month, int16_t day) override;
-    void SetMonthNamesAlt(QComboBox* list) override;
-    void SetDayNamesAlt(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
-    YearSpan Years(bool alt) override;
-    // The colours of the window's Gregorian date label, or of its ISO date label for the ISO view.
-    std::array<int32_t, 2> Colors(bool alt) const override;
-
-private:
-    const Gregorian& window_;
-};
+// Its colours are those of the window's Gregorian date label, or of its ISO date label for the ISO
+// view.
+using GregorianView = WindowViewWithAlt<const Gregorian>;
 
 class Gregorian : public CalendarWindow {
     Q_OBJECT
@@ -42,8 +27,6 @@ public:
     ~Gregorian() override;
 
     void Update() override;
-    void PickBackgroundColor() override;
-    void PickForegroundColor() override;
     void SetColor(int32_t theColor, bool background) override;
     void InfoBox() override { InfoGreg_Click(); }
     void LoadPrefs() override;

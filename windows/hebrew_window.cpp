@@ -97,28 +97,38 @@ void MatchPanelWidths(StatusPanels& values, StatusPanels& legends) {
 
 // ---- The month grid's view ---------------------------------------------------------------------
 
-ViewDate HebrewView::GetDate() {
+template <>
+ViewDate WindowView<const Hebrew>::GetDate() {
     ViewDate v;
     hebrew::GetDate(v.year, v.month, v.day, v.daysInMonth, v.column);
     return v;
 }
 
-double HebrewView::ToFixed(int32_t year, int16_t month, int16_t day) { return hebrew::ToFixed(year, month, day); }
+template <>
+double WindowView<const Hebrew>::ToFixed(int32_t year, int16_t month, int16_t day) {
+    return hebrew::ToFixed(year, month, day);
+}
 
-YearSpan HebrewView::Years(bool) { return {FixedToHebrewYear(MinFixedDay), FixedToHebrewYear(MaxFixedDay)}; }
+template <>
+YearSpan WindowView<const Hebrew>::Years(bool) {
+    return {FixedToHebrewYear(MinFixedDay), FixedToHebrewYear(MaxFixedDay)};
+}
 
-void HebrewView::SetMonthNames(QComboBox* list, int32_t year) {
+template <>
+void WindowView<const Hebrew>::SetMonthNames(QComboBox* list, int32_t year) {
     const QSignalBlocker block(list);
     list->clear();
     for (const std::string& name : hebrew::MonthNamesOfYear(year)) list->addItem(Q(name));
     list->setCurrentIndex(-1);
 }
 
-void HebrewView::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
+template <>
+void WindowView<const Hebrew>::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
     hebrew::SetDayNames(full, abbrev);
 }
 
-std::array<int32_t, 2> HebrewView::Colors(bool) const {
+template <>
+std::array<int32_t, 2> WindowView<const Hebrew>::Colors(bool) const {
     return {window_.hebrewDate()->BackColor(), window_.hebrewDate()->ForeColor()};
 }
 
@@ -131,6 +141,7 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
     LoadHebrewNames();
 
     hebrewDate_ = AddValueLabel("HebrewDate", "Hebrew date (sunset to sunset)");
+    SetColorSample(hebrewDate_);
     hebrewCycleInfo_ = new QPushButton(this);
     hebrewCycleInfo_->setObjectName("HebrewCycleInfo");
     hebrewCycleInfo_->setToolTip("Click for Hebrew cycle status information");
@@ -285,10 +296,6 @@ void Hebrew::ReportYermEras(int16_t& meanLunarPhase, double offset) {
             hooks.lunarCycleCaption = StripAmpersands(item->text().toStdString());
     orv::ReportYermEras(meanLunarPhase, offset, hooks);
 }
-
-void Hebrew::PickBackgroundColor() { PickColor(*hebrewDate_, true); }
-
-void Hebrew::PickForegroundColor() { PickColor(*hebrewDate_, false); }
 
 void Hebrew::Info_Click() { AskCopyToClipboard(HebrewCalendarInfoText(), kHebrewInfoTitle); }
 

@@ -18,19 +18,10 @@ class Hebrew;
 class StatusPanels;
 
 // The month grid's Hebrew view: the months of the year from Tishrei.
-class HebrewView : public CalendarView {
+class HebrewView : public WindowView<const Hebrew> {
 public:
-    explicit HebrewView(const Hebrew& window) : window_(window) {}
-    ViewDate GetDate() override;
-    double ToFixed(int32_t year, int16_t month, int16_t day) override;
-    void SetMonthNames(QComboBox* list, int32_t year) override;
+    using WindowView::WindowView;
     bool MonthNamesTakeYear() const override { return true; }
-    void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
-    YearSpan Years(bool alt) override;
-    std::array<int32_t, 2> Colors(bool alt) const override;
-
-private:
-    const Hebrew& window_;
 };
 
 class Hebrew : public CalendarWindow {
@@ -41,10 +32,7 @@ public:
 
     // Reads the current locale's full name and outside-Israel flag itself.
     void Update() override;
-    void PickBackgroundColor() override;
-    void PickForegroundColor() override;
     bool HasSetColor() const override { return false; }
-    void SetColor(int32_t, bool) override {}
     void InfoBox() override { Info_Click(); }
 
     void Info_Click();

@@ -71,37 +71,47 @@ void CaptionEasterReport(const OrvendalMDI* mdi) {
 
 // ---- The month grid's views ------------------------------------------------------------------
 
-ViewDate JulianView::GetDate() {
+template <>
+ViewDate WindowView<Julian>::GetDate() {
     JulianRecord& r = window_.CurrentJulianDate;
     if (r.Fixed != Floor(CurrentMoment)) r = FixedToJulian(CurrentMoment, false, true);
     return ViewDateOf(r, true);
 }
 
-ViewDate JulianView::GetDateAlt() { return ViewDateOf(FixedToJulian(CurrentMoment, false, false), false); }
+template <>
+ViewDate WindowViewWithAlt<Julian>::GetDateAlt() {
+    return ViewDateOf(FixedToJulian(CurrentMoment, false, false), false);
+}
 
-YearSpan JulianView::Years(bool alt) {
+template <>
+YearSpan WindowView<Julian>::Years(bool alt) {
     // The years as GetDate and GetDateAlt give them, AUC years while the AUC box is checked.
     const auto year = [alt](double day) { return ViewDateOf(FixedToJulian(day, false, !alt), !alt).year; };
     return {year(MinFixedDay), year(MaxFixedDay)};
 }
 
-double JulianView::ToFixed(int32_t year, int16_t month, int16_t day) {
+template <>
+double WindowView<Julian>::ToFixed(int32_t year, int16_t month, int16_t day) {
     return JulianToFixed(ViewYear(year), month, day, true, true);
 }
 
-double JulianView::ToFixedAlt(int32_t year, int16_t month, int16_t day) {
+template <>
+double WindowViewWithAlt<Julian>::ToFixedAlt(int32_t year, int16_t month, int16_t day) {
     return JulianToFixed(ViewYear(year), month, day, false, true);
 }
 
-void JulianView::SetMonthNames(QComboBox* list, int32_t) {
+template <>
+void WindowView<Julian>::SetMonthNames(QComboBox* list, int32_t) {
     FillMonths(list, &GregorianMonths[1], window_.CurrentJulianDate.Month);
 }
 
-void JulianView::SetMonthNamesAlt(QComboBox* list) {
+template <>
+void WindowViewWithAlt<Julian>::SetMonthNamesAlt(QComboBox* list) {
     FillMonths(list, LatinMonths.data(), window_.CurrentJulianDate.Month);
 }
 
-void JulianView::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
+template <>
+void WindowView<Julian>::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
     // English names, the columns from Sunday, as in the Gregorian view.
     for (size_t i = 0; i < 7; ++i) {
         full[i] = WeekdayNames[i];
@@ -109,14 +119,16 @@ void JulianView::SetDayNames(std::array<std::string, 7>& full, std::array<std::s
     }
 }
 
-void JulianView::SetDayNamesAlt(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
+template <>
+void WindowViewWithAlt<Julian>::SetDayNamesAlt(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
     for (size_t i = 0; i < 7; ++i) {
         full[i] = LatinWeekdays[i];
         abbrev[i] = LatinWeekdays[i].substr(0, 3);
     }
 }
 
-std::array<int32_t, 2> JulianView::Colors(bool alt) const {
+template <>
+std::array<int32_t, 2> WindowView<Julian>::Colors(bool alt) const {
     const ValueLabel* label = alt ? window_.theRomanDate() : window_.theJulianDate();
     return {label->BackColor(), label->ForeColor()};
 }
@@ -125,6 +137,7 @@ std::array<int32_t, 2> JulianView::Colors(bool alt) const {
 
 Julian::Julian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Julian", "Julian and Roman") {
     theJulianDate_ = AddValueLabel("TheJulianDate", "");
+    SetColorSample(theJulianDate_);
     theJulianDate_->setText("set by code");
     theRomanDate_ = AddValueLabel("TheRomanDate", "Roman date");
     dominical_ = AddValueLabel("Dominical", "Dominical Letter(s) for this Julian Year");
@@ -267,16 +280,6 @@ void Julian::UseAUC_Click() {
 void Julian::Info_Click() {
     AskCopyToClipboard(julian::InfoText(JulianRevise, Floor(CurrentMoment), FixedToday(), JulianGregDiff(CurrentMoment)),
                        julian::InfoTitle(JulianRevise));
-}
-
-void Julian::PickBackgroundColor() {
-    PickColor(*theJulianDate_, true);
-    SetColor(theJulianDate_->BackColor(), true);
-}
-
-void Julian::PickForegroundColor() {
-    PickColor(*theJulianDate_, false);
-    SetColor(theJulianDate_->ForeColor(), false);
 }
 
 void Julian::SetColor(int32_t theColor, bool background) {

@@ -18,23 +18,7 @@ class Julian;
 
 // The month grid's Julian view (English month names, the window's rule) and, as the
 // alternative, the Roman view (Latin names, the classic rule).
-class JulianView : public CalendarView {
-public:
-    explicit JulianView(Julian& window) : window_(window) {}
-    ViewDate GetDate() override;
-    double ToFixed(int32_t year, int16_t month, int16_t day) override;
-    void SetMonthNames(QComboBox* list, int32_t year) override;
-    void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
-    ViewDate GetDateAlt() override;
-    double ToFixedAlt(int32_t year, int16_t month, int16_t day) override;
-    void SetMonthNamesAlt(QComboBox* list) override;
-    void SetDayNamesAlt(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
-    YearSpan Years(bool alt) override;
-    std::array<int32_t, 2> Colors(bool alt) const override;
-
-private:
-    Julian& window_;
-};
+using JulianView = WindowViewWithAlt<Julian>;
 
 class Julian : public CalendarWindow {
     Q_OBJECT
@@ -43,8 +27,6 @@ public:
     ~Julian() override;
 
     void Update() override;
-    void PickBackgroundColor() override;
-    void PickForegroundColor() override;
     void SetColor(int32_t theColor, bool background) override;
     void InfoBox() override { Info_Click(); }
     void LoadPrefs() override;

@@ -60,29 +60,33 @@ constexpr EventsReportItem kEventsReports[] = {
 
 // ---- The month grid's view ---------------------------------------------------------------------
 
-ViewDate YermView::GetDate() { return lunar::YermViewDate(Record()); }
+template <>
+ViewDate WindowView<Lunar>::GetDate() { return lunar::YermViewDate(Record()); }
 
-double YermView::ToFixed(int32_t year, int16_t month, int16_t day) {
+template <>
+double WindowView<Lunar>::ToFixed(int32_t year, int16_t month, int16_t day) {
     return lunar::YermViewToFixed(Record(), year, month, day);
 }
 
-YearSpan YermView::Years(bool) {
+template <>
+YearSpan WindowView<Lunar>::Years(bool) {
     const lunar::YermEraRecord& r = Record();
     const std::array<double, 4> key{static_cast<double>(MinFixedDay), static_cast<double>(MaxFixedDay), r.EpochKey,
                                     r.EraNumber + (r.Progressive ? 0.5 : 0.0)};
-    if (yearsKey_ != key || r.PathKey != yearsPath_) {
-        years_ = {lunar::YermViewYearOf(r, MinFixedDay), lunar::YermViewYearOf(r, MaxFixedDay)};
-        yearsKey_ = key;
-        yearsPath_ = r.PathKey;
+    if (window_.gridYearsKey_ != key || r.PathKey != window_.gridYearsPath_) {
+        window_.gridYears_ = {lunar::YermViewYearOf(r, MinFixedDay), lunar::YermViewYearOf(r, MaxFixedDay)};
+        window_.gridYearsKey_ = key;
+        window_.gridYearsPath_ = r.PathKey;
     }
-    return years_;
+    return window_.gridYears_;
 }
 
 double YermView::ClickMoment(double dayStart, double moment) {
     return lunar::YermClickMoment(Record(), dayStart, moment);
 }
 
-void YermView::SetMonthNames(QComboBox* list, int32_t year) {
+template <>
+void WindowView<Lunar>::SetMonthNames(QComboBox* list, int32_t year) {
     // The names come from a copy of the record: the grid's year counts from the era of the date
     // shown, and ToFixed, which the year change calls next, must count it from the same era, or a
     // step past the end of an era would move the moment by two eras.
@@ -99,11 +103,13 @@ void YermView::SetMonthNames(QComboBox* list, int32_t year) {
     SelectMonthByProgram(list, Record().Month - 1);
 }
 
-void YermView::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
+template <>
+void WindowView<Lunar>::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
     lunar::YermDayNames(full, abbrev);
 }
 
-std::array<int32_t, 2> YermView::Colors(bool) const {
+template <>
+std::array<int32_t, 2> WindowView<Lunar>::Colors(bool) const {
     const ValueLabel* label = window_.ylcDate();
     return {label->BackColor(), label->ForeColor()};
 }
@@ -119,6 +125,7 @@ Lunar::Lunar(OrvendalMDI* mdi) : CalendarWindow(mdi, "Lunar", "Lunar") {
     lunationNumber_ = AddValueLabel("LunationNumber", "");
     lunationConvention_ = AddCaption("LunationConvention", "Lunation Number", "", lunationNumber_);
     moonAge_ = AddValueLabel("MoonAge", "Elapsed time since last ecliptic lunar conjunction");
+    SetColorSample(moonAge_);
     moonDeclination_ = AddValueLabel(
         "MoonDeclination", "Lunar Declination north or south of the celestial equator at displayed UT moment");
     moonDistance_ =
@@ -202,6 +209,7 @@ Lunar::Lunar(OrvendalMDI* mdi) : CalendarWindow(mdi, "Lunar", "Lunar") {
     ApplyYermTitles(Record());
 
     Monthly::RegisterView(Monthly::LunarOwner, &view_);
+    Windows().lunarEvent = [this](double utMoment, int32_t eventType) { LunarEvent(utMoment, eventType, true); };
     if (mdi_) {
         mdi_->SetWindowJump(kYermJump, [](int16_t dir) { lunar::JumpYerm(Record(), dir); });
         mdi_->SetWindowJump(kYermEraJump, [](int16_t dir) { lunar::JumpYermEra(Record(), dir); });
@@ -212,6 +220,7 @@ Lunar::Lunar(OrvendalMDI* mdi) : CalendarWindow(mdi, "Lunar", "Lunar") {
 
 Lunar::~Lunar() {
     Monthly::RegisterView(Monthly::LunarOwner, nullptr);
+    Windows().lunarEvent = nullptr;
     lunar::YermEraAppliedHook() = nullptr;
 }
 
@@ -258,16 +267,6 @@ void Lunar::LunarEvent(double eventMoment, int32_t eventType, bool utMoment) {
 }
 
 void Lunar::SetLunarPhaseTooltip() { moonPhase_->setToolTip(Q(lunar::LunarPhaseTooltip(Phase180()))); }
-
-void Lunar::PickBackgroundColor() {
-    PickColor(*moonAge_, true);
-    SetColor(moonAge_->BackColor(), true);
-}
-
-void Lunar::PickForegroundColor() {
-    PickColor(*moonAge_, false);
-    SetColor(moonAge_->ForeColor(), false);
-}
 
 void Lunar::SetColor(int32_t theColor, bool background) {
     for (ValueLabel* l : {lunationNumber_, moonAge_, moonLongitude_, moonDistance_, moonLatitude_, moonPhase_,

@@ -23,27 +23,13 @@ struct YermEraRecord;
 }
 
 // The month grid's Yerm view: yerms as years, "Month 1 of 17" as months, Monday first.
-class YermView : public CalendarView {
+// Its colours are those of the window's Yerm date label.
+class YermView : public WindowView<Lunar> {
 public:
-    explicit YermView(const Lunar& window) : window_(window) {}
-    ViewDate GetDate() override;
-    double ToFixed(int32_t year, int16_t month, int16_t day) override;
+    using WindowView::WindowView;
     // A fixed-cycle Yerm day runs from noon to noon: the click keeps the time inside it.
     double ClickMoment(double dayStart, double moment) override;
-    void SetMonthNames(QComboBox* list, int32_t year) override;
     bool MonthNamesTakeYear() const override { return true; }
-    void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
-    YearSpan Years(bool alt) override;
-    // The colours of the window's Yerm date label.
-    std::array<int32_t, 2> Colors(bool alt) const override;
-
-private:
-    const Lunar& window_;
-    // The years last found and what they were counted from: the era system, the day numbering
-    // and the era whose yerm numbers the grid shows (a progressive era file is walked era by era).
-    YearSpan years_;
-    std::string yearsPath_;
-    std::optional<std::array<double, 4>> yearsKey_;
 };
 
 class Lunar : public CalendarWindow {
@@ -57,8 +43,6 @@ public:
     // Posts one lunar event (types of lunar::LunarEventType); UTmoment: EventMoment is universal time.
     void LunarEvent(double eventMoment, int32_t eventType, bool utMoment = false);
     void SetLunarPhaseTooltip();
-    void PickBackgroundColor() override;
-    void PickForegroundColor() override;
     void SetColor(int32_t theColor, bool background) override;
     void InfoBox() override { InfoYLC_Click(); }
     void LoadPrefs() override;
@@ -74,6 +58,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    friend WindowView<Lunar>;
+
     bool Phase180() const;
     // Retitles the Yerm controls and the main window's Yerm items for the kind of calendar in use.
     void ApplyYermTitles(const lunar::YermEraRecord& record);
@@ -90,6 +76,12 @@ private:
     ValueLabel* moonPhase_;
     ValueLabel* ylcDate_;
     YermView view_{*this};
+    // The month grid's years last found and what they were counted from: the era system, the day
+    // numbering and the era whose yerm numbers the grid shows (a progressive era file is walked
+    // era by era).
+    YearSpan gridYears_;
+    std::string gridYearsPath_;
+    std::optional<std::array<double, 4>> gridYearsKey_;
     std::string gridName_;
 };
 

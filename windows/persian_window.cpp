@@ -29,25 +29,31 @@ const bool kRegistered =
 
 // ---- The month grid's view -------------------------------------------------------------------
 
-ViewDate PersianView::GetDate() {
+template <>
+ViewDate WindowView<Persian>::GetDate() {
     const persian::PersianRecord& r = window_.DayRecord();
     const auto column = static_cast<int16_t>(persian::PersianWeekdayNum(r.Fixed - r.Day + 1));
     return {r.Year, r.Month, r.Day, r.MonthLength, column};
 }
 
-double PersianView::ToFixed(int32_t year, int16_t month, int16_t day) { return persian::PersianToFixed(year, month, day); }
-
-YearSpan PersianView::Years(bool) {
-    const std::array<double, 3> key{static_cast<double>(MinFixedDay), static_cast<double>(MaxFixedDay),
-                                    DeltaTDisabled ? 1.0 : 0.0};
-    if (yearsKey_ != key) {
-        years_ = {persian::FixedToPersianYear(MinFixedDay), persian::FixedToPersianYear(MaxFixedDay)};
-        yearsKey_ = key;
-    }
-    return years_;
+template <>
+double WindowView<Persian>::ToFixed(int32_t year, int16_t month, int16_t day) {
+    return persian::PersianToFixed(year, month, day);
 }
 
-void PersianView::SetMonthNames(QComboBox* list, int32_t) {
+template <>
+YearSpan WindowView<Persian>::Years(bool) {
+    const std::array<double, 3> key{static_cast<double>(MinFixedDay), static_cast<double>(MaxFixedDay),
+                                    DeltaTDisabled ? 1.0 : 0.0};
+    if (window_.gridYearsKey_ != key) {
+        window_.gridYears_ = {persian::FixedToPersianYear(MinFixedDay), persian::FixedToPersianYear(MaxFixedDay)};
+        window_.gridYearsKey_ = key;
+    }
+    return window_.gridYears_;
+}
+
+template <>
+void WindowView<Persian>::SetMonthNames(QComboBox* list, int32_t) {
     {
         const QSignalBlocker block(list);
         for (const std::string& name : persian::PersianMonthNames) list->addItem(Q(name));
@@ -56,14 +62,16 @@ void PersianView::SetMonthNames(QComboBox* list, int32_t) {
     SelectMonthByProgram(list, window_.DayRecord().Month - 1);
 }
 
-void PersianView::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
+template <>
+void WindowView<Persian>::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
     for (size_t i = 0; i < 7; ++i) {
         full[i] = persian::PersianWeekdayNames[i];
         abbrev[i] = persian::PersianWeekdayAbbrevs[i];
     }
 }
 
-std::array<int32_t, 2> PersianView::Colors(bool) const {
+template <>
+std::array<int32_t, 2> WindowView<Persian>::Colors(bool) const {
     const ValueLabel* label = window_.thePersianDate();
     return {label->BackColor(), label->ForeColor()};
 }
@@ -72,6 +80,7 @@ std::array<int32_t, 2> PersianView::Colors(bool) const {
 
 Persian::Persian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Persian", persian::kPersianCaption) {
     thePersianDate_ = AddValueLabel("ThePersianDate", "Persian date");
+    SetColorSample(thePersianDate_);
     leapCheckbox_ = new QCheckBox("Leap", this);
     leapCheckbox_->setObjectName("LeapCheckbox");
     leapCheckbox_->setToolTip("If checkmarked, indicates that the displayed year is a leap year (read only)");
@@ -138,10 +147,6 @@ void Persian::LeapCheckbox_Click() {
     // Read only: the box shows the year, the user cannot change it.
     leapCheckbox_->setChecked(recordKept_ && record_.IsLeap);
 }
-
-void Persian::PickBackgroundColor() { PickColor(*thePersianDate_, true); }
-
-void Persian::PickForegroundColor() { PickColor(*thePersianDate_, false); }
 
 void Persian::SetColor(int32_t theColor, bool background) { thePersianDate_->SetColor(background, theColor); }
 

@@ -17,24 +17,8 @@ namespace orv {
 class Persian;
 
 // The month grid's Persian view: twelve months, the columns from Shanbeh (Saturday) on.
-class PersianView : public CalendarView {
-public:
-    explicit PersianView(Persian& window) : window_(window) {}
-    ViewDate GetDate() override;
-    double ToFixed(int32_t year, int16_t month, int16_t day) override;
-    void SetMonthNames(QComboBox* list, int32_t year) override;
-    void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
-    YearSpan Years(bool alt) override;
-    // The colours of the window's date label.
-    std::array<int32_t, 2> Colors(bool alt) const override;
-
-private:
-    Persian& window_;
-    // The years last found, for the limits and the Delta T setting they were found under: each
-    // takes a search for the astronomical New Year.
-    YearSpan years_;
-    std::optional<std::array<double, 3>> yearsKey_;
-};
+// Its colours are those of the window's date label.
+using PersianView = WindowView<Persian>;
 
 class Persian : public CalendarWindow {
     Q_OBJECT
@@ -43,8 +27,6 @@ public:
     ~Persian() override;
 
     void Update() override;
-    void PickBackgroundColor() override;
-    void PickForegroundColor() override;
     // Picks change only the date label: the window spreads no colour to others.
     bool HasSetColor() const override { return false; }
     void SetColor(int32_t theColor, bool background) override;
@@ -63,6 +45,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend WindowView<Persian>;
+
     // Keeps the record with the day numbering and Delta T setting it was made under.
     void Keep(persian::PersianRecord record);
 
@@ -71,6 +55,10 @@ private:
     QCheckBox* leapCheckbox_;
     QPushButton* info_;
     PersianView view_{*this};
+    // The month grid's years last found, for the limits and the Delta T setting they were found
+    // under: each takes a search for the astronomical New Year.
+    YearSpan gridYears_;
+    std::optional<std::array<double, 3>> gridYearsKey_;
     persian::PersianRecord record_;
     bool recordKept_ = false;
     double recordEpoch_ = 0;

@@ -65,13 +65,19 @@ constexpr int kColumnTwips[5] = {860, 720, 640, 820, 1100};
 
 // ---- The month grid's view ---------------------------------------------------------------------
 
-ViewDate SymmetryView::GetDate() { return SymmetryViewDate(); }
+template <>
+ViewDate WindowView<const Symmetry>::GetDate() { return SymmetryViewDate(); }
 
-double SymmetryView::ToFixed(int32_t year, int16_t month, int16_t day) { return SymmetryViewToFixed(year, month, day); }
+template <>
+double WindowView<const Symmetry>::ToFixed(int32_t year, int16_t month, int16_t day) {
+    return SymmetryViewToFixed(year, month, day);
+}
 
-YearSpan SymmetryView::Years(bool) { return {FixedToSymYear(MinFixedDay), FixedToSymYear(MaxFixedDay)}; }
+template <>
+YearSpan WindowView<const Symmetry>::Years(bool) { return {FixedToSymYear(MinFixedDay), FixedToSymYear(MaxFixedDay)}; }
 
-void SymmetryView::SetMonthNames(QComboBox* list, int32_t year) {
+template <>
+void WindowView<const Symmetry>::SetMonthNames(QComboBox* list, int32_t year) {
     const std::vector<std::string> names = SymMonthNameList(year);
     {
         const QSignalBlocker block(list);
@@ -82,11 +88,13 @@ void SymmetryView::SetMonthNames(QComboBox* list, int32_t year) {
     SelectMonthByProgram(list, SymMonthListIndex(names.size()));
 }
 
-void SymmetryView::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
+template <>
+void WindowView<const Symmetry>::SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) {
     SymDayNames(full, abbrev);
 }
 
-std::array<int32_t, 2> SymmetryView::Colors(bool) const {
+template <>
+std::array<int32_t, 2> WindowView<const Symmetry>::Colors(bool) const {
     const ValueLabel* label = window_.symmetryDateBox();
     return {label->BackColor(), label->ForeColor()};
 }
@@ -95,6 +103,7 @@ std::array<int32_t, 2> SymmetryView::Colors(bool) const {
 
 Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry454") {
     symmetryDateBox_ = AddValueLabel("SymmetryDateBox", "Symmetry454 date");
+    SetColorSample(symmetryDateBox_);
     symCycleInfo_ = AddValueLabel("SymCycleInfo", "Click to copy cycle information to clipboard");
     symCycleInfo_->onClick = [this] { SymCycleInfo_Click(); };
 
@@ -118,7 +127,7 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
     for (int r = 0; r < 4; ++r) symStatusGrid_->setRowHeight(r, 260 / 15);
     FitStatusGrid();
     connect(symStatusGrid_, &QTableWidget::cellClicked, this, [this](int row, int) { SymStatusGrid_Click(row); });
-    connect(symStatusGrid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { PickSymColor(true); });
+    connect(symStatusGrid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { PickBackgroundColor(); });
     symStatusGrid_->viewport()->installEventFilter(this);
 
     meanYearLabel_ = new QLabel("Mean Year Length =", this);
@@ -435,11 +444,6 @@ void Symmetry::SymStatusGrid_Click(int row) {
     CallHook(Hooks().takeFocus);
 }
 
-void Symmetry::PickSymColor(bool background) {
-    PickColor(*symmetryDateBox_, background);
-    SetColor(symmetryDateBox_->Color(background), background);
-}
-
 void Symmetry::SetColor(int32_t theColor, bool background) {
     symmetryDateBox_->SetColor(background, theColor);
     symCycleInfo_->SetColor(background, theColor);
@@ -527,7 +531,7 @@ bool Symmetry::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == symStatusGrid_->viewport() && mouse->button() == Qt::RightButton) {
-            PickSymColor(false);
+            PickForegroundColor();
             return true;
         }
     }

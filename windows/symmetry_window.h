@@ -24,19 +24,10 @@ class Symmetry;
 
 // The month grid's Symmetry view: the start weekday first, twelve months or thirteen when a leap
 // year's leap week stands alone.
-class SymmetryView : public CalendarView {
+class SymmetryView : public WindowView<const Symmetry> {
 public:
-    explicit SymmetryView(const Symmetry& window) : window_(window) {}
-    ViewDate GetDate() override;
-    double ToFixed(int32_t year, int16_t month, int16_t day) override;
-    void SetMonthNames(QComboBox* list, int32_t year) override;
+    using WindowView::WindowView;
     bool MonthNamesTakeYear() const override { return true; }
-    void SetDayNames(std::array<std::string, 7>& full, std::array<std::string, 7>& abbrev) override;
-    YearSpan Years(bool alt) override;
-    std::array<int32_t, 2> Colors(bool alt) const override;
-
-private:
-    const Symmetry& window_;
 };
 
 class Symmetry : public CalendarWindow {
@@ -46,8 +37,6 @@ public:
     ~Symmetry() override;
 
     void Update() override;
-    void PickBackgroundColor() override { PickSymColor(true); }
-    void PickForegroundColor() override { PickSymColor(false); }
     void SetColor(int32_t theColor, bool background) override;
     void InfoBox() override { InfoSymCal_Click(); }
     void LoadPrefs() override;
@@ -79,7 +68,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void PickSymColor(bool background);
     void QuarterStructureSet(const std::string& oldStructure);
     void RefreshMonthGrid(bool monthCountMayChange);
     void ReportSymLeap();

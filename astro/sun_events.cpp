@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/astro_state.h"
 #include "foundation/numeric.h"
 #include "astro/solar.h"
 #include "foundation/state.h"

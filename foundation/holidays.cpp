@@ -14,6 +14,7 @@
 #include "foundation/time_zones.h"
 #include "astro/new_moons.h"
 #include "solar/orthodox.h"
+#include "solar/solar_state.h"
 
 namespace orv {
 

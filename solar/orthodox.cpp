@@ -7,6 +7,7 @@
 #include "foundation/holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "solar/solar_state.h"
 
 namespace orv {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/gregorian.h"
-#include "foundation/holidays.h"
+#include "solar/gregorian_holidays.h"
 #include "foundation/location.h"
 #include "foundation/presets.h"
 #include "foundation/report_writer.h"

@@ -13,6 +13,7 @@
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
 #include "astro/seasons.h"
+#include "astro/apparent_time.h"
 #include "astro/solar.h"
 #include "foundation/state.h"
 #include "astro/sun_events.h"

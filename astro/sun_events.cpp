@@ -4,6 +4,7 @@
 
 #include "astro/astro_state.h"
 #include "foundation/numeric.h"
+#include "astro/apparent_time.h"
 #include "astro/solar.h"
 #include "foundation/state.h"
 #include "foundation/time_zones.h"

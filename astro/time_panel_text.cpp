@@ -8,6 +8,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "astro/seasons.h"
+#include "astro/apparent_time.h"
 #include "astro/solar.h"
 #include "foundation/state.h"
 #include "astro/time_scales.h"

@@ -4,7 +4,7 @@
 #include "almanac/startup_state.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
-#include "foundation/holidays.h"
+#include "solar/gregorian_holidays.h"
 #include "solar/julian.h"
 #include "solar/orthodox.h"
 

@@ -1,6 +1,6 @@
-// The secular and Christian holidays and observances of a Gregorian date, and Easter Sunday by
-// the Gregorian computus or by the astronomical rule "Uniform Easter (WCC 1997)". Years are
-// astronomical Gregorian years; days are fixed days of the current numbering.
+// The holiday fields of a Gregorian day and the events of the displayed day: what every calendar
+// uses to name a day's holiday and to post its observances to the events list, each in the
+// colours of its window's date label. The Gregorian holiday rules and Easter build on these.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +20,6 @@ enum HolidayKindCode : int32_t {
     HolidayRemembrance = 4,
 };
 
-// Names the day's holidays in d (kind and name) and posts its observances, which are also
-// collected in d.EventText. Called by FixedToGregorian when it is asked to find holidays.
-void GregorianHolidays(GregorianRecord& d);
-
 // Sets the holiday fields; with post the name also goes to the events list (not to EventText).
 void SetHoliday(GregorianRecord& d, int32_t kind, const std::string& name, bool post);
 void SetStatutoryHoliday(GregorianRecord& d, const std::string& name);
@@ -38,15 +34,6 @@ void AddHolidayEvent(const GregorianRecord& d, std::string& eventsSoFar, const s
 // "150th " for (1867, 2017): the ordinal of the anniversary and a blank; empty unless year is
 // after startYear.
 std::string AnniversaryText(int32_t startYear, int32_t year);
-
-// Fixed day of Easter Sunday of a Gregorian year: the first Sunday strictly after the paschal full
-// moon, by the astronomical rule while UniformEaster is on or forceUniform is set.
-double EasterSunday(int32_t year, bool forceUniform);
-// Fixed day of the ecclesiastical full moon of the Gregorian computus (cached for one year).
-double GregorianPaschalMoon(int32_t year);
-// Fixed day, in Jerusalem local apparent time, of the first full moon after the northward
-// equinox of a Gregorian year (cached for one year).
-double AstroPaschalMoon(int32_t year);
 
 // The date labels whose colours the events posted by the core take: the Gregorian window's
 // GregorianDate, the Julian window's TheJulianDate and TheRomanDate, the Persian window's
@@ -65,8 +52,7 @@ void SetEventColorLabel(EventColorLabel which, const LabelRef* label);
 void AddDayEvent(const std::string& calendarName, const std::string& dateText, std::string& eventsSoFar,
                  const std::string& newEvent, EventColorLabel colorLabel);
 
-// Connects the holiday rules to FixedToGregorian and the cache reset to the day numbering, and
-// forgets the registered colour labels.
-void InstallHolidayLinks();
+// Forgets every registered colour label (the holiday links' start-up reset).
+void ForgetEventColorLabels();
 
 }  // namespace orv

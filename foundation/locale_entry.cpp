@@ -6,7 +6,6 @@
 
 #include "foundation/checked.h"
 #include "foundation/numeric.h"
-#include "astro/time_panel_text.h"
 #include "foundation/time_text.h"
 
 namespace orv {

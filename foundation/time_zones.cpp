@@ -2,10 +2,8 @@
 
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
-#include "astro/solar.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
-#include "hebrew/arithmetic.h"
 
 namespace orv {
 
@@ -19,6 +17,8 @@ constexpr int32_t LastNorthAmericanYearOfOldRule = 2006;
 constexpr int32_t LastIsraeliYearOfOldRule = 2012;
 
 }  // namespace
+
+double (*YomKippurLink)(int32_t gregorianYear) = nullptr;
 
 double UniversalToStandard(double moment) {
     if (moment == Never) return Never;
@@ -51,12 +51,6 @@ double LocalToStandard(double moment) {
     if (moment == Never) return Never;
     return UniversalToStandard(LocalToUniversal(moment));
 }
-
-double LocalToApparent(double moment) { return moment + EquationOfTime(LocalToUniversal(moment)); }
-
-double ApparentToLocal(double moment) { return moment - EquationOfTime(LocalToUniversal(moment)); }
-
-double ApparentToUniversal(double moment) { return LocalToUniversal(ApparentToLocal(moment)); }
 
 bool isDaylightSavingTime(double moment) {
     if (!AdjustDSTChecked || !AdjustDSTEnabled || CurrentLocation.UseLMT) return false;
@@ -92,10 +86,9 @@ double DSTEnd(int32_t year) {
         } else {
             day = FirstKDay(Sunday, GregorianToFixed(year, 11, 1));
         }
-    } else if (year <= LastIsraeliYearOfOldRule) {
+    } else if (year <= LastIsraeliYearOfOldRule && YomKippurLink) {
         // The Sunday before Yom Kippur of the Hebrew year that began in the autumn of this year.
-        const int32_t hebrewYear = FixedToHebrewYear(GregorianYearEnd(year));
-        day = KDayBefore(Sunday, HebrewToFixed(hebrewYear, 7, 10));
+        day = KDayBefore(Sunday, YomKippurLink(year));
     } else {
         day = LastKDay(Sunday, GregorianToFixed(year, 11, 1) - 1);
     }

@@ -1,6 +1,6 @@
-// The five clocks of the current locale (universal, standard, daylight, local mean and local
-// apparent time) and the daylight-saving rules. All moments are in the current day numbering;
-// every procedure reads CurrentLocation.
+// The clocks of the current locale (universal, standard, daylight and local mean time; local
+// apparent time, which needs the Sun, is in astro/apparent_time.h) and the daylight-saving rules.
+// All moments are in the current day numbering; every procedure reads CurrentLocation.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,6 @@ double DaylightToStandard(double moment);    // - 1 hour while daylight time is 
 double LocalToUniversal(double moment);      // local mean - longitude / 360 of a day
 double UniversalToLocal(double moment);      // UT + longitude / 360 of a day; Never stays Never
 double LocalToStandard(double moment);       // local mean to standard time; Never stays Never
-double LocalToApparent(double moment);       // local mean + equation of time
-double ApparentToLocal(double moment);       // apparent - equation of time at the apparent moment
-double ApparentToUniversal(double moment);   // local apparent to UT
 
 // Whether daylight-saving time is in force at a clock moment of the current locale. Needs the
 // time panel's daylight-saving box checked and enabled and a locale that does not keep local mean
@@ -28,6 +25,12 @@ bool isDaylightSavingTime(double moment);
 // North-American rule outside Israel and the Israeli rule inside.
 double DSTStart(int32_t year);
 double DSTEnd(int32_t year);
+
+// Fixed day of Yom Kippur (10 Tishri) of the Hebrew year that begins in the autumn of Gregorian
+// year y: Israel's old rule ends daylight time on the Sunday before it. The Hebrew calendar
+// installs it at start-up (InstallHebrewLinks). Without it, DSTEnd of those years gives the
+// newer rule's day, the last Sunday of October.
+extern double (*YomKippurLink)(int32_t gregorianYear);
 
 // "Switch to Daylight Saving Time on <long date> at hh:mm h" (or "... Standard Time ...").
 std::string DSTSwitchText(double moment, bool toDaylight);

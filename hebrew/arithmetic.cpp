@@ -7,6 +7,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "foundation/time_zones.h"
 #include "hebrew/alt_modes.h"
 #include "hebrew/names.h"
 
@@ -260,5 +261,12 @@ void ResetHebrewArithmeticState() {
     LoadHebrewNames();
     CurrentHebrewDay = HebrewDayRecord{};
 }
+
+namespace {
+// 10 Tishrei of the Hebrew year that begins in the autumn of Gregorian year y.
+double YomKippurOfGregorianYear(int32_t y) { return HebrewToFixed(FixedToHebrewYear(GregorianYearEnd(y)), 7, 10); }
+}  // namespace
+
+void InstallHebrewLinks() { YomKippurLink = &YomKippurOfGregorianYear; }
 
 }  // namespace orv

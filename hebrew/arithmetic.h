@@ -78,4 +78,8 @@ void SetHebrewDayEventsFiller(HebrewDayEventsFiller filler);
 // Returns the settings above to their start-up values and empties CurrentHebrewDay.
 void ResetHebrewArithmeticState();
 
+// Connects the Hebrew calendar to the base below it: gives the time zones the day of Yom Kippur
+// that Israel's old daylight-saving rule counts back from (YomKippurLink).
+void InstallHebrewLinks();
+
 }  // namespace orv

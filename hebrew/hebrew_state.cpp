@@ -13,6 +13,7 @@ void ResetHebrewState() {
     MoladTimeFormat = 7;
     CandlesBeforeSunset = 18;
     ResetHebrewArithmeticState();
+    InstallHebrewLinks();
     ResetHebrewDayEvents();
     ResetYearCharacterMemo();
 }

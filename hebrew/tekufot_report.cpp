@@ -9,6 +9,7 @@
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
 #include "astro/seasons.h"
+#include "astro/apparent_time.h"
 #include "astro/solar.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"

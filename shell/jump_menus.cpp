@@ -3,7 +3,7 @@
 #include <QMenu>
 
 #include "foundation/day_numbering.h"
-#include "foundation/holidays.h"
+#include "solar/gregorian_holidays.h"
 #include "almanac/jumps.h"
 #include "foundation/numeric.h"
 #include "astro/seasons.h"

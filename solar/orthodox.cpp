@@ -5,6 +5,7 @@
 #include "foundation/checked.h"
 #include "foundation/gregorian.h"
 #include "foundation/holidays.h"
+#include "solar/gregorian_holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "solar/solar_state.h"

@@ -1,6 +1,6 @@
 #include "solar/solar_state.h"
 
-#include "foundation/holidays.h"
+#include "solar/gregorian_holidays.h"
 #include "solar/symmetry_rules.h"
 
 namespace orv {

@@ -8,6 +8,7 @@
 #include "foundation/holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "solar/gregorian_holidays.h"
 #include "solar/orthodox.h"
 #include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"

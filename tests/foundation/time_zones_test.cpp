@@ -5,6 +5,7 @@
 
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
+#include "astro/apparent_time.h"
 #include "astro/solar.h"
 #include "foundation/state.h"
 
@@ -40,6 +41,24 @@ TEST_F(TimeZones, SwitchDaysOfBothRules) {
         EXPECT_EQ(DSTStart(c.year), c.start + 2.0 / 24);
         EXPECT_EQ(DSTEnd(c.year), c.end + 2.0 / 24);
     }
+}
+
+// Israel's old rule counts back from Yom Kippur, which only the Hebrew calendar knows; without its
+// link the rule cannot fail, it ends daylight time on the newer rule's day instead.
+TEST_F(TimeZones, IsraelsOldRuleWithoutTheHebrewLink) {
+    CurrentLocation = MakeLocation("Jerusalem", "Jerusalem, Israel", 31.7778, 35.2344, 800, 2.0);
+    ASSERT_NE(YomKippurLink, nullptr);  // the start-up state installs it
+    YomKippurLink = nullptr;
+    struct Case { int32_t year; double end; };
+    const Case cases[] = {
+        {2005, G(2005, 10, 30)},  // the last Sunday of October, not 9 October
+        {2012, G(2012, 10, 28)},  // not 23 September
+        {2013, G(2013, 10, 27)},  // the newer rule itself is unchanged
+    };
+    for (const auto& c : cases) EXPECT_EQ(DSTEnd(c.year), c.end + 2.0 / 24) << c.year;
+    EXPECT_EQ(DSTStart(2005), G(2005, 4, 1) + 2.0 / 24);  // the start never needed the link
+    ResetSharedState();
+    EXPECT_EQ(DSTEnd(2005), G(2005, 10, 9) + 2.0 / 24);
 }
 
 TEST_F(TimeZones, DaylightTimeIsInForceBetweenTheSwitches) {

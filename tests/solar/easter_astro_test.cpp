@@ -5,7 +5,7 @@
 #include "almanac/startup_state.h"
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
-#include "foundation/holidays.h"
+#include "solar/gregorian_holidays.h"
 #include "foundation/location.h"
 #include "foundation/presets.h"
 #include "foundation/state.h"

@@ -8,6 +8,7 @@
 #include "lunar/oriental.h"
 #include "lunar/oriental_names.h"
 #include "solar/julian.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_info.h"
 #include "solar/symmetry_texts.h"

@@ -16,6 +16,7 @@
 #include "astro/new_moons.h"
 #include "solar/julian.h"
 #include "solar/orthodox.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_texts.h"
 
 namespace orv {

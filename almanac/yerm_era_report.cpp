@@ -21,6 +21,7 @@
 #include "hebrew/names.h"
 #include "hebrew/report_texts.h"
 #include "astro/lunations.h"
+#include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
 #include "platform/platform.h"

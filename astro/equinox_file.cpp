@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "astro/astro_state.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
 

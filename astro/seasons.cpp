@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "astro/astro_state.h"
 #include "astro/astro_tables.h"
 #include "foundation/day_numbering.h"
 #include "astro/equinox_file.h"

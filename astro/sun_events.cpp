@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/astro_state.h"
 #include "foundation/numeric.h"
 #include "astro/apparent_time.h"
 #include "astro/solar.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "almanac/startup_state.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/label_ref.h"
@@ -15,6 +16,7 @@
 #include "foundation/state.h"
 #include "lunar/astro_events.h"
 #include "lunar/lunar_panel.h"
+#include "lunar/lunar_state.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The core benchmarks' main: the program's start-up state first, as the program's start sets it.
 #include <benchmark/benchmark.h>
 
-#include "foundation/state.h"
+#include "almanac/startup_state.h"
 
 int main(int argc, char** argv) {
     orv::ResetSharedState();

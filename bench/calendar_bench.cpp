@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
-#include "foundation/state.h"
 #include "foundation/time_text.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/state.h"

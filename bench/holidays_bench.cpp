@@ -1,10 +1,10 @@
 // Speed of the day's holidays (asked on every refresh) and of Gregorian Easter.
 #include <benchmark/benchmark.h>
 
+#include "almanac/startup_state.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "solar/gregorian_holidays.h"
-#include "foundation/state.h"
 #include "solar/julian.h"
 #include "solar/orthodox.h"
 

@@ -2,6 +2,7 @@
 // takes a new moment or number so that the one-entry caches do not answer.
 #include <benchmark/benchmark.h>
 
+#include "almanac/startup_state.h"
 #include "foundation/state.h"
 #include "astro/moon_position.h"
 #include "astro/new_moons.h"

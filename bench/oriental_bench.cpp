@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
 #include "foundation/presets.h"
-#include "foundation/state.h"
 #include "lunar/oriental.h"
 #include "lunar/oriental_report.h"
 #include "platform/testing/scripted_platform.h"

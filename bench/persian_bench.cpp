@@ -2,6 +2,7 @@
 // few remembered new years do not hold, so every call searches.
 #include <benchmark/benchmark.h>
 
+#include "almanac/startup_state.h"
 #include "foundation/presets.h"
 #include "foundation/state.h"
 #include "solar/persian.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/state.h"
+#include "almanac/startup_state.h"
 #include "hebrew/possible_weekdays_report.h"
 #include "platform/testing/scripted_platform.h"
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "almanac/startup_state.h"
 #include "astro/seasons.h"
 #include "astro/solar.h"
-#include "foundation/state.h"
 
 namespace {
 

@@ -6,12 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
 #include "foundation/presets.h"
-#include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"
 #include "almanac/date_convert_report.h"
 #include "almanac/easter_comparison.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"
 
 namespace {

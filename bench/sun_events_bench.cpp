@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/state.h"

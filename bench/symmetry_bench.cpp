@@ -3,7 +3,9 @@
 // cache answers.
 #include <benchmark/benchmark.h>
 
+#include "almanac/startup_state.h"
 #include "foundation/state.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_rules.h"
 

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "almanac/startup_state.h"
 #include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_leap_report.h"
 #include "solar/symmetry_rules.h"
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "almanac/startup_state.h"
 #include "foundation/presets.h"
 #include "foundation/state.h"
 #include "almanac/yerm_era_report.h"

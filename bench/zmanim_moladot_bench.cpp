@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "almanac/startup_state.h"
 #include "foundation/location.h"
 #include "foundation/presets.h"
 #include "foundation/state.h"

@@ -68,6 +68,8 @@ EventsModel& EventsList();
 
 // Events.Clear: empties the list, redraw on.
 void EventsClear();
+// Empties the events list (its rows, not its view).
+void ResetEventsList();
 
 // Events.Add: an empty NewEvent changes nothing. Otherwise EventsSoFar becomes NewEvent, or
 // EventsSoFar, ", " and NewEvent; while SuspendUpdates is above zero that is all. Else a row is

@@ -2,10 +2,10 @@
 
 #include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
-#include "foundation/state.h"
 #include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
+#include "hebrew/hebrew_state.h"
 
 namespace orv {
 

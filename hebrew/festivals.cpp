@@ -7,6 +7,7 @@
 #include "foundation/holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "hebrew/hebrew_state.h"
 #include "hebrew/molad.h"
 #include "hebrew/names.h"
 

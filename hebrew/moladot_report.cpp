@@ -12,6 +12,7 @@
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "hebrew/arithmetic.h"
+#include "hebrew/hebrew_state.h"
 #include "hebrew/molad.h"
 #include "hebrew/names.h"
 #include "hebrew/postpone_reason.h"

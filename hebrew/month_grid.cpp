@@ -1,7 +1,6 @@
 #include "hebrew/month_grid.h"
 
 #include "foundation/numeric.h"
-#include "foundation/state.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/jumps.h"
 #include "hebrew/names.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/astro_state.h"
 #include "foundation/day_numbering.h"
 #include "foundation/distance.h"
 #include "foundation/gregorian.h"
@@ -14,6 +15,7 @@
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "hebrew/arithmetic.h"
+#include "hebrew/hebrew_state.h"
 #include "hebrew/maimonides.h"
 #include "hebrew/molad.h"
 #include "hebrew/names.h"

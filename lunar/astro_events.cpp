@@ -19,8 +19,10 @@
 #include "astro/moon_coordinates.h"
 #include "astro/moon_position.h"
 #include "astro/new_moons.h"
+#include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 #include "solar/julian.h"
+#include "solar/solar_state.h"
 
 namespace orv::lunar {
 namespace {

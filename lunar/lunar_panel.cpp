@@ -16,6 +16,7 @@
 #include "astro/moon_position.h"
 #include "astro/moonrise.h"
 #include "astro/new_moons.h"
+#include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 
 namespace orv::lunar {

@@ -3,6 +3,7 @@
 #include "foundation/holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "lunar/lunar_state.h"
 #include "lunar/oriental_names.h"
 
 namespace orv::oriental {

@@ -1,6 +1,7 @@
 #include "lunar/oriental_names.h"
 
 #include "foundation/state.h"
+#include "lunar/lunar_state.h"
 
 namespace orv::oriental {
 

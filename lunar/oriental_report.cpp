@@ -10,6 +10,7 @@
 #include "foundation/report_writer.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
+#include "lunar/lunar_state.h"
 #include "lunar/oriental_events.h"
 #include "lunar/oriental_names.h"
 

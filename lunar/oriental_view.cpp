@@ -5,6 +5,7 @@
 #include "astro/solar.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
+#include "lunar/lunar_state.h"
 #include "lunar/oriental_names.h"
 
 namespace orv::oriental {

@@ -15,6 +15,7 @@
 #include "foundation/state.h"
 #include "hebrew/excess_fraction.h"
 #include "astro/lunations.h"
+#include "lunar/lunar_state.h"
 
 namespace orv::lunar {
 namespace {

@@ -19,6 +19,7 @@
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "astro/lunations.h"
+#include "lunar/lunar_state.h"
 #include "platform/platform.h"
 
 namespace orv::lunar {

@@ -6,6 +6,7 @@
 #include "foundation/state.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/shell_state.h"
 
 namespace orv {
 

@@ -1,7 +1,7 @@
 #include "shell/application.h"
 
+#include "almanac/startup_state.h"
 #include "foundation/distance.h"
-#include "foundation/state.h"
 
 #include "shell/events.h"
 #include "shell/monthly.h"

@@ -14,8 +14,8 @@
 #include "foundation/colors.h"
 #include "foundation/preferences_store.h"
 #include "foundation/shell_hooks.h"
-#include "foundation/state.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/value_label.h"
 

@@ -10,6 +10,8 @@
 #include "foundation/state.h"
 #include "foundation/time_zones.h"
 #include "lunar/lunar_panel.h"
+#include "lunar/lunar_state.h"
+#include "shell/shell_state.h"
 #include "astro/lunations.h"
 #include "astro/new_moons.h"
 #include "platform/platform.h"

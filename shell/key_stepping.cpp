@@ -19,6 +19,7 @@
 #include "foundation/state.h"
 #include "astro/new_moons.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/shell_state.h"
 #include "shell/value_label.h"
 #include "shell/time_astro.h"
 #include "shell/twips.h"

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
+#include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/user_locales.h"
 #include "shell/window_registry.h"

@@ -25,6 +25,7 @@
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/report_finished.h"
+#include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/twips.h"
 #include "shell/value_label.h"

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/value_label.h"
 

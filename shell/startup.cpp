@@ -16,6 +16,7 @@
 #include "shell/calendar_window.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/progress.h"
+#include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/twips.h"
 #include "shell/window_registry.h"

@@ -5,11 +5,11 @@
 
 #include "foundation/numeric.h"
 #include "foundation/preferences_store.h"
-#include "foundation/state.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
+#include "solar/solar_state.h"
 
 namespace orv {
 namespace {

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "astro/astro_state.h"
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/day_numbering.h"

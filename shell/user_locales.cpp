@@ -26,6 +26,7 @@
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
+#include "shell/shell_state.h"
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
 

@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <array>
 
-#include "foundation/state.h"
+#include "lunar/lunar_state.h"
 #include "shell/calendar_window.h"
 #include "shell/events.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/user_locales.h"
 #include "shell/window_registry.h"

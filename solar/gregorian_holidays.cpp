@@ -14,6 +14,7 @@
 #include "astro/solar.h"
 #include "astro/time_scales.h"
 #include "solar/orthodox.h"
+#include "solar/solar_state.h"
 
 namespace orv {
 

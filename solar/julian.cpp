@@ -8,6 +8,7 @@
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "solar/orthodox.h"
+#include "solar/solar_state.h"
 
 namespace orv {
 

@@ -8,6 +8,7 @@
 #include "solar/gregorian_holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "solar/solar_state.h"
 
 namespace orv {
 

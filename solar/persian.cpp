@@ -14,6 +14,7 @@
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "platform/platform.h"
+#include "solar/solar_state.h"
 
 namespace orv::persian {
 

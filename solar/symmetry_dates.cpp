@@ -10,6 +10,7 @@
 #include "foundation/numeric.h"
 #include "astro/seasons.h"
 #include "foundation/state.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_observances.h"
 #include "solar/symmetry_rules.h"
 

@@ -7,6 +7,7 @@
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_rules.h"
 #include "solar/symmetry_texts.h"

@@ -7,10 +7,10 @@
 
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
-#include "foundation/state.h"
 #include "foundation/time_text.h"
 #include "platform/platform.h"
 #include "solar/persian.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_info.h"
 #include "solar/symmetry_rules.h"

@@ -10,6 +10,7 @@
 #include "foundation/state.h"
 #include "solar/gregorian_holidays.h"
 #include "solar/orthodox.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_rules.h"
 #include "solar/symmetry_texts.h"

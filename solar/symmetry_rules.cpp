@@ -8,6 +8,7 @@
 #include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "solar/solar_state.h"
 
 namespace orv {
 

@@ -88,7 +88,7 @@ void ApplyLeapWeekPlacement();
 // placement for the selected layout, then renames the calendar.
 void ToggleUseZeb();
 
-// The standard settings, with the list filled and "52/293" chosen (ResetSharedState calls it).
+// The standard settings, with the list filled and "52/293" chosen (ResetSolarState calls it).
 void ResetSymmetryState();
 
 }  // namespace orv

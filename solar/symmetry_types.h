@@ -1,6 +1,6 @@
 // The records the Symmetry calendar keeps: the date of one day, the values of the active leap
 // rule, and the state of the Symmetry window's controls as the arithmetic reads them. Plain data
-// only; the shared instances live in foundation/state.h.
+// only; the shared instances live in solar/solar_state.h.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_rules.h"
 #include "solar/symmetry_texts.h"

@@ -21,11 +21,13 @@
 #include "astro/solar.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
+#include "lunar/lunar_state.h"
 #include "lunar/oriental_names.h"
 #include "lunar/oriental_report.h"
 #include "lunar/oriental_view.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
+#include "shell/shell_state.h"
 #include "shell/value_label.h"
 #include "solar/symmetry_texts.h"
 

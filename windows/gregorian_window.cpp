@@ -21,6 +21,7 @@
 #include "shell/value_label.h"
 #include "almanac/easter_comparison.h"
 #include "solar/gregorian_texts.h"
+#include "solar/solar_state.h"
 #include "windows/solar_report_items.h"
 
 namespace orv {

@@ -25,6 +25,7 @@
 #include "almanac/easter_comparison.h"
 #include "solar/julian_texts.h"
 #include "solar/orthodox.h"
+#include "solar/solar_state.h"
 #include "windows/solar_report_items.h"
 
 namespace orv {

@@ -8,6 +8,7 @@
 #include "shell/window_registry.h"
 #include "almanac/date_convert_report.h"
 #include "almanac/easter_comparison.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"
 
 namespace orv {

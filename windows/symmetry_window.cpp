@@ -33,6 +33,7 @@
 #include "shell/value_label.h"
 #include "almanac/easter_comparison.h"
 #include "solar/persian.h"
+#include "solar/solar_state.h"
 #include "windows/solar_report_items.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_info.h"

@@ -2,6 +2,7 @@
 // time (targets: under 0.3 ms, 0.5 ms, 1 ms, 1 ms, 0.5 ms and 2 ms).
 #include <benchmark/benchmark.h>
 
+#include "almanac/startup_state.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"

@@ -4,6 +4,7 @@
 
 #include <QAction>
 
+#include "almanac/startup_state.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"

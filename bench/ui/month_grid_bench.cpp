@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 
+#include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "almanac/startup_state.h"
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"

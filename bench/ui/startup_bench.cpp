@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "foundation/state.h"
+#include "almanac/startup_state.h"
 #include "platform/testing/scripted_platform.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"

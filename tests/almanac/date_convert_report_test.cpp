@@ -8,6 +8,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_test_support.h"
 #include "support/report_files.h"

@@ -11,6 +11,7 @@
 #include "foundation/presets.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_texts.h"
 #include "support/report_files.h"
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "almanac/startup_state.h"
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "foundation/location.h"

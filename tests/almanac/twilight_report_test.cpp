@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/numeric.h"

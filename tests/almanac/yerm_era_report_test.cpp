@@ -1,6 +1,7 @@
 // The yerm-era analysis and its report: titles, the era file's lines and its reading back by the
 // Yerm calendar, the molad and the mean-conjunction analyses, the report's sentences, the
 // question about an existing era file, progress, pumping and cancelling.
+#include "almanac/startup_state.h"
 #include "almanac/yerm_era_report.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "lunar/lunar_state.h"
 #include "support/comma_locale.h"
 #include "support/report_text.h"
 #include "foundation/gregorian.h"

@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+#include "almanac/startup_state.h"
+#include "astro/astro_state.h"
 #include "foundation/day_numbering.h"
 #include "astro/equinox_file.h"
 #include "astro/seasons.h"

@@ -1,6 +1,7 @@
 // Mean new moons, lunation numbers and the mean-new-moon jump.
 #include <gtest/gtest.h>
 
+#include "almanac/startup_state.h"
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "almanac/startup_state.h"
 #include "foundation/location.h"
 #include "foundation/numeric.h"
 #include "astro/solar.h"

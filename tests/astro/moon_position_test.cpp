@@ -1,6 +1,7 @@
 // The Moon's position series against the published worked example and its derived quantities.
 #include <gtest/gtest.h>
 
+#include "almanac/startup_state.h"
 #include "foundation/numeric.h"
 #include "astro/solar.h"
 #include "foundation/state.h"

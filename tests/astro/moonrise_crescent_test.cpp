@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
 #include "almanac/jumps.h"
 #include "foundation/location.h"

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "almanac/startup_state.h"
 #include "astro/astro_tables.h"
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"

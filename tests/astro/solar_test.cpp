@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "almanac/startup_state.h"
 #include "astro/astro_tables.h"
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"

@@ -1,3 +1,5 @@
+#include "almanac/startup_state.h"
+#include "astro/astro_state.h"
 #include "astro/sun_events.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "almanac/startup_state.h"
 #include "foundation/day_numbering.h"
 #include "astro/seasons.h"
 #include "foundation/state.h"

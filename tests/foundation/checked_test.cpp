@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "foundation/checked.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/state.h"
 
 namespace orv {
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "almanac/startup_state.h"
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/shell_hooks.h"

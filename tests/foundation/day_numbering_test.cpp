@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "foundation/day_numbering.h"
 
 #include <gtest/gtest.h>

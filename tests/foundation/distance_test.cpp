@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "foundation/distance.h"
 
 #include <gtest/gtest.h>

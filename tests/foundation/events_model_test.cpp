@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "foundation/events_model.h"
 
 #include <gtest/gtest.h>

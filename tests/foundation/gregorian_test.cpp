@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "foundation/locale_entry.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 
 #include "foundation/distance.h"
 #include "foundation/report_writer.h"
-#include "foundation/state.h"
 
 namespace orv {
 namespace {

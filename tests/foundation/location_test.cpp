@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "foundation/location.h"
 
 #include <gtest/gtest.h>

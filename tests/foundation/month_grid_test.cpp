@@ -1,9 +1,9 @@
+#include "almanac/startup_state.h"
 #include "foundation/month_grid.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/gregorian.h"
-#include "foundation/state.h"
 
 namespace orv {
 namespace {

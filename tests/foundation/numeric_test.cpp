@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "foundation/numeric.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "foundation/checked.h"
-#include "foundation/state.h"
 
 namespace orv {
 namespace {

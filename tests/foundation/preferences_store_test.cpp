@@ -1,8 +1,8 @@
+#include "almanac/startup_state.h"
 #include "foundation/preferences_store.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace orv {

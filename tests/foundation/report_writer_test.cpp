@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "foundation/report_writer.h"
 
 #include <gtest/gtest.h>

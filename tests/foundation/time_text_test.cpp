@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "foundation/time_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "foundation/time_zones.h"
 
 #include <gtest/gtest.h>

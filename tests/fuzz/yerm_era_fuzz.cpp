@@ -24,9 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "almanac/startup_state.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "astro/lunations.h"
+#include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
 

@@ -1,9 +1,9 @@
+#include "almanac/startup_state.h"
 #include "hebrew/cycle_info.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/gregorian.h"
-#include "foundation/state.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/names.h"
 

@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "hebrew/festivals.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/state.h"
+#include "hebrew/hebrew_state.h"
 
 namespace orv {
 namespace {

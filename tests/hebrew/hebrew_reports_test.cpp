@@ -18,6 +18,7 @@
 #include "foundation/state.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/festivals.h"
+#include "hebrew/hebrew_state.h"
 #include "hebrew/moladot_report.h"
 #include "hebrew/omer_report.h"
 #include "hebrew/zmanim_report.h"

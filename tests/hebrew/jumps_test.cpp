@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "hebrew/jumps.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "hebrew/names.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "hebrew/possible_weekdays.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,6 @@
 #include <algorithm>
 
 #include "foundation/gregorian.h"
-#include "foundation/state.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/excess_fraction.h"
 

@@ -1,9 +1,9 @@
+#include "almanac/startup_state.h"
 #include "hebrew/postpone_reason.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/gregorian.h"
-#include "foundation/state.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/molad.h"
 

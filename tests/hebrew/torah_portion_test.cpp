@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "hebrew/torah_portion.h"
 
 #include <gtest/gtest.h>

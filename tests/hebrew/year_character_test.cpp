@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "hebrew/year_character.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <sstream>
 
 #include "foundation/report_writer.h"
-#include "foundation/state.h"
 #include "hebrew/alt_modes.h"
 #include "hebrew/arithmetic.h"
 #include "support/report_text.h"

@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "hebrew/zmanim.h"
 
 #include <gtest/gtest.h>

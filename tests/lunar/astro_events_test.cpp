@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "almanac/startup_state.h"
 #include "foundation/day_numbering.h"
 #include "foundation/distance.h"
 #include "foundation/gregorian.h"
@@ -17,6 +18,7 @@
 #include "lunar/astro_events.h"
 #include "astro/moon_test_support.h"
 #include "astro/lunations.h"
+#include "lunar/lunar_state.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/report_text.h"
 

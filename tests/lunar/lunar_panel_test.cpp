@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "almanac/startup_state.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/label_ref.h"
@@ -11,6 +12,7 @@
 #include "foundation/state.h"
 #include "lunar/lunar_panel.h"
 #include "astro/moon_test_support.h"
+#include "lunar/lunar_state.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace orv::lunar {

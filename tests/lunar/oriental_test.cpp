@@ -9,6 +9,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
 #include "astro/time_scales.h"
+#include "lunar/lunar_state.h"
 #include "lunar/oriental.h"
 #include "lunar/oriental_names.h"
 #include "oriental_test_support.h"

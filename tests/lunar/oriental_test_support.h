@@ -6,10 +6,12 @@
 
 #include <cstdint>
 
+#include "almanac/startup_state.h"
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "foundation/presets.h"
 #include "foundation/state.h"
+#include "lunar/lunar_state.h"
 
 namespace orv::testing {
 

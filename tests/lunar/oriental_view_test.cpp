@@ -5,7 +5,6 @@
 #include <string>
 
 #include "foundation/gregorian.h"
-#include "foundation/state.h"
 #include "lunar/oriental.h"
 #include "lunar/oriental_view.h"
 #include "oriental_test_support.h"

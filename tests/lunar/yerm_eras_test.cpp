@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "almanac/startup_state.h"
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
-#include "foundation/state.h"
 #include "astro/moon_test_support.h"
 #include "astro/lunations.h"
+#include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
 #include "platform/testing/scripted_platform.h"

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "almanac/startup_state.h"
 #include "foundation/day_numbering.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
@@ -20,6 +21,7 @@
 #include "hebrew/arithmetic.h"
 #include "astro/moon_test_support.h"
 #include "astro/lunations.h"
+#include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 #include "platform/testing/scripted_platform.h"
 

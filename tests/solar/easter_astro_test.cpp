@@ -2,6 +2,7 @@
 // after the northward equinox, the full moon dated by Jerusalem's sundial.
 #include <gtest/gtest.h>
 
+#include "almanac/startup_state.h"
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "solar/gregorian_holidays.h"
@@ -11,6 +12,7 @@
 #include "astro/time_scales.h"
 #include "fixtures/csv_rows.h"
 #include "solar/orthodox.h"
+#include "solar/solar_state.h"
 
 namespace orv {
 namespace {

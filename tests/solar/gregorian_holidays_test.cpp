@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "solar/gregorian_holidays.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
+#include "almanac/startup_state.h"
 #include "solar/gregorian_texts.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/gregorian.h"
-#include "foundation/state.h"
 
 namespace orv {
 namespace {

@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "solar/julian.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
+#include "solar/solar_state.h"
 
 namespace orv {
 namespace {

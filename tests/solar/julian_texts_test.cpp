@@ -1,10 +1,11 @@
+#include "almanac/startup_state.h"
 #include "solar/julian_texts.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/gregorian.h"
-#include "foundation/state.h"
 #include "solar/julian.h"
+#include "solar/solar_state.h"
 
 namespace orv {
 namespace {

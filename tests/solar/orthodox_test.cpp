@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "solar/orthodox.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
 #include "fixtures/csv_rows.h"
+#include "solar/solar_state.h"
 
 namespace orv {
 namespace {

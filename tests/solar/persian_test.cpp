@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "solar/persian.h"
 
 #include <gtest/gtest.h>

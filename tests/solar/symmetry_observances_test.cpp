@@ -1,3 +1,4 @@
+#include "almanac/startup_state.h"
 #include "solar/symmetry_observances.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+#include "almanac/startup_state.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_rules.h"
 
 #include <gtest/gtest.h>

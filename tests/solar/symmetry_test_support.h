@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/state.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_rules.h"
 
 namespace orv::symmetry_test {

@@ -1,3 +1,5 @@
+#include "almanac/startup_state.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_texts.h"
 
 #include <gtest/gtest.h>

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "almanac/startup_state.h"
 #include "foundation/presets.h"
 #include "foundation/shell_hooks.h"
-#include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/report_text.h"
 #include "support/scratch_folder.h"

@@ -2,7 +2,7 @@
 // program's start makes (ResetSharedState), before any test runs.
 #include <gtest/gtest.h>
 
-#include "foundation/state.h"
+#include "almanac/startup_state.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "almanac/startup_state.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "shell/application.h"

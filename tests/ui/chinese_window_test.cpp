@@ -16,6 +16,7 @@
 #include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "lunar/lunar_state.h"
 #include "windows/chinese_window.h"
 #include "lunar/oriental_report.h"
 #include "shell/application.h"

@@ -18,6 +18,7 @@
 #include "shell/time_astro.h"
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
+#include "solar/solar_state.h"
 #include "windows/gregorian_window.h"
 #include "ui_test_support.h"
 

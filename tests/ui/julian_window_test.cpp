@@ -12,9 +12,11 @@
 #include "shell/application.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
+#include "solar/solar_state.h"
 #include "windows/julian_window.h"
 #include "ui_test_support.h"
 

@@ -10,6 +10,7 @@
 #include "foundation/state.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
 #include "ui_test_support.h"

@@ -17,6 +17,7 @@
 #include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "lunar/lunar_state.h"
 #include "windows/lunar_window.h"
 #include "shell/application.h"
 #include "shell/monthly.h"

@@ -5,18 +5,23 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
 #include "almanac/jumps.h"
 #include "foundation/state.h"
 #include "hebrew/arithmetic.h"
+#include "hebrew/hebrew_state.h"
 #include "hebrew/molad.h"
+#include "lunar/lunar_state.h"
 #include "shell/application.h"
 #include "shell/events.h"
 #include "shell/monthly.h"
+#include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/window_registry.h"
 #include "ui_test_support.h"
+#include "solar/solar_state.h"
 
 namespace orv {
 namespace {

@@ -16,6 +16,7 @@
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
+#include "solar/solar_state.h"
 #include "windows/solar_report_items.h"
 #include "ui_test_support.h"
 

@@ -14,8 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include "almanac/startup_state.h"
 #include "foundation/preferences_store.h"
-#include "foundation/state.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"

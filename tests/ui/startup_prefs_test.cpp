@@ -18,6 +18,7 @@
 #include "shell/application.h"
 #include "shell/events.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/value_label.h"
 #include "shell/window_registry.h"

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
 #include "shell/application.h"
@@ -22,6 +23,7 @@
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
 #include "solar/persian.h"
+#include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_rules.h"
 #include "windows/symmetry_window.h"

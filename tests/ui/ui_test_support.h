@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "almanac/startup_state.h"
 #include "foundation/events_model.h"
 #include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"

@@ -12,6 +12,7 @@
 #include "foundation/state.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/shell_state.h"
 #include "shell/user_locales.h"
 #include "shell/window_registry.h"
 #include "ui_test_support.h"

@@ -13,6 +13,7 @@
 #include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
 #include "shell/application.h"

@@ -1,0 +1,39 @@
+#include "almanac/startup_state.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "astro/astro_state.h"
+#include "foundation/state.h"
+#include "hebrew/hebrew_state.h"
+#include "lunar/lunar_state.h"
+#include "solar/solar_state.h"
+
+namespace orv {
+
+namespace {
+std::vector<void (*)()>& UpperResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+}  // namespace
+
+bool RegisterStateReset(void (*reset)()) {
+    auto& resets = UpperResets();
+    if (std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
+    return true;
+}
+
+void ResetSharedState() {
+    // Each reset may read what the ones before it set: the day numbering's options and epochs come
+    // first, the Moon's reset refills NewMoonZero once Delta T is back on, and the Symmetry
+    // calendar follows the start weekday.
+    ResetBaseState();
+    ResetAstroState();
+    ResetSolarState();
+    ResetHebrewState();
+    ResetLunarState();
+    for (void (*reset)() : UpperResets()) reset();
+}
+
+}  // namespace orv

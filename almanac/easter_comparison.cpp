@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "astro/new_moons.h"
+#include "astro/solar.h"
 #include "foundation/gregorian.h"
-#include "solar/gregorian_holidays.h"
 #include "foundation/location.h"
 #include "foundation/presets.h"
 #include "foundation/report_writer.h"
-#include "astro/solar.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "hebrew/festivals.h"
-#include "astro/new_moons.h"
+#include "solar/gregorian_holidays.h"
 #include "solar/julian.h"
 #include "solar/orthodox.h"
 #include "solar/solar_state.h"

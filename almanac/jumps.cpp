@@ -5,18 +5,18 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "foundation/checked.h"
-#include "foundation/gregorian.h"
-#include "foundation/numeric.h"
-#include "astro/seasons.h"
-#include "astro/solar.h"
-#include "foundation/state.h"
-#include "astro/time_panel_text.h"
-#include "foundation/time_zones.h"
 #include "astro/crescent.h"
 #include "astro/lunations.h"
 #include "astro/moon_position.h"
 #include "astro/new_moons.h"
+#include "astro/seasons.h"
+#include "astro/solar.h"
+#include "astro/time_panel_text.h"
+#include "foundation/checked.h"
+#include "foundation/gregorian.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
+#include "foundation/time_zones.h"
 
 namespace orv {
 

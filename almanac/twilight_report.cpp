@@ -6,24 +6,24 @@
 #include <memory>
 #include <vector>
 
+#include "astro/apparent_time.h"
+#include "astro/crescent.h"
+#include "astro/moon_coordinates.h"
+#include "astro/moon_position.h"
+#include "astro/moonrise.h"
+#include "astro/new_moons.h"
+#include "astro/seasons.h"
+#include "astro/solar.h"
+#include "astro/sun_events.h"
 #include "foundation/checked.h"
 #include "foundation/day_numbering.h"
 #include "foundation/distance.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
-#include "astro/seasons.h"
-#include "astro/apparent_time.h"
-#include "astro/solar.h"
 #include "foundation/state.h"
-#include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
-#include "astro/crescent.h"
-#include "astro/moon_coordinates.h"
-#include "astro/moon_position.h"
-#include "astro/moonrise.h"
-#include "astro/new_moons.h"
 
 namespace orv {
 namespace {

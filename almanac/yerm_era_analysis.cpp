@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "almanac/yerm_era_report.h"
+#include "astro/lunations.h"
 #include "foundation/checked.h"
 #include "foundation/numeric.h"
 #include "foundation/presets.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
 #include "hebrew/molad.h"
-#include "almanac/yerm_era_report.h"
-#include "astro/lunations.h"
 
 namespace orv {
 namespace {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "astro/lunations.h"
 #include "foundation/checked.h"
 #include "foundation/day_numbering.h"
 #include "foundation/distance.h"
@@ -20,7 +21,6 @@
 #include "hebrew/excess_fraction.h"
 #include "hebrew/names.h"
 #include "hebrew/report_texts.h"
-#include "astro/lunations.h"
 #include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"

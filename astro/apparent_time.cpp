@@ -1,7 +1,7 @@
 #include "astro/apparent_time.h"
 
-#include "foundation/time_zones.h"
 #include "astro/solar.h"
+#include "foundation/time_zones.h"
 
 namespace orv {
 

@@ -1,13 +1,13 @@
 #include "astro/crescent.h"
 
-#include "foundation/checked.h"
-#include "foundation/numeric.h"
-#include "foundation/state.h"
-#include "astro/sun_events.h"
-#include "foundation/time_zones.h"
 #include "astro/moon_coordinates.h"
 #include "astro/moon_position.h"
 #include "astro/new_moons.h"
+#include "astro/sun_events.h"
+#include "foundation/checked.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
+#include "foundation/time_zones.h"
 
 namespace orv::lunar {
 namespace {

@@ -1,9 +1,9 @@
 #include "astro/lunations.h"
 
+#include "astro/time_scales.h"
 #include "foundation/checked.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "astro/time_scales.h"
 
 namespace orv {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "foundation/numeric.h"
-#include "astro/solar.h"
-#include "foundation/state.h"
-#include "astro/sun_events.h"
-#include "foundation/time_zones.h"
 #include "astro/moon_position.h"
+#include "astro/solar.h"
+#include "astro/sun_events.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
+#include "foundation/time_zones.h"
 
 namespace orv::lunar {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "foundation/numeric.h"
-#include "astro/solar.h"
-#include "astro/time_scales.h"
 #include "astro/harmonics.h"
 #include "astro/moon_tables.h"
+#include "astro/solar.h"
+#include "astro/time_scales.h"
+#include "foundation/numeric.h"
 
 namespace orv::lunar {
 namespace {

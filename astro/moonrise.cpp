@@ -1,11 +1,11 @@
 #include "astro/moonrise.h"
 
+#include "astro/moon_coordinates.h"
+#include "astro/moon_position.h"
 #include "foundation/checked.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "foundation/time_zones.h"
-#include "astro/moon_coordinates.h"
-#include "astro/moon_position.h"
 
 namespace orv::lunar {
 namespace {

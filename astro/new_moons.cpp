@@ -1,13 +1,13 @@
 #include "astro/new_moons.h"
 
+#include "astro/harmonics.h"
+#include "astro/moon_tables.h"
+#include "astro/seasons.h"
+#include "astro/time_scales.h"
 #include "foundation/checked.h"
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
-#include "astro/seasons.h"
 #include "foundation/state.h"
-#include "astro/time_scales.h"
-#include "astro/harmonics.h"
-#include "astro/moon_tables.h"
 
 namespace orv {
 namespace {

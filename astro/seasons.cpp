@@ -6,12 +6,12 @@
 
 #include "astro/astro_state.h"
 #include "astro/astro_tables.h"
-#include "foundation/day_numbering.h"
 #include "astro/equinox_file.h"
-#include "foundation/numeric.h"
 #include "astro/solar.h"
-#include "foundation/state.h"
 #include "astro/time_scales.h"
+#include "foundation/day_numbering.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
 #include "platform/platform.h"
 
 namespace orv {

@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "astro/astro_tables.h"
+#include "astro/time_scales.h"
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "astro/time_scales.h"
 
 namespace orv {
 namespace {

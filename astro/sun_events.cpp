@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "astro/astro_state.h"
-#include "foundation/numeric.h"
 #include "astro/apparent_time.h"
+#include "astro/astro_state.h"
 #include "astro/solar.h"
+#include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "foundation/time_zones.h"
 

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "astro/apparent_time.h"
+#include "astro/seasons.h"
+#include "astro/solar.h"
+#include "astro/time_scales.h"
 #include "foundation/checked.h"
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
-#include "astro/seasons.h"
-#include "astro/apparent_time.h"
-#include "astro/solar.h"
 #include "foundation/state.h"
-#include "astro/time_scales.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "astro/astro_tables.h"
-#include "foundation/day_numbering.h"
 #include "astro/seasons.h"
+#include "foundation/day_numbering.h"
 #include "foundation/state.h"
 
 namespace orv {

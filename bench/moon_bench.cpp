@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "almanac/startup_state.h"
-#include "foundation/state.h"
 #include "astro/moon_position.h"
 #include "astro/new_moons.h"
+#include "foundation/state.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "almanac/date_convert_report.h"
+#include "almanac/easter_comparison.h"
 #include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
 #include "foundation/presets.h"
 #include "platform/testing/scripted_platform.h"
-#include "almanac/date_convert_report.h"
-#include "almanac/easter_comparison.h"
 #include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"
 

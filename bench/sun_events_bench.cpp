@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include "almanac/startup_state.h"
+#include "astro/sun_events.h"
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/state.h"
-#include "astro/sun_events.h"
 
 namespace orv {
 namespace {

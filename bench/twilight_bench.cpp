@@ -8,11 +8,11 @@
 #include <string>
 
 #include "almanac/startup_state.h"
+#include "almanac/twilight_report.h"
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/presets.h"
 #include "foundation/state.h"
-#include "almanac/twilight_report.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace {

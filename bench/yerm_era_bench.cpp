@@ -7,9 +7,9 @@
 #include <string>
 
 #include "almanac/startup_state.h"
+#include "almanac/yerm_era_report.h"
 #include "foundation/presets.h"
 #include "foundation/state.h"
-#include "almanac/yerm_era_report.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace orv {

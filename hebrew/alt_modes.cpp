@@ -3,21 +3,21 @@
 #include <array>
 #include <cmath>
 
+#include "astro/crescent.h"
+#include "astro/new_moons.h"
+#include "astro/seasons.h"
+#include "astro/solar.h"
+#include "astro/sun_events.h"
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/numeric.h"
 #include "foundation/presets.h"
-#include "astro/seasons.h"
-#include "astro/solar.h"
 #include "foundation/state.h"
-#include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "hebrew/festivals.h"
 #include "hebrew/molad.h"
 #include "hebrew/names.h"
-#include "astro/crescent.h"
-#include "astro/new_moons.h"
 
 namespace orv {
 namespace {

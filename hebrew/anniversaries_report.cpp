@@ -3,13 +3,13 @@
 #include <optional>
 #include <vector>
 
+#include "astro/sun_events.h"
 #include "foundation/day_numbering.h"
 #include "foundation/distance.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
 #include "foundation/state.h"
-#include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "hebrew/arithmetic.h"

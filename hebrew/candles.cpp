@@ -1,8 +1,8 @@
 #include "hebrew/candles.h"
 
+#include "astro/sun_events.h"
 #include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
-#include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "hebrew/hebrew_state.h"

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "astro/lunations.h"
+#include "astro/time_scales.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "astro/time_scales.h"
 #include "foundation/time_text.h"
 #include "hebrew/arithmetic.h"
-#include "astro/lunations.h"
 
 namespace orv {
 

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "astro/crescent.h"
+#include "astro/moon_coordinates.h"
+#include "astro/new_moons.h"
+#include "astro/sun_events.h"
 #include "foundation/distance.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
 #include "foundation/state.h"
-#include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "hebrew/arithmetic.h"
@@ -19,9 +22,6 @@
 #include "hebrew/report_texts.h"
 #include "hebrew/torah_portion.h"
 #include "hebrew/year_character.h"
-#include "astro/crescent.h"
-#include "astro/moon_coordinates.h"
-#include "astro/new_moons.h"
 #include "platform/platform.h"
 
 namespace orv {

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "astro/apparent_time.h"
 #include "astro/astro_state.h"
+#include "astro/seasons.h"
+#include "astro/solar.h"
 #include "foundation/day_numbering.h"
 #include "foundation/distance.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
-#include "astro/seasons.h"
-#include "astro/apparent_time.h"
-#include "astro/solar.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"

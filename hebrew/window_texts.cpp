@@ -1,8 +1,8 @@
 #include "hebrew/window_texts.h"
 
+#include "astro/sun_events.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "hebrew/candles.h"

@@ -1,9 +1,9 @@
 #include "hebrew/zmanim.h"
 
+#include "astro/sun_events.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "hebrew/names.h"
 

@@ -6,15 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "astro/seasons.h"
+#include "astro/solar.h"
+#include "astro/sun_events.h"
 #include "foundation/checked.h"
 #include "foundation/distance.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/report_writer.h"
-#include "astro/seasons.h"
-#include "astro/solar.h"
 #include "foundation/state.h"
-#include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "hebrew/arithmetic.h"

@@ -2,20 +2,20 @@
 
 #include <cmath>
 
-#include "foundation/checked.h"
-#include "foundation/events_model.h"
-#include "foundation/numeric.h"
-#include "foundation/state.h"
-#include "astro/time_panel_text.h"
-#include "foundation/time_text.h"
-#include "foundation/time_zones.h"
-#include "hebrew/names.h"
 #include "astro/crescent.h"
 #include "astro/lunations.h"
 #include "astro/moon_coordinates.h"
 #include "astro/moon_position.h"
 #include "astro/moonrise.h"
 #include "astro/new_moons.h"
+#include "astro/time_panel_text.h"
+#include "foundation/checked.h"
+#include "foundation/events_model.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
+#include "foundation/time_text.h"
+#include "foundation/time_zones.h"
+#include "hebrew/names.h"
 #include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 

@@ -2,13 +2,13 @@
 
 #include <array>
 
+#include "astro/new_moons.h"
+#include "astro/solar.h"
 #include "foundation/checked.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/presets.h"
-#include "astro/solar.h"
 #include "foundation/state.h"
-#include "astro/new_moons.h"
 #include "lunar/oriental_events.h"
 #include "lunar/oriental_names.h"
 

@@ -1,8 +1,8 @@
 #include "lunar/oriental_view.h"
 
+#include "astro/solar.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
-#include "astro/solar.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
 #include "lunar/lunar_state.h"

@@ -8,13 +8,13 @@
 #include <functional>
 #include <utility>
 
+#include "astro/lunations.h"
 #include "foundation/checked.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "hebrew/excess_fraction.h"
-#include "astro/lunations.h"
 #include "lunar/lunar_state.h"
 
 namespace orv::lunar {

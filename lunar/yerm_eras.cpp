@@ -14,11 +14,11 @@
 #include <set>
 #include <string_view>
 
+#include "astro/lunations.h"
 #include "foundation/checked.h"
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "astro/lunations.h"
 #include "lunar/lunar_state.h"
 #include "platform/platform.h"
 

@@ -2,22 +2,22 @@
 // moves of the displayed moment, each ending with the program-wide refresh.
 #include <QMenu>
 
-#include "foundation/day_numbering.h"
-#include "solar/gregorian_holidays.h"
 #include "almanac/jumps.h"
-#include "foundation/numeric.h"
+#include "astro/lunations.h"
+#include "astro/new_moons.h"
 #include "astro/seasons.h"
+#include "foundation/day_numbering.h"
+#include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "foundation/time_zones.h"
 #include "lunar/lunar_panel.h"
 #include "lunar/lunar_state.h"
-#include "shell/shell_state.h"
-#include "astro/lunations.h"
-#include "astro/new_moons.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
+#include "solar/gregorian_holidays.h"
 
 namespace orv {
 namespace {

@@ -12,17 +12,17 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "astro/new_moons.h"
+#include "astro/seasons.h"
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
-#include "astro/seasons.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
-#include "astro/new_moons.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
-#include "shell/value_label.h"
 #include "shell/time_astro.h"
 #include "shell/twips.h"
+#include "shell/value_label.h"
 #include "shell/window_registry.h"
 
 namespace orv {

@@ -3,8 +3,8 @@
 // the fixed yerm cycle, plus the start-up, year-step and Easter-rule items.
 #include <QMenu>
 
-#include "foundation/day_numbering.h"
 #include "almanac/jumps.h"
+#include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
@@ -12,14 +12,14 @@
 #include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
-#include "shell/shell_state.h"
-#include "solar/solar_state.h"
-#include "solar/symmetry_rules.h"
 #include "platform/platform.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
+#include "solar/solar_state.h"
+#include "solar/symmetry_rules.h"
 
 namespace orv {
 namespace {

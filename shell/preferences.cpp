@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/time_scales.h"
 #include "foundation/checked.h"
 #include "foundation/day_numbering.h"
 #include "foundation/location.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
-#include "astro/time_scales.h"
 #include "lunar/lunar_state.h"
 #include "platform/platform.h"
 #include "shell/calendar_window.h"

@@ -4,8 +4,8 @@
 #include <QCheckBox>
 #include <QMenu>
 
-#include "foundation/state.h"
 #include "almanac/twilight_report.h"
+#include "foundation/state.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"

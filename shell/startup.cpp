@@ -8,8 +8,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
-#include "foundation/day_numbering.h"
 #include "astro/equinox_file.h"
+#include "foundation/day_numbering.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
 #include "platform/platform.h"

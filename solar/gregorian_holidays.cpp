@@ -2,6 +2,10 @@
 
 #include <climits>
 
+#include "astro/apparent_time.h"
+#include "astro/new_moons.h"
+#include "astro/solar.h"
+#include "astro/time_scales.h"
 #include "foundation/checked.h"
 #include "foundation/day_numbering.h"
 #include "foundation/location.h"
@@ -9,10 +13,6 @@
 #include "foundation/presets.h"
 #include "foundation/state.h"
 #include "foundation/time_zones.h"
-#include "astro/apparent_time.h"
-#include "astro/new_moons.h"
-#include "astro/solar.h"
-#include "astro/time_scales.h"
 #include "solar/orthodox.h"
 #include "solar/solar_state.h"
 

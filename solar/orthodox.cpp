@@ -5,9 +5,9 @@
 #include "foundation/checked.h"
 #include "foundation/gregorian.h"
 #include "foundation/holidays.h"
-#include "solar/gregorian_holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "solar/gregorian_holidays.h"
 #include "solar/solar_state.h"
 
 namespace orv {

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "astro/solar.h"
+#include "astro/sun_events.h"
 #include "foundation/checked.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/presets.h"
-#include "astro/solar.h"
 #include "foundation/state.h"
-#include "astro/sun_events.h"
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "platform/platform.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "astro/seasons.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
-#include "astro/seasons.h"
 #include "foundation/state.h"
 #include "solar/solar_state.h"
 #include "solar/symmetry_observances.h"

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "astro/solar.h"
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/day_numbering.h"
@@ -18,7 +19,6 @@
 #include "foundation/numeric.h"
 #include "foundation/preferences_store.h"
 #include "foundation/shell_hooks.h"
-#include "astro/solar.h"
 #include "foundation/state.h"
 #include "foundation/time_text.h"
 #include "lunar/lunar_state.h"

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "almanac/easter_comparison.h"
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/events_model.h"
@@ -19,7 +20,6 @@
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
-#include "almanac/easter_comparison.h"
 #include "solar/gregorian_texts.h"
 #include "solar/solar_state.h"
 #include "windows/solar_report_items.h"

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "almanac/yerm_era_report.h"
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/holidays.h"
@@ -26,9 +27,7 @@
 #include "hebrew/month_grid.h"
 #include "hebrew/names.h"
 #include "hebrew/possible_weekdays_report.h"
-#include "windows/hebrew_report_items.h"
 #include "hebrew/window_texts.h"
-#include "almanac/yerm_era_report.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
@@ -36,6 +35,7 @@
 #include "shell/time_astro.h"
 #include "shell/twips.h"
 #include "shell/value_label.h"
+#include "windows/hebrew_report_items.h"
 
 namespace orv {
 namespace {

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "almanac/easter_comparison.h"
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/day_numbering.h"
@@ -22,7 +23,6 @@
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
-#include "almanac/easter_comparison.h"
 #include "solar/julian_texts.h"
 #include "solar/orthodox.h"
 #include "solar/solar_state.h"

@@ -1,13 +1,13 @@
 #include "windows/solar_report_items.h"
 
 
+#include "almanac/date_convert_report.h"
+#include "almanac/easter_comparison.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/window_registry.h"
-#include "almanac/date_convert_report.h"
-#include "almanac/easter_comparison.h"
 #include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"
 

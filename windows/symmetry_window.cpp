@@ -19,22 +19,21 @@
 
 #include <algorithm>
 
+#include "almanac/easter_comparison.h"
+#include "astro/seasons.h"
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/preferences_store.h"
-#include "astro/seasons.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
-#include "almanac/easter_comparison.h"
 #include "solar/persian.h"
 #include "solar/solar_state.h"
-#include "windows/solar_report_items.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_info.h"
 #include "solar/symmetry_jumps.h"
@@ -42,6 +41,7 @@
 #include "solar/symmetry_rules.h"
 #include "solar/symmetry_texts.h"
 #include "solar/symmetry_view.h"
+#include "windows/solar_report_items.h"
 
 namespace orv {
 namespace {

@@ -12,15 +12,15 @@
 #include <unistd.h>
 
 #include "almanac/startup_state.h"
+#include "almanac/twilight_report.h"
+#include "astro/crescent.h"
+#include "astro/new_moons.h"
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "foundation/time_zones.h"
-#include "almanac/twilight_report.h"
-#include "astro/crescent.h"
-#include "astro/new_moons.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/report_text.h"
 

@@ -15,9 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "lunar/lunar_state.h"
-#include "support/comma_locale.h"
-#include "support/report_text.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/presets.h"
@@ -25,8 +22,11 @@
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "hebrew/molad.h"
+#include "lunar/lunar_state.h"
 #include "lunar/yerm_eras.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/comma_locale.h"
+#include "support/report_text.h"
 
 namespace orv {
 namespace {

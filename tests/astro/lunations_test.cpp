@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "almanac/startup_state.h"
+#include "astro/lunations.h"
+#include "astro/moon_test_support.h"
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "astro/lunations.h"
-#include "astro/moon_test_support.h"
 
 namespace orv {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "almanac/startup_state.h"
-#include "foundation/location.h"
-#include "foundation/numeric.h"
-#include "astro/solar.h"
-#include "foundation/state.h"
 #include "astro/moon_coordinates.h"
 #include "astro/moon_position.h"
 #include "astro/moon_test_support.h"
+#include "astro/solar.h"
+#include "foundation/location.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
 
 namespace orv {
 namespace {

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "almanac/startup_state.h"
-#include "foundation/numeric.h"
-#include "astro/solar.h"
-#include "foundation/state.h"
-#include "astro/time_scales.h"
 #include "astro/moon_position.h"
 #include "astro/moon_test_support.h"
+#include "astro/solar.h"
+#include "astro/time_scales.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
 
 namespace orv {
 namespace {

@@ -5,18 +5,18 @@
 #include <cmath>
 #include <string>
 
-#include "almanac/startup_state.h"
-#include "foundation/gregorian.h"
 #include "almanac/jumps.h"
+#include "almanac/startup_state.h"
+#include "astro/crescent.h"
+#include "astro/moon_test_support.h"
+#include "astro/moonrise.h"
+#include "astro/new_moons.h"
+#include "astro/sun_events.h"
+#include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "astro/sun_events.h"
 #include "foundation/time_zones.h"
-#include "astro/crescent.h"
-#include "astro/moonrise.h"
-#include "astro/new_moons.h"
-#include "astro/moon_test_support.h"
 
 namespace orv {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "almanac/startup_state.h"
+#include "astro/moon_test_support.h"
+#include "astro/new_moons.h"
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "astro/new_moons.h"
-#include "astro/moon_test_support.h"
 
 namespace orv {
 namespace {

@@ -8,12 +8,12 @@
 
 #include "almanac/startup_state.h"
 #include "astro/astro_tables.h"
-#include "foundation/day_numbering.h"
-#include "foundation/numeric.h"
 #include "astro/seasons.h"
 #include "astro/solar.h"
-#include "foundation/state.h"
 #include "astro/time_scales.h"
+#include "foundation/day_numbering.h"
+#include "foundation/numeric.h"
+#include "foundation/state.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace orv {

@@ -10,11 +10,11 @@
 
 #include "almanac/startup_state.h"
 #include "astro/astro_tables.h"
+#include "astro/solar.h"
+#include "astro/time_scales.h"
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
-#include "astro/solar.h"
 #include "foundation/state.h"
-#include "astro/time_scales.h"
 
 namespace orv {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "almanac/startup_state.h"
-#include "foundation/day_numbering.h"
 #include "astro/seasons.h"
-#include "foundation/state.h"
 #include "astro/time_scales.h"
+#include "foundation/day_numbering.h"
+#include "foundation/state.h"
 
 namespace orv {
 namespace {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "almanac/startup_state.h"
+#include "astro/time_panel_text.h"
 #include "foundation/checked.h"
 #include "foundation/gregorian.h"
 #include "foundation/locale_entry.h"
 #include "foundation/numeric.h"
 #include "foundation/preferences_store.h"
-#include "astro/time_panel_text.h"
 #include "foundation/time_text.h"
 #include "support/comma_locale.h"
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "astro/seasons.h"
+#include "astro/time_panel_text.h"
 #include "foundation/checked.h"
 #include "foundation/numeric.h"
-#include "astro/seasons.h"
 #include "foundation/state.h"
-#include "astro/time_panel_text.h"
 
 namespace orv {
 namespace {

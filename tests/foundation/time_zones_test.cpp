@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/gregorian.h"
-#include "foundation/location.h"
 #include "astro/apparent_time.h"
 #include "astro/solar.h"
+#include "foundation/gregorian.h"
+#include "foundation/location.h"
 #include "foundation/state.h"
 
 namespace orv {

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "almanac/startup_state.h"
+#include "astro/lunations.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "astro/lunations.h"
 #include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "almanac/twilight_report.h"
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
-#include "almanac/twilight_report.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/festivals.h"
 #include "hebrew/zmanim_report.h"

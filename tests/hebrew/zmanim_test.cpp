@@ -7,10 +7,10 @@
 #include <cmath>
 #include <iterator>
 
+#include "astro/sun_events.h"
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/state.h"
-#include "astro/sun_events.h"
 #include "hebrew/names.h"
 
 namespace orv {

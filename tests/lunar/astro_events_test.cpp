@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "almanac/startup_state.h"
+#include "astro/lunations.h"
+#include "astro/moon_test_support.h"
 #include "foundation/day_numbering.h"
 #include "foundation/distance.h"
 #include "foundation/gregorian.h"
@@ -16,8 +18,6 @@
 #include "foundation/state.h"
 #include "foundation/time_zones.h"
 #include "lunar/astro_events.h"
-#include "astro/moon_test_support.h"
-#include "astro/lunations.h"
 #include "lunar/lunar_state.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/report_text.h"

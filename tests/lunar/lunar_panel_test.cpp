@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "almanac/startup_state.h"
+#include "astro/moon_test_support.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/label_ref.h"
 #include "foundation/location.h"
 #include "foundation/state.h"
 #include "lunar/lunar_panel.h"
-#include "astro/moon_test_support.h"
 #include "lunar/lunar_state.h"
 #include "platform/testing/scripted_platform.h"
 

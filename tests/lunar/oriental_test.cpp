@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "astro/time_scales.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
-#include "astro/time_scales.h"
 #include "lunar/lunar_state.h"
 #include "lunar/oriental.h"
 #include "lunar/oriental_names.h"

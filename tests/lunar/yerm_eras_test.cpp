@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "almanac/startup_state.h"
+#include "astro/lunations.h"
+#include "astro/moon_test_support.h"
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
-#include "astro/moon_test_support.h"
-#include "astro/lunations.h"
 #include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"

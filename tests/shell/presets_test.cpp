@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/state.h"
 #include "astro/time_panel_text.h"
+#include "foundation/state.h"
 
 namespace orv {
 namespace {

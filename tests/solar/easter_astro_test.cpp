@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "almanac/startup_state.h"
+#include "astro/time_scales.h"
+#include "fixtures/csv_rows.h"
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
-#include "solar/gregorian_holidays.h"
 #include "foundation/location.h"
 #include "foundation/presets.h"
 #include "foundation/state.h"
-#include "astro/time_scales.h"
-#include "fixtures/csv_rows.h"
+#include "solar/gregorian_holidays.h"
 #include "solar/orthodox.h"
 #include "solar/solar_state.h"
 

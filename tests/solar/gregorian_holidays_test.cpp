@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/csv_rows.h"
 #include "foundation/day_numbering.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
-#include "fixtures/csv_rows.h"
 
 namespace orv {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "fixtures/csv_rows.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
-#include "fixtures/csv_rows.h"
 #include "solar/solar_state.h"
 
 namespace orv {

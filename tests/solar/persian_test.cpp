@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "astro/time_scales.h"
 #include "fixtures/csv_rows.h"
 #include "foundation/day_numbering.h"
 #include "foundation/events_model.h"
@@ -14,7 +15,6 @@
 #include "foundation/presets.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
-#include "astro/time_scales.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace orv {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "astro/seasons.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
-#include "astro/seasons.h"
 #include "foundation/state.h"
 #include "solar/symmetry_rules.h"
 #include "solar/symmetry_test_support.h"

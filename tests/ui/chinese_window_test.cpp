@@ -17,7 +17,6 @@
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "lunar/lunar_state.h"
-#include "windows/chinese_window.h"
 #include "lunar/oriental_report.h"
 #include "shell/application.h"
 #include "shell/monthly.h"
@@ -28,6 +27,7 @@
 #include "solar/symmetry_texts.h"
 #include "support/report_files.h"
 #include "ui_test_support.h"
+#include "windows/chinese_window.h"
 
 namespace orv {
 namespace {

@@ -19,8 +19,8 @@
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
 #include "solar/solar_state.h"
-#include "windows/gregorian_window.h"
 #include "ui_test_support.h"
+#include "windows/gregorian_window.h"
 
 namespace orv {
 namespace {

@@ -10,7 +10,6 @@
 #include "foundation/state.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/festivals.h"
-#include "windows/hebrew_window.h"
 #include "hebrew/molad.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"
@@ -20,6 +19,7 @@
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
 #include "ui_test_support.h"
+#include "windows/hebrew_window.h"
 
 namespace orv {
 namespace {

@@ -17,8 +17,8 @@
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
 #include "solar/solar_state.h"
-#include "windows/julian_window.h"
 #include "ui_test_support.h"
+#include "windows/julian_window.h"
 
 namespace orv {
 namespace {

@@ -18,7 +18,6 @@
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "lunar/lunar_state.h"
-#include "windows/lunar_window.h"
 #include "shell/application.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
@@ -27,6 +26,7 @@
 #include "shell/window_registry.h"
 #include "support/report_files.h"
 #include "ui_test_support.h"
+#include "windows/lunar_window.h"
 
 namespace orv {
 namespace {

@@ -5,9 +5,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "almanac/jumps.h"
 #include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
-#include "almanac/jumps.h"
 #include "foundation/state.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/hebrew_state.h"
@@ -16,12 +16,12 @@
 #include "shell/application.h"
 #include "shell/events.h"
 #include "shell/monthly.h"
+#include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
 #include "shell/time_astro.h"
-#include "shell/orvendal_mdi.h"
 #include "shell/window_registry.h"
-#include "ui_test_support.h"
 #include "solar/solar_state.h"
+#include "ui_test_support.h"
 
 namespace orv {
 namespace {

@@ -19,8 +19,8 @@
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
 #include "solar/persian.h"
-#include "windows/persian_window.h"
 #include "ui_test_support.h"
+#include "windows/persian_window.h"
 
 namespace orv {
 namespace {

@@ -17,8 +17,8 @@
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
 #include "solar/solar_state.h"
-#include "windows/solar_report_items.h"
 #include "ui_test_support.h"
+#include "windows/solar_report_items.h"
 
 namespace orv {
 namespace {

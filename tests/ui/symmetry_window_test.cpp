@@ -26,8 +26,8 @@
 #include "solar/solar_state.h"
 #include "solar/symmetry_dates.h"
 #include "solar/symmetry_rules.h"
-#include "windows/symmetry_window.h"
 #include "ui_test_support.h"
+#include "windows/symmetry_window.h"
 
 namespace orv {
 namespace {

@@ -4,12 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "astro/seasons.h"
+#include "astro/solar.h"
 #include "foundation/day_numbering.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
 #include "foundation/presets.h"
-#include "astro/seasons.h"
-#include "astro/solar.h"
 #include "foundation/state.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"

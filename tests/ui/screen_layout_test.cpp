@@ -134,36 +134,41 @@ TEST_F(StoredLayoutTest, StoredPlacementsAreKept) {
     }
 }
 
-// Tiled, every calendar window open: day steps and jumps keep each frame inside the area, and no
-// frame's width strays from its width after the first step by more than one text column.
+// Tiled, every calendar window open, on a small and a large screen: day steps and jumps keep each
+// frame inside the area, and no frame's width strays from its width after the first step by more
+// than one text column.
 TEST_F(ScreenLayoutTest, FramesFitTheirContentFromDayToDay) {
     StartOn(2026, 12, 16);
-    SizeMainWindow(1400, 1000);
     for (const char* item : kClosedAtStart) mdi_->findChild<QAction*>(item)->trigger();
-    mdi_->area()->tileSubWindows();
     auto* nextUp = FindWidget<QPushButton>("NextUp");
     ASSERT_NE(nextUp, nullptr);
-    nextUp->click();
-    std::map<std::string, int> firstWidth;
-    for (QMdiSubWindow* f : Shown()) firstWidth[NameOf(f)] = f->width();
-    const auto check = [&](const std::string& after) {
-        QApplication::processEvents();
-        for (QMdiSubWindow* f : Shown()) {
-            EXPECT_TRUE(Room().contains(f->geometry())) << after << ": " << NameOf(f);
-            auto* window = dynamic_cast<CalendarWindow*>(f->widget());
-            if (!window) continue;
-            const int column = window->fontMetrics().averageCharWidth();
-            EXPECT_LE(std::abs(f->width() - firstWidth[NameOf(f)]), column)
-                << after << ": " << NameOf(f) << " " << f->width() << " after one step " << firstWidth[NameOf(f)];
-        }
-    };
-    for (int i = 0; i < 50; ++i) {
+    for (const QSize screen : {QSize(1280, 800), QSize(1400, 1000)}) {
+        const std::string where = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + ", ";
+        SizeMainWindow(screen.width(), screen.height());
+        mdi_->area()->tileSubWindows();
         nextUp->click();
-        check("day step " + std::to_string(i + 2));
-    }
-    for (int j : kJumps) {
-        mdi_->NextItem(j)->trigger();
-        check("jump " + std::to_string(j));
+        std::map<std::string, int> firstWidth;
+        for (QMdiSubWindow* f : Shown()) firstWidth[NameOf(f)] = f->width();
+        const auto check = [&](const std::string& after) {
+            QApplication::processEvents();
+            for (QMdiSubWindow* f : Shown()) {
+                EXPECT_TRUE(Room().contains(f->geometry())) << where << after << ": " << NameOf(f);
+                auto* window = dynamic_cast<CalendarWindow*>(f->widget());
+                if (!window) continue;
+                const int column = window->fontMetrics().averageCharWidth();
+                EXPECT_LE(std::abs(f->width() - firstWidth[NameOf(f)]), column)
+                    << where << after << ": " << NameOf(f) << " " << f->width() << " after one step "
+                    << firstWidth[NameOf(f)];
+            }
+        };
+        for (int i = 0; i < 50; ++i) {
+            nextUp->click();
+            check("day step " + std::to_string(i + 2));
+        }
+        for (int j : kJumps) {
+            mdi_->NextItem(j)->trigger();
+            check("jump " + std::to_string(j));
+        }
     }
 }
 

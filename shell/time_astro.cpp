@@ -498,6 +498,10 @@ void TimeAstro::UpdateLocaleCaption() {
 void TimeAstro::SetDSTinfo() {
     adjustDST_->setEnabled(!CurrentLocation.NoDST);
     AdjustDSTEnabled = adjustDST_->isEnabled();
+    // The refresh pass recolours the box only where daylight saving is observed, so without this
+    // a locale that keeps none would go on showing the colour and tooltip worked out for the one
+    // before it (or, at start-up, for no locale at all).
+    SetDSTcolour();
 }
 
 void TimeAstro::SetDSTcolour() {

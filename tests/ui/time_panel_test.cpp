@@ -138,6 +138,23 @@ TEST_F(TimePanelTest, SwitchingLocalesMovesTheCheckMarkAndReports) {
     EXPECT_FALSE(panel_->adjustDST()->isEnabled());
 }
 
+// The daylight-saving box tells whether daylight saving applies to the locale and moment shown,
+// from the start on and after a switch to a locale that keeps none.
+TEST_F(TimePanelTest, DaylightSavingBoxFollowsTheLocaleShown) {
+    const QString standard = "Standard Time applied for the displayed moment";
+    const QString daylight = "Daylight Saving Time applied for the displayed moment";
+    EXPECT_TRUE(panel_->adjustDST()->isChecked());
+    EXPECT_EQ(panel_->adjustDST()->toolTip().toStdString(), standard.toStdString()) << "Greenwich at the start";
+
+    mdi_->LocaleItem("SetVatican")->trigger();
+    Show(GregorianToFixed(2024, 7, 1) + 0.5);
+    EXPECT_EQ(panel_->adjustDST()->toolTip().toStdString(), daylight.toStdString()) << "Vatican in July";
+
+    mdi_->LocaleItem("SetGreenwich")->trigger();
+    EXPECT_FALSE(panel_->adjustDST()->isEnabled());
+    EXPECT_EQ(panel_->adjustDST()->toolTip().toStdString(), standard.toStdString()) << "Greenwich in July";
+}
+
 TEST_F(TimePanelTest, DeltaTSwitch) {
     const double before = CurrentMoment;
     panel_->useDeltaT()->click();

@@ -52,7 +52,7 @@ void SetEventColorLabel(EventColorLabel which, const LabelRef* label);
 void AddDayEvent(const std::string& calendarName, const std::string& dateText, std::string& eventsSoFar,
                  const std::string& newEvent, EventColorLabel colorLabel);
 
-// Forgets every registered colour label (the holiday links' start-up reset).
+// Forgets every registered colour label (part of the base's start-up reset).
 void ForgetEventColorLabels();
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 #include "foundation/distance.h"
 #include "foundation/events_model.h"
 #include "foundation/gregorian.h"
+#include "foundation/holidays.h"
 #include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
 
@@ -127,6 +128,7 @@ void ResetBaseState() {
     TemporalHourFormat = 1;
     KeptPreferences.clear();
     ResetEventsList();
+    ForgetEventColorLabels();
 }
 
 }  // namespace orv

@@ -281,7 +281,6 @@ void EmptyAstroPaschalMoonCache() { AstroPaschalMoonCache = PaschalMoonCache{}; 
 }  // namespace
 
 void InstallHolidayLinks() {
-    ForgetEventColorLabels();
     RegisterDeltaTCache(&EmptyAstroPaschalMoonCache);
     GregorianHolidaysLink = &GregorianHolidays;
     ClearPaschalMoonCachesLink = &EmptyPaschalMoonCaches;

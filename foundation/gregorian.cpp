@@ -87,11 +87,12 @@ constexpr uint32_t CycleYearOfDay(uint32_t r) {
     const auto k = static_cast<uint32_t>((uint64_t{r} * kCycleYearsPerDay) >> 32);
     return k + (r >= kCycleYearStarts[k + 1] ? 1 : 0);
 }
+// CycleYearOfDay never decreases as the day grows (its estimate does not, and the correction adds
+// one only up to the next estimate), so it holds for every day of the cycle when it gives each
+// year for that year's first and last day: 800 checks at compile time instead of 146097.
 constexpr bool CycleYearsHold() {
-    for (uint32_t r = 0; r < 146097; ++r) {
-        const uint32_t k = CycleYearOfDay(r);
-        if (r < kCycleYearStarts[k] || r >= kCycleYearStarts[k + 1]) return false;
-    }
+    for (uint32_t k = 0; k < 400; ++k)
+        if (CycleYearOfDay(kCycleYearStarts[k]) != k || CycleYearOfDay(kCycleYearStarts[k + 1] - 1) != k) return false;
     return true;
 }
 static_assert(CycleYearsHold());

@@ -88,14 +88,18 @@ constexpr uint32_t CycleYearOfDay(uint32_t r) {
     const auto k = static_cast<uint32_t>((uint64_t{r} * kCycleYearsPerDay) >> 32);
     return k + (r >= kCycleYearStarts[k + 1] ? 1 : 0);
 }
-constexpr bool CycleYearsHold() {
-    for (uint32_t r = 0; r < 146097; ++r) {
+constexpr bool CycleYearsHold(uint32_t first, uint32_t end) {
+    for (uint32_t r = first; r < end; ++r) {
         const uint32_t k = CycleYearOfDay(r);
         if (r < kCycleYearStarts[k] || r >= kCycleYearStarts[k + 1]) return false;
     }
     return true;
 }
-static_assert(CycleYearsHold());
+// In quarters of the cycle, each within the evaluation steps a compiler allows one constant.
+static_assert(CycleYearsHold(0, 36525));
+static_assert(CycleYearsHold(36525, 73050));
+static_assert(CycleYearsHold(73050, 109575));
+static_assert(CycleYearsHold(109575, 146097));
 
 // The year that holds a whole count of days from 1 January of year 1, with the count of its
 // 1 January and its length.

@@ -7,11 +7,13 @@
 // follows and waits for the user; the process is ended there). The bare window's start ends when
 // it writes "ready" from its event loop. Wall-clock time from just before the fork; the two
 // programs take turns within each repetition. Counters: bare_ms, the bare window's time, and
-// ratio, the program's time over it.
+// ratio, the program's time over it; cpu_ms and bare_cpu_ms, the processor time (user and
+// system) each process used up to that point, which a busy machine disturbs less.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +72,20 @@ bool ChildEnded(pid_t child) {
     return ::waitpid(child, &status, WNOHANG) == child;
 }
 
+struct StartTime {
+    double wall = 0;  // seconds
+    double cpu = 0;   // seconds of user and system time of the started process
+};
+
+// Ends the child at once and collects it; its processor time so far.
+double EndChild(pid_t child) {
+    ::kill(child, SIGKILL);
+    struct rusage usage {};
+    ::wait4(child, nullptr, 0, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 bool HasLaunchOK(const fs::path& file) {
     std::ifstream in(file);
     std::stringstream s;
@@ -77,9 +93,9 @@ bool HasLaunchOK(const fs::path& file) {
     return s.str().find("Launch=OK") != std::string::npos;
 }
 
-// Seconds from the fork to the program's "Launch=OK". The settings file is replaced whole on
-// each save, so a new inode or a new modification time is when to read it again.
-double OrvendalFirstStart() {
+// From the fork to the program's "Launch=OK". The settings file is replaced whole on each save,
+// so a new inode or a new modification time is when to read it again.
+StartTime OrvendalFirstStart() {
     ScratchHome home;
     const fs::path settings = home.path() / ".config" / "Orvendal" / "Orvendal.ini";
     const Clock::time_point start = Clock::now();
@@ -95,20 +111,19 @@ double OrvendalFirstStart() {
         }
         if (ChildEnded(child)) throw std::runtime_error("the program ended before its start-up did");
         if (Clock::now() - start > std::chrono::seconds(60)) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
+            EndChild(child);
             throw std::runtime_error("the program's start-up did not end within 60 s");
         }
         std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    return seconds;
+    StartTime t;
+    t.wall = std::chrono::duration<double>(Clock::now() - start).count();
+    t.cpu = EndChild(child);
+    return t;
 }
 
-// Seconds from the fork to the bare window's "ready".
-double BareWindowStart() {
+// From the fork to the bare window's "ready".
+StartTime BareWindowStart() {
     ScratchHome home;
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error("no pipe");
@@ -123,12 +138,12 @@ double BareWindowStart() {
     char buffer[64];
     for (ssize_t n; said.find("ready") == std::string::npos && (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
         said.append(buffer, static_cast<size_t>(n));
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    StartTime t;
+    t.wall = std::chrono::duration<double>(Clock::now() - start).count();
     ::close(pipeEnds[0]);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    t.cpu = EndChild(child);
     if (said.find("ready") == std::string::npos) throw std::runtime_error("the bare window never reached its loop");
-    return seconds;
+    return t;
 }
 
 void BM_FirstStartBesideBareQtWindow(benchmark::State& state) {
@@ -138,21 +153,26 @@ void BM_FirstStartBesideBareQtWindow(benchmark::State& state) {
         return true;
     }();
     (void)warmed;
-    double bare = 0, program = 0;
+    StartTime bare, program;
     try {
         for (auto _ : state) {
-            const double b = BareWindowStart();
-            const double p = OrvendalFirstStart();
-            state.SetIterationTime(p);
-            bare += b;
-            program += p;
+            const StartTime b = BareWindowStart();
+            const StartTime p = OrvendalFirstStart();
+            state.SetIterationTime(p.wall);
+            bare.wall += b.wall;
+            bare.cpu += b.cpu;
+            program.wall += p.wall;
+            program.cpu += p.cpu;
         }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
-    state.counters["bare_ms"] = benchmark::Counter(1000.0 * bare, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = program / bare;
+    const auto perStart = [](double seconds) { return benchmark::Counter(1000.0 * seconds, benchmark::Counter::kAvgIterations); };
+    state.counters["bare_ms"] = perStart(bare.wall);
+    state.counters["ratio"] = program.wall / bare.wall;
+    state.counters["cpu_ms"] = perStart(program.cpu);
+    state.counters["bare_cpu_ms"] = perStart(bare.cpu);
 }
 BENCHMARK(BM_FirstStartBesideBareQtWindow)
     ->Unit(benchmark::kMillisecond)

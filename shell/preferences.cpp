@@ -12,6 +12,7 @@
 #include "astro/time_scales.h"
 #include "foundation/checked.h"
 #include "foundation/day_numbering.h"
+#include "foundation/locale_entry.h"
 #include "foundation/location.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
@@ -192,7 +193,7 @@ void TimeAstro::LoadPrefs() {
     int chosen = 0;
     for (int n = 1; n <= kUserLocaleCount; ++n) {
         const std::string s = "User " + std::to_string(n);
-        const std::string name = GetTextSetting(kUdls, s, "Name", s);
+        const std::string name = BoundedLocaleName(GetTextSetting(kUdls, s, "Name", s));
         mdi_->SetUserLocCaption(n, name);
         const auto number = [&](const char* key, double low, double high) {
             const double v = GetDoubleSetting(kUdls, s, key, 0);

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -124,10 +126,39 @@ std::string SaveAsFilterSuffix(const FileFilter& filter) {
     return suffix;
 }
 
+namespace {
+
+// The Save As dialog, which takes a name only as it was typed. The dialog reads a double quote in
+// its name box as the start of one of several quoted names, so that 'my "best" report.htm' would
+// write "best.htm": such a name is refused with a word, and the dialog stays open to mend it.
+class SaveAsFileDialog final : public QFileDialog {
+public:
+    SaveAsFileDialog(QWidget* parent, const QString& title, std::function<void(const QString&)> refuse)
+        : QFileDialog(parent, title), refuse_(std::move(refuse)) {}
+    void accept() override {
+        const auto* box = findChild<QLineEdit*>("fileNameEdit");
+        if (box && box->text().contains(QChar('"'))) {
+            refuse_(box->text());
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<void(const QString&)> refuse_;
+};
+
+}  // namespace
+
 std::optional<SaveAsAnswer> QtPlatform::SaveAs(const SaveAsRequest& r) {
     QStringList filters;
     for (const std::string& f : SaveAsNameFilters(r.filters)) filters << Q(f);
-    QFileDialog dialog(ActiveWindow(), Q(r.title));
+    SaveAsFileDialog dialog(ActiveWindow(), Q(r.title), [this](const QString& typed) {
+        MessageBox({"Save As",
+                    "A file name cannot hold a double quote (\"):\n\n" + S(typed) +
+                        "\n\nPlease type the name without it.",
+                    MsgIcon::Exclamation, MsgButtons::OK, std::nullopt});
+    });
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog asks before it replaces an existing file, as every desktop dialog does; a name

@@ -98,14 +98,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Finding("a user-defined locale out of range: " + std::to_string(n));
         }
         GetLongSetting(kLocalesApp, "UserNum", "Num", 1);
-        TellSettingsWarning();
+        // What the start would tell and the save would report (in message boxes, which need a
+        // window system).
+        store.TakeSettingsWarning();
 
         // Changes as a session makes them, then one save.
         store.SaveSetting(kPrefsApp, "Prog", "Launch", size % 2 ? "OK" : "");
         store.SaveSetting(kPrefsApp, "Item", "RD", NumberSettingText(static_cast<double>(size) / 7));
         store.SaveSetting(kLocalesApp, "User 3", "Name", input.substr(0, std::min<size_t>(size, 40)));
         if (size % 3 == 0) store.DeleteSection(kPrefsApp, "Color");
-        WriteSettingsStore();
+        store.FlushSettings();
 
         QtPlatform again(Folder());
         for (const auto& [app, section] : Sections())

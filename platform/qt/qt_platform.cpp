@@ -222,8 +222,10 @@ QtPlatform::StoredApp& QtPlatform::Stored(const std::string& app) {
         } else {
             for (const QString& group : file.childGroups()) {
                 file.beginGroup(group);
+                // A line with no key (hand-edited) names nothing the program reads, and could not be
+                // written back.
                 for (const QString& key : file.childKeys())
-                    stored.sections[S(group)][S(key)] = S(file.value(key).toString());
+                    if (!key.isEmpty()) stored.sections[S(group)][S(key)] = S(file.value(key).toString());
                 file.endGroup();
             }
             return stored;

@@ -65,10 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CloseEquinoxFile();
     OpenEquinoxFile(Folder());
-    if (EqSolstFile != 1) {
-        Ask(2024);  // the computed series
-        return 0;
-    }
+    if (EqSolstFile != 1) return 0;  // counted as absent: the computed series, fuzzed elsewhere
     const double first = EqSolstHeader.field[0], last = EqSolstHeader.field[1];
     const auto clampYear = [](double y) { return static_cast<int32_t>(std::clamp(y, -1e6, 1e6)); };
     for (const double y : {first - 1, first, last, last + 1, std::floor((first + last) / 2)}) Ask(clampYear(y));

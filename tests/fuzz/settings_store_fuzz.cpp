@@ -105,14 +105,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Changes as a session makes them, then one save.
         store.SaveSetting(kPrefsApp, "Prog", "Launch", size % 2 ? "OK" : "");
         store.SaveSetting(kPrefsApp, "Item", "RD", NumberSettingText(static_cast<double>(size) / 7));
-        store.SaveSetting(kLocalesApp, "User 3", "Name", input.substr(0, std::min<size_t>(size, 40)));
+        // A name as the dialog hands it over: text (valid UTF-8, here plain ASCII), not raw bytes.
+        std::string name = input.substr(0, std::min<size_t>(size, 40));
+        for (char& c : name)
+            if (c != '\t' && (c < 0x20 || c > 0x7e)) c = '?';
+        store.SaveSetting(kLocalesApp, "User 3", "Name", name);
         if (size % 3 == 0) store.DeleteSection(kPrefsApp, "Color");
         store.FlushSettings();
 
         QtPlatform again(Folder());
-        for (const auto& [app, section] : Sections())
-            if (store.GetAllSettings(app, section) != again.GetAllSettings(app, section))
-                Finding("section " + section + " of " + app + " reads back otherwise than it was saved");
+        for (const auto& [app, section] : Sections()) {
+            const auto saved = store.GetAllSettings(app, section), read = again.GetAllSettings(app, section);
+            if (saved == read) continue;
+            std::string diff;
+            for (const auto& [key, value] : saved)
+                if (again.GetSetting(app, section, key, "<none>") != value)
+                    diff += "\n  " + key + ": \"" + value + "\" reads \"" + again.GetSetting(app, section, key, "<none>") + "\"";
+            Finding("section " + section + " of " + app + " reads back otherwise than it was saved:" + diff);
+        }
         SetPlatform(nullptr);
     }
     return 0;

@@ -108,7 +108,9 @@ TEST_F(QtSettingsStoreTest, APipeAHugeFileOrAFolderIsNotReadAndNotSavedOver) {
             p.DeleteApplication(app);
             EXPECT_EQ(p.FlushSettings(), "") << what;  // not said again
             EXPECT_EQ(fs::status(File(app)).type(), before) << what;
-            if (size > 0) EXPECT_EQ(fs::file_size(File(app)), size) << what;
+            if (size > 0) {
+                EXPECT_EQ(fs::file_size(File(app)), size) << what;
+            }
         }
     }
 }
@@ -256,7 +258,9 @@ TEST_F(QtSettingsStoreTest, AnUnreadableLocalesFileIsToldAtTheStartAndKept) {
         ASSERT_EQ(boxes.size(), 1u) << c.what << ::testing::PrintToString(boxes);
         EXPECT_NE(boxes[0].find(File("Orvendal-UDLs").string()), std::string::npos) << c.what;
         EXPECT_EQ(fs::status(File("Orvendal-UDLs")).type(), type) << c.what;
-        if (size > 0) EXPECT_EQ(fs::file_size(File("Orvendal-UDLs")), size) << c.what;
+        if (size > 0) {
+            EXPECT_EQ(fs::file_size(File("Orvendal-UDLs")), size) << c.what;
+        }
         EXPECT_TRUE(fs::is_regular_file(File("Orvendal"))) << c.what;  // the other file is saved
     }
 }
@@ -286,7 +290,8 @@ TEST_F(QtSettingsStoreTest, TheNextStartRemovesWhatAKilledSaveLeft) {
     p.SaveSetting("Orvendal", "Item", "Step", "3");
     EXPECT_EQ(p.FlushSettings(), "");
     size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(folder_)) files += entry.path().filename().string().rfind(".Orvendal", 0) == 0;
+    for (const auto& entry : fs::directory_iterator(folder_))
+        files += entry.path().filename().string().rfind(".Orvendal", 0) == 0;
     EXPECT_EQ(files, 3u);  // the three hidden ones kept above
 }
 

@@ -233,36 +233,79 @@ TEST_F(QtSettingsStoreTest, AFolderInPlaceOfTheSettingsFileIsSaidOnceASession) {
     EXPECT_TRUE(fs::is_directory(File("Orvendal")));
 }
 
-// The user-defined locales' file that cannot be read is told at the start like the other file,
-// in the same one notice, and a session that saves its preferences leaves it as it was.
-TEST_F(QtSettingsStoreTest, AnUnreadableLocalesFileIsToldAtTheStartAndKept) {
-    struct Case {
-        const char* what;
-        std::function<void(const fs::path&)> make;
-    };
-    const Case cases[] = {
-        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-        {"2 MB", [](const fs::path& p) {
-             std::ofstream out(p);
-             out << "[User 1]\nName=Home\n[Padding]\nX=" << std::string(2 << 20, 'x') << "\n";
-         }},
-        {"folder", [](const fs::path& p) { fs::create_directories(p / "x"); }},
-    };
-    for (const Case& c : cases) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        c.make(File("Orvendal-UDLs"));
-        const auto type = fs::status(File("Orvendal-UDLs")).type();
-        const auto size = fs::is_regular_file(File("Orvendal-UDLs")) ? fs::file_size(File("Orvendal-UDLs")) : 0;
-        const auto boxes = PreferenceBoxesOfASession(folder_.string());
-        ASSERT_EQ(boxes.size(), 1u) << c.what << ::testing::PrintToString(boxes);
-        EXPECT_NE(boxes[0].find(File("Orvendal-UDLs").string()), std::string::npos) << c.what;
-        EXPECT_EQ(fs::status(File("Orvendal-UDLs")).type(), type) << c.what;
-        if (size > 0) {
-            EXPECT_EQ(fs::file_size(File("Orvendal-UDLs")), size) << c.what;
-        }
-        EXPECT_TRUE(fs::is_regular_file(File("Orvendal"))) << c.what;  // the other file is saved
+// The desktop's settings store with the message boxes answered by their default and recorded
+// rather than shown.
+class QtStoreRecordingBoxes final : public Platform {
+public:
+    explicit QtStoreRecordingBoxes(const std::string& folder) : qt_(folder) {}
+    std::vector<MessageRequest> said;
+
+    MsgAnswer MessageBox(const MessageRequest& r) override {
+        said.push_back(r);
+        if (r.defaultButton) return *r.defaultButton;
+        return r.buttons == MsgButtons::OK ? MsgAnswer::OK : r.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
     }
+    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<int32_t> PickColor(int32_t) override { return std::nullopt; }
+    std::optional<SaveAsAnswer> SaveAs(const SaveAsRequest&) override { return std::nullopt; }
+    std::string GetSetting(const std::string& a, const std::string& s, const std::string& k,
+                           const std::string& d) override {
+        return qt_.GetSetting(a, s, k, d);
+    }
+    void SaveSetting(const std::string& a, const std::string& s, const std::string& k, const std::string& v) override {
+        qt_.SaveSetting(a, s, k, v);
+    }
+    void DeleteSection(const std::string& a, const std::string& s) override { qt_.DeleteSection(a, s); }
+    void DeleteApplication(const std::string& a) override { qt_.DeleteApplication(a); }
+    std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& a,
+                                                                   const std::string& s) override {
+        return qt_.GetAllSettings(a, s);
+    }
+    std::string FlushSettings() override { return qt_.FlushSettings(); }
+    std::string TakeSettingsWarning() override { return qt_.TakeSettingsWarning(); }
+    void ClearClipboard() override {}
+    bool SetClipboardText(const std::string&) override { return true; }
+    std::string ClipboardText() override { return {}; }
+    bool OpenDocument(const std::string&) override { return true; }
+    bool ShowInFileManager(const std::string&) override { return true; }
+    std::string WorkingFolder() override { return qt_.WorkingFolder(); }
+    void Beep() override {}
+    LocalDateTime Now() override { return {2024, 3, 1, 12, 0, 0, 0}; }
+    std::string ProgramFolder() override { return qt_.ProgramFolder(); }
+    std::string RegionalDateText(int y, int m, int d) override { return qt_.RegionalDateText(y, m, d); }
+    void PumpEvents() override { qt_.PumpEvents(); }
+
+private:
+    QtPlatform qt_;
+};
+
+// The user-defined locales' file that cannot be read (here one too large to be read) is told at
+// the start like the other file, in the same one notice, and a session that saves its preferences
+// leaves it as it was. (Each kind of file that is not read: APipeAHugeFileOrAFolderIsNotReadAndNotSavedOver.)
+TEST_F(QtSettingsStoreTest, AnUnreadableLocalesFileIsToldAtTheStartAndKept) {
+    {
+        std::ofstream out(File("Orvendal-UDLs"));
+        out << "[User%201]\nName=Home\n[Padding]\nX=" << std::string(2 << 20, 'x') << "\n";
+    }
+    const auto size = fs::file_size(File("Orvendal-UDLs"));
+    QtStoreRecordingBoxes store(folder_.string());
+    SetPlatform(&store);
+    {
+        Application app;
+        app.Start();
+        Windows().mdi->MenuExit_Click();
+    }
+    SetPlatform(nullptr);
+    ResetSharedState();
+    std::vector<std::string> told;
+    for (const MessageRequest& m : store.said)
+        if (m.title.rfind("Preferences", 0) == 0) told.push_back(m.title + ": " + m.text);
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_NE(told[0].find(File("Orvendal-UDLs").string()), std::string::npos) << told[0];
+    EXPECT_EQ(fs::file_size(File("Orvendal-UDLs")), size);
+    EXPECT_TRUE(fs::is_regular_file(File("Orvendal")));  // the other file is saved
 }
 
 // A save killed half-way leaves its new file, the settings writer's lock and temporary file

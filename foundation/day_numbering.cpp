@@ -150,4 +150,6 @@ double FixedToJD(double moment) { return moment - JDEpoch; }
 double JDToFixed(double jd) { return jd + JDEpoch; }
 double FixedToMJD(double moment) { return moment - MJDEpoch; }
 
+std::string DayNumberText(double moment) { return RoundedText(moment, 15); }
+
 }  // namespace orv

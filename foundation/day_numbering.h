@@ -48,4 +48,8 @@ double JDToFixed(double jd);
 // Modified Julian Day of a moment.
 double FixedToMJD(double moment);
 
+// The day-number box's text of a moment: its general number text, but never in exponent form,
+// however near to zero the moment is ("0.00001", not "1E-05"); within 1E-15 of zero it is "0".
+std::string DayNumberText(double moment);
+
 }  // namespace orv

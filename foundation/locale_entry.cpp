@@ -219,4 +219,19 @@ std::string CopyLocToolText(const std::string& fullName, int32_t n) {
     return "Copy locale settings from \"" + fullName + "\" to " + UserLocaleTitle(n);
 }
 
+std::string BoundedLocaleName(const std::string& name) {
+    int32_t chars = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        // A character starts at every byte that is not a UTF-8 continuation byte.
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && ++chars > kMaxLocaleNameChars)
+            return name.substr(0, i);
+    }
+    return name;
+}
+
+std::string LocaleNameCutText() {
+    return "A locale name holds at most " + std::to_string(kMaxLocaleNameChars) +
+           " characters; the rest of the name was cut off.";
+}
+
 }  // namespace orv

@@ -339,6 +339,11 @@ void WarnIfAny(const char* title, const std::string& text) {
 
 void WriteSettingsStore() { WarnIfAny("Preferences Not Saved", platform().FlushSettings()); }
 
-void TellSettingsWarning() { WarnIfAny("Preferences", platform().TakeSettingsWarning()); }
+void TellSettingsWarning() {
+    // Both files are read now, so that a problem with either is told here, once, at the start
+    // (the user-defined locales are otherwise read only later).
+    for (const char* app : {kPrefsApp, kLocalesApp}) platform().GetSetting(app, "Prog", "Launch", "");
+    WarnIfAny("Preferences", platform().TakeSettingsWarning());
+}
 
 }  // namespace orv

@@ -97,7 +97,8 @@ void DeleteAllPrefs();
 // Writes the settings store now (the stored values are written once, here, not key by key); a
 // store that cannot be written is reported in a message box, never lost in silence.
 void WriteSettingsStore();
-// Tells the user, once, that a stored settings file was not usable and the defaults apply.
+// Reads both settings files and tells the user, once, that one was not usable and the defaults
+// of what it holds apply (it is not saved over).
 void TellSettingsWarning();
 
 }  // namespace orv

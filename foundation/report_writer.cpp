@@ -11,6 +11,7 @@
 #include <memory>
 #include <system_error>
 
+#include "foundation/report_debris.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 
@@ -60,26 +61,12 @@ void ShowNotWritten(const std::string& what, const std::string& reason) {
     platform().MessageBox(m);
 }
 
-// Creates a new empty file of a free name in Path's folder and returns its descriptor (-1 with
-// Err set on failure); Created receives the name. The name is short whatever the length of
-// Path's own name, which may already be the longest allowed.
-int CreateBeside(const std::string& path, const char* suffix, std::string& created, int& err) {
-    const size_t nameStart = path.find_last_of('/');
-    const std::string folder = nameStart == std::string::npos ? std::string() : path.substr(0, nameStart + 1);
-    static unsigned serial = 0;
-    int fd = -1;
-    err = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        created = folder + ".orvendal-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + suffix;
-        fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        err = fd < 0 ? errno : 0;
-        if (fd < 0 && err != EEXIST) break;
-    }
-    if (fd < 0) created.clear();
-    return fd;
-}
-
 }  // namespace
+
+bool OpensInBrowser(const std::string& path) {
+    const std::string ext = LowerAscii(ExtensionText(path.substr(NamePartStart(path))));
+    return ext == "htm" || ext == "html" || ext == "xhtml" || ext == "shtml";
+}
 
 ReportKind ReportKindOf(const std::string& path) {
     const std::string ext = LowerAscii(ExtensionText(path));
@@ -273,7 +260,7 @@ void RestoreGuard::Run() {
 // ------------------------------------------------------------------------------------------------
 
 ReportFile::ReportFile(std::string path)
-    : path_(std::move(path)), kind_(ReportKindOf(path_)), marks_(MarksOf(kind_)) {}
+    : path_(std::move(path)), kind_(ReportKindOf(path_)), marks_(MarksOf(kind_)), forBrowser_(OpensInBrowser(path_)) {}
 
 ReportFile::ReportFile(std::string path, bool spreadsheetOnly) : ReportFile(std::move(path)) {
     if (spreadsheetOnly && kind_ == ReportKind::WebPage) {
@@ -294,6 +281,9 @@ bool ReportFile::Open() {
     // Raised until the report is done, whichever way it ends (the guard runs in the destructor).
     auto suspended = std::make_shared<SuspendedUpdates>();
     guard_.Add([suspended] { suspended->End(); });
+    // What a report killed in this folder left behind is finished or removed first.
+    const size_t slash = path_.find_last_of('/');
+    RecoverReportDebris(slash == std::string::npos ? std::string() : path_.substr(0, slash + 1));
     // The new file grows beside the chosen one and takes its place only when it is complete.
     int err = 0;
     const int fd = CreateBeside(path_, ".part", tempPath_, err);
@@ -329,6 +319,11 @@ void ReportFile::AppendBytes(const std::string& bytes) {
 }
 
 std::string ReportFile::Field(const std::string& text) const {
+    // A text file under a web page's name opens in a browser: its texts must not be markup.
+    return forBrowser_ && kind_ != ReportKind::WebPage ? HtmlEscape(KindField(text)) : KindField(text);
+}
+
+std::string ReportFile::KindField(const std::string& text) const {
     switch (kind_) {
         case ReportKind::WebPage: return HtmlEscape(text);
         case ReportKind::CommaSeparated: {
@@ -360,8 +355,10 @@ std::string ReportFile::Row(const std::vector<ReportCell>& cells) const {
             line += Field(cells[i].text);
         } else {
             // A bare number of a comma-separated row: nothing that would split or quote it.
+            std::string bare;
             for (char c : cells[i].text)
-                if (c != ',' && c != '"' && c != '\r' && c != '\n') line += c;
+                if (c != ',' && c != '"' && c != '\r' && c != '\n') bare += c;
+            line += forBrowser_ ? HtmlEscape(bare) : bare;
         }
     }
     return line;
@@ -518,7 +515,6 @@ void ReportSet::Fail(std::string path, const std::string& reason) {
 
 bool ReportSet::Commit() {
     if (failed_) return false;
-    const size_t n = waiting_.size();
     // A folder where a file goes cannot be replaced (it could only be moved aside): found before
     // anything moves.
     for (const Waiting& w : waiting_) {
@@ -528,55 +524,77 @@ bool ReportSet::Commit() {
             return false;
         }
     }
-    // Each old file steps aside under a free name (the empty file made for the name takes it).
-    std::vector<std::string> aside(n);
-    size_t moved = 0;
-    size_t placed = 0;
-    int err = 0;
-    std::string failedPath;
-    for (; moved < n; ++moved) {
-        const Waiting& w = waiting_[moved];
+    if (waiting_.empty()) return true;
+    // The journal names every move before the first is made, so that the next report into the
+    // folder can finish or undo a commit that a kill stopped (report_debris.h).
+    std::vector<CommitEntry> entries;
+    for (const Waiting& w : waiting_) {
+        CommitEntry e;
+        e.path = w.path;
+        e.tempPath = w.tempPath;
         struct stat info {};
-        if (::lstat(w.path.c_str(), &info) != 0) {
-            if (errno == ENOENT) continue;
-            err = errno;
-        } else {
-            const int fd = CreateBeside(w.path, ".old", aside[moved], err);
-            if (fd >= 0) {
-                ::close(fd);
-                if (std::rename(w.path.c_str(), aside[moved].c_str()) != 0) {
-                    err = errno;
-                    std::remove(aside[moved].c_str());
-                    aside[moved].clear();
-                }
-            }
+        if (::lstat(w.tempPath.c_str(), &info) == 0) {
+            e.dev = info.st_dev;
+            e.ino = info.st_ino;
         }
-        if (err != 0) {
-            failedPath = w.path;
+        if (::lstat(w.path.c_str(), &info) == 0) e.aside = FreeNameBeside(w.path, ".old");
+        entries.push_back(std::move(e));
+    }
+    std::string journal;
+    int err = 0;
+    const int fd = CreateBeside(waiting_.front().path, ".set", journal, err);
+    if (fd < 0 || !WriteCommitJournal(fd, entries)) {
+        if (fd >= 0) {
+            err = EIO;
+            ::unlink(journal.c_str());
+        }
+        Fail(waiting_.front().path, std::strerror(err));
+        return false;
+    }
+    const size_t n = entries.size();
+    int step = 0;
+    std::string failedPath;
+    // Each old file gets a second name aside; its own name stays.
+    size_t linked = 0;
+    for (; linked < n && err == 0; ++linked) {
+        const CommitEntry& e = entries[linked];
+        if (e.aside.empty()) continue;
+        CommitStep(++step);
+        if (::link(e.path.c_str(), e.aside.c_str()) != 0) {
+            // A file system without hard links gets a copy instead.
+            std::error_code ec;
+            if (!std::filesystem::copy_file(e.path, e.aside, ec) || ec) err = ec ? ec.value() : EIO;
+        }
+        if (err != 0) failedPath = e.path;
+    }
+    // Then each new file is renamed over its name, which never stands empty.
+    size_t placed = 0;
+    for (; err == 0 && placed < n; ++placed) {
+        const CommitEntry& e = entries[placed];
+        CommitStep(++step);
+        if (std::rename(e.tempPath.c_str(), e.path.c_str()) != 0) {
+            err = errno;
+            failedPath = e.path;
             break;
         }
     }
-    // Then the new files take their places.
-    if (err == 0) {
-        for (; placed < n; ++placed) {
-            const Waiting& w = waiting_[placed];
-            if (std::rename(w.tempPath.c_str(), w.path.c_str()) != 0) {
-                err = errno;
-                failedPath = w.path;
-                break;
-            }
+    if (err != 0) {
+        // Undone in reverse: each old file back over its name, a new name back to waiting.
+        for (size_t i = placed; i-- > 0;) {
+            const CommitEntry& e = entries[i];
+            if (!e.aside.empty())
+                std::rename(e.aside.c_str(), e.path.c_str());
+            else
+                std::rename(e.path.c_str(), e.tempPath.c_str());
         }
     }
+    for (size_t i = 0; i < linked && i < n; ++i)
+        if (!entries[i].aside.empty()) ::unlink(entries[i].aside.c_str());
+    ::unlink(journal.c_str());
     if (err != 0) {
-        // Undone in reverse: the new files back to their temporary names, the old ones back in place.
-        for (size_t i = placed; i-- > 0;) std::rename(waiting_[i].path.c_str(), waiting_[i].tempPath.c_str());
-        for (size_t i = moved; i-- > 0;)
-            if (!aside[i].empty()) std::rename(aside[i].c_str(), waiting_[i].path.c_str());
         Fail(failedPath, std::strerror(err));
         return false;
     }
-    for (const std::string& old : aside)
-        if (!old.empty()) std::remove(old.c_str());
     waiting_.clear();
     return true;
 }

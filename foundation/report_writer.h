@@ -42,6 +42,9 @@ enum class ReportKind { WebPage, CommaSeparated, TabDelimited };
 // comma-separated values, anything else (no "." too) tab-delimited text.
 ReportKind ReportKindOf(const std::string& path);
 
+// Whether a browser opens a file of that name (".htm", ".html" and the like, in any case).
+bool OpensInBrowser(const std::string& path);
+
 // What a report writes for each kind: the text quote, the field separator and the degree sign,
 // blank and dash of its texts.
 struct ReportMarks {
@@ -147,8 +150,9 @@ public:
 
     const std::string& Name() const { return name_; }
     bool Failed() const { return failed_; }
-    // Puts every waiting file in its place: the old files step aside, the new ones take their
-    // places, and only when all have done so are the old ones removed. A place that cannot be
+    // Puts every waiting file in its place: each old file is linked aside, each new one renamed
+    // over its name, and only when all have done so are the old ones removed, so no name is ever
+    // missing, even when the process is killed half-way (report_debris.h). A place that cannot be
     // taken (a folder stands there, the rename fails) undoes the moves already made. True when
     // the set is in place.
     bool Commit();
@@ -203,7 +207,8 @@ public:
     // Bytes written as they are (a file whose text the report has made whole, line ends included).
     void WriteBytes(const std::string& bytes);
     // A text as this kind holds it: quoted with its quotes doubled (comma-separated), without
-    // tabs and line breaks (tab-delimited), HTML-escaped (web page).
+    // tabs and line breaks (tab-delimited), HTML-escaped (web page, and any kind written under a
+    // name that a browser opens).
     std::string Field(const std::string& text) const;
     // A row: the cells joined by Sep, or a table row of a web page.
     std::string Row(const std::vector<ReportCell>& cells) const;
@@ -233,6 +238,7 @@ public:
     bool FinishReport(const std::string& title, bool showDialog, const std::string& pageSuffix);
 
 private:
+    std::string KindField(const std::string& text) const;
     void Abandon();
     void Fail(const std::string& reason);
     void AppendBytes(const std::string& bytes);
@@ -241,6 +247,7 @@ private:
     std::string tempPath_;
     ReportKind kind_;
     ReportMarks marks_;
+    bool forBrowser_ = false;
     ReportSet* set_ = nullptr;
     std::FILE* file_ = nullptr;
     bool writeFailed_ = false;

@@ -356,7 +356,9 @@ YermEraRecord HebrewMonthCountToYermRecord(YermEraRecord& r, double hebrewMonths
 
 double HCEMtoFixed(YermEraRecord& r, double hebrewMonths) {
     EraOfLunation(r, RoundHalfEven(hebrewMonths - kHebrewMonthsAtJ2000));
-    return Floor((1447 * hebrewMonths + 257566 - r.EraNumber) / 49) + HebrewEpoch - 5256;
+    // 1447 days to 49 months from the same point of the month as the month arithmetic from era 0
+    // (TolvarLunationToFixed) takes: the midnight inside each Yerm month's first day.
+    return Floor((1447 * hebrewMonths + 257568 - r.EraNumber) / 49) + HebrewEpoch - 5256;
 }
 
 double TolvarLunationToFixed(YermEraRecord& r, double lunation) {
@@ -379,8 +381,10 @@ double YermDateToLunation(YermEraRecord& r, int16_t era, int16_t yerm, int16_t m
 
 double LunationEraToMoment(YermEraRecord& r, double lunation) {
     if (EraOneMLCoffset == 0) {
+        // Yerm 1 of era 1 and its own lunation: with a yerm zero it begins 15 months into the era.
         const double eraOneStart = YermDateToFixed(r, 1, 1, 1, 1);
-        EraOneMLCoffset = eraOneStart - MeanNewMoonUT(r.EraStartLunation) - r.MeridianArcSeconds / 1296000 -
+        const double eraOneLunation = YermDateToLunation(r, 1, 1, 1, 1);
+        EraOneMLCoffset = eraOneStart - MeanNewMoonUT(eraOneLunation) - r.MeridianArcSeconds / 1296000 -
                           PhaseOffsetHours(r.Description) / 24;
     }
     EraOfLunation(r, lunation);

@@ -15,6 +15,7 @@
 #include "foundation/location.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
+#include "foundation/user_locale_store.h"
 #include "lunar/lunar_state.h"
 #include "platform/platform.h"
 #include "shell/calendar_window.h"
@@ -192,20 +193,8 @@ void TimeAstro::LoadPrefs() {
     int chosen = 0;
     for (int n = 1; n <= kUserLocaleCount; ++n) {
         const std::string s = "User " + std::to_string(n);
-        const std::string name = GetTextSetting(kUdls, s, "Name", s);
-        mdi_->SetUserLocCaption(n, name);
-        const auto number = [&](const char* key, double low, double high) {
-            const double v = GetDoubleSetting(kUdls, s, key, 0);
-            return std::isfinite(v) && v >= low && v <= high ? v : 0.0;
-        };
-        const double lat = number("Lat", -90, 90), lon = number("Long", -360, 360);
-        const double elev = number("Elev", -12000, 100000), zone = number("Zone", -24, 24);
-        const bool noDST = GetBoolSetting(kUdls, s, "NoDST", false);
-        const bool useLMT = GetBoolSetting(kUdls, s, "UseLMT", false);
-        std::string upper = name;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        const bool outsideIsrael = upper.find("ISRAEL") == std::string::npos;
-        UserLocales[static_cast<size_t>(n)] = MakeLocation(s, name, lat, lon, elev, zone, noDST, outsideIsrael, useLMT);
+        UserLocales[static_cast<size_t>(n)] = ReadUserLocale(n);
+        mdi_->SetUserLocCaption(n, UserLocales[static_cast<size_t>(n)].FullName);
         if (GetBoolSetting(kUdls, s, "Chk", false)) chosen = n;
     }
     {

@@ -348,7 +348,7 @@ void TimeAstro::RefreshPass() {
     savedDiffBox_->setText(Q(saved.amount));
     Pump();
 
-    fixedDayNum_->setText(Q(NumberText(CurrentMoment)));
+    fixedDayNum_->setText(Q(DayNumberText(CurrentMoment)));
     timeOfDay_->setText(Q(TimeString(CurrentMoment, 0, false)));
     if (showDawnDusk_->isChecked()) {
         if (UpdatePending < 2) {
@@ -576,7 +576,7 @@ void TimeAstro::FixedDayNum_LostFocus() {
         return;
     }
     platform().Beep();
-    fixedDayNum_->setText(Q(NumberText(CurrentMoment)));
+    fixedDayNum_->setText(Q(DayNumberText(CurrentMoment)));
 }
 
 void TimeAstro::JD_MJD_Toggle_Click() {

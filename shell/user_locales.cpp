@@ -274,6 +274,7 @@ void User::BuildControls() {
         UDLupDown_Change();
     });
     connect(locName_, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
+    connect(locName_, &QLineEdit::textEdited, this, [this] { LocName_Edited(); });
     connect(zoneUpDown_, &UpDown::valueChanged, this, [this](int32_t v) {
         timeZone_->setText(Q(ZoneText(v)));
         UpdateButtons();
@@ -297,6 +298,18 @@ void User::BuildControls() {
     timeZone_->setText(Q(ZoneText(zoneUpDown_->value())));
     elevation_->setText(QString::number(elevScroll_->value()));
     built_ = true;
+}
+
+void User::LocName_Edited() {
+    const std::string typed = S(locName_->text());
+    const std::string bounded = BoundedLocaleName(typed);
+    if (bounded == typed) return;
+    const int cursor = std::min(locName_->cursorPosition(), static_cast<int>(Q(bounded).size()));
+    locName_->setText(Q(bounded));
+    locName_->setCursorPosition(cursor);
+    platform().Beep();
+    platform().MessageBox(
+        {"Locale Name Too Long", LocaleNameCutText(), MsgIcon::Exclamation, MsgButtons::OK, std::nullopt});
 }
 
 // ---- What the controls hold --------------------------------------------------------------------

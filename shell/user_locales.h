@@ -112,6 +112,8 @@ private:
     void ShowEntry(const LocaleEntry& entry);
     bool LocaleEdited();
     void UpdateButtons();
+    // A name typed or pasted past the longest a locale name may be is cut there, and the user told.
+    void LocName_Edited();
     void UDLupDown_Change();
     void ElevScroll_Change();
     void StepElevation(int index, int32_t size);

@@ -12,15 +12,21 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
+
+#include "platform/settings_debris.h"
 
 namespace orv {
 namespace {
@@ -120,10 +126,39 @@ std::string SaveAsFilterSuffix(const FileFilter& filter) {
     return suffix;
 }
 
+namespace {
+
+// The Save As dialog, which takes a name only as it was typed. The dialog reads a double quote in
+// its name box as the start of one of several quoted names, so that 'my "best" report.htm' would
+// write "best.htm": such a name is refused with a word, and the dialog stays open to mend it.
+class SaveAsFileDialog final : public QFileDialog {
+public:
+    SaveAsFileDialog(QWidget* parent, const QString& title, std::function<void(const QString&)> refuse)
+        : QFileDialog(parent, title), refuse_(std::move(refuse)) {}
+    void accept() override {
+        const auto* box = findChild<QLineEdit*>("fileNameEdit");
+        if (box && box->text().contains(QChar('"'))) {
+            refuse_(box->text());
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<void(const QString&)> refuse_;
+};
+
+}  // namespace
+
 std::optional<SaveAsAnswer> QtPlatform::SaveAs(const SaveAsRequest& r) {
     QStringList filters;
     for (const std::string& f : SaveAsNameFilters(r.filters)) filters << Q(f);
-    QFileDialog dialog(ActiveWindow(), Q(r.title));
+    SaveAsFileDialog dialog(ActiveWindow(), Q(r.title), [this](const QString& typed) {
+        MessageBox({"Save As",
+                    "A file name cannot hold a double quote (\"):\n\n" + S(typed) +
+                        "\n\nPlease type the name without it.",
+                    MsgIcon::Exclamation, MsgButtons::OK, std::nullopt});
+    });
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog asks before it replaces an existing file, as every desktop dialog does; a name
@@ -163,43 +198,44 @@ QtPlatform::StoredApp& QtPlatform::Stored(const std::string& app) {
     if (const auto it = apps_.find(app); it != apps_.end()) return it->second;
     StoredApp& stored = apps_[app];
     const QString path = Q(SettingsPath(app));
+    RemoveStaleSettingsFiles(settingsFolder_, S(QFileInfo(path).fileName()));
     const QFileInfo info(path);
     if (!info.exists()) return stored;
     // Only a regular file of a sensible size that can be read is read: a pipe would block the
-    // start for ever and a huge file would slow it for nothing. The program starts with its
-    // defaults instead, and saving replaces the file where it can.
+    // start for ever and a huge file would slow it for nothing. The program starts with the
+    // defaults of what the file holds, and never saves over it: a file that could not be read may
+    // hold the user's settings all the same (a slow disk, a wrong permission).
     std::string why;
-    bool replaceable = true;
     if (info.isDir()) {
-        why = "is not a regular file but a folder, so it was not read and the preferences cannot be saved in "
-              "its place";
-        replaceable = false;
+        why = "is not a regular file but a folder, so it was not read";
     } else if (!info.isFile()) {
         why = "is not a regular file, so it was not read";
     } else if (info.size() > kMaxSettingsBytes) {
         why = "is larger than 1 MB, so it was not read";
     } else if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
         why = "cannot be read, so it was not read";
-        if (!info.isWritable()) {
-            why += " and the preferences cannot be saved to it";
-            replaceable = false;
+    }
+    if (why.empty()) {
+        QSettings file(path, QSettings::IniFormat);
+        if (file.status() == QSettings::AccessError) {
+            why = "cannot be read, so it was not read";
+        } else {
+            for (const QString& group : file.childGroups()) {
+                file.beginGroup(group);
+                // A line with no key (hand-edited) names nothing the program reads, and could not be
+                // written back.
+                for (const QString& key : file.childKeys())
+                    if (!key.isEmpty()) stored.sections[S(group)][S(key)] = S(file.value(key).toString());
+                file.endGroup();
+            }
+            return stored;
         }
     }
-    if (!why.empty()) {
-        if (!warning_.empty()) warning_ += "\n\n";
-        warning_ += "The preferences file\n" + S(path) + "\n" + why +
-                    ": the program starts with its default preferences.";
-        // A store that cannot be saved is said to be so once, here, not again at every save.
-        if (!replaceable) told_.insert(S(path));
-        stored.changed = true;  // the next save replaces it
-        return stored;
-    }
-    QSettings file(path, QSettings::IniFormat);
-    for (const QString& group : file.childGroups()) {
-        file.beginGroup(group);
-        for (const QString& key : file.childKeys()) stored.sections[S(group)][S(key)] = S(file.value(key).toString());
-        file.endGroup();
-    }
+    if (!warning_.empty()) warning_ += "\n\n";
+    warning_ += "The preferences file\n" + S(path) + "\n" + why +
+                ". The program starts with the defaults of what it holds, and the preferences cannot be saved "
+                "in its place while it is there, so that nothing in it is lost.";
+    stored.unread = true;
     return stored;
 }
 
@@ -253,7 +289,10 @@ std::string WriteSettingsFile(const QString& path,
     if (!QDir().mkpath(target.absolutePath())) return "its folder cannot be made";
     if (target.isDir()) return "a folder is in its place";
     if (target.isFile() && !target.isWritable()) return "the file is read-only";
-    QTemporaryFile temp(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
+    // The new file's name carries this process's id, and so do the lock and the temporary file
+    // that the settings writer makes beside it: a start after a kill removes them (RemoveStaleSettingsFiles).
+    QTemporaryFile temp(target.absolutePath() + "/" + Q(StaleSettingsPrefix(S(target.fileName()))) +
+                        QString::number(::getpid()) + ".XXXXXX");
     if (!temp.open()) return "no file can be written in its folder";
     temp.close();
     {
@@ -275,7 +314,8 @@ std::string WriteSettingsFile(const QString& path,
 std::string QtPlatform::FlushSettings() {
     std::string problems;
     for (auto& [app, stored] : apps_) {
-        if (!stored.changed) continue;
+        // A file that could not be read is never saved over; the start's warning said so.
+        if (!stored.changed || stored.unread) continue;
         const QString path = Q(SettingsPath(app));
         const std::string why = WriteSettingsFile(path, stored.sections);
         ++settingsFileWrites_;

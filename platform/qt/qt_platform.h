@@ -66,6 +66,7 @@ private:
     struct StoredApp {
         std::map<std::string, std::map<std::string, std::string>> sections;
         bool changed = false;
+        bool unread = false;  // a file stands there that could not be read: never saved over
     };
     StoredApp& Stored(const std::string& app);
     // Tells the user that What (the file, the address) at Target could not be opened, and Why.

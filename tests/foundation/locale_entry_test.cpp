@@ -314,3 +314,23 @@ TEST_F(LocaleEntryTest, TypedNameIsEscapedInWebPagesAndCsv) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(LocaleNameBoundTest, NamesAreCutAtTheLongestByCharacters) {
+    const std::string e = "\xC3\xA9";  // one character, two bytes
+    std::string longE;
+    for (int i = 0; i < 150; ++i) longE += e;
+    struct Case {
+        std::string name;
+        size_t bytes;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"Paris", 5}, Case{std::string(100, 'a'), 100},
+                          Case{std::string(101, 'a'), 100}, Case{std::string(32767, 'a'), 100},
+                          Case{longE, 200}, Case{"a" + longE, 199}})
+        EXPECT_EQ(BoundedLocaleName(c.name).size(), c.bytes) << c.name.size();
+}
+
+}  // namespace
+}  // namespace orv

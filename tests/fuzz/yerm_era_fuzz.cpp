@@ -6,12 +6,10 @@
 // other exception escaping, a sanitizer report, or a Yerm date that does not convert back to its
 // own day is a finding.
 //
-// Built only with ORV_FUZZ=ON and clang (libFuzzer), in a folder of its own:
-//   CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_SANITIZE=ON \
-//       -DORV_FUZZ=ON -DORV_BUILD_BENCH=OFF
-//   cmake --build build/fuzz --target yerm_era_fuzz
-//   build/fuzz/tests/fuzz/yerm_era_fuzz -runs=2000000 -dict=tests/fuzz/yerm_era.dict CORPUS \
-//       tests/fuzz/yerm_era_corpus
+// Built with ORV_FUZZ=ON in a clang tree and run by ctest for a short budget (tests/fuzz/CMakeLists.txt);
+// a longer run by hand:
+//   build/san/tests/fuzz/yerm_era_fuzz -runs=2000000 -dict=tests/fuzz/yerm_era_fuzz.dict CORPUS \
+//       tests/fuzz/yerm_era_fuzz_corpus
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "almanac/startup_state.h"
@@ -118,6 +119,27 @@ TEST_F(AstroEventsTest, BasicYermCycleAsCommaSeparatedValues) {
     for (int n : {17, 17, 15})
         for (int m = 1; m <= n; ++m) expected.push_back(m);
     EXPECT_EQ(months, expected);
+}
+
+// Saved under a web page's name, the spreadsheet-only reports are tab-delimited text that a
+// browser opens: a locale name that is markup is written as text, in the lunar and solar tables.
+TEST_F(AstroEventsTest, UnderAWebPageNameTextsAreNotMarkup) {
+    CurrentLocation = MakeLocation("User 3", "<script>alert('x')</script> & <b>Hill</b>", 31.78, 35.23, 0, 2, true);
+    CurrentMoment = MeanNewMoonUT(10) + 1;
+    for (const auto& [name, description, count] :
+         {std::tuple{"lunar.htm", "Saros (223 months)", 3}, std::tuple{"solar.HTML", "Solar Events", 2}}) {
+        const fs::path path = Answer(name);
+        ASSERT_TRUE(AstroEvents(description, count)) << name;
+        const std::string text = testing::ReadAll(path);
+        EXPECT_EQ(text.find("<script>"), std::string::npos) << name;
+        EXPECT_EQ(text.find("<b>"), std::string::npos) << name;
+        EXPECT_NE(text.find("&lt;script&gt;alert('x')&lt;/script&gt; &amp; &lt;b&gt;Hill"), std::string::npos) << name;
+        EXPECT_NE(text.find('\t'), std::string::npos) << name;  // still tab-delimited text
+    }
+    // A text file under its own name keeps the text as it is.
+    const fs::path tab = Answer("lunar.tab");
+    ASSERT_TRUE(AstroEvents("Saros (223 months)", 3));
+    EXPECT_NE(testing::ReadAll(tab).find("<script>alert('x')</script> & <b>Hill</b>"), std::string::npos);
 }
 
 TEST_F(AstroEventsTest, NeverSeenCrescentsKeepSixteenColumnsInTabText) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -47,6 +49,14 @@ protected:
         const std::string path = (folder_ / "eras.txt").string();
         std::ofstream out(path, std::ios::binary);
         out << "Test eras\r\n0\r\n1\r\n0\r\n100000\r\n125544\r\n150645\r\n";
+        YermEraPath = path;
+    }
+    // The same, but era 1 (lunation 865 on, from day 125544) has 25544 days and so a yerm zero
+    // too: its yerm 1 starts 443 days and 15 months after the era.
+    void UseEraOneWithYermZero(const std::string& description = "Test eras") {
+        const std::string path = (folder_ / "eras-one-zero.txt").string();
+        std::ofstream out(path, std::ios::binary);
+        out << description << "\r\n0\r\n1\r\n0\r\n100000\r\n125544\r\n151088\r\n";
         YermEraPath = path;
     }
     // Start of fixed-cycle era E (noon UT).
@@ -426,11 +436,26 @@ TEST_F(YermTest, MeanMonthArithmeticFollowsTheFixedCycle) {
         double previous = HCEMtoFixed(record_, l0 + 71233);
         for (double l = l0 + 1; l < l0 + 850; ++l) {
             const double day = HCEMtoFixed(record_, l + 71233);
-            const double offset = day - (LunationEraToFixed(record_, l) + 0.5);
-            ASSERT_TRUE(offset == 0 || offset == -1) << l - l0 << " " << offset;
+            ASSERT_DOUBLE_EQ(day, LunationEraToFixed(record_, l) + 0.5) << l - l0;
             ASSERT_TRUE(day - previous == 29 || day - previous == 30) << l - l0;
             previous = day;
         }
+    }
+}
+
+// The civil day of every month of three eras is the midnight inside the first day of that month,
+// as the month's Yerm date names it: by the date route, not by another month formula.
+TEST_F(YermTest, MeanMonthArithmeticMatchesTheDateRouteInEveryMonth) {
+    for (int era = 20; era <= 22; ++era) {
+        const double l0 = -17889 + 850.0 * era;
+        int early = 0;
+        for (double l = l0; l < l0 + 850; ++l) {
+            const YermEraRecord r = LunationToYermRecord(record_, l);
+            ASSERT_EQ(r.Day, 1) << l - l0;
+            const double first = YermDateToFixed(record_, r.EraNumber, r.Yerm, r.Month, 1);
+            early += HCEMtoFixed(record_, l + 71233) != first + 0.5;
+        }
+        EXPECT_EQ(early, 0) << "era " << era;
     }
 }
 
@@ -447,26 +472,43 @@ TEST_F(YermTest, YermDatesToLunations) {
     EXPECT_DOUBLE_EQ(YermDateToLunation(record_, 1, 1, 1, 1), 865);
 }
 
-// Counting every date an era's yerms, months and days could name: exactly one valid date per day
-// of the era, by moments and by lunations alike.
-TEST_F(YermTest, ValidYermDatesCountTheDaysOfTheEra) {
-    for (bool progressive : {false, true}) {
-        SCOPED_TRACE(progressive ? "progressive" : "fixed cycle");
-        if (progressive) UseProgressiveFile();
-        const int16_t era = progressive ? 0 : 21;
-        int byMoment = 0, byLunation = 0;
+// Every date an era's yerms, months and days could name: the valid ones, by moments and by
+// lunations alike, are exactly the dates of the era's days, one each.
+TEST_F(YermTest, ValidYermDatesAreTheDatesOfTheEraDays) {
+    using Date = std::tuple<int16_t, int16_t, int16_t>;
+    const struct {
+        const char* what;
+        std::function<void()> use;
+        int16_t era;
+    } calendars[] = {
+        {"fixed cycle", [] {}, 21},
+        {"progressive era 0, with a yerm zero", [this] { UseProgressiveFile(); }, 0},
+        {"progressive era 1, without one", [this] { UseProgressiveFile(); }, 1},
+        {"progressive era 1, with a yerm zero", [this] { UseEraOneWithYermZero(); }, 1},
+    };
+    for (const auto& c : calendars) {
+        SCOPED_TRACE(c.what);
+        YermEraPath.clear();
+        c.use();
+        ComputeYermEra(record_, c.era, EraBy::Number);
+        const double start = record_.EraStart;
+        const int32_t days = record_.EraDays;
+        std::set<Date> ofDays;
+        for (int32_t d = 0; d < days; ++d) {
+            const YermEraRecord r = FixedToYermRecord(record_, start + d);
+            ASSERT_EQ(r.EraNumber, c.era) << d;
+            ofDays.insert({r.Yerm, r.Month, r.Day});
+        }
+        ASSERT_EQ(ofDays.size(), static_cast<size_t>(days));
+        std::set<Date> byMoment, byLunation;
         for (int16_t yerm = -1; yerm <= 54; ++yerm)
             for (int16_t month = 0; month <= 18; ++month)
                 for (int16_t day = 0; day <= 31; ++day) {
-                    const bool valid = IsValidYermDate(record_, era, yerm, month, day);
-                    const bool validLunation = IsValidYermLunation(record_, era, yerm, month, day);
-                    ASSERT_EQ(validLunation, valid) << yerm << "(" << month << "(" << day;
-                    byMoment += valid;
-                    byLunation += validLunation;
+                    if (IsValidYermDate(record_, c.era, yerm, month, day)) byMoment.insert({yerm, month, day});
+                    if (IsValidYermLunation(record_, c.era, yerm, month, day)) byLunation.insert({yerm, month, day});
                 }
-        ComputeYermEra(record_, era, EraBy::Number);
-        EXPECT_EQ(byMoment, record_.EraDays);
-        EXPECT_EQ(byLunation, record_.EraDays);
+        EXPECT_EQ(byMoment, ofDays);
+        EXPECT_EQ(byLunation, ofDays);
     }
     const struct {
         int16_t yerm, month, day;
@@ -519,6 +561,19 @@ TEST_F(YermTest, LunationsToMomentsByTheMeanMonth) {
     // Once set, the offset is kept.
     EraOneMLCoffset = 3;
     EXPECT_DOUBLE_EQ(LunationEraToMoment(record_, 865), 125544 - 3);
+}
+
+// With a yerm zero in era 1, its yerm 1 begins 15 months into the era: the offset is set by the
+// mean new moon of that month, not of the era's first, so moments stay on the mean new moons
+// (within the hour that 15 mean months differ from the yerm zero's 443 days).
+TEST_F(YermTest, LunationsToMomentsWhenEraOneHasAYermZero) {
+    UseEraOneWithYermZero("Greenwich Observatory UK, UT at 0\xb0, Conjunction+6h");
+    EraOneMLCoffset = 0;
+    EXPECT_DOUBLE_EQ(YermDateToLunation(record_, 1, 1, 1, 1), 880);
+    for (double l : {880.0, 865.0, 1000.0, 1700.0})
+        EXPECT_NEAR(LunationEraToMoment(record_, l), MeanNewMoonUT(l) + 0.25, 0.05) << l;
+    // An era away, by another era's mean month, within hours.
+    EXPECT_NEAR(LunationEraToMoment(record_, 10), MeanNewMoonUT(10) + 0.25, 0.25);
 }
 
 TEST(VedicTithiTest, NamesAndFortnights) {

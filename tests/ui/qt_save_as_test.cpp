@@ -1,6 +1,7 @@
 // The desktop's Save As dialog as the program shows it: its filter entries, the extension a name
 // typed without one takes from the chosen kind, and the question before an existing file is
 // replaced. The dialog is driven as a user would, through the widgets it shows.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -63,7 +64,8 @@ protected:
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 questions_.push_back(box->text().toStdString());
-                box->button(replace_ ? QMessageBox::Yes : QMessageBox::No)->click();
+                QAbstractButton* answer = box->button(replace_ ? QMessageBox::Yes : QMessageBox::No);
+                (answer ? answer : box->button(QMessageBox::Ok))->click();
             } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !acted) {
                 // The user types once the dialog is up and has the keyboard focus.
                 if (!dialog->isActiveWindow()) return;
@@ -104,6 +106,23 @@ TEST_F(QtSaveAsDialogTest, ANameWithoutExtensionTakesTheChosenKinds) {
         EXPECT_EQ(answer->filterIndex, c.filter);
     }
     EXPECT_TRUE(questions_.empty());
+}
+
+// A report is written under exactly the name typed: odd characters are kept, and a double quote,
+// which the dialog would read as quoting one of several names, is refused with a word.
+TEST_F(QtSaveAsDialogTest, ANameIsTakenAsTypedOrRefused) {
+    for (const char* typed : {"a'b; c [1] (2) {3} & $x.htm", "no.ext.tab"}) {
+        const auto answer = Run("proposal", 0, [&](QFileDialog* d) { TypeAndSave(d, typed); });
+        ASSERT_TRUE(answer.has_value()) << typed;
+        EXPECT_EQ(answer->path, (folder_ / typed).string());
+    }
+    EXPECT_TRUE(questions_.empty());
+    std::ofstream(folder_ / "best.htm") << "old";
+    const auto refused = Run("proposal", 0, [&](QFileDialog* d) { TypeAndSave(d, "my \"best\" report.htm"); });
+    EXPECT_FALSE(refused.has_value());  // the user gave up after the word
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_NE(questions_[0].find("double quote"), std::string::npos) << questions_[0];
+    EXPECT_NE(questions_[0].find("my \"best\" report.htm"), std::string::npos) << questions_[0];
 }
 
 TEST_F(QtSaveAsDialogTest, AnExistingFileIsReplacedOnlyAfterTheDialogAsks) {

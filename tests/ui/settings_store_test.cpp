@@ -12,7 +12,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "almanac/startup_state.h"
 #include "foundation/preferences_store.h"
@@ -72,7 +74,9 @@ TEST_F(QtSettingsStoreTest, ValuesAreWrittenOncePerApplicationAndReadBack) {
     EXPECT_EQ(again.TakeSettingsWarning(), "");
 }
 
-TEST_F(QtSettingsStoreTest, APipeOrAHugeFileIsNotReadAndIsReplacedBySaving) {
+// Whatever stands in place of either settings file and cannot be read is said once and never
+// saved over: it may hold the user's settings (thirty locales) all the same.
+TEST_F(QtSettingsStoreTest, APipeAHugeFileOrAFolderIsNotReadAndNotSavedOver) {
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> make;
@@ -80,34 +84,34 @@ TEST_F(QtSettingsStoreTest, APipeOrAHugeFileIsNotReadAndIsReplacedBySaving) {
     };
     const Case cases[] = {
         {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
-        {"10 MB", [](const fs::path& p) {
+        {"2 MB", [](const fs::path& p) {
              std::ofstream out(p);
-             out << "[Item]\nRD=" << std::string(10 << 20, '7') << "\n";
+             out << "[User 1]\nName=" << std::string(2 << 20, '7') << "\n";
          }, "larger than 1 MB"},
         {"folder", [](const fs::path& p) { fs::create_directories(p / "x"); }, "not a regular file"},
     };
-    for (const Case& c : cases) {
-        fs::remove_all(File("Orvendal"));
-        c.make(File("Orvendal"));
-        QtPlatform p(folder_.string());
-        EXPECT_EQ(p.GetSetting("Orvendal", "Item", "RD", "default"), "default") << c.what;
-        const std::string warning = p.TakeSettingsWarning();
-        EXPECT_NE(warning.find(File("Orvendal").string()), std::string::npos) << c.what;
-        EXPECT_NE(warning.find(c.said), std::string::npos) << c.what;
-        EXPECT_EQ(p.TakeSettingsWarning(), "") << c.what;  // said once
-        p.SaveSetting("Orvendal", "Item", "RD", "12.5");
-        const std::string problem = p.FlushSettings();
-        if (std::string(c.what) == "folder") {
-            // A folder is not removed. The start's warning said that nothing can be saved in its
-            // place; saving fails without saying it again.
-            EXPECT_NE(warning.find("cannot be saved"), std::string::npos) << c.what;
-            EXPECT_EQ(problem, "") << c.what;
-            EXPECT_TRUE(fs::is_directory(File("Orvendal"))) << c.what;
-            continue;
+    for (const char* app : {"Orvendal", "Orvendal-UDLs"}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(app) + ", " + c.what;
+            fs::remove_all(File(app));
+            c.make(File(app));
+            const auto before = fs::status(File(app)).type();
+            const auto size = fs::is_regular_file(File(app)) ? fs::file_size(File(app)) : 0;
+            QtPlatform p(folder_.string());
+            EXPECT_EQ(p.GetSetting(app, "User 1", "Name", "default"), "default") << what;
+            const std::string warning = p.TakeSettingsWarning();
+            EXPECT_NE(warning.find(File(app).string()), std::string::npos) << what;
+            EXPECT_NE(warning.find(c.said), std::string::npos) << what;
+            EXPECT_NE(warning.find("cannot be saved"), std::string::npos) << what;
+            EXPECT_EQ(p.TakeSettingsWarning(), "") << what;  // said once
+            p.SaveSetting(app, "User 1", "Name", "Paris");
+            p.DeleteApplication(app);
+            EXPECT_EQ(p.FlushSettings(), "") << what;  // not said again
+            EXPECT_EQ(fs::status(File(app)).type(), before) << what;
+            if (size > 0) {
+                EXPECT_EQ(fs::file_size(File(app)), size) << what;
+            }
         }
-        EXPECT_EQ(problem, "") << c.what;
-        EXPECT_TRUE(fs::is_regular_file(File("Orvendal"))) << c.what;
-        EXPECT_EQ(QtPlatform(folder_.string()).GetSetting("Orvendal", "Item", "RD", "-"), "12.5") << c.what;
     }
 }
 
@@ -227,6 +231,111 @@ TEST_F(QtSettingsStoreTest, AFolderInPlaceOfTheSettingsFileIsSaidOnceASession) {
     const auto boxes = PreferenceBoxesOfASession(folder_.string());
     EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
     EXPECT_TRUE(fs::is_directory(File("Orvendal")));
+}
+
+// The desktop's settings store with the message boxes answered by their default and recorded
+// rather than shown.
+class QtStoreRecordingBoxes final : public Platform {
+public:
+    explicit QtStoreRecordingBoxes(const std::string& folder) : qt_(folder) {}
+    std::vector<MessageRequest> said;
+
+    MsgAnswer MessageBox(const MessageRequest& r) override {
+        said.push_back(r);
+        if (r.defaultButton) return *r.defaultButton;
+        return r.buttons == MsgButtons::OK ? MsgAnswer::OK : r.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
+    }
+    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<int32_t> PickColor(int32_t) override { return std::nullopt; }
+    std::optional<SaveAsAnswer> SaveAs(const SaveAsRequest&) override { return std::nullopt; }
+    std::string GetSetting(const std::string& a, const std::string& s, const std::string& k,
+                           const std::string& d) override {
+        return qt_.GetSetting(a, s, k, d);
+    }
+    void SaveSetting(const std::string& a, const std::string& s, const std::string& k, const std::string& v) override {
+        qt_.SaveSetting(a, s, k, v);
+    }
+    void DeleteSection(const std::string& a, const std::string& s) override { qt_.DeleteSection(a, s); }
+    void DeleteApplication(const std::string& a) override { qt_.DeleteApplication(a); }
+    std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& a,
+                                                                   const std::string& s) override {
+        return qt_.GetAllSettings(a, s);
+    }
+    std::string FlushSettings() override { return qt_.FlushSettings(); }
+    std::string TakeSettingsWarning() override { return qt_.TakeSettingsWarning(); }
+    void ClearClipboard() override {}
+    bool SetClipboardText(const std::string&) override { return true; }
+    std::string ClipboardText() override { return {}; }
+    bool OpenDocument(const std::string&) override { return true; }
+    bool ShowInFileManager(const std::string&) override { return true; }
+    std::string WorkingFolder() override { return qt_.WorkingFolder(); }
+    void Beep() override {}
+    LocalDateTime Now() override { return {2024, 3, 1, 12, 0, 0, 0}; }
+    std::string ProgramFolder() override { return qt_.ProgramFolder(); }
+    std::string RegionalDateText(int y, int m, int d) override { return qt_.RegionalDateText(y, m, d); }
+    void PumpEvents() override { qt_.PumpEvents(); }
+
+private:
+    QtPlatform qt_;
+};
+
+// The user-defined locales' file that cannot be read (here one too large to be read) is told at
+// the start like the other file, in the same one notice, and a session that saves its preferences
+// leaves it as it was. (Each kind of file that is not read: APipeAHugeFileOrAFolderIsNotReadAndNotSavedOver.)
+TEST_F(QtSettingsStoreTest, AnUnreadableLocalesFileIsToldAtTheStartAndKept) {
+    {
+        std::ofstream out(File("Orvendal-UDLs"));
+        out << "[User%201]\nName=Home\n[Padding]\nX=" << std::string(2 << 20, 'x') << "\n";
+    }
+    const auto size = fs::file_size(File("Orvendal-UDLs"));
+    QtStoreRecordingBoxes store(folder_.string());
+    SetPlatform(&store);
+    {
+        Application app;
+        app.Start();
+        Windows().mdi->MenuExit_Click();
+    }
+    SetPlatform(nullptr);
+    ResetSharedState();
+    std::vector<std::string> told;
+    for (const MessageRequest& m : store.said)
+        if (m.title.rfind("Preferences", 0) == 0) told.push_back(m.title + ": " + m.text);
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_NE(told[0].find(File("Orvendal-UDLs").string()), std::string::npos) << told[0];
+    EXPECT_EQ(fs::file_size(File("Orvendal-UDLs")), size);
+    EXPECT_TRUE(fs::is_regular_file(File("Orvendal")));  // the other file is saved
+}
+
+// A save killed half-way leaves its new file, the settings writer's lock and temporary file
+// beside the settings file; the next start removes those of a process that has ended, and only those.
+TEST_F(QtSettingsStoreTest, TheNextStartRemovesWhatAKilledSaveLeft) {
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(::getppid());
+    const std::vector<std::string> left = {".Orvendal.ini." + dead + ".Ab12Cd", ".Orvendal.ini." + dead + ".Ab12Cd.lock",
+                                           ".Orvendal.ini." + dead + ".Ab12Cd.Xy34Zw",
+                                           ".Orvendal-UDLs.ini." + dead + ".Qr56St"};
+    const std::vector<std::string> kept = {".Orvendal.ini." + alive + ".Ab12Cd", ".Orvendal.ini.backup",
+                                           ".Orvendal.ini." + dead, "Orvendal.ini." + dead + ".x"};
+    for (const auto& name : left) std::ofstream(folder_ / name) << "[Item]\nStep=2\n";
+    for (const auto& name : kept) std::ofstream(folder_ / name) << "[Item]\nStep=2\n";
+    QtPlatform p(folder_.string());
+    p.GetSetting("Orvendal", "Item", "Step", "-");
+    p.GetSetting("Orvendal-UDLs", "User 1", "Name", "-");
+    for (const auto& name : left) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+    // A save's own files carry this process's id and are gone once it is done.
+    p.SaveSetting("Orvendal", "Item", "Step", "3");
+    EXPECT_EQ(p.FlushSettings(), "");
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder_))
+        files += entry.path().filename().string().rfind(".Orvendal", 0) == 0;
+    EXPECT_EQ(files, 3u);  // the three hidden ones kept above
 }
 
 class SettingsStoreUseTest : public testing::UiTest {

@@ -58,6 +58,24 @@ TEST_F(TimePanelTest, StartFillsEveryValue) {
     EXPECT_TRUE(Label("SunDeclination").endsWith("S"));  // early March, south of the equator
 }
 
+// The day box shows the moment as a plain decimal however near to zero it is, never in
+// exponent form, and reading that text back keeps the moment.
+TEST_F(TimePanelTest, TheDayBoxNeverShowsAnExponent) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"1E-05", "0.00001"}, Case{"-0.00012", "-0.00012"}, Case{"2.5e-9", "0.0000000025"},
+                          Case{"1e-20", "0"}, Case{"738945.25", "738945.25"}}) {
+        Type(c.typed);
+        EXPECT_EQ(panel_->fixedDayNum()->text().toStdString(), c.shown) << c.typed;
+        if (std::string(c.shown) == "0") continue;  // within 1E-15 of zero: the moment is 0
+        const double moment = CurrentMoment;
+        panel_->FixedDayNum_LostFocus();
+        EXPECT_EQ(CurrentMoment, moment) << c.typed;
+    }
+}
+
 TEST_F(TimePanelTest, TwoCallsDuringAPassMakeTwoMorePasses) {
     int calls = 0;
     panel_->onPassPump = [&] {

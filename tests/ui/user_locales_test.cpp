@@ -175,6 +175,33 @@ TEST_F(UserLocalesTest, EditingTheCurrentLocaleSwitchesToItAtOnce) {
     EXPECT_EQ(platform_->messages[0].text.rfind("Switching from \"Old Haifa, Israel\"\r\nto \"Haifa, Israel\"", 0), 0u);
 }
 
+// A name pasted or typed past the longest a locale name may be is cut there, with a word; the
+// locale keeps the cut name, so the messages that name it fit on the screen.
+TEST_F(UserLocalesTest, AnOverlongNameIsCutWhereItIsTypedAndSaid) {
+    auto* name = W("LocName");
+    name->setFocus();
+    name->selectAll();
+    name->insert(QString(32767, QChar('W')));
+    EXPECT_EQ(name->text(), QString(kMaxLocaleNameChars, QChar('W')));
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_EQ(platform_->messages[0].title, "Locale Name Too Long");
+    EXPECT_EQ(platform_->beeps, 1);
+    // One more character typed at the end is refused the same way.
+    platform_->messages.clear();
+    name->end(false);
+    name->insert("X");
+    EXPECT_EQ(name->text(), QString(kMaxLocaleNameChars, QChar('W')));
+    EXPECT_EQ(platform_->messages.size(), 1u);
+    // A name that fits, of two-byte characters too, is taken whole and without a word.
+    platform_->messages.clear();
+    name->selectAll();
+    name->insert(QString(kMaxLocaleNameChars, QChar(0x00E9)));
+    EXPECT_EQ(name->text().size(), kMaxLocaleNameChars);
+    EXPECT_TRUE(platform_->messages.empty());
+    W<QPushButton>("ApplyLoc")->click();
+    EXPECT_EQ(QString::fromStdString(UserLocales[1].FullName), QString(kMaxLocaleNameChars, QChar(0x00E9)));
+}
+
 TEST_F(UserLocalesTest, ZoneFarFromTheLongitudeAsksFirst) {
     EnterDegrees("LongLabel", "-75");
     for (int i = 0; i < 6; ++i) Key("TimeZone", Qt::Key_Up);

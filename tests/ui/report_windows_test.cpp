@@ -100,9 +100,11 @@ protected:
         UiTest::TearDown();
     }
 
-    // Runs Act on the report-finished dialog as soon as it is shown modally.
+    // Runs Act on the report-finished dialog as soon as it is shown modally. The wait belongs to
+    // this test: should the dialog never show, it ends with the test instead of running into the
+    // next one.
     void WhenFinishedShows(std::function<void(ReportFinished*)> act) {
-        QTimer::singleShot(0, [this, act] {
+        QTimer::singleShot(0, &waits_, [this, act] {
             ReportFinished* dlg = Windows().reportFinished;
             if (dlg && dlg->isVisible()) {
                 ++finishedShown_;
@@ -146,6 +148,7 @@ protected:
     Application app_;
     fs::path dir_;
     int finishedShown_ = 0;
+    QObject waits_;
 };
 
 TEST_F(ReportWindowsTest, EachKindIsWrittenAndReadsBack) {

@@ -1,4 +1,5 @@
 #include "shell/orvendal_mdi.h"
+#include "shell/frame_fitting.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -109,10 +110,9 @@ bool OrvendalMDI::eventFilter(QObject* watched, QEvent* event) {
         MDIForm_Click();
     // The area takes its real size only once the window system has shown the main window
     // maximised, after start-up: the windows at their default places follow it.
-    if (watched == area_->viewport() && event->type() == QEvent::Resize) ArrangeDefaultPlacements();
-    // A frame that grows after it was placed (its window's layout asking for more room) may now
-    // reach past the area or over another window.
-    if (event->type() == QEvent::Resize && qobject_cast<QMdiSubWindow*>(watched)) ArrangeDefaultPlacements();
+    if (watched == area_->viewport() && event->type() == QEvent::Resize) ArrangeDefaultPlacements(true);
+    // A frame the user resizes keeps that size (FitFrame asks).
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(watched)) WatchUserSizing(frame, event);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -204,7 +204,7 @@ void OrvendalMDI::MoveFrame(QMdiSubWindow* frame, QPoint topLeft) {
         if (p.placed && frame->widget() && p.name == frame->widget()->objectName().toStdString()) p.placed = topLeft;
 }
 
-void OrvendalMDI::ArrangeDefaultPlacements() {
+void OrvendalMDI::ArrangeDefaultPlacements(bool everyWindow, const QWidget* opened) {
     // Not while start-up shows the windows one by one (they are arranged together once the first
     // refresh has filled them), nor while a report or the month grid's paging holds the refresh.
     const QRect room = area_->viewport()->rect();
@@ -230,7 +230,9 @@ void OrvendalMDI::ArrangeDefaultPlacements() {
             newlyShown = true;
         }
         p.shown = shown;
+        if (!shown) p.arranged = false;
         if (!shown || !p.byDefault || p.userMoved) continue;
+        if (p.arranged && !everyWindow && frame->widget() != opened) continue;
         arranged.push_back({&p, frame, i});
         movable.push_back(frame);
     }
@@ -249,6 +251,7 @@ void OrvendalMDI::ArrangeDefaultPlacements() {
         const QPoint at = FreeOrVisiblePlace(QRect(a.placement->rule, a.frame->size()), others, room, gap);
         if (a.frame->pos() != at) a.frame->move(at);
         a.placement->placed = at;
+        a.placement->arranged = true;
         others.push_back(QRect(at, a.frame->size()));
     }
     arranging_ = false;

@@ -242,6 +242,7 @@ private:
         std::optional<QPoint> placed;
         bool shown = false;
         bool arranged = false;  // arranged since it was last shown
+        QSize ruleSize;         // its size when first arranged
         int shownTurn = 0;
     };
     QMdiSubWindow* FrameNamed(const std::string& name) const;

@@ -183,8 +183,10 @@ std::vector<QRect> ArrangeFrames(const std::vector<FrameToPlace>& frames, const 
         const FrameToPlace& f = frames[first[0]];
         for (const QPoint at : Candidates(f.rule.topLeft(), f.rule.size(), fixed, area, gap)) {
             if (!area.contains(QRect(at, f.rule.size())) || CoveredArea(QRect(at, f.rule.size()), fixed) > 0) continue;
+            // Only an arrangement that shows every window whole replaces the plain one: where
+            // the area is too small for that, the windows keep to their default order.
             Arrangement tried = Place(frames, first, at, fixed, area, gap);
-            if (tried.Key() < best.Key()) best = std::move(tried);
+            if (tried.covered == 0 && tried.Key() < best.Key()) best = std::move(tried);
         }
     }
     return best.places;

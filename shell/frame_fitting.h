@@ -31,9 +31,9 @@ struct FrameToPlace {
 // the windows placed before it, else it takes the nearest clear place, else the place the others
 // cover least; a flexible frame takes the free rectangle with the most of its wanted height. When
 // that leaves windows covering one another, or the flexible frame short of its wanted height,
-// another arrangement that does better is taken: one frame first, at any place lined up with the
-// area or the fixed windows, the others after it as above. Less covered area wins, then more of
-// the wanted height, then the places nearest the defaults.
+// another arrangement in which no window covers another is taken if there is one: one frame
+// first, at any place lined up with the area or the fixed windows, the others after it as above;
+// more of the wanted height wins, then the places nearest the defaults.
 std::vector<QRect> ArrangeFrames(const std::vector<FrameToPlace>& frames, const std::vector<QRect>& fixed,
                                  const QRect& area, int gap);
 

@@ -159,7 +159,7 @@ TEST_P(UserFramesTest, TheEventsListShowsABusyDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UserFramesTest, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<QSize>& info) { return "At" + SizeName(info.param); });
+                         [](const ::testing::TestParamInfo<QSize>& screen) { return "At" + SizeName(screen.param); });
 
 }  // namespace
 }  // namespace orv

@@ -141,8 +141,8 @@ TEST_F(FramesTest, FirstStartWindowsLieSideBySideOnASmallScreen) {
                 << shown[j]->height();
 }
 
-// On Yom Kippur 5787 (21 September 2026) the list holds the day's civil, Christian, Hebrew and
-// lunar rows: at the default layout all of them show without scrolling, and ten rows would.
+// At the default layout the events list shows the rows of a busy day, ten, without scrolling
+// (and every row of the day shown, were there more).
 TEST_P(UserFramesTest, TheEventsListShowsABusyDay) {
     const QSize screen = GetParam();
     {

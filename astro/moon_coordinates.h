@@ -18,6 +18,18 @@ double TopocentricAltitude(double ut);
 // Apparent altitude of the upper limb: topocentric altitude plus the horizon dip, 34' of
 // refraction and the semidiameter. Moonrise and moonset are where it crosses 0.
 double ObservedAltitude(double ut);
+
+// What the observed altitude takes from the current locale, read once for a search that
+// evaluates it at many moments of the same locale.
+struct ObservingSite {
+    ObservingSite();
+    double longitude;
+    double sinLatitude;
+    double cosLatitude;
+    double dip;  // HorizonDip()
+};
+// ObservedAltitude(ut) at the site read before: the same value.
+double ObservedAltitude(double ut, const ObservingSite& site);
 // Azimuth, degrees clockwise from true north, in [0, 360), at a moment of the locale's clock
 // (standard time plus daylight saving time while in force).
 double Azimuth(double localMoment);

@@ -96,17 +96,34 @@ SeriesCache distanceCache;
 
 }  // namespace
 
-double SeriesLongitude(double c) {
-    const Arguments a = ArgumentsAt(c);
-    double sum = TermEvaluator(a).Sum(tables::LongitudeDistanceTerms, [](const auto& t) { return t.longitude; }, false);
+namespace {
+
+// The two sums over the longitude-and-distance table in one pass: each term's cosine and sine
+// are formed once and serve both. Each sum adds the same products in the same order as a pass
+// of its own (TermEvaluator::Sum) would.
+void LongitudeDistanceSums(const TermEvaluator& terms, double& longitudeSum, double& distanceSum) {
+    longitudeSum = 0;
+    distanceSum = 0;
+    for (const auto& t : tables::LongitudeDistanceTerms) {
+        if (t.longitude == 0 && t.distance == 0) continue;
+        double cosArg = 0;
+        double sinArg = 0;
+        terms.CosSin(t.d, t.m, t.mPrime, t.f, cosArg, sinArg);
+        const double e = terms.EccentricityFactor(t.m);
+        if (t.longitude != 0) longitudeSum += static_cast<double>(t.longitude) * e * sinArg;
+        if (t.distance != 0) distanceSum += static_cast<double>(t.distance) * e * cosArg;
+    }
+}
+
+// The series completed from their periodic sums.
+double LongitudeFromSum(const Arguments& a, double c, double sum) {
     sum += 3958 * SeriesSin(119.75 + 131.849 * c) + 1962 * SeriesSin(a.meanLongitude - a.latitudeArg) +
            318 * SeriesSin(53.09 + 479264.29 * c);
     return a.meanLongitude + sum / 1000000;
 }
 
-double SeriesLatitude(double c) {
-    const Arguments a = ArgumentsAt(c);
-    double sum = TermEvaluator(a).Sum(tables::LatitudeTerms, [](const auto& t) { return t.latitude; }, false);
+double LatitudeOf(const TermEvaluator& terms, const Arguments& a, double c) {
+    double sum = terms.Sum(tables::LatitudeTerms, [](const auto& t) { return t.latitude; }, false);
     const double a1 = 119.75 + 131.849 * c;
     sum += -2235 * SeriesSin(a.meanLongitude) + 382 * SeriesSin(313.45 + 481266.484 * c) +
            175 * SeriesSin(a1 + a.latitudeArg) + 175 * SeriesSin(a1 - a.latitudeArg) +
@@ -114,10 +131,27 @@ double SeriesLatitude(double c) {
     return sum / 1000000;
 }
 
+double DistanceFromSum(double sum) { return 385000.56 + sum / 1000; }
+
+bool Holds(const SeriesCache& cache, double c) { return cache.filled && cache.c == c; }
+
+}  // namespace
+
+double SeriesLongitude(double c) {
+    const Arguments a = ArgumentsAt(c);
+    const double sum = TermEvaluator(a).Sum(tables::LongitudeDistanceTerms, [](const auto& t) { return t.longitude; }, false);
+    return LongitudeFromSum(a, c, sum);
+}
+
+double SeriesLatitude(double c) {
+    const Arguments a = ArgumentsAt(c);
+    return LatitudeOf(TermEvaluator(a), a, c);
+}
+
 double SeriesDistance(double c) {
     const double sum =
         TermEvaluator(ArgumentsAt(c)).Sum(tables::LongitudeDistanceTerms, [](const auto& t) { return t.distance; }, true);
-    return 385000.56 + sum / 1000;
+    return DistanceFromSum(sum);
 }
 
 double Longitude(double ut) {
@@ -135,7 +169,32 @@ double Distance(double ut) {
     return Lookup(distanceCache, c, [&] { return SeriesDistance(c); });
 }
 
-double Diameter(double ut) { return 2 * ArcSinDegrees(1737.921147897 / Distance(ut)); }
+Position PositionAt(double ut) {
+    const double c = JulianCenturies(ut);
+    const bool longitudeKnown = Holds(longitudeCache, c);
+    const bool latitudeKnown = Holds(latitudeCache, c);
+    const bool distanceKnown = Holds(distanceCache, c);
+    if (!(longitudeKnown && latitudeKnown && distanceKnown)) {
+        // The series share their arguments and the harmonics of D, M, M' and F.
+        const Arguments a = ArgumentsAt(c);
+        const TermEvaluator terms(a);
+        if (!(longitudeKnown && distanceKnown)) {
+            double longitudeSum = 0;
+            double distanceSum = 0;
+            LongitudeDistanceSums(terms, longitudeSum, distanceSum);
+            // Nutation(c, true) is Nutation(ut, false): both take the centuries c.
+            if (!longitudeKnown)
+                longitudeCache = {true, c, Modulo(LongitudeFromSum(a, c, longitudeSum) + Nutation(c, true), 360)};
+            if (!distanceKnown) distanceCache = {true, c, DistanceFromSum(distanceSum)};
+        }
+        if (!latitudeKnown) latitudeCache = {true, c, LatitudeOf(terms, a, c)};
+    }
+    return {c, longitudeCache.value, latitudeCache.value, distanceCache.value};
+}
+
+double DiameterAt(double distance) { return 2 * ArcSinDegrees(1737.921147897 / distance); }
+
+double Diameter(double ut) { return DiameterAt(Distance(ut)); }
 
 double Phase(double ut, bool plusOrMinus180) {
     const double difference = Longitude(ut) - SolarLongitude(ut, true, false);

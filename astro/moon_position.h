@@ -17,6 +17,19 @@ double Latitude(double ut);
 double Distance(double ut);
 // Apparent angular diameter as seen from the Earth's centre.
 double Diameter(double ut);
+// The same at a distance from the Earth's centre, km.
+double DiameterAt(double distance);
+
+// Longitude, Latitude and Distance at one moment, with the Julian centuries of dynamical time
+// they were computed at (JulianCenturies(ut)): the same values as the three functions give, from
+// one reading of Delta T and one set of the series' fundamental arguments.
+struct Position {
+    double centuries;
+    double longitude;
+    double latitude;
+    double distance;
+};
+Position PositionAt(double ut);
 // The Moon's longitude less the Sun's: in [0, 360) (0 new, 90 first quarter, 180 full, 270 last
 // quarter), or with plusOrMinus180 in (-180, 180] (negative while waning).
 double Phase(double ut, bool plusOrMinus180 = false);

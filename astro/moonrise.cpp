@@ -22,13 +22,14 @@ double EstimateOffset(double altitude) {
 
 // Bisection over the day centred on Estimate; Rising tells which side of the crossing is up.
 double Bisect(double estimate, bool rising) {
+    const ObservingSite site;
     double lo = estimate - 0.5;
     double hi = estimate + 0.5;
     double x = 0;
     for (;;) {
         x = (lo + hi) / 2;
         if (hi - lo < kOneSecond) break;
-        const double alt = ObservedAltitude(x);
+        const double alt = ObservedAltitude(x, site);
         if (rising ? alt > 0 : alt < 0) {
             hi = x;
         } else {
@@ -36,7 +37,7 @@ double Bisect(double estimate, bool rising) {
         }
     }
     // A window without a crossing converges on one of its ends, far from the horizon.
-    return RoundHalfEven(ObservedAltitude(x)) == 0 ? x : Never;
+    return RoundHalfEven(ObservedAltitude(x, site)) == 0 ? x : Never;
 }
 
 // The clock-time result of Search from local date FixedDate, with one retry from the adjacent

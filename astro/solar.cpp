@@ -241,8 +241,9 @@ double Nutation(double moment, bool isCenturies) {
     return value;
 }
 
-double Obliquity(double moment) {
-    const double c = JulianCenturies(moment);
+double Obliquity(double moment) { return ObliquityAtCenturies(JulianCenturies(moment)); }
+
+double ObliquityAtCenturies(double c) {
     return (84381.448 - 46.815 * c - 0.00059 * c * c + 0.001813 * c * c * c) / 3600;
 }
 
@@ -278,7 +279,12 @@ double MeanSiderealTime(double moment) {
 }
 
 double ApparentSiderealTime(double moment) {
-    return MeanSiderealTime(moment) + Nutation(moment, false) * CosDegrees(Obliquity(moment));
+    const double c = JulianCenturies(moment);
+    return ApparentSiderealTime(moment, c, CosDegrees(ObliquityAtCenturies(c)));
+}
+
+double ApparentSiderealTime(double moment, double c, double cosObliquity) {
+    return MeanSiderealTime(moment) + Nutation(c, true) * cosObliquity;
 }
 
 double SolarLongitudeAfter(double moment, double lambda) {

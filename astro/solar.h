@@ -14,6 +14,8 @@ double Aberration(double moment, bool isCenturies = false);
 double Nutation(double moment, bool isCenturies = false);
 // Mean obliquity of the ecliptic, degrees.
 double Obliquity(double moment);
+// The same at c Julian centuries of dynamical time from J2000.0 (c = JulianCenturies(moment)).
+double ObliquityAtCenturies(double c);
 // Declination of the Sun, degrees, -90 to 90.
 double SolarDeclination(double moment);
 // Apparent minus mean solar time, in days, never beyond +-0.5.
@@ -26,6 +28,9 @@ double MeanSiderealTime(double moment);
 // Greenwich apparent sidereal time, degrees (mean time plus the nutation correction, not reduced
 // again, so it may lie a few thousandths of a degree outside [0, 360)).
 double ApparentSiderealTime(double moment);
+// The same from values already at hand: c = JulianCenturies(moment) and cosObliquity =
+// CosDegrees(Obliquity(moment)).
+double ApparentSiderealTime(double moment, double c, double cosObliquity);
 
 // First UT moment, not before moment, at which the Sun's apparent longitude is lambda degrees
 // (360 acts as 0), found to 0.00001 day.

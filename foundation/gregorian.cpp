@@ -1,6 +1,7 @@
 #include "foundation/gregorian.h"
 
 #include <array>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -87,14 +88,18 @@ constexpr uint32_t CycleYearOfDay(uint32_t r) {
     const auto k = static_cast<uint32_t>((uint64_t{r} * kCycleYearsPerDay) >> 32);
     return k + (r >= kCycleYearStarts[k + 1] ? 1 : 0);
 }
-constexpr bool CycleYearsHold() {
-    for (uint32_t r = 0; r < 146097; ++r) {
+constexpr bool CycleYearsHold(uint32_t first, uint32_t end) {
+    for (uint32_t r = first; r < end; ++r) {
         const uint32_t k = CycleYearOfDay(r);
         if (r < kCycleYearStarts[k] || r >= kCycleYearStarts[k + 1]) return false;
     }
     return true;
 }
-static_assert(CycleYearsHold());
+// In quarters of the cycle, each within the evaluation steps a compiler allows one constant.
+static_assert(CycleYearsHold(0, 36525));
+static_assert(CycleYearsHold(36525, 73050));
+static_assert(CycleYearsHold(73050, 109575));
+static_assert(CycleYearsHold(109575, 146097));
 
 // The year that holds a whole count of days from 1 January of year 1, with the count of its
 // 1 January and its length.
@@ -259,6 +264,29 @@ const std::string& WeekdayNameOf(int32_t weekday) {
     return WeekdayNames[static_cast<size_t>(weekday)];
 }
 
+// Sets an empty text to a name. Copying a name of 3 to 11 characters (every weekday name) takes
+// three 4-byte moves and no branch on its length: a plain copy branches on the length inside the
+// library's copy, and over days in no order the weekday names' lengths (6 to 9) are random, so
+// those branches would be mispredicted about half of the time. The moves cover [0, 4),
+// [min(4, size - 3), + 4) and [size - 3, size + 1): together every character and the
+// terminating null, never beyond it, into a text first made 15 long (its room without memory of
+// its own) and then cut to the name's length.
+void SetWeekdayName(std::string& text, const std::string& name) {
+    const size_t size = name.size();
+    if (size < 3 || size > 11) {
+        text = name;
+        return;
+    }
+    text.resize(15);
+    char* to = text.data();
+    const char* from = name.data();
+    const size_t middle = size - 3 < 4 ? size - 3 : 4;
+    std::memcpy(to, from, 4);
+    std::memcpy(to + middle, from + middle, 4);
+    std::memcpy(to + size - 3, from + size - 3, 4);
+    text.resize(size);
+}
+
 }  // namespace
 
 void ResetGregorianCaches() { yearCache = YearCache{}; }
@@ -271,53 +299,84 @@ bool isGregorianLeapYear(int32_t year) { return LeapYear(year); }
 
 int32_t FixedToGregorianYear(double fixed) { return CachedYear(fixed); }
 
-GregorianRecord FixedToGregorian(double fixed, bool findHolidays) {
-    GregorianRecord r;
-    int64_t day = 0;
-    const bool wholeFixed = WholeDays(fixed, day);
-    const double date = wholeFixed ? fixed : Floor(fixed);
-    r.Fixed = date;
-    const Numbering& w = CurrentNumbering();
-    if (w.whole && (wholeFixed || WholeDays(date, day))) {
-        // Integers throughout. The year cache holds the count of 1 January of its year: the day
-        // of the year is the difference, and month and day come from the table.
-        const int64_t n = day - w.epochDays;
-        if (static_cast<uint64_t>(n - yearCache.first) >= static_cast<uint64_t>(yearCache.length)) {
-            if (n > -kWholeDays && n < kWholeDays)
-                FillYearCache(n);
-            else
-                CachedYear(date);
-        }
-        const YearCache& y = yearCache;
-        if (y.fits) {
-            r.Year = y.year;
-            const int64_t prior = n - y.first;
-            r.DayOfYear = static_cast<int16_t>(prior + 1);
-            const MonthDay md = kMonthDays.days[y.length - 365][prior];
-            r.Month = md.month;
-            r.Day = md.day;
-            r.Weekday = static_cast<int32_t>(WeekdayOfWhole(day));
-            r.WeekdayName = WeekdayNameOf(r.Weekday);
-            if (findHolidays && GregorianHolidaysLink) GregorianHolidaysLink(r);
-            return r;
-        }
-    }
+namespace {
+
+// The numbers of a GregorianRecord.
+struct DateFields {
+    double fixed = 0;
+    int32_t year = 0;
+    int64_t dayOfYear = 0;
+    int32_t month = 0;
+    int32_t day = 0;
+    int32_t weekday = 0;
+};
+
+// The date fields of a day by the general steps, for any epoch and any size of day:
+// FixedToGregorian's path where its integer one does not apply.
+DateFields DateFieldsGenerally(double date) {
+    DateFields f;
+    f.fixed = date;
     const int32_t year = CachedYear(date);
-    r.Year = year;
+    f.year = year;
     const bool leap = LeapYear(year);
     // The year being known, the day lies within it and every count below is a small whole
     // number: the steps of GregorianToFixed for 1 January, 1 March and the month's first day,
     // taken relative to the day before 1 January.
     const double base = GregorianEpoch - 1 + static_cast<double>(DaysBeforeYear(year));
     const auto prior = static_cast<int64_t>(date - base) - 1;  // days since 1 January
-    r.DayOfYear = static_cast<int16_t>(prior + 1);
+    f.dayOfYear = prior + 1;
     const int64_t c = prior < (leap ? 60 : 59) ? 0 : (leap ? 1 : 2);  // before 1 March: 0
     const int64_t month = (12 * (prior + c) + 373) / 367;
-    r.Month = static_cast<int32_t>(month);
+    f.month = static_cast<int32_t>(month);
     const int64_t monthCorrection = month <= 2 ? 0 : (leap ? -1 : -2);
-    r.Day = static_cast<int16_t>(prior + 1 - ((367 * month - 362) / 12 + monthCorrection));
-    r.Weekday = WholeEpoch() ? static_cast<int32_t>(WeekdayOfWhole(static_cast<int64_t>(date))) : DayOfWeek(date);
-    r.WeekdayName = WeekdayNameOf(r.Weekday);
+    f.day = static_cast<int32_t>(prior + 1 - ((367 * month - 362) / 12 + monthCorrection));
+    f.weekday = WholeEpoch() ? static_cast<int32_t>(WeekdayOfWhole(static_cast<int64_t>(date))) : DayOfWeek(date);
+    return f;
+}
+
+// The date fields of a day, in integers where the epoch and the day are small whole numbers and
+// the year's 32-bit products fit. The year cache holds the count of 1 January of its year: the
+// day of the year is the difference, and month and day come from the table.
+DateFields DateFieldsOf(double fixed) {
+    int64_t day = 0;
+    const bool wholeFixed = WholeDays(fixed, day);
+    const double date = wholeFixed ? fixed : Floor(fixed);
+    const Numbering& w = CurrentNumbering();
+    if (!(w.whole && (wholeFixed || WholeDays(date, day)))) return DateFieldsGenerally(date);
+    const int64_t n = day - w.epochDays;
+    if (static_cast<uint64_t>(n - yearCache.first) >= static_cast<uint64_t>(yearCache.length)) {
+        if (n > -kWholeDays && n < kWholeDays)
+            FillYearCache(n);
+        else
+            CachedYear(date);
+    }
+    const YearCache& y = yearCache;
+    if (!y.fits) return DateFieldsGenerally(date);
+    DateFields f;
+    f.fixed = date;
+    f.year = y.year;
+    const int64_t prior = n - y.first;
+    f.dayOfYear = prior + 1;
+    const MonthDay md = kMonthDays.days[y.length - 365][prior];
+    f.month = md.month;
+    f.day = md.day;
+    f.weekday = static_cast<int32_t>(WeekdayOfWhole(day));
+    return f;
+}
+
+}  // namespace
+
+GregorianRecord FixedToGregorian(double fixed, bool findHolidays) {
+    const DateFields f = DateFieldsOf(fixed);
+    // The record is made only now, so that its weekday name is known to be an empty text.
+    GregorianRecord r;
+    r.Fixed = f.fixed;
+    r.DayOfYear = static_cast<int16_t>(f.dayOfYear);
+    r.Year = f.year;
+    r.Month = f.month;
+    r.Day = static_cast<int16_t>(f.day);
+    r.Weekday = f.weekday;
+    SetWeekdayName(r.WeekdayName, WeekdayNameOf(r.Weekday));
     if (findHolidays && GregorianHolidaysLink) GregorianHolidaysLink(r);
     return r;
 }

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/fonts.h"
 
 namespace orv {
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) { UseProgramFonts(); }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {

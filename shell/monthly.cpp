@@ -23,6 +23,7 @@
 #include "foundation/state.h"
 #include "hebrew/names.h"
 #include "platform/platform.h"
+#include "shell/fonts.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/report_finished.h"
 #include "shell/shell_state.h"
@@ -111,7 +112,7 @@ Monthly::Monthly(OrvendalMDI* mdi) : mdi_(mdi) {
     dummySOM_->setObjectName("DummySOM");
     Place(dummySOM_, 0, 0, 15, 15);
     QWidget* previous = dummySOM_;
-    const QFont cellFont("Courier New", 10);
+    const QFont cellFont = ProgramFont("Courier New", 10);
     for (int i = 0; i < 42; ++i) {
         auto* cell = new QLineEdit(this);
         cell->setObjectName(QString("Days%1").arg(i));
@@ -173,7 +174,7 @@ void Monthly::ArrangeGrid() {
     // A cell is wide enough for the widest text of its view in bold, as the highlighted day shows
     // it, inside the highlight's frame.
     const bool iso = AltCalendar && SelectedCalendar && SelectedCalendar == Views()[GregorianOwner];
-    QFont cellFont = iso ? QFont("Microsoft Sans Serif", isAcross() ? 10 : 8) : QFont("Courier New", 10);
+    QFont cellFont = iso ? ProgramFont("Microsoft Sans Serif", isAcross() ? 10 : 8) : ProgramFont("Courier New", 10);
     cellFont.setBold(true);
     const int cellText = QFontMetrics(cellFont).horizontalAdvance(iso ? "00-0" : "00") +
                          2 * (days_[0]->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, days_[0]) + 2);
@@ -332,9 +333,9 @@ void Monthly::SetBlankCell(int i) {
 void Monthly::SetDayCell(int i, const QString& text, bool iso) {
     ++cellWrites_;
     if (iso)
-        days_[i]->setFont(QFont("Microsoft Sans Serif", isAcross() ? 10 : 8));
+        days_[i]->setFont(ProgramFont("Microsoft Sans Serif", isAcross() ? 10 : 8));
     else if (!text.isEmpty())
-        days_[i]->setFont(QFont("Courier New", 10));
+        days_[i]->setFont(ProgramFont("Courier New", 10));
     days_[i]->setText(text);
     SetLook(i, Look::Day);
 }

@@ -11,6 +11,7 @@
 #include "foundation/clipboard.h"
 #include "foundation/report_writer.h"
 #include "platform/platform.h"
+#include "shell/fonts.h"
 
 namespace orv {
 namespace {
@@ -37,7 +38,7 @@ ReportFinished::ReportFinished(QWidget* parent)
     pathInfo_->setObjectName("PathInfo");
     filePath_->setObjectName("FilePath");
     filePath_->setReadOnly(true);
-    filePath_->setFont(QFont("Courier New"));
+    filePath_->setFont(ProgramFont("Courier New"));
     filePath_->setToolTip("Read-only, use arrow keys or Home or End  to examine entire path");
     webMessage_->setObjectName("WebMessage");
     webMessage_->setWordWrap(true);

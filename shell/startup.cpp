@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QThread>
 
 #include "astro/equinox_file.h"
 #include "foundation/day_numbering.h"
@@ -356,7 +357,9 @@ void OrvendalMDI::EndProgram() {
     programEnded_ = true;
     CloseEquinoxFile();
     hide();
-    QCoreApplication::exit(0);
+    // Only a running event loop has anything to end. Asked with none running, the request would
+    // stand and end the next loop that starts (a dialog's) instead.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 void OrvendalMDI::MenuExit_Click() {

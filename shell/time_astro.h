@@ -86,8 +86,9 @@ public:
     void Form_Unload(int16_t cancel = 0);
     void LoadPrefs();
     void SavePrefs();
-    // The program-wide key handler (VB key codes; Shift holds 1 Shift, 2 Ctrl, 4 Alt). The key is
-    // not consumed.
+    // The program-wide key handler. KeyCode is the handler's own number for the key (KeyCodeOf in
+    // key_stepping.cpp: 38 Up, 40 Down, 33 Page Up, 107 keypad +, ...); Shift holds 1 for Shift,
+    // 2 for Ctrl, 4 for Alt. The key is not consumed.
     void Form_KeyDown(int keyCode, int shift);
     void DayUpDown(int16_t direction, double days);
     void JumpDate(double steps, bool wholeDay);

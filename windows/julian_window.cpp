@@ -4,11 +4,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cstdint>
+#include <set>
 
 #include "almanac/easter_comparison.h"
 #include "foundation/clipboard.h"
@@ -20,6 +23,7 @@
 #include "foundation/preferences_store.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "shell/fonts.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
@@ -149,7 +153,7 @@ Julian::Julian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Julian", "Julian and Rom
     olympiadYearDecimal_ = AddValueLabel("OlympiadYearDecimal", "Year# in Olympiad Cycle");
     olympiadCycleRoman_ = AddValueLabel("OlympiadCycleRoman", "Olympiad Cycle (Roman numerals)");
     olympiadYearRoman_ = AddValueLabel("OlympiadYearRoman", "Year# in Olympiad Cycle (Roman numerals)");
-    const QFont roman("Times New Roman");
+    const QFont roman = ProgramFont("Times New Roman");
     for (ValueLabel* l : {theRomanDate_, olympiadCycleRoman_, olympiadYearRoman_}) l->setFont(roman);
     // Only the two date labels pick colours.
     for (ValueLabel* l : {dominical_, olympiadLabel_, olympiadCycleDecimal_, olympiadYearDecimal_, olympiadCycleRoman_,
@@ -238,13 +242,43 @@ void Julian::ReserveDateWidths(int32_t year) {
     const std::string key = std::to_string(year) + (JulianRevise ? "R" : "") + (JulianUseAUC ? "A" : "");
     if (key == reservedFor_) return;
     reservedFor_ = key;
-    std::vector<std::string> dates, romanDates;
+    // A Roman date is its weekday, its day and month, and its year's numeral; which weekday falls
+    // on the longest day text changes with the year, and the numeral's width from one year to the
+    // next by more than the days of a year do. The date label is held at the widest weekday, the
+    // widest day and month of four years (a leap year among them) and the widest numeral of the
+    // century around the year, so that the frame keeps its width as the moment moves through the
+    // years.
+    const QFontMetrics roman(theRomanDate_->font());
+    const auto widest = [&roman](const auto& texts) {
+        std::string best;
+        int bestWidth = -1;
+        for (const std::string& t : texts)
+            if (const int w = roman.horizontalAdvance(QString::fromStdString(t)); w > bestWidth) {
+                bestWidth = w;
+                best = t;
+            }
+        return best;
+    };
+    std::vector<std::string> numerals;
+    const int64_t century = year - ((year % 100) + 100) % 100;
+    for (int64_t y = std::max<int64_t>(century, INT32_MIN); y <= std::min<int64_t>(century + 100, INT32_MAX); ++y)
+        numerals.push_back(JulianYearString(static_cast<int32_t>(y), true));
+    const std::string weekday = widest(LatinWeekdays);
+    const std::string numeral = widest(numerals);
+    std::vector<std::string> dates;
+    std::set<std::string> romanDays;
     const double first = std::max<double>(JulianToFixed(year, 1, 1, true, true), MinFixedDay);
     const double last = std::min<double>(first + 366, MaxFixedDay);
-    for (double d = first; d <= last; ++d) {
-        dates.push_back(" " + JulianDateString(FixedToJulian(d, false, true)));
-        romanDates.push_back(" " + RomanDateString(FixedToRoman(d, false)));
+    for (double d = first; d <= last; ++d) dates.push_back(" " + JulianDateString(FixedToJulian(d, false, true)));
+    for (double d = first; d <= std::min<double>(first + 4 * 366, MaxFixedDay); ++d) {
+        const RomanRecord r = FixedToRoman(d, false);
+        const std::string text = RomanDateString(r);
+        const size_t head = LatinWeekdays[DayOfWeek(r.Fixed)].size();
+        const size_t tail = JulianYearString(r.Year, true).size();
+        if (text.size() >= head + tail) romanDays.insert(text.substr(head, text.size() - head - tail));
     }
+    std::vector<std::string> romanDates;
+    for (const std::string& day : romanDays) romanDates.push_back(" " + weekday + day + numeral);
     ReserveWidth(theJulianDate_, dates);
     ReserveWidth(theRomanDate_, romanDates);
 }

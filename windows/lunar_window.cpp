@@ -21,6 +21,7 @@
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
 #include "platform/platform.h"
+#include "shell/fonts.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
@@ -258,7 +259,7 @@ void Lunar::Update() {
     ylcDate_->setText(Q(t.yermDate));
     // An extrapolated era shows the information button in the serif face.
     QFont font = infoYLC_->font();
-    font.setFamily(t.extrapolatedEra ? "MS Serif" : "MS Sans Serif");
+    font.setFamily(FontFamily(t.extrapolatedEra ? "MS Serif" : "MS Sans Serif"));
     infoYLC_->setFont(font);
 }
 

@@ -39,6 +39,7 @@
 #include "foundation/gregorian.h"
 #include "support/comma_locale.h"
 #include "support/scratch_folder.h"
+#include "support/test_fonts.h"
 
 namespace fs = std::filesystem;
 
@@ -433,5 +434,6 @@ TEST_F(FirstStartTest, TheEventsListShowsEachCalendarsEventsOnTheirDays) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], kChildFlag) == 0) return RunChild(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    orv::testing::UseTestFonts();  // the children inherit it
     return RUN_ALL_TESTS();
 }

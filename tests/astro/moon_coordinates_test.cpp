@@ -10,6 +10,7 @@
 #include "astro/moon_position.h"
 #include "astro/moon_test_support.h"
 #include "astro/solar.h"
+#include "astro/sun_events.h"
 #include "foundation/location.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
@@ -64,6 +65,41 @@ TEST_F(MoonCoordinates, ObservedAltitudeAddsRefractionSemidiameterAndDip) {
     EXPECT_NEAR(lunar::Altitude(t) - lunar::TopocentricAltitude(t), lunar::Parallax(t), 1e-12);
     CurrentLocation.Elevation = 800;
     EXPECT_GT(lunar::ObservedAltitude(t) - lunar::TopocentricAltitude(t), added + 0.5);
+}
+
+// The observed altitude reads the Moon's position, Delta T, the obliquity and the altitude once
+// and serves each part from that reading: each part is still, to the bit, the value its own
+// function gives, whatever the position caches held before.
+TEST_F(MoonCoordinates, OneReadingGivesEachPartItsOwnValue) {
+    const double places[][3] = {{31.778, 35.235, 754}, {-33.87, 151.21, 0}, {69.65, 18.96, 10}, {90, 0, 0}};
+    for (const auto& place : places) {
+        CurrentLocation = MakeLocation("Test", "Test observer", place[0], place[1], place[2], 0.0, true);
+        const lunar::ObservingSite site;
+        for (double jd = 2451545.1; jd < 2451575; jd += 3.37) {
+            SCOPED_TRACE(std::to_string(place[0]) + " " + std::to_string(jd));
+            const double t = MomentOfJD(jd);
+            lunar::ResetMoonPositionCaches();
+            const double observed = lunar::ObservedAltitude(t, site);
+            lunar::ResetMoonPositionCaches();
+            EXPECT_EQ(observed, lunar::TopocentricAltitude(t) + HorizonDip() + 34.0 / 60 + lunar::Diameter(t) / 2);
+            EXPECT_EQ(lunar::ObservedAltitude(t), observed);
+            // The three series together, from every mix of cached and missing values.
+            for (int known = 0; known < 8; ++known) {
+                lunar::ResetMoonPositionCaches();
+                const double lambda = lunar::Longitude(t);
+                const double beta = lunar::Latitude(t);
+                const double distance = lunar::Distance(t);
+                lunar::ResetMoonPositionCaches();
+                if (known & 1) lunar::Longitude(t);
+                if (known & 2) lunar::Latitude(t);
+                if (known & 4) lunar::Distance(t);
+                const lunar::Position p = lunar::PositionAt(t);
+                EXPECT_EQ(p.longitude, lambda) << known;
+                EXPECT_EQ(p.latitude, beta) << known;
+                EXPECT_EQ(p.distance, distance) << known;
+            }
+        }
+    }
 }
 
 // With the observer's meridian placed through the Moon, the Moon stands due south of a

@@ -365,6 +365,26 @@ TEST_F(Gregorian, HolidaysOnlyWhenAskedAndLinked) {
     EXPECT_EQ(g.HolidayName, "Christmas");
 }
 
+// The record copies its weekday name by fixed-size moves for names of 3 to 11 characters and
+// plainly otherwise: every length, on both sides of those bounds, comes out whole and unchanged.
+TEST_F(Gregorian, WeekdayNamesOfAnyLengthAreCopiedWhole) {
+    const auto saved = WeekdayNames;
+    const double monday = GregorianToFixed(2024, 1, 1);
+    for (const size_t first : {size_t{0}, size_t{5}, size_t{10}, size_t{15}}) {
+        for (size_t w = 0; w < 7; ++w) {
+            std::string name;
+            for (size_t i = 0; i < first + w; ++i) name += static_cast<char>('A' + (i * 7 + w) % 26);
+            WeekdayNames[w] = name;
+        }
+        for (double d = monday; d < monday + 7; ++d) {
+            const GregorianRecord r = FixedToGregorian(d, false);
+            EXPECT_EQ(r.WeekdayName, WeekdayNames[static_cast<size_t>(r.Weekday)]) << first << " " << r.Weekday;
+            EXPECT_EQ(r.WeekdayName.size(), first + static_cast<size_t>(r.Weekday));
+        }
+    }
+    WeekdayNames = saved;
+}
+
 TEST_F(Gregorian, OutOfRangeIsRefusedNotWrapped) {
     EXPECT_THROW(GregorianToFixed(6000000, 1, 1), ConversionError);
     EXPECT_THROW(GregorianToFixed(INT32_MIN, 1, 1), ConversionError);

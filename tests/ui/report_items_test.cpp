@@ -18,7 +18,6 @@
 #include "shell/window_registry.h"
 #include "solar/solar_state.h"
 #include "ui_test_support.h"
-#include "windows/solar_report_items.h"
 
 namespace orv {
 namespace {
@@ -61,39 +60,39 @@ TEST_F(ReportItemsTest, EasterComparisonStartsFromTheDisplayedYear) {
 }
 
 TEST_F(ReportItemsTest, EachItemIsAvailableWithItsWindow) {
-    if (Windows().julian) {
-        Show("JulianCal", false);
-        EXPECT_FALSE(mdi_->ReportItem("ReportEasterJulian")->isEnabled());
-        Show("JulianCal", true);
-        EXPECT_TRUE(mdi_->ReportItem("ReportEasterJulian")->isEnabled());
-        CurrentMoment = GregorianToFixed(2024, 6, 1);
-        Windows().timeAstro->UpdateStatus();
-        EXPECT_TRUE(Has(Run("ReportEasterJulian", "julian.csv"), "\"Easter Comparison by Julian Dates\""));
-    }
-    if (Windows().hebrew) {
-        Show("HebrewCal", false);
-        EXPECT_FALSE(mdi_->ReportItem("Hebrew_Possible_Weekdays")->isEnabled());
-        Show("HebrewCal", true);
-        EXPECT_TRUE(mdi_->ReportItem("Hebrew_Possible_Weekdays")->isEnabled());
-        Run("Hebrew_Possible_Weekdays", "weekdays-print.htm");
-        EXPECT_TRUE(fs::exists(folder_ / "weekdays-print.htm"));
-        EXPECT_TRUE(fs::exists(folder_ / "weekdays-view.htm"));
-    }
+    ASSERT_NE(Windows().julian, nullptr);
+    ASSERT_NE(Windows().hebrew, nullptr);
+    ASSERT_NE(Windows().symmetry, nullptr);
+    Show("JulianCal", false);
+    EXPECT_FALSE(mdi_->ReportItem("ReportEasterJulian")->isEnabled());
+    Show("JulianCal", true);
+    EXPECT_TRUE(mdi_->ReportItem("ReportEasterJulian")->isEnabled());
+    CurrentMoment = GregorianToFixed(2024, 6, 1);
+    Windows().timeAstro->UpdateStatus();
+    EXPECT_TRUE(Has(Run("ReportEasterJulian", "julian.csv"), "\"Easter Comparison by Julian Dates\""));
+
+    Show("HebrewCal", false);
+    EXPECT_FALSE(mdi_->ReportItem("Hebrew_Possible_Weekdays")->isEnabled());
+    Show("HebrewCal", true);
+    EXPECT_TRUE(mdi_->ReportItem("Hebrew_Possible_Weekdays")->isEnabled());
+    Run("Hebrew_Possible_Weekdays", "weekdays-print.htm");
+    EXPECT_TRUE(fs::exists(folder_ / "weekdays-print.htm"));
+    EXPECT_TRUE(fs::exists(folder_ / "weekdays-view.htm"));
+
     // The Symmetry window connects its two.
-    if (Windows().symmetry) Show("SymCal", true);
-    EXPECT_EQ(mdi_->ReportItem("ReportEasterSymmetry")->isEnabled(), Windows().symmetry != nullptr);
-    EXPECT_EQ(mdi_->ReportItem("ReportDateConvert")->isEnabled(), Windows().symmetry != nullptr);
+    Show("SymCal", true);
+    EXPECT_TRUE(mdi_->ReportItem("ReportEasterSymmetry")->isEnabled());
+    EXPECT_TRUE(mdi_->ReportItem("ReportDateConvert")->isEnabled());
 }
 
 TEST_F(ReportItemsTest, DateConvertSheetHasTheColumnsOfTheShownWindows) {
-    if (!Windows().symmetry) ConnectDateConvertReport(mdi_);
+    ASSERT_NE(Windows().symmetry, nullptr);
+    ASSERT_NE(Windows().julian, nullptr);
     ASSERT_TRUE(mdi_->ReportItem("ReportDateConvert")->isEnabled());
     CurrentMoment = GregorianToFixed(2024, 6, 1);
     Windows().timeAstro->UpdateStatus();
-    if (Windows().julian) {
-        Show("JulianCal", true);
-        EXPECT_TRUE(Has(Run("ReportDateConvert", "with.tab"), "\tGreg date\tJulian date"));
-    }
+    Show("JulianCal", true);
+    EXPECT_TRUE(Has(Run("ReportDateConvert", "with.tab"), "\tGreg date\tJulian date"));
     Show("JulianCal", false);
     Show("OrientCal", false);
     const std::string without = Run("ReportDateConvert", "without.tab");

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
 #include <cmath>
 #include <random>
 
@@ -232,7 +234,7 @@ TEST_F(StartupPrefsTest, EverySavedKeyReadsBackAndSavesAgainUnchanged) {
     EXPECT_EQ(platform_->settings, first);
 }
 
-TEST_F(StartupPrefsTest, StoredValuesThePartsNameReadAsGiven) {
+TEST_F(StartupPrefsTest, StoredItemValuesReadAsGiven) {
     struct Case {
         const char* key;
         const char* stored;
@@ -447,6 +449,32 @@ TEST_F(StartupPrefsTest, WaysToQuit) {
     Run([] { Windows().mdi->ResetPrefsAndQuit_Click(); });
     EXPECT_EQ(platform_->settings.count("Orvendal"), 0u);
     EXPECT_TRUE(Has("Orvendal-UDLs", "User 1", "Name"));
+}
+
+// Every way to quit ends the event loop it is given from, and leaves no request standing that
+// would end the next loop to start (a dialog's) at once.
+TEST_F(StartupPrefsTest, QuittingEndsTheRunningLoopOnly) {
+    const auto loopRunsToItsEnd = [] {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+        return loop.exec();
+    };
+    using Quit = void (OrvendalMDI::*)();
+    for (const Quit quit : {&OrvendalMDI::MenuExit_Click, &OrvendalMDI::QuitWithoutSavePrefs_Click,
+                            &OrvendalMDI::ResetPrefsAndQuit_Click, &OrvendalMDI::ResetColorsAndQuit_Click}) {
+        // From outside any loop.
+        Run([quit] { (Windows().mdi->*quit)(); });
+        EXPECT_EQ(loopRunsToItsEnd(), 7);
+        // From inside the program's loop, as a user quits: that loop ends with code 0.
+        Run([quit] {
+            QTimer::singleShot(0, Windows().mdi, [quit] { (Windows().mdi->*quit)(); });
+            QTimer timeout;
+            timeout.callOnTimeout([] { QCoreApplication::exit(9); });
+            timeout.start(5000);
+            EXPECT_EQ(QApplication::exec(), 0);
+        });
+        EXPECT_EQ(loopRunsToItsEnd(), 7);
+    }
 }
 
 TEST_F(StartupPrefsTest, ClosingAChildWindowHidesItAndUnchecksIt) {

@@ -9,6 +9,7 @@
 
 #include "shell/guarded_application.h"
 #include "support/comma_locale.h"
+#include "support/test_fonts.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) return RUN_ALL_TESTS();
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    orv::testing::UseTestFonts();
     // ORV_TEST_COMMA_LOCALE=1 runs every window test under a comma-decimal system locale, which
     // the application object takes from the environment as on a German desktop.
     const char* comma = std::getenv("ORV_TEST_COMMA_LOCALE");

@@ -183,7 +183,7 @@ void TimeAstro::ShowStepCaption() {
     // A label shows the caption without the menu's access-key mark.
     findChild<QLabel*>("IncrementDisplay")
         ->setText("Step by " + QString::fromStdString(StripAmpersands(caption.toStdString())));
-    if (QAction* jumpBy = mdi_->findChild<QAction*>("JumpBy")) jumpBy->setText("Jump By " + caption + "...");
+    if (QAction* jumpBy = mdi_->Item("JumpBy")) jumpBy->setText("Jump By " + caption + "...");
 }
 
 void TimeAstro::SetIncrement(int32_t index, double size) {
@@ -226,7 +226,7 @@ void TimeAstro::Step(double stepSize, double steps, bool wholeDay) {
         CurrentMoment = JumpCycles(CurrentMoment, steps);
     } else {
         const double years = stepSize * steps / kSolarYear;
-        const QAction* bySolarYear = mdi_->findChild<QAction*>("StepBySolarYear");
+        const QAction* bySolarYear = mdi_->Item("StepBySolarYear");
         const bool solar = bySolarYear ? bySolarYear->isChecked()
                                        : KeptPreferences.count("Item/Year") == 0 ||
                                              KeptPreferences["Item/Year"] == "True";
@@ -339,7 +339,7 @@ void OrvendalMDI::AddStepItems() {
 }
 
 QAction* OrvendalMDI::StepMenuItem(int index) const {
-    return findChild<QAction*>(QString("StepMenu_%1").arg(index));
+    return Item(QString("StepMenu_%1").arg(index));
 }
 
 void OrvendalMDI::StepMenu_Click(int index) {

@@ -233,7 +233,11 @@ void OrvendalMDI::ArrangeDefaultPlacements(bool everyWindow, const QWidget* open
 }
 
 QMenu* OrvendalMDI::menu(const QString& objectName) const {
-    return menuBar()->findChild<QMenu*>(objectName);
+    if (const auto kept = menus_.constFind(objectName); kept != menus_.constEnd() && *kept && (*kept)->objectName() == objectName)
+        return *kept;
+    QMenu* found = menuBar()->findChild<QMenu*>(objectName);
+    if (found) menus_.insert(objectName, found);
+    return found;
 }
 
 }  // namespace orv

@@ -1,10 +1,13 @@
 // The main window: a menu bar over a multiple-document area that holds every child window.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -224,6 +227,11 @@ private:
     void RunJump(int index, int dir);
     void SetAgainCaptions();
     void SetGroupEnabled(const char* windowItem, bool show);
+    // Menu items and menus by object name, and each window's menu group, are found in the tree
+    // once and kept while they live: toggles and refreshes ask for them again and again.
+    mutable QHash<QString, QPointer<QAction>> items_;
+    mutable QHash<QString, QPointer<QMenu>> menus_;
+    std::map<std::string, std::vector<QPointer<QAction>>> groupEntries_;
     std::array<std::function<void(int16_t)>, 39> windowJumps_{};
     std::array<QAction*, 39> prevMenu_{};
     std::array<QAction*, 39> nextMenu_{};

@@ -49,7 +49,7 @@ QMdiSubWindow* FrameOf(const std::string& section) {
     return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
 }
 
-QAction* MenuItem(const char* name) { return Windows().mdi ? Windows().mdi->findChild<QAction*>(name) : nullptr; }
+QAction* MenuItem(const char* name) { return Windows().mdi ? Windows().mdi->Item(name) : nullptr; }
 
 // Twips of a window's position and size: from the window when it exists, else the kept values.
 struct Placement {

@@ -62,8 +62,8 @@ constexpr ShownWindow kShownWindows[] = {
 
 QWidget* ChildWindow(const char* name) {
     if (!Windows().mdi) return nullptr;
-    for (QWidget* w : Windows().mdi->findChildren<QWidget*>())
-        if (w->objectName() == name && qobject_cast<QMdiSubWindow*>(w->parentWidget())) return w;
+    for (QMdiSubWindow* frame : Windows().mdi->area()->subWindowList())
+        if (QWidget* w = frame->widget(); w && w->objectName() == name) return w;
     return nullptr;
 }
 
@@ -72,7 +72,7 @@ QMdiSubWindow* FrameOf(const char* name) {
     return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
 }
 
-QAction* MenuItem(const char* name) { return Windows().mdi ? Windows().mdi->findChild<QAction*>(name) : nullptr; }
+QAction* MenuItem(const char* name) { return Windows().mdi ? Windows().mdi->Item(name) : nullptr; }
 
 const char* MenuItemOf(const std::string& window) {
     for (const PlacedWindow& w : PlacedWindows())

@@ -332,7 +332,7 @@ void TimeAstro::Pump() {
 }
 
 bool TimeAstro::WindowChecked(const char* item) const {
-    const QAction* a = mdi_->findChild<QAction*>(item);
+    const QAction* a = mdi_->Item(item);
     return a && a->isChecked();
 }
 

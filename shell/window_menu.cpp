@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <algorithm>
@@ -48,7 +49,15 @@ QAction* OrvendalMDI::AddItem(QMenu* menu, const char* name, const char* caption
     return a;
 }
 
-QAction* OrvendalMDI::Item(const QString& objectName) const { return findChild<QAction*>(objectName); }
+QAction* OrvendalMDI::Item(const QString& objectName) const {
+    if (const auto kept = items_.constFind(objectName); kept != items_.constEnd() && *kept && (*kept)->objectName() == objectName)
+        return *kept;
+    // Every item lives in the menu bar; the windows' trees are searched only for a name it lacks.
+    QAction* found = menuBar()->findChild<QAction*>(objectName);
+    if (!found) found = findChild<QAction*>(objectName);
+    if (found) items_.insert(objectName, found);
+    return found;
+}
 
 bool OrvendalMDI::WindowItemChecked(const char* name) const {
     const QAction* a = Item(name);
@@ -255,6 +264,31 @@ void SetAvailable(QAction* a, bool show) {
     a->setEnabled(show && Available(a));
 }
 
+// How many entries the group of a Window-menu item names.
+size_t GroupSize(const char* windowItem) {
+    size_t size = 0;
+    for (const MenuGroup& g : kMenuGroups)
+        if (std::string(g.windowItem) == windowItem)
+            size += static_cast<size_t>(std::count_if(g.items.begin(), g.items.end(), [](const char* n) { return n; }));
+    return size;
+}
+
+// The actions of a group's entries that exist, in order: a submenu's own action, or an item.
+std::vector<QPointer<QAction>> GroupEntries(const OrvendalMDI& mdi, const char* windowItem) {
+    std::vector<QPointer<QAction>> entries;
+    for (const MenuGroup& g : kMenuGroups) {
+        if (std::string(g.windowItem) != windowItem) continue;
+        for (const char* name : g.items) {
+            if (!name) continue;
+            if (QMenu* sub = mdi.menu(name))
+                entries.emplace_back(sub->menuAction());
+            else if (QAction* a = mdi.Item(name))
+                entries.emplace_back(a);
+        }
+    }
+    return entries;
+}
+
 // The Window-menu items, in menu order.
 constexpr const char* kWindowItems[] = {"ShowEvents", "GregCal",    "CalendarMonth", "HebrewCal", "JulianCal",
                                         "LunarWindow", "OrientCal", "PersianCal",    "SymCal",    "SetUserLoc"};
@@ -265,17 +299,12 @@ void OrvendalMDI::SetGroupEnabled(const char* windowItem, bool show) {
     // A group is only as available as its window: a window the program does not have keeps its
     // items disabled, whatever the toggles do.
     show = show && WindowOf(windowItem);
-    for (const MenuGroup& g : kMenuGroups) {
-        if (std::string(g.windowItem) != windowItem) continue;
-        for (const char* name : g.items) {
-            if (!name) continue;
-            if (auto* sub = findChild<QMenu*>(name)) {
-                SetAvailable(sub->menuAction(), show);
-            } else if (QAction* a = Item(name)) {
-                SetAvailable(a, show);
-            }
-        }
-    }
+    // The group's actions are found once; again only while one is missing.
+    std::vector<QPointer<QAction>>& entries = groupEntries_[windowItem];
+    if (entries.size() != GroupSize(windowItem) ||
+        std::any_of(entries.begin(), entries.end(), [](const QPointer<QAction>& a) { return a.isNull(); }))
+        entries = GroupEntries(*this, windowItem);
+    for (const QPointer<QAction>& a : entries) SetAvailable(a, show);
 }
 
 QAction* OrvendalMDI::ConnectReport(const QString& name, std::function<void()> handler) {

@@ -213,10 +213,10 @@ void Chinese::SetOrientCaptions() {
     orientalCycle_->setVisible(counted);
     if (mdi_) {
         for (const char* item : {"PrevMenu_31", "NextMenu_31"})
-            if (auto* a = mdi_->findChild<QAction*>(item)) a->setText(Q(name + " New Year"));
-        if (auto* events = mdi_->findChild<QMenu*>("OrientEvents")) events->menuAction()->setText(Q(name + " Events for Year"));
-        if (auto* epoch = mdi_->findChild<QAction*>("SetEpochOptMenu_11")) epoch->setText(Q(name + " epoch"));
-        if (auto* years = mdi_->findChild<QMenu*>("ChineseYear1")) years->menuAction()->setEnabled(counted);
+            if (auto* a = mdi_->Item(item)) a->setText(Q(name + " New Year"));
+        if (auto* events = mdi_->menu("OrientEvents")) events->menuAction()->setText(Q(name + " Events for Year"));
+        if (auto* epoch = mdi_->Item("SetEpochOptMenu_11")) epoch->setText(Q(name + " epoch"));
+        if (auto* years = mdi_->menu("ChineseYear1")) years->menuAction()->setEnabled(counted);
     }
     if (Windows().monthly) static_cast<Monthly*>(Windows().monthly)->ChangeCalendarName(Monthly::ChineseEntry, "Oriental: " + name);
 }

@@ -160,12 +160,12 @@ void Gregorian::Update() {
     dayNumInGregYear_->setText(Q(gregorian::DayOfYearText(g)));
     dominical_->setText(Q(DominicalLetters(g.Year)));
     if (g.Year >= 1 && mdi_)
-        if (auto* easter = mdi_->findChild<QMenu*>("EasterCompare")) {
+        if (auto* easter = mdi_->menu("EasterCompare")) {
             easter->menuAction()->setText(Q(gregorian::EasterCompareCaption(g.Year)));
             easter->menuAction()->setEnabled(true);
         }
     if (g.Year < 1 && mdi_)
-        if (auto* easter = mdi_->findChild<QMenu*>("EasterCompare")) easter->menuAction()->setEnabled(false);
+        if (auto* easter = mdi_->menu("EasterCompare")) easter->menuAction()->setEnabled(false);
     gregCycleInfo_->setText(Q(gregorian::CycleText(g.Year)));
 
     CurrentISODate = FixedToISO(CurrentMoment);

@@ -220,7 +220,7 @@ void Hebrew::Update() {
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     QAction* reports = nullptr;
     if (mdi_)
-        if (auto* menu = mdi_->findChild<QMenu*>("HebrewReports")) reports = menu->menuAction();
+        if (auto* menu = mdi_->menu("HebrewReports")) reports = menu->menuAction();
     if (CurrentHebrewDay.Fixed < HebrewEpoch) {
         if (frame) frame->hide();
         if (reports) reports->setEnabled(false);
@@ -241,7 +241,7 @@ void Hebrew::Update() {
 QAction* Hebrew::ReportAction(const QString& name) const {
     // A report item with a submenu is the submenu's own action.
     if (QAction* action = mdi_->ReportItem(name)) return action;
-    if (auto* menu = mdi_->findChild<QMenu*>(name)) return menu->menuAction();
+    if (auto* menu = mdi_->menu(name)) return menu->menuAction();
     return nullptr;
 }
 
@@ -299,7 +299,7 @@ void Hebrew::ReportYermEras(int16_t& meanLunarPhase, double offset) {
         if (Windows().lunar) Windows().lunar->Update();
     };
     if (mdi_)
-        if (const QAction* item = mdi_->findChild<QAction*>("LunarCycleLength"))
+        if (const QAction* item = mdi_->Item("LunarCycleLength"))
             hooks.lunarCycleCaption = StripAmpersands(item->text().toStdString());
     orv::ReportYermEras(meanLunarPhase, offset, hooks);
 }

@@ -259,9 +259,9 @@ void Symmetry::ShowControls() {
                                : "Checkmark \"Experiment\" if you wish to modify the quarter-year structure.");
     if (mdi_) {
         for (const char* name : {"SymLeapUseZeb", "SymLeapLongDec"})
-            if (auto* a = mdi_->findChild<QAction*>(name)) a->setEnabled(c.SymSoupMix);
-        if (auto* a = mdi_->findChild<QAction*>("MidLeapNonLeap")) a->setChecked(!c.SymEvenCycleUseAltK);
-        if (auto* a = mdi_->findChild<QAction*>("MidNonLeapLeap")) a->setChecked(c.SymEvenCycleUseAltK);
+            if (auto* a = mdi_->Item(name)) a->setEnabled(c.SymSoupMix);
+        if (auto* a = mdi_->Item("MidLeapNonLeap")) a->setChecked(!c.SymEvenCycleUseAltK);
+        if (auto* a = mdi_->Item("MidNonLeapLeap")) a->setChecked(c.SymEvenCycleUseAltK);
     }
     ShowMeanYear();
     showing_ = false;
@@ -319,10 +319,10 @@ void Symmetry::SetSymTitle() {
     infoSymCal_->setToolTip(Q("Click here for information about the \"" + name + "\" Calendar"));
     if (mdi_) {
         const auto setText = [this](const char* item, const std::string& text) {
-            if (auto* a = mdi_->findChild<QAction*>(item)) a->setText(Q(text));
+            if (auto* a = mdi_->Item(item)) a->setText(Q(text));
         };
-        if (auto* a = mdi_->findChild<QAction*>("SymLeapUseZeb")) a->setChecked(SymControls.SymLeapUseZeb);
-        if (auto* a = mdi_->findChild<QAction*>("SymLeapLongDec")) a->setChecked(SymControls.SymLeapLongDec);
+        if (auto* a = mdi_->Item("SymLeapUseZeb")) a->setChecked(SymControls.SymLeapUseZeb);
+        if (auto* a = mdi_->Item("SymLeapLongDec")) a->setChecked(SymControls.SymLeapLongDec);
         setText("ReportEasterSymmetry", "by " + menuName + " dates");
         setText("ReportAstroSym", "by " + menuName + " dates");
         setText("ReportSymLeapMenu", menuName + " Leap Years");
@@ -341,7 +341,7 @@ void Symmetry::SetSymTitle() {
             setText((prefix + std::to_string(kLeapCycleItem)).c_str(), cycleItem);
             // A rule without a cycle offers no cycle jump: the item counts as not built, so the
             // window's menu group keeps it disabled even while the window is shown.
-            if (auto* a = mdi_->findChild<QAction*>(Q(prefix + std::to_string(kLeapCycleItem))))
+            if (auto* a = mdi_->Item(Q(prefix + std::to_string(kLeapCycleItem))))
                 a->setProperty("built", hasCycle);
         }
         mdi_->ShowHideSymStuff(mdi_->WindowItemChecked("SymCal"));
@@ -361,7 +361,7 @@ void Symmetry::SetSymTitle() {
 
 void Symmetry::QuarterStructureSet(const std::string& oldStructure) {
     if (mdi_)
-        if (auto* menu = mdi_->findChild<QMenu*>("SymLeapWeek")) menu->menuAction()->setEnabled(SymQuarterStructure != "SSL");
+        if (auto* menu = mdi_->menu("SymLeapWeek")) menu->menuAction()->setEnabled(SymQuarterStructure != "SSL");
     if (oldStructure == "SSL" || SymQuarterStructure == "SSL") RefreshMonthGrid(true);
     ShowControls();
 }

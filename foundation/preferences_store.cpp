@@ -103,7 +103,7 @@ std::vector<PrefKey> MakeItemKeys() {
         {"Item", "WCC", F::Flag, "False"},
         {"Item", "LOC", F::Text, "Greenwich"},
         {"Item", "Mix", F::Flag, "False"},
-        {"Item", "Map", F::Int16, "1", 0, 3},
+        {"Item", "Map", F::Int16, "1", 0, 7},
         {"Item", "MC", F::Int16, "0", 0, kInt16Max},
         {"Item", "AD", F::Text, "&Across"},
         {"Item", "LunOpt", F::Int16, "1", 1, 6},

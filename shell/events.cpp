@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -65,6 +66,14 @@ Events::Events(OrvendalMDI* mdi) : QWidget(nullptr), model_(EventsList()), grid_
 }
 
 Events::~Events() { model_.changed = nullptr; }
+
+int Events::HeightForRows(int rows) const {
+    const QHeaderView* header = grid_->horizontalHeader();
+    const int headerHeight = header->isVisible() ? header->height() : header->sizeHint().height();
+    // Room for the horizontal scroll bar too, which a narrowed window shows.
+    return headerHeight + rows * grid_->verticalHeader()->defaultSectionSize() + 2 * grid_->frameWidth() +
+           grid_->horizontalScrollBar()->sizeHint().height();
+}
 
 void Events::Clear() { EventsClear(); }
 

@@ -26,6 +26,10 @@ public:
              const std::string& newEvent, const LabelRef& colorObj);
 
     QTableWidget* grid() const { return grid_; }
+    // The height the window needs to show Rows rows of the list under its header.
+    int HeightForRows(int rows) const;
+    // The rows a busy day posts: the window at its default place is given room for them.
+    static constexpr int kBusyDayRows = 10;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

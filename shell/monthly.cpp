@@ -356,8 +356,8 @@ void Monthly::Calendars_Click() {
     if (SuspendUpdates == 0 && mdi_ && !mdi_->WindowItemChecked(info.toggle)) mdi_->ClickWindowItem(info.toggle);
     if (SelectedCalendar) colors_ = SelectedCalendar->Colors(AltCalendar);
     QPalette pal = calendars_->palette();
-    pal.setColor(QPalette::Base, ToQColor(colors_[0]));
-    pal.setColor(QPalette::Text, ToQColor(colors_[1]));
+    SetEnabledColor(pal, QPalette::Base, ToQColor(colors_[0]));
+    SetEnabledColor(pal, QPalette::Text, ToQColor(colors_[1]));
     for (QWidget* w : std::initializer_list<QWidget*>{calendars_, thisYear_, monthNames_}) w->setPalette(pal);
     {
         const QSignalBlocker block(monthNames_);

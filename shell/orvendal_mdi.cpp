@@ -11,7 +11,10 @@
 #include "foundation/label_ref.h"
 #include "foundation/shell_hooks.h"
 #include "platform/platform.h"
+#include "shell/events.h"
+#include "shell/frame_fitting.h"
 #include "shell/twips.h"
+#include "shell/window_registry.h"
 
 namespace orv {
 namespace {
@@ -109,10 +112,9 @@ bool OrvendalMDI::eventFilter(QObject* watched, QEvent* event) {
         MDIForm_Click();
     // The area takes its real size only once the window system has shown the main window
     // maximised, after start-up: the windows at their default places follow it.
-    if (watched == area_->viewport() && event->type() == QEvent::Resize) ArrangeDefaultPlacements();
-    // A frame that grows after it was placed (its window's layout asking for more room) may now
-    // reach past the area or over another window.
-    if (event->type() == QEvent::Resize && qobject_cast<QMdiSubWindow*>(watched)) ArrangeDefaultPlacements();
+    if (watched == area_->viewport() && event->type() == QEvent::Resize) ArrangeDefaultPlacements(true);
+    // A frame the user resizes keeps that size (FitFrame asks).
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(watched)) WatchUserSizing(frame, event);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -130,50 +132,6 @@ QMdiSubWindow* OrvendalMDI::AddChild(QWidget* child) {
 
 // ---- Window placement ----------------------------------------------------------------------------
 
-namespace {
-
-// Area of Rect that Others cover, counted once per window that covers it.
-int64_t CoveredArea(const QRect& rect, const std::vector<QRect>& others) {
-    int64_t covered = 0;
-    for (const QRect& o : others) {
-        const QRect common = rect.intersected(o);
-        if (!common.isEmpty()) covered += static_cast<int64_t>(common.width()) * common.height();
-    }
-    return covered;
-}
-
-// Where a window of Rect's size goes in Area among Others: Rect itself when it lies inside Area
-// clear of them; else the nearest place inside Area clear of them; else the place inside Area
-// they cover least, the nearest of those. The places tried line the window up with the area's
-// edges and with the other windows' edges, Gap apart.
-QPoint FreeOrVisiblePlace(const QRect& rect, const std::vector<QRect>& others, const QRect& area, int gap) {
-    if (area.contains(rect) && CoveredArea(rect, others) == 0) return rect.topLeft();
-    const int maxX = std::max(area.left(), area.right() + 1 - rect.width());
-    const int maxY = std::max(area.top(), area.bottom() + 1 - rect.height());
-    std::vector<int> xs = {rect.x(), area.left(), maxX}, ys = {rect.y(), area.top(), maxY};
-    for (const QRect& o : others) {
-        xs.insert(xs.end(), {o.right() + 1 + gap, o.left() - gap - rect.width(), o.left()});
-        ys.insert(ys.end(), {o.bottom() + 1 + gap, o.top() - gap - rect.height(), o.top()});
-    }
-    QPoint best = rect.topLeft();
-    int64_t bestCovered = -1, bestDistance = 0;
-    for (int x : xs) {
-        for (int y : ys) {
-            const QPoint at(std::clamp(x, area.left(), maxX), std::clamp(y, area.top(), maxY));
-            const int64_t covered = CoveredArea(QRect(at, rect.size()), others);
-            const int64_t dx = at.x() - rect.x(), dy = at.y() - rect.y();
-            const int64_t distance = dx * dx + dy * dy;
-            if (bestCovered < 0 || covered < bestCovered || (covered == bestCovered && distance < bestDistance)) {
-                best = at;
-                bestCovered = covered;
-                bestDistance = distance;
-            }
-        }
-    }
-    return best;
-}
-
-}  // namespace
 
 QMdiSubWindow* OrvendalMDI::FrameNamed(const std::string& name) const {
     for (QMdiSubWindow* sub : area_->subWindowList())
@@ -204,7 +162,7 @@ void OrvendalMDI::MoveFrame(QMdiSubWindow* frame, QPoint topLeft) {
         if (p.placed && frame->widget() && p.name == frame->widget()->objectName().toStdString()) p.placed = topLeft;
 }
 
-void OrvendalMDI::ArrangeDefaultPlacements() {
+void OrvendalMDI::ArrangeDefaultPlacements(bool everyWindow, const QWidget* opened) {
     // Not while start-up shows the windows one by one (they are arranged together once the first
     // refresh has filled them), nor while a report or the month grid's paging holds the refresh.
     const QRect room = area_->viewport()->rect();
@@ -230,7 +188,9 @@ void OrvendalMDI::ArrangeDefaultPlacements() {
             newlyShown = true;
         }
         p.shown = shown;
+        if (!shown) p.arranged = false;
         if (!shown || !p.byDefault || p.userMoved) continue;
+        if (p.arranged && !everyWindow && frame->widget() != opened) continue;
         arranged.push_back({&p, frame, i});
         movable.push_back(frame);
     }
@@ -244,12 +204,30 @@ void OrvendalMDI::ArrangeDefaultPlacements() {
     for (const QMdiSubWindow* sub : area_->subWindowList())
         if (sub->isVisible() && std::find(movable.begin(), movable.end(), sub) == movable.end())
             others.push_back(sub->geometry());
-    const int gap = std::max(1, TwipsToPixels(20));
+    // The events list, whose height the user has not chosen, may take the room the others leave,
+    // as much as a busy day's rows ask for.
+    std::vector<FrameToPlace> frames;
     for (const Arranged& a : arranged) {
-        const QPoint at = FreeOrVisiblePlace(QRect(a.placement->rule, a.frame->size()), others, room, gap);
-        if (a.frame->pos() != at) a.frame->move(at);
-        a.placement->placed = at;
-        others.push_back(QRect(at, a.frame->size()));
+        if (!a.placement->ruleSize.isValid()) a.placement->ruleSize = a.frame->size();
+        FrameToPlace f;
+        f.rule = QRect(a.placement->rule, a.frame->size());
+        const auto* events = a.frame->widget() == Windows().events ? static_cast<const Events*>(a.frame->widget()) : nullptr;
+        if (events && !UserSized(a.frame)) {
+            f.rule.setSize(a.placement->ruleSize);
+            f.flexible = true;
+            f.minSize = a.frame->minimumSizeHint();
+            f.wanted = std::max(a.placement->ruleSize.height(),
+                                a.frame->height() - events->height() + events->HeightForRows(Events::kBusyDayRows));
+        }
+        frames.push_back(f);
+    }
+    const std::vector<QRect> places = ArrangeFrames(frames, others, room, std::max(1, TwipsToPixels(20)));
+    for (size_t i = 0; i < arranged.size(); ++i) {
+        const Arranged& a = arranged[i];
+        if (a.frame->size() != places[i].size()) a.frame->resize(places[i].size());
+        if (a.frame->pos() != places[i].topLeft()) a.frame->move(places[i].topLeft());
+        a.placement->placed = places[i].topLeft();
+        a.placement->arranged = true;
     }
     arranging_ = false;
 }

@@ -43,8 +43,10 @@ public:
     // before it; otherwise it moves to the nearest place inside the area clear of them, or, with
     // no such room, to the place inside the area they cover least. Windows are taken in the
     // order they were shown (those shown together in the loader's order), so showing a window
-    // never moves one shown before it.
-    void ArrangeDefaultPlacements();
+    // never moves one shown before it. A window is arranged once while it is shown: again only
+    // when EveryWindow (the document area changed its size) or when it is Opened (its window
+    // was just shown and filled), so no window the user sees moves while they work.
+    void ArrangeDefaultPlacements(bool everyWindow = false, const QWidget* opened = nullptr);
     // Moves a child window's frame as the program: a window at its default place stays managed.
     void MoveFrame(QMdiSubWindow* frame, QPoint topLeft);
     QMenu* menu(const QString& objectName) const;
@@ -247,6 +249,8 @@ private:
         bool userMoved = false;
         std::optional<QPoint> placed;
         bool shown = false;
+        bool arranged = false;  // arranged since it was last shown
+        QSize ruleSize;         // its size when first arranged
         int shownTurn = 0;
     };
     QMdiSubWindow* FrameNamed(const std::string& name) const;

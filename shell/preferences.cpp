@@ -258,7 +258,7 @@ void TimeAstro::LoadPrefs() {
 
     SetCheckBox(adjustDST_, KeptInt("Item", "AdjDST") == 1, [this] { AdjustDST_Click(); });
     SetDSTcolour();
-    SetCheckBox(useDeltaT_, KeptInt("Item", "dT") == 1, [this] { UseDeltaT_Click(); });
+    ApplyUseDeltaT(KeptInt("Item", "dT") == 1);
     SetCheckBox(showDawnDusk_, KeptInt("Item", "ShowDD") == 1, [this] { ShowDawnDusk_Click(); });
     SetCheckBox(useElevation_, KeptInt("Item", "Elev") == 1, [this] { UseElevation_Click(); });
 

@@ -2,9 +2,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
@@ -13,6 +16,23 @@
 #include "shell/window_registry.h"
 
 namespace orv {
+namespace {
+
+// The window system shows a new window a little after it is asked to, and a report only lets it
+// between its steps: the report waits, a moment at most, until the window is on the screen and
+// drawn, so it is seen from the report's start.
+void ShowNow(QWidget* window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    window->repaint();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
 
 Progress::Progress(QWidget* parent) : QDialog(parent), bar_(new QProgressBar(this)), cancel_(new QPushButton("Cancel", this)) {
     setObjectName("Progress");
@@ -28,6 +48,9 @@ Progress::Progress(QWidget* parent) : QDialog(parent), bar_(new QProgressBar(thi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar_);
     layout->addWidget(cancel_, 0, Qt::AlignHCenter);
+    // A report pumps events only between its steps: the press alone cancels, so a quick click,
+    // whose press and release come in the same pump, is never lost.
+    connect(cancel_, &QPushButton::pressed, this, [this] { CancelButton_Click(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
     setMinimumWidth(360);
 }
@@ -37,6 +60,9 @@ void Progress::Setup(const QString& caption, int maximum) {
     bar_->setValue(0);
     bar_->setMaximum(maximum);
     show();
+    raise();
+    activateWindow();
+    ShowNow(this);
 }
 
 void Progress::SetValue(int value) { bar_->setValue(value); }

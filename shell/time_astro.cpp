@@ -33,6 +33,7 @@
 #include "shell/qt_text.h"
 #include "shell/status_panels.h"
 #include "shell/twips.h"
+#include "shell/elided_text.h"
 #include "shell/value_label.h"
 #include "shell/window_registry.h"
 
@@ -47,8 +48,8 @@ constexpr int32_t kBlack = 0;
 
 void SetTextColor(QWidget* w, int32_t color) {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, ToQColor(color));
-    pal.setColor(QPalette::ButtonText, ToQColor(color));
+    SetEnabledColor(pal, QPalette::WindowText, ToQColor(color));
+    SetEnabledColor(pal, QPalette::ButtonText, ToQColor(color));
     w->setPalette(pal);
 }
 
@@ -283,7 +284,7 @@ void TimeAstro::InstallHooks() {
         // The label shows one line: line breaks of the copied text become blanks.
         QString shown = Q(text).trimmed();
         shown.replace("\r\n", " ").replace('\n', ' ');
-        clipBoardStatus_->setText(shown);
+        SetElidedText(clipBoardStatus_, shown);
     };
 }
 
@@ -320,6 +321,8 @@ void TimeAstro::UpdateStatus() {
     if (w.mdi)
         for (RefreshedWindow* window : {w.lunar, w.symmetry, w.gregorian, w.julian, w.persian, w.chinese, w.hebrew})
             w.mdi->FitFrame(dynamic_cast<QWidget*>(window));
+    // Windows shown since the last pass (at start-up, all of them) take their places.
+    if (w.mdi) w.mdi->ArrangeDefaultPlacements();
     if (SuspendUpdates < 0) SuspendUpdates = 0;
 }
 
@@ -609,6 +612,14 @@ void TimeAstro::Orbital_RAY_Toggle_Click() {
     const int cut = tag.indexOf(" D");
     orbitalRayDate_->setToolTip((cut >= 0 ? tag.left(cut) : tag) +
                                 " years relative to 2000.0 = January 1, 2000 AD at Noon");
+}
+
+void TimeAstro::ApplyUseDeltaT(bool use) {
+    useDeltaT_->setChecked(use);
+    deltaTdisp_->setVisible(use);
+    SetTextColor(useDeltaT_, use ? kBlack : kRed);
+    SetDeltaTDisabled(!use);
+    SetFixedDayNumberToolTip();
 }
 
 void TimeAstro::UseDeltaT_Click() {

@@ -59,6 +59,9 @@ public:
     void JD_MJD_Toggle_Click();
     void Orbital_RAY_Toggle_Click();
     void UseDeltaT_Click();
+    // Sets the Delta T box and the time scale the moment is read in, without moving the moment:
+    // a stored moment was saved in the scale the box gave it.
+    void ApplyUseDeltaT(bool use);
     void ShowDawnDusk_Click();
     void UseElevation_Click();
     void AdjustDST_Click();

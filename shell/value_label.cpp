@@ -109,6 +109,11 @@ void ValueLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color) {
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+}
+
 void SelectAllText(QLineEdit* box) {
     platform().PumpEvents();
     if (box) box->setSelection(0, static_cast<int>(box->text().size()));

@@ -60,6 +60,10 @@ private:
     int32_t fore_ = kSystemWindowText;
 };
 
+// Sets a palette role for a control's enabled look only (active and inactive windows): a colour
+// the user picks never paints a disabled control like a live one.
+void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color);
+
 // Lets pending events run, then selects the whole text of the box.
 void SelectAllText(QLineEdit* box);
 

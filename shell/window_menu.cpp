@@ -13,6 +13,7 @@
 #include "lunar/lunar_state.h"
 #include "shell/calendar_window.h"
 #include "shell/events.h"
+#include "shell/frame_fitting.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
@@ -121,6 +122,8 @@ void OrvendalMDI::RunWindowUpdate(const char* item) {
     QWidget* w = WindowOf(item);
     if (auto* r = dynamic_cast<RefreshedWindow*>(w)) r->Update();
     FitFrame(w);
+    // Filled, the window just opened may need another place than the one it opened at.
+    ArrangeDefaultPlacements(false, w);
 }
 
 namespace {
@@ -147,11 +150,12 @@ int TitleWidth(const QMdiSubWindow* frame) {
 void OrvendalMDI::FitFrame(QWidget* window) {
     // A frame is made around its window before the window's controls exist, and the controls only
     // know their size once the window has shown a date; after every refresh the frame takes the
-    // width its controls and its title ask for, as far as the document area holds it. Its height
-    // only grows: windows that show or hide a part set their height themselves.
+    // width its controls and its title ask for, as far as the document area holds it, until the
+    // user gives it a size of their own. Its height only grows: windows that show or hide a part
+    // set their height themselves.
     auto* frame = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
     if (frame && dynamic_cast<CalendarWindow*>(window) && window->isVisible() && !frame->isMaximized() &&
-        !frame->isMinimized()) {
+        !frame->isMinimized() && !UserSized(frame)) {
         const QRect room = area()->viewport()->rect();
         QSize size = frame->sizeHint();
         size.setWidth(std::max(size.width(), TitleWidth(frame)));
@@ -166,7 +170,6 @@ void OrvendalMDI::FitFrame(QWidget* window) {
                                         std::min(frame->y(), room.bottom() + 1 - size.height())));
         }
     }
-    ArrangeDefaultPlacements();
 }
 
 bool OrvendalMDI::ToggleWindow(QAction* mnu, QWidget* frm) {

@@ -291,8 +291,8 @@ void Chinese::SetColor(int32_t theColor, bool background) {
     theOrientDate_->SetColor(background, theColor);
     sexDay_->SetColor(background, theColor);
     QPalette palette = calChoice_->palette();
-    palette.setColor(background ? QPalette::Button : QPalette::ButtonText, ToQColor(theColor));
-    palette.setColor(background ? QPalette::Base : QPalette::Text, ToQColor(theColor));
+    SetEnabledColor(palette, background ? QPalette::Button : QPalette::ButtonText, ToQColor(theColor));
+    SetEnabledColor(palette, background ? QPalette::Base : QPalette::Text, ToQColor(theColor));
     calChoice_->setPalette(palette);
     (background ? OrientBackColor : OrientForeColor)[static_cast<size_t>(VariantIndex())] = theColor;
 }
@@ -314,6 +314,7 @@ void Chinese::SavePrefs() {
         KeepValue("Color", kColorKeys[v][1], IntSettingText(OrientForeColor[v]));
     }
     KeepValue("Item", "CEN", IntSettingText(useEnglish_->isChecked() ? 1 : 0));
+    KeepValue("Color", "CFC", IntSettingText(theOrientDate_->ForeColor()));
 }
 
 }  // namespace orv

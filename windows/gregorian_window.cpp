@@ -219,6 +219,8 @@ void Gregorian::LoadPrefs() {
 void Gregorian::SavePrefs() {
     KeepValue("Color", "GBC", IntSettingText(gregorianDate_->BackColor()));
     KeepValue("Color", "GFC", IntSettingText(gregorianDate_->ForeColor()));
+    KeepValue("Color", "IBC", IntSettingText(theISOdate_->BackColor()));
+    KeepValue("Color", "IFC", IntSettingText(theISOdate_->ForeColor()));
 }
 
 void Gregorian::GregCycleInfo_Click() {

@@ -19,6 +19,7 @@
 #include "foundation/colors.h"
 #include "foundation/holidays.h"
 #include "foundation/numeric.h"
+#include "foundation/preferences_store.h"
 #include "foundation/state.h"
 #include "hebrew/arithmetic.h"
 #include "hebrew/cycle_info.h"
@@ -50,6 +51,10 @@ struct PanelDesign {
     const char* toolTip;
     const char* legend;
 };
+// The date label's colours until the preferences give others: light cyan, black text.
+constexpr int32_t kDefaultBackColor = 16777152;
+constexpr int32_t kDefaultForeColor = 0;
+
 constexpr PanelDesign kPanels[] = {
     {"Dawn", "Dawn (Maimonides)", "Solar depression 16\u00b02' (Maimonides)", "Dawn"},
     {"Recognition", "", "Solar depression 10.2\u00b0", "Recognition"},
@@ -142,6 +147,8 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
 
     hebrewDate_ = AddValueLabel("HebrewDate", "Hebrew date (sunset to sunset)");
     SetColorSample(hebrewDate_);
+    hebrewDate_->SetColor(true, kDefaultBackColor);
+    hebrewDate_->SetColor(false, kDefaultForeColor);
     hebrewCycleInfo_ = new QPushButton(this);
     hebrewCycleInfo_->setObjectName("HebrewCycleInfo");
     hebrewCycleInfo_->setToolTip("Click for Hebrew cycle status information");
@@ -295,6 +302,16 @@ void Hebrew::ReportYermEras(int16_t& meanLunarPhase, double offset) {
         if (const QAction* item = mdi_->Item("LunarCycleLength"))
             hooks.lunarCycleCaption = StripAmpersands(item->text().toStdString());
     orv::ReportYermEras(meanLunarPhase, offset, hooks);
+}
+
+void Hebrew::LoadPrefs() {
+    hebrewDate_->SetColor(true, KeptColor("HBC", kDefaultBackColor));
+    hebrewDate_->SetColor(false, KeptColor("HFC", kDefaultForeColor));
+}
+
+void Hebrew::SavePrefs() {
+    KeepValue("Color", "HBC", IntSettingText(hebrewDate_->BackColor()));
+    KeepValue("Color", "HFC", IntSettingText(hebrewDate_->ForeColor()));
 }
 
 void Hebrew::Info_Click() { AskCopyToClipboard(HebrewCalendarInfoText(), kHebrewInfoTitle); }

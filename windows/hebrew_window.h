@@ -34,6 +34,9 @@ public:
     void Update() override;
     bool HasSetColor() const override { return false; }
     void InfoBox() override { Info_Click(); }
+    // The date label's colours ("HBC", "HFC"): applied at start, saved as shown.
+    void LoadPrefs() override;
+    void SavePrefs() override;
 
     void Info_Click();
     void HebrewCycleInfo_Click();

@@ -341,6 +341,8 @@ void Julian::SavePrefs() {
     KeepValue("Item", "UseAUC", IntSettingText(useAUC_->isChecked() ? 1 : 0));
     KeepValue("Color", "JBC", IntSettingText(theJulianDate_->BackColor()));
     KeepValue("Color", "JFC", IntSettingText(theJulianDate_->ForeColor()));
+    KeepValue("Color", "RBC", IntSettingText(theRomanDate_->BackColor()));
+    KeepValue("Color", "RFC", IntSettingText(theRomanDate_->ForeColor()));
 }
 
 }  // namespace orv

@@ -450,12 +450,12 @@ void Symmetry::SetColor(int32_t theColor, bool background) {
     symCycleInfo_->SetColor(background, theColor);
     const QColor c = ToQColor(theColor);
     QPalette p = symStatusGrid_->palette();
-    p.setColor(background ? QPalette::Base : QPalette::Text, c);
+    SetEnabledColor(p, background ? QPalette::Base : QPalette::Text, c);
     symStatusGrid_->setPalette(p);
     for (QComboBox* box : {leapChoice_, symStartOn_}) {
         QPalette bp = box->palette();
-        bp.setColor(background ? QPalette::Base : QPalette::Text, c);
-        bp.setColor(background ? QPalette::Button : QPalette::ButtonText, c);
+        SetEnabledColor(bp, background ? QPalette::Base : QPalette::Text, c);
+        SetEnabledColor(bp, background ? QPalette::Button : QPalette::ButtonText, c);
         box->setPalette(bp);
     }
 }

@@ -74,6 +74,7 @@ TEST_F(PreferencesStoreTest, ValuesOutsideTheirFieldTakeTheKeysDefault) {
     const Case cases[] = {
         {"Item", "Step", "4", "4"},           {"Item", "Step", "0", "1"},
         {"Item", "Step", "7", "1"},           {"Item", "Map", "3", "3"},
+        {"Item", "Map", "4", "4"},            {"Item", "Map", "7", "7"},
         {"Item", "Map", "8", "1"},            {"Item", "FixOpt", "13", "4"},
         {"Item", "GE", "1", "1"},             {"Item", "GE", "-730484", "-730484"},
         {"Item", "GE", "0.5", "-730484"},     {"Item", "GE", "3e9", "-730484"},

@@ -1,8 +1,10 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QLabel>
 #include <unistd.h>
 
@@ -272,6 +274,29 @@ TEST_F(ReportWindowsTest, ProgressSetupCaptionsBarAndCloseBox) {
     cancel->click();
     EXPECT_TRUE(ReportCancelled);
     EXPECT_TRUE(progress->isVisible());
+}
+
+// A report pumps events only between its steps, so a quick click on Cancel arrives as a press and a
+// release in one pump: the press alone cancels. The window is on the screen from the report's
+// first step.
+TEST_F(ReportWindowsTest, TheFirstPressOnCancelCancelsAndTheWindowShowsFromTheStart) {
+    ProgressSetup(1, 1000, (dir_ / "Zmanim 5787.htm").string());
+    Progress* progress = Windows().progress;
+    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(progress->windowHandle(), nullptr);
+    EXPECT_TRUE(progress->windowHandle()->isExposed());
+    EXPECT_FALSE(ReportCancelled);
+    auto* cancel = progress->findChild<QPushButton*>("CancelButton");
+    ASSERT_NE(cancel, nullptr);
+    const QPointF at(cancel->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(cancel, &press);
+    EXPECT_TRUE(ReportCancelled);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(cancel, &release);
+    EXPECT_TRUE(ReportCancelled);
 }
 
 }  // namespace

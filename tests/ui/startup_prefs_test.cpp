@@ -14,6 +14,7 @@
 #include <cmath>
 #include <random>
 
+#include "foundation/colors.h"
 #include "foundation/gregorian.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
@@ -203,7 +204,8 @@ TEST_F(StartupPrefsTest, EverySavedKeyReadsBackAndSavesAgainUnchanged) {
     EXPECT_EQ(Setting("Orvendal", "Item", "Elev"), "0");
     EXPECT_NE(Setting("Orvendal", "Item", "JDMJD").find("Mod"), std::string::npos);
     EXPECT_EQ(Setting("Orvendal", "Color", "ABC"), "4210752");
-    EXPECT_EQ(Setting("Orvendal", "Color", "IBC"), "12345");
+    // The ISO date's colour is saved as shown (the Gregorian colour, darker), not as it was read.
+    EXPECT_EQ(Setting("Orvendal", "Color", "IBC"), std::to_string(SaturateColor(255, 48)));
     EXPECT_EQ(Setting("Orvendal", "Lunar", "Top"), "1500");
     EXPECT_EQ(Setting("Orvendal", "Lunar", "Chk"), "False");
     EXPECT_EQ(Setting("Orvendal-UDLs", "User 5", "Name"), "Cabin");

@@ -1,0 +1,165 @@
+// The frames on the screen are the user's: a frame the user resized keeps its size, a window the
+// user has not touched stays where start-up put it, and the windows of a first start lie side by
+// side on a small screen, with room in the events list for a busy day.
+#include <QAction>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <map>
+#include <string>
+
+#include "shell/calendar_window.h"
+#include "ui_test_support.h"
+
+namespace orv {
+namespace {
+
+using testing::FindWidget;
+
+constexpr const char* kClosedAtStart[] = {"JulianCal", "PersianCal", "OrientCal"};
+// Next-menu jumps: new moon, full moon, the next equinox or solstice, Rosh Hashanah, Passover.
+constexpr int kJumps[] = {2, 5, 24, 37, 36};
+const QSize kScreens[] = {QSize(1280, 800), QSize(1400, 1000)};
+
+std::string NameOf(const QMdiSubWindow* frame) {
+    return frame->widget() ? frame->widget()->objectName().toStdString() : std::string("?");
+}
+
+std::string SizeName(const QSize& s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// The user drags the frame's bottom-right corner by (Dx, Dy), as with the mouse.
+void DragCorner(QMdiSubWindow* frame, int dx, int dy) {
+    const QPoint corner(frame->width() - 2, frame->height() - 2);
+    const QPoint to = corner + QPoint(dx, dy);
+    SendMouse(frame, QEvent::MouseMove, corner, Qt::NoButton, Qt::NoButton);
+    SendMouse(frame, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(frame, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    SendMouse(frame, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+}
+
+class FramesTest : public testing::StartedUiTest {
+protected:
+    void SizeMainWindow(const QSize& size) {
+        mdi_->setWindowState(Qt::WindowNoState);
+        mdi_->resize(size);
+        QApplication::processEvents();
+    }
+    std::vector<QMdiSubWindow*> Shown() const {
+        std::vector<QMdiSubWindow*> shown;
+        for (QMdiSubWindow* f : mdi_->area()->subWindowList())
+            if (f->isVisible()) shown.push_back(f);
+        return shown;
+    }
+    QMdiSubWindow* Frame(const char* window) const {
+        auto* w = FindWidget<QWidget>(window);
+        return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+    }
+    std::map<std::string, QRect> Geometries() const {
+        std::map<std::string, QRect> g;
+        for (const QMdiSubWindow* f : Shown()) g[NameOf(f)] = f->geometry();
+        return g;
+    }
+    // Twenty day steps and five jumps, as a user works.
+    void Work() {
+        auto* nextUp = FindWidget<QPushButton>("NextUp");
+        ASSERT_NE(nextUp, nullptr);
+        for (int i = 0; i < 20; ++i) nextUp->click();
+        for (int j : kJumps) mdi_->NextItem(j)->trigger();
+        QApplication::processEvents();
+    }
+};
+
+// The same on each screen size.
+class UserFramesTest : public FramesTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(UserFramesTest, AFrameTheUserResizedKeepsItsSizeAndNoOtherWindowMoves) {
+    const QSize screen = GetParam();
+    {
+        StartOn(2026, 9, 21);
+        SizeMainWindow(screen);
+        QMdiSubWindow* greg = Frame("Gregorian");
+        ASSERT_NE(greg, nullptr);
+        const QSize fitted = greg->size();
+        DragCorner(greg, 120, 40);
+        const QSize chosen = greg->size();
+        ASSERT_EQ(chosen, fitted + QSize(120, 40));  // the drag reached the frame
+        const std::map<std::string, QRect> before = Geometries();
+        Work();
+        EXPECT_EQ(greg->size(), chosen);
+        for (const auto& [name, rect] : Geometries())
+            if (name != "Gregorian") {
+                EXPECT_EQ(rect.topLeft(), before.at(name).topLeft()) << name;
+            }
+    }
+}
+
+TEST_P(UserFramesTest, WindowsTheUserHasNotTouchedStayWhereStartUpPutThem) {
+    const QSize screen = GetParam();
+    {
+        StartOn(2026, 9, 21);
+        SizeMainWindow(screen);
+        std::map<std::string, QRect> placed = Geometries();
+        Work();
+        // A window opened later takes a place when it opens and keeps it; the others stay.
+        for (const char* item : kClosedAtStart) {
+            mdi_->findChild<QAction*>(item)->trigger();
+            QApplication::processEvents();
+            for (const auto& [name, rect] : Geometries()) {
+                if (placed.count(name)) {
+                    EXPECT_EQ(rect.topLeft(), placed.at(name).topLeft()) << name << " after opening " << item;
+                } else {
+                    placed[name] = rect;
+                }
+            }
+            Work();
+        }
+        for (const auto& [name, rect] : Geometries()) EXPECT_EQ(rect.topLeft(), placed.at(name).topLeft()) << name;
+    }
+}
+
+TEST_F(FramesTest, FirstStartWindowsLieSideBySideOnASmallScreen) {
+    StartOn(2026, 9, 21);
+    SizeMainWindow(QSize(1280, 800));
+    const std::vector<QMdiSubWindow*> shown = Shown();
+    ASSERT_GE(shown.size(), 7u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << NameOf(shown[i]) << " " << shown[i]->geometry().x() << "," << shown[i]->geometry().y() << " "
+                << shown[i]->width() << "x" << shown[i]->height() << " and " << NameOf(shown[j]) << " "
+                << shown[j]->geometry().x() << "," << shown[j]->geometry().y() << " " << shown[j]->width() << "x"
+                << shown[j]->height();
+}
+
+// At the default layout the events list shows the rows of a busy day, ten, without scrolling
+// (and every row of the day shown, were there more).
+TEST_P(UserFramesTest, TheEventsListShowsABusyDay) {
+    const QSize screen = GetParam();
+    {
+        StartOn(2026, 9, 21);
+        SizeMainWindow(screen);
+        auto* grid = FindWidget<QTableWidget>("EventsGrid");
+        ASSERT_NE(grid, nullptr);
+        QApplication::processEvents();
+        const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+        const int rows = std::max(10, grid->rowCount());
+        EXPECT_GE(grid->viewport()->height(), rows * rowHeight) << grid->rowCount() << " rows";
+        EXPECT_TRUE(mdi_->area()->viewport()->rect().contains(Frame("Events")->geometry()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, UserFramesTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<QSize>& screen) { return "At" + SizeName(screen.param); });
+
+}  // namespace
+}  // namespace orv

@@ -46,7 +46,8 @@ ReportCell Bare(std::string text) { return ReportCell::Number(std::move(text)); 
 void WriteCommonHead(ReportFile& file, bool from1900, bool lunar) {
     const std::string caption = LocationDescription(CurrentLocation);
     file.WriteLine(file.Field("Locale: " + caption));
-    file.WriteLine(file.Field(MapLink(CurrentLocation, HtmlEscape(caption), true)));
+    // The map address itself: a spreadsheet shows an HTML anchor as its markup.
+    file.WriteLine(file.Field(MapLink(CurrentLocation, "", true)));
     file.WriteLine("");
     file.WriteLine(file.Field("Fixed Day Numbers are " +
                               (JulianDayNumbering() ? std::string("Julian Day Numbers") : FixedDayNumberDescription()) +

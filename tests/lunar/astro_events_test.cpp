@@ -80,6 +80,9 @@ TEST_F(AstroEventsTest, BasicYermCycleAsCommaSeparatedValues) {
     // The locale caption round-trips through a spreadsheet's reading, quotes and all.
     EXPECT_EQ(CsvTexts(lines.at(2)),
               std::vector<std::string>{Utf8ToWindows1252("Locale: " + LocationDescription(CurrentLocation))});
+    // Then the locale's map address, which a spreadsheet shows as a link, not an HTML anchor.
+    EXPECT_EQ(CsvTexts(lines.at(3)), std::vector<std::string>{MapLink(CurrentLocation, "", true)});
+    EXPECT_EQ(lines.at(3).find('<'), std::string::npos) << lines.at(3);
     EXPECT_NE(IndexOf(lines, "\"Fixed Day Numbers are Local Mean Days relative to day 1 on "), lines.size());
     EXPECT_NE(IndexOf(lines, "\"Daylight Savings never applied. Delta T enabled.\""), lines.size());
     EXPECT_NE(IndexOf(lines, "\"Yerm Lunar Calendar date: cc-yy(mm(dd where cc=cycle"), lines.size());

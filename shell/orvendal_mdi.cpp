@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <algorithm>
+#include <utility>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
@@ -166,7 +167,14 @@ void OrvendalMDI::ArrangeDefaultPlacements(bool everyWindow, const QWidget* open
     // Not while start-up shows the windows one by one (they are arranged together once the first
     // refresh has filled them), nor while a report or the month grid's paging holds the refresh.
     const QRect room = area_->viewport()->rect();
-    if (arranging_ || room.isEmpty() || SuspendUpdates > 0) return;
+    if (arranging_ || room.isEmpty() || SuspendUpdates > 0) {
+        // The area changed while the refreshes were held (a desktop maximises the main window
+        // while the first start's About box is up): every window is arranged in the area it
+        // ended with once they resume.
+        if (everyWindow) arrangeEveryWindow_ = true;
+        return;
+    }
+    everyWindow = everyWindow || std::exchange(arrangeEveryWindow_, false);
     arranging_ = true;
     // A window the user has moved stays where the user put it, like one placed from the store.
     struct Arranged {

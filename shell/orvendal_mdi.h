@@ -257,6 +257,7 @@ private:
     std::vector<Placement> placements_;
     int arrangeTurn_ = 0;
     bool arranging_ = false;
+    bool arrangeEveryWindow_ = false;  // an area change waits for the refreshes to resume
 };
 
 }  // namespace orv

@@ -141,6 +141,27 @@ TEST_F(FramesTest, FirstStartWindowsLieSideBySideOnASmallScreen) {
                 << shown[j]->height();
 }
 
+// On a desktop the window system maximises the main window while the first start still holds the
+// refreshes (its About box is up): the windows take their places in the area the main window ends
+// with, not in the one they were first arranged in.
+TEST_F(FramesTest, AnAreaThatGrowsWhileRefreshesAreHeldIsArrangedWhenTheyResume) {
+    StartOn(2026, 9, 21);
+    SizeMainWindow(QSize(1024, 720));
+    {
+        const SuspendedUpdates held;
+        mdi_->resize(1400, 1000);
+        QApplication::processEvents();
+    }
+    Windows().timeAstro->UpdateStatus();
+    QApplication::processEvents();
+    const std::vector<QMdiSubWindow*> shown = Shown();
+    ASSERT_GE(shown.size(), 7u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << NameOf(shown[i]) << " and " << NameOf(shown[j]);
+}
+
 // At the default layout the events list shows the rows of a busy day, ten, without scrolling
 // (and every row of the day shown, were there more).
 TEST_P(UserFramesTest, TheEventsListShowsABusyDay) {

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "almanac/startup_state.h"
-#include "fuzz_support.h"
 #include "astro/astro_state.h"
 #include "astro/equinox_file.h"
 #include "astro/seasons.h"
@@ -27,7 +26,9 @@ using namespace orv;
 
 const std::string& Folder() {
     static const std::string folder = [] {
-        const std::string f = fuzz::ProcessFolder("equinox");
+        struct stat info {};
+        const std::string base = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
+        const std::string f = base + "/orv_equinox_fuzz_" + std::to_string(::getpid());
         ::mkdir(f.c_str(), 0700);
         return f;
     }();
@@ -45,6 +46,13 @@ void Ask(int32_t year) {
 }
 
 }  // namespace
+
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ResetSharedState();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16) return 0;

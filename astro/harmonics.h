@@ -20,9 +20,9 @@ inline double SeriesCos(double degrees) { return std::cos(degrees * RadiansPerDe
 // cos and sin of k times an angle, k = -4..4.
 class Harmonics {
 public:
-    explicit Harmonics(double angleDegrees) {
-        const double c1 = SeriesCos(angleDegrees);
-        const double s1 = SeriesSin(angleDegrees);
+    explicit Harmonics(double angleDegrees) : Harmonics(SeriesCos(angleDegrees), SeriesSin(angleDegrees)) {}
+    // From the cosine and sine of the angle, computed elsewhere.
+    Harmonics(double c1, double s1) {
         cos_[4] = 1;
         sin_[4] = 0;
         for (int k = 1; k <= 4; ++k) {

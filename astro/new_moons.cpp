@@ -1,7 +1,12 @@
 #include "astro/new_moons.h"
 
+#include <array>
+#include <cmath>
+#include <cstddef>
+
 #include "astro/harmonics.h"
 #include "astro/moon_tables.h"
+#include "astro/radian_sincos.h"
 #include "astro/seasons.h"
 #include "astro/time_scales.h"
 #include "foundation/checked.h"
@@ -129,10 +134,41 @@ double NthNewMoonTT(int32_t n) {
         160.7108 + 483200.81131396897 * c - 0.0016341 * c2 - 0.00000227 * c3 + 0.000000011 * c4;
     const double node = 124.7746 - 1934.1313612299998 * c + 0.0020691 * c2 + 0.00000215 * c3;
 
-    const lunar::Harmonics m(sunAnomaly);
-    const lunar::Harmonics mPrime(moonAnomaly);
-    const lunar::Harmonics f(latitudeArg);
-    double correction = lunar::tables::NewMoonNodeCoefficient * lunar::SeriesSin(node);
+    // The eighteen sines (and three cosines) all at once, two to a vector: the three arguments of
+    // the harmonics, the node, A1 and the thirteen other planetary arguments, in radians as
+    // lunar::SeriesSin takes them.
+    constexpr std::size_t kAngles = 5 + lunar::tables::PlanetaryTerms.size();
+    static_assert(kAngles % 2 == 0);
+    const auto& planetary = lunar::tables::PlanetaryTerms;
+    const auto& a1 = lunar::tables::NewMoonA1;
+    std::array<double, kAngles> radians{
+        sunAnomaly * lunar::RadiansPerDegree, moonAnomaly * lunar::RadiansPerDegree,
+        latitudeArg * lunar::RadiansPerDegree, node * lunar::RadiansPerDegree,
+        (a1.constant + a1.rate * k + lunar::tables::NewMoonA1SquaredCenturies * c2) * lunar::RadiansPerDegree};
+    for (std::size_t i = 0; i < planetary.size(); ++i)
+        radians[5 + i] = (planetary[i].constant + planetary[i].rate * k) * lunar::RadiansPerDegree;
+    std::array<double, kAngles> sines;
+    std::array<double, 3> cosines;
+    bool inRange = true;
+    for (std::size_t i = 0; i < kAngles; i += 2) {
+        const lunar::SinCos2 v = lunar::SinCosRadians2(Double2{radians[i], radians[i + 1]});
+        sines[i] = v.sin[0];
+        sines[i + 1] = v.sin[1];
+        if (i < 3) cosines[i] = v.cos[0];
+        if (i + 1 < 3) cosines[i + 1] = v.cos[1];
+        inRange = inRange && std::fabs(radians[i]) <= lunar::kRadianSinCosLimit &&
+                  std::fabs(radians[i + 1]) <= lunar::kRadianSinCosLimit;
+    }
+    // Far outside the supported range the library takes over, as it did for every new moon.
+    if (!inRange) {
+        for (std::size_t i = 0; i < kAngles; ++i) sines[i] = std::sin(radians[i]);
+        for (std::size_t i = 0; i < 3; ++i) cosines[i] = std::cos(radians[i]);
+    }
+
+    const lunar::Harmonics m(cosines[0], sines[0]);
+    const lunar::Harmonics mPrime(cosines[1], sines[1]);
+    const lunar::Harmonics f(cosines[2], sines[2]);
+    double correction = lunar::tables::NewMoonNodeCoefficient * sines[3];
     for (const auto& t : lunar::tables::NewMoonTerms) {
         double cosArg = m.Cos(t.m);
         double sinArg = m.Sin(t.m);
@@ -142,11 +178,9 @@ double NthNewMoonTT(int32_t n) {
         correction += t.coefficient * factor * sinArg;
     }
 
-    const auto& a1 = lunar::tables::NewMoonA1;
-    const double extra =
-        a1.amplitude * lunar::SeriesSin(a1.constant + a1.rate * k + lunar::tables::NewMoonA1SquaredCenturies * c2);
+    const double extra = a1.amplitude * sines[4];
     double additional = 0;
-    for (const auto& t : lunar::tables::PlanetaryTerms) additional += t.amplitude * lunar::SeriesSin(t.constant + t.rate * k);
+    for (std::size_t i = 0; i < planetary.size(); ++i) additional += planetary[i].amplitude * sines[5 + i];
 
     return approx + correction + extra + additional;
 }

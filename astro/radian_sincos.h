@@ -1,7 +1,7 @@
-// Sine and cosine of two angles in radians at once, without a library call, as close to the
-// correctly rounded value as std::sin and std::cos come. The true new moon takes eighteen sines of
-// arguments of up to a million radians; the library's own routine spends most of the new moon's
-// time on them one at a time.
+// Sine and cosine of two angles in radians at once, without a library call. The true new moon takes
+// eighteen sines of arguments of up to a million radians, which the library's routine works through
+// one at a time in most of the new moon's time; these are two to a vector register, and at least
+// as close to the correctly rounded values as the library's.
 #pragma once
 
 #include <bit>
@@ -38,7 +38,7 @@ inline constexpr double kCos4Low = 0x1.5555555555555p-11;
 // (sin r - r + r^3/6) / r^5 and (cos r - 1 + r^2/2 - r^4/24) / r^6 as polynomials in r^2, fitted
 // on 0 <= r^2 <= 0.62 by Chebyshev interpolation at 200 bits (mpmath's chebyfit) and rounded to
 // doubles: on |r| <= pi/4 they are off by less than 2^-64 of sin r and 2^-65 of cos r, where the
-// Taylor polynomials of the same length would be off by 2^-53.
+// Taylor polynomials of the same length would be off by 2^-53.7 and 2^-58.2.
 inline constexpr double kSinTail[6] = {0x1.1111111111111p-7,   -0x1.a01a01a019ecep-13, 0x1.71de3a550abe6p-19,
                                        -0x1.ae64552f0b66fp-26, 0x1.612255ef727cep-33,  -0x1.ab902d44edd21p-41};
 inline constexpr double kCosTail[6] = {-0x1.6c16c16c16c17p-10, 0x1.a01a01a019f86p-16,  -0x1.27e4fb775e831p-22,
@@ -62,9 +62,10 @@ struct SinCos2 {
 // error; then sin r and cos r as a leading part summed exactly (r plus an exact product near
 // -r^3/6, and 1 - r^2/2 + an exact product near r^4/24) and a small rest in plain arithmetic.
 //
-// Measured against the long double sinl and cosl of every argument of the new moons from year
-// -6937 to 12000 (4.2 million): before the last rounding the error stays below 0.003 units in the
-// last place, and XXX of the values differ from the correctly rounded ones.
+// Measured with 160-bit arithmetic (mpmath) at every argument of the new moons from -6937 to 12000
+// (4.2 million, up to 8.4E5 radians): before the last rounding the error stays below 0.0135 units
+// in the last place of sin x and of cos x, and 0.034% of the values are not the correctly rounded
+// ones (the library's std::sin and std::cos miss 0.14%).
 inline SinCos2 SinCosRadians2(Double2 x) {
     using namespace radian_detail;
     // q, the nearest whole number of quarter turns, sits in the low bits of the shifted value's
@@ -73,10 +74,10 @@ inline SinCos2 SinCosRadians2(Double2 x) {
     const Double2 shifted = x * kTwoOverPi + kToInteger;
     const Double2 q = shifted - kToInteger;
 
-    // r = rh + rl. x - q kHalfPi1 and the difference of that and q kHalfPi2 are exact: each exact
-    // value is a multiple of 2^-53 (or of x's last place when that is larger) below 1 in size. The
-    // sum with q kHalfPi3, at most 2^-33 in size, keeps its rounding error (when the reduced
-    // argument is smaller still, that sum is exact and the error is 0).
+    // r = rh + rl. x - q kHalfPi1 and its difference with q kHalfPi2 are exact: q is 0 below pi/4,
+    // and above it both exact values are multiples of 2^-53 below 1 in size. Their sum with
+    // q kHalfPi3 (below 2^-33 in size) rounds, and its error is kept exactly while the reduced
+    // argument is the larger of the two; the new moons' reduced arguments are all above 3E-7.
     const Double2 s = (x - q * kHalfPi1) - q * kHalfPi2;
     const Double2 s3 = q * -kHalfPi3;
     const Double2 rh = s + s3;
@@ -89,11 +90,13 @@ inline SinCos2 SinCosRadians2(Double2 x) {
     const Double2 h = p - (p - rh);
     const Double2 t = rh - h;
     const Double2 h2 = h * h;
+    const Double2 h3 = h * h2;
+    const Double2 h4 = h2 * h2;
     const Double2 z = rh * rh;
 
     // sin r = rh + kSin3High h^3, summed exactly, then the rest: kSin3Low h^3 - (rh^3 - h^3)/6, the
     // fifth and higher powers, and rl cos rh.
-    const Double2 sin3 = (kSin3High * h) * h2;
+    const Double2 sin3 = kSin3High * h3;
     const Double2 sinLead = rh + sin3;
     const Double2 sinLeadError = sin3 - (sinLead - rh);
     // cos r = 1 - h^2/2 + kCos4High h^4, summed exactly, then the rest: kCos4Low h^4 + (rh^4 - h^4)/24
@@ -101,15 +104,15 @@ inline SinCos2 SinCosRadians2(Double2 x) {
     const Double2 minusHalfH2 = -0.5 * h2;
     const Double2 cos2 = 1 + minusHalfH2;
     const Double2 cos2Error = minusHalfH2 - (cos2 - 1);
-    const Double2 cos4 = (kCos4High * h2) * h2;
+    const Double2 cos4 = kCos4High * h4;
     const Double2 cosLead = cos2 + cos4;
     const Double2 cosLeadError = cos4 - (cosLead - cos2);
 
     const Double2 rhCubeMinusH3 = t * (z + rh * h + h2);
     const Double2 rhSquareMinusH2 = t * (rh + h);
-    const Double2 sinRest = (kSin3Low * (h * h2) + (-1.0 / 6) * rhCubeMinusH3) +
+    const Double2 sinRest = (kSin3Low * h3 + (-1.0 / 6) * rhCubeMinusH3) +
                             rh * (z * z) * series_detail::Horner(z, kSinTail) + rl * cosLead;
-    const Double2 cosRest = ((kCos4Low * (h2 * h2) + (1.0 / 24) * rhSquareMinusH2 * (z + h2)) - 0.5 * rhSquareMinusH2) +
+    const Double2 cosRest = (kCos4Low * h4 + rhSquareMinusH2 * ((1.0 / 24) * (z + h2) - 0.5)) +
                             z * (z * z) * series_detail::Horner(z, kCosTail) - rl * sinLead;
     const Double2 sinR = sinLead + (sinLeadError + sinRest);
     const Double2 cosR = cosLead + ((cos2Error + cosLeadError) + cosRest);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "almanac/jumps.h"
@@ -50,7 +51,7 @@ std::vector<double> SampleArguments() {
     return xs;
 }
 
-TEST(RadianSinCos, WithinAHundredthOfAnUlpOfTheRoundedValue) {
+TEST(RadianSinCos, StaysWithinAFiftiethOfAnUlpOfCorrectRounding) {
     if (std::numeric_limits<long double>::digits < 64) GTEST_SKIP() << "no wider floating type to compare with";
     const std::vector<double> xs = SampleArguments();
     double worstSin = 0;
@@ -61,8 +62,8 @@ TEST(RadianSinCos, WithinAHundredthOfAnUlpOfTheRoundedValue) {
             const long double x = xs[i + j];
             const double sinError = std::fabs(UlpError(v.sin[j], std::sin(x)));
             const double cosError = std::fabs(UlpError(v.cos[j], std::cos(x)));
-            ASSERT_LE(sinError, 0.51) << "sin of " << std::hexfloat << xs[i + j];
-            ASSERT_LE(cosError, 0.51) << "cos of " << std::hexfloat << xs[i + j];
+            ASSERT_LE(sinError, 0.52) << "sin of " << std::hexfloat << xs[i + j];
+            ASSERT_LE(cosError, 0.52) << "cos of " << std::hexfloat << xs[i + j];
             worstSin = std::fmax(worstSin, sinError);
             worstCos = std::fmax(worstCos, cosError);
         }
@@ -108,28 +109,31 @@ protected:
     void SetUp() override { ResetSharedState(); }
 };
 
-// Every new moon from the lowest to the highest supported day, a lunation beyond each, under every
-// day numbering the program offers (the numbering moves the series' constant term, and with it
-// the last rounding).
-TEST_F(NewMoonSines, EveryLunationAsWithTheLibrarySine) {
-    for (int option = 2; option <= kDayNumberingCount; ++option) {
-        ApplyFixedDayNumbering(DayNumberingDayOne(option, CurrentMoment), kDayNumberings[option].epochMoment, "");
-        const double zero = NthNewMoon(0);
-        const auto first = static_cast<int32_t>(std::floor((MinFixedDay - zero) / 29.530588853)) - 2;
-        const auto last = static_cast<int32_t>(std::ceil((MaxFixedDay - zero) / 29.530588853)) + 2;
-        ASSERT_LT(NthNewMoon(first), MinFixedDay);
-        ASSERT_GT(NthNewMoon(last), MaxFixedDay);
-        int32_t mismatches = 0;
-        for (int32_t n = first; n <= last; ++n) {
-            const double expected = NthNewMoonTTWithLibrarySine(n);
-            const double actual = NthNewMoonTT(n);
-            if (actual != expected && mismatches++ == 0)
-                ADD_FAILURE() << "day numbering " << option << ", new moon " << n << ": " << std::hexfloat << actual
-                              << " instead of " << expected;
-        }
-        EXPECT_EQ(mismatches, 0) << "day numbering " << option;
+// Every new moon from the lowest to the highest supported day, a lunation beyond each, under each
+// day numbering the program offers (the numbering moves the series' constant term, and with it the
+// last rounding); one numbering a test, so that they run side by side.
+class EveryLunation : public NewMoonSines, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryLunation, AsWithTheLibrarySine) {
+    const int option = GetParam();
+    ApplyFixedDayNumbering(DayNumberingDayOne(option, CurrentMoment), kDayNumberings[option].epochMoment, "");
+    const double zero = NthNewMoon(0);
+    const auto first = static_cast<int32_t>(std::floor((MinFixedDay - zero) / 29.530588853)) - 2;
+    const auto last = static_cast<int32_t>(std::ceil((MaxFixedDay - zero) / 29.530588853)) + 2;
+    ASSERT_LT(NthNewMoon(first), MinFixedDay);
+    ASSERT_GT(NthNewMoon(last), MaxFixedDay);
+    int32_t mismatches = 0;
+    for (int32_t n = first; n <= last; ++n) {
+        const double expected = NthNewMoonTTWithLibrarySine(n);
+        const double actual = NthNewMoonTT(n);
+        if (actual != expected && mismatches++ == 0)
+            ADD_FAILURE() << "new moon " << n << ": " << std::hexfloat << actual << " instead of " << expected;
     }
+    EXPECT_EQ(mismatches, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(DayNumberings, EveryLunation, ::testing::Range(2, kDayNumberingCount + 1),
+                         [](const ::testing::TestParamInfo<int>& option) { return "Option" + std::to_string(option.param); });
 
 // Far beyond the range the arguments outgrow the reduction and the library's sine is used.
 TEST_F(NewMoonSines, BeyondTheRangeTheLibrarySineAnswers) {

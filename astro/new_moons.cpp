@@ -134,9 +134,9 @@ double NthNewMoonTT(int32_t n) {
         160.7108 + 483200.81131396897 * c - 0.0016341 * c2 - 0.00000227 * c3 + 0.000000011 * c4;
     const double node = 124.7746 - 1934.1313612299998 * c + 0.0020691 * c2 + 0.00000215 * c3;
 
-    // The eighteen sines (and three cosines) all at once, two to a vector: the three arguments of
-    // the harmonics, the node, A1 and the thirteen other planetary arguments, in radians as
-    // lunar::SeriesSin takes them.
+    // The eighteen sines all at once, two to a vector, with the cosines of the first pairs: the three
+    // arguments of the harmonics, the node, A1 and the thirteen other planetary arguments, in radians
+    // as lunar::SeriesSin takes them.
     constexpr std::size_t kAngles = 5 + lunar::tables::PlanetaryTerms.size();
     static_assert(kAngles % 2 == 0);
     const auto& planetary = lunar::tables::PlanetaryTerms;
@@ -148,21 +148,23 @@ double NthNewMoonTT(int32_t n) {
     for (std::size_t i = 0; i < planetary.size(); ++i)
         radians[5 + i] = (planetary[i].constant + planetary[i].rate * k) * lunar::RadiansPerDegree;
     std::array<double, kAngles> sines;
-    std::array<double, 3> cosines;
+    std::array<double, 4> cosines;
     bool inRange = true;
     for (std::size_t i = 0; i < kAngles; i += 2) {
         const lunar::SinCos2 v = lunar::SinCosRadians2(Double2{radians[i], radians[i + 1]});
         sines[i] = v.sin[0];
         sines[i + 1] = v.sin[1];
-        if (i < 3) cosines[i] = v.cos[0];
-        if (i + 1 < 3) cosines[i + 1] = v.cos[1];
+        if (i < cosines.size()) {
+            cosines[i] = v.cos[0];
+            cosines[i + 1] = v.cos[1];
+        }
         inRange = inRange && std::fabs(radians[i]) <= lunar::kRadianSinCosLimit &&
                   std::fabs(radians[i + 1]) <= lunar::kRadianSinCosLimit;
     }
     // Far outside the supported range the library takes over, as it did for every new moon.
     if (!inRange) {
         for (std::size_t i = 0; i < kAngles; ++i) sines[i] = std::sin(radians[i]);
-        for (std::size_t i = 0; i < 3; ++i) cosines[i] = std::cos(radians[i]);
+        for (std::size_t i = 0; i < cosines.size(); ++i) cosines[i] = std::cos(radians[i]);
     }
 
     const lunar::Harmonics m(cosines[0], sines[0]);

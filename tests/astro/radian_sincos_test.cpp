@@ -100,7 +100,8 @@ double NthNewMoonTTWithLibrarySine(int32_t n) {
     const double extra =
         a1.amplitude * lunar::SeriesSin(a1.constant + a1.rate * k + lunar::tables::NewMoonA1SquaredCenturies * c2);
     double additional = 0;
-    for (const auto& t : lunar::tables::PlanetaryTerms) additional += t.amplitude * lunar::SeriesSin(t.constant + t.rate * k);
+    for (const auto& t : lunar::tables::PlanetaryTerms)
+        additional += t.amplitude * lunar::SeriesSin(t.constant + t.rate * k);
     return approx + correction + extra + additional;
 }
 
@@ -133,7 +134,9 @@ TEST_P(EveryLunation, AsWithTheLibrarySine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DayNumberings, EveryLunation, ::testing::Range(2, kDayNumberingCount + 1),
-                         [](const ::testing::TestParamInfo<int>& option) { return "Option" + std::to_string(option.param); });
+                         [](const ::testing::TestParamInfo<int>& option) {
+                             return "Option" + std::to_string(option.param);
+                         });
 
 // Far beyond the range the arguments outgrow the reduction and the library's sine is used.
 TEST_F(NewMoonSines, BeyondTheRangeTheLibrarySineAnswers) {

@@ -5,8 +5,11 @@
 #include <QHash>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace orv {
 namespace {
@@ -25,6 +28,48 @@ bool RankedByPairs(const QString& text) {
     return true;
 }
 
+// What one font's characters take, shaped once a session: the date texts of the windows share
+// most of their pairs, and so do the years. Advances are whole fractions of a pixel (1/64), so the
+// sums made of them are exact. Most characters are ASCII, looked up directly; the others by hash.
+class Shaped {
+public:
+    Shaped() { ascii_.fill(kUnknown); }
+
+    // The width of the text in the font of Fm, each character's advance plus the kerning with
+    // the one before.
+    qreal Width(const QFontMetricsF& fm, const QString& t) {
+        if (t.isEmpty()) return 0;
+        qreal width = Single(fm, t.front());
+        for (qsizetype k = 1; k < t.size(); ++k) width += After(fm, t[k - 1], t[k]);
+        return width;
+    }
+
+private:
+    static constexpr qreal kUnknown = -1e300;
+
+    qreal Single(const QFontMetricsF& fm, QChar c) {
+        const auto it = single_.constFind(c.unicode());
+        if (it != single_.constEnd()) return *it;
+        return *single_.insert(c.unicode(), fm.horizontalAdvance(QString(c)));
+    }
+    // What B adds after A: the pair's width less A's.
+    qreal After(const QFontMetricsF& fm, QChar a, QChar b) {
+        if (a.unicode() < 128 && b.unicode() < 128) {
+            qreal& kept = ascii_[static_cast<size_t>(a.unicode()) * 128 + b.unicode()];
+            if (kept == kUnknown) kept = fm.horizontalAdvance(QString(a) + b) - Single(fm, a);
+            return kept;
+        }
+        const uint32_t key = static_cast<uint32_t>(a.unicode()) << 16 | b.unicode();
+        const auto it = other_.constFind(key);
+        if (it != other_.constEnd()) return *it;
+        return *other_.insert(key, fm.horizontalAdvance(QString(a) + b) - Single(fm, a));
+    }
+
+    QHash<char16_t, qreal> single_;
+    std::array<qreal, 128 * 128> ascii_{};
+    QHash<uint32_t, qreal> other_;
+};
+
 }  // namespace
 
 std::vector<size_t> WidestTextCandidates(const QFont& font, const std::vector<QString>& texts) {
@@ -33,22 +78,10 @@ std::vector<size_t> WidestTextCandidates(const QFont& font, const std::vector<QS
         for (size_t i = 0; i < texts.size(); ++i) chosen.push_back(i);
         return chosen;
     }
+    static std::map<QString, std::unique_ptr<Shaped>> shapedByFont;
+    std::unique_ptr<Shaped>& shaped = shapedByFont[font.key()];
+    if (!shaped) shaped = std::make_unique<Shaped>();
     const QFontMetricsF fm(font);
-    // Widths of one character and of two neighbours, each shaped once. Advances are whole
-    // fractions of a pixel (1/64), so the sums below are exact.
-    QHash<char16_t, qreal> single;
-    QHash<uint32_t, qreal> pair;
-    const auto widthOf = [&](QChar c) {
-        auto it = single.constFind(c.unicode());
-        if (it == single.constEnd()) it = single.insert(c.unicode(), fm.horizontalAdvance(QString(c)));
-        return *it;
-    };
-    const auto widthOfPair = [&](QChar a, QChar b) {
-        const uint32_t key = static_cast<uint32_t>(a.unicode()) << 16 | b.unicode();
-        auto it = pair.constFind(key);
-        if (it == pair.constEnd()) it = pair.insert(key, fm.horizontalAdvance(QString(a) + b));
-        return *it;
-    };
 
     std::vector<std::pair<qreal, size_t>> ranked;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -57,10 +90,7 @@ std::vector<size_t> WidestTextCandidates(const QFont& font, const std::vector<QS
             chosen.push_back(i);
             continue;
         }
-        // Each character's advance plus the kerning between it and the one before.
-        qreal width = t.isEmpty() ? 0 : widthOf(t.front());
-        for (qsizetype k = 1; k < t.size(); ++k) width += widthOfPair(t[k - 1], t[k]) - widthOf(t[k - 1]);
-        ranked.emplace_back(width, i);
+        ranked.emplace_back(shaped->Width(fm, t), i);
     }
     std::sort(ranked.begin(), ranked.end(), std::greater<>());
     size_t ranks = 0;

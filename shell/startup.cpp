@@ -249,12 +249,17 @@ void TimeAstro::Form_Load() {
     // The first screen is what the first refresh leaves, drawn once when it is done. Drawn as it
     // is built, each pump would paint what changed since the one before: every window as it is
     // created, filled, given its preferences and placed, over and over. A message start-up shows
-    // first lets the window be drawn behind it.
+    // first lets the window be drawn behind it. The drawing is done at once, not left to the next
+    // pass of events: an X server's first request to draw the window came while drawing was held,
+    // and the modal About box that follows would leave the window empty behind it.
     struct DrawnWhenDone {
         QWidget* window;
         ~DrawnWhenDone() { Now(); }
         void Now() {
-            if (window) window->setUpdatesEnabled(true);
+            if (window) {
+                window->setUpdatesEnabled(true);
+                window->repaint();
+            }
             window = nullptr;
         }
     } drawnWhenDone{mdi_};

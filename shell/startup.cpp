@@ -331,15 +331,17 @@ void TimeAstro::Form_Load() {
     fixedDayNum_->setFocus();
     SetFixedDayNumberToolTip();
     mdi_->ColorPicking(true);
-    drawnWhenDone.Now();
     // A start that could not build everything leaves the marker empty, so that the next start
-    // offers the repair of an unfinished one; the user hears of it now, not only then.
+    // offers the repair of an unfinished one; the user hears of it now, not only then. The first
+    // screen is drawn before anything is asked of the user.
     if (failures.Any()) {
+        drawnWhenDone.Now();
         failures.Tell();
     } else {
         platform().SaveSetting(kApp, "Prog", "Launch", "OK");
         WriteSettingsStore();
     }
+    drawnWhenDone.Now();
     mdi_->ShowAbout(false);
 }
 

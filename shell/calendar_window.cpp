@@ -16,6 +16,7 @@
 #include "foundation/shell_hooks.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
+#include "shell/text_widths.h"
 #include "shell/time_astro.h"
 #include "shell/value_label.h"
 
@@ -78,7 +79,10 @@ void CalendarWindow::ReserveWidth(QWidget* control, const std::vector<std::strin
         const QString sample = "0";
         probe.setText(sample);
         const int allowance = probe.sizeHint().width() - textWidth(sample);
-        for (const std::string& t : texts) widest = std::max(widest, textWidth(QString::fromStdString(t)));
+        std::vector<QString> all;
+        all.reserve(texts.size());
+        for (const std::string& t : texts) all.push_back(QString::fromStdString(t));
+        for (const size_t i : WidestTextCandidates(label->font(), all)) widest = std::max(widest, textWidth(all[i]));
         widest += allowance;
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         // A button measures itself with each text, in each weight it is shown in.

@@ -37,12 +37,15 @@ bool UserSized(const QMdiSubWindow* frame) { return frame && frame->property(kUs
 
 namespace {
 
-// Area of Rect that Others cover, counted once per window that covers it.
-int64_t CoveredArea(const QRect& rect, const std::vector<QRect>& others) {
+// Area of Rect that Others cover, counted once per window that covers it. The sum only grows, so
+// the count stops once it passes Enough: the caller only needs to know it is more than that.
+int64_t CoveredArea(const QRect& rect, const std::vector<QRect>& others,
+                    int64_t enough = std::numeric_limits<int64_t>::max()) {
     int64_t covered = 0;
     for (const QRect& o : others) {
         const QRect common = rect.intersected(o);
         if (!common.isEmpty()) covered += static_cast<int64_t>(common.width()) * common.height();
+        if (covered > enough) break;
     }
     return covered;
 }
@@ -63,9 +66,20 @@ std::vector<QPoint> Candidates(QPoint preferred, QSize size, const std::vector<Q
         xs.insert(xs.end(), {o.right() + 1 + gap, o.left() - gap - size.width(), o.left()});
         ys.insert(ys.end(), {o.bottom() + 1 + gap, o.top() - gap - size.height(), o.top()});
     }
+    // Many lines coincide once kept inside the area; each place is tried once, in the order of
+    // its first appearance (the searches keep the first of equals).
+    const auto firstOfEach = [](std::vector<int>& v, int low, int high) {
+        std::vector<int> kept;
+        for (int c : v)
+            if (c = std::clamp(c, low, high); std::find(kept.begin(), kept.end(), c) == kept.end()) kept.push_back(c);
+        v.swap(kept);
+    };
+    firstOfEach(xs, area.left(), maxX);
+    firstOfEach(ys, area.top(), maxY);
     std::vector<QPoint> points;
+    points.reserve(xs.size() * ys.size());
     for (int x : xs)
-        for (int y : ys) points.emplace_back(std::clamp(x, area.left(), maxX), std::clamp(y, area.top(), maxY));
+        for (int y : ys) points.emplace_back(x, y);
     return points;
 }
 
@@ -77,8 +91,11 @@ QPoint FreeOrVisiblePlace(const QRect& rect, const std::vector<QRect>& others, c
     QPoint best = rect.topLeft();
     int64_t bestCovered = -1, bestDistance = 0;
     for (const QPoint at : Candidates(rect.topLeft(), rect.size(), others, area, gap)) {
-        const int64_t covered = CoveredArea(QRect(at, rect.size()), others);
         const int64_t distance = Distance(at, rect.topLeft());
+        // Nothing covers less than nothing: once a clear place is found, only a nearer one counts.
+        if (bestCovered == 0 && distance >= bestDistance) continue;
+        const int64_t covered = CoveredArea(QRect(at, rect.size()), others,
+                                            bestCovered < 0 ? std::numeric_limits<int64_t>::max() : bestCovered);
         if (bestCovered < 0 || covered < bestCovered || (covered == bestCovered && distance < bestDistance)) {
             best = at;
             bestCovered = covered;
@@ -144,12 +161,17 @@ struct Arrangement {
     auto Key() const { return std::tuple(covered, shortBy, moved); }
 };
 
-// Places the frames in Order (the first one, when At is given, at At) and scores the result.
-Arrangement Place(const std::vector<FrameToPlace>& frames, const std::vector<size_t>& order,
-                  std::optional<QPoint> at, const std::vector<QRect>& fixed, const QRect& area, int gap) {
+// Places the frames in Order (the first one, when At is given, at At) and scores the result. With
+// Beaten given, only an arrangement in which no window covers another and that scores below
+// Beaten is wanted: the placing stops as soon as the result cannot be one (each score only grows
+// as frames are placed), and the result is then nullopt.
+std::optional<Arrangement> Place(const std::vector<FrameToPlace>& frames, const std::vector<size_t>& order,
+                                 std::optional<QPoint> at, const std::vector<QRect>& fixed, const QRect& area,
+                                 int gap, const Arrangement* beaten = nullptr) {
     Arrangement a;
     a.places.resize(frames.size());
     std::vector<QRect> taken = fixed;
+    taken.reserve(fixed.size() + order.size());
     for (size_t i : order) {
         const FrameToPlace& f = frames[i];
         QRect place = at ? QRect(*at, f.rule.size()) : PlaceOne(f, taken, area, gap);
@@ -157,6 +179,7 @@ Arrangement Place(const std::vector<FrameToPlace>& frames, const std::vector<siz
         a.covered += CoveredArea(place, taken);
         if (f.flexible) a.shortBy += std::max(0, f.wanted - place.height());
         a.moved += Distance(place.topLeft(), f.rule.topLeft());
+        if (beaten && (a.covered > 0 || a.Key() >= beaten->Key())) return std::nullopt;
         a.places[i] = place;
         taken.push_back(place);
     }
@@ -173,7 +196,7 @@ std::vector<QRect> ArrangeFrames(const std::vector<FrameToPlace>& frames, const 
         if (!frames[i].flexible) order.push_back(i);
     for (size_t i = 0; i < frames.size(); ++i)
         if (frames[i].flexible) order.push_back(i);
-    Arrangement best = Place(frames, order, std::nullopt, fixed, area, gap);
+    Arrangement best = *Place(frames, order, std::nullopt, fixed, area, gap);
     if (best.covered == 0 && best.shortBy == 0) return best.places;
     for (size_t k = 0; k < order.size(); ++k) {
         if (frames[order[k]].flexible) continue;
@@ -185,8 +208,7 @@ std::vector<QRect> ArrangeFrames(const std::vector<FrameToPlace>& frames, const 
             if (!area.contains(QRect(at, f.rule.size())) || CoveredArea(QRect(at, f.rule.size()), fixed) > 0) continue;
             // Only an arrangement that shows every window whole replaces the plain one: where
             // the area is too small for that, the windows keep to their default order.
-            Arrangement tried = Place(frames, first, at, fixed, area, gap);
-            if (tried.covered == 0 && tried.Key() < best.Key()) best = std::move(tried);
+            if (auto tried = Place(frames, first, at, fixed, area, gap, &best)) best = std::move(*tried);
         }
     }
     return best.places;

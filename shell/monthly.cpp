@@ -167,16 +167,15 @@ void Monthly::ArrangeGrid() {
     // is as wide as its longest name, the Across layout's columns as wide as the longest
     // abbreviation, and never narrower than designed.
     int widest = 0;
-    for (const QLabel* header : weekdays_) {
-        const QFontMetrics fm(header->font());
-        widest = std::max(widest, fm.horizontalAdvance(header->text()) + 2 * header->margin() + fm.averageCharWidth());
-    }
+    for (const QLabel* header : weekdays_)
+        widest = std::max(widest, Advance(header->font(), header->text()) + 2 * header->margin() +
+                                      QFontMetrics(header->font()).averageCharWidth());
     // A cell is wide enough for the widest text of its view in bold, as the highlighted day shows
     // it, inside the highlight's frame.
     const bool iso = AltCalendar && SelectedCalendar && SelectedCalendar == Views()[GregorianOwner];
     QFont cellFont = iso ? ProgramFont("Microsoft Sans Serif", isAcross() ? 10 : 8) : ProgramFont("Courier New", 10);
     cellFont.setBold(true);
-    const int cellText = QFontMetrics(cellFont).horizontalAdvance(iso ? "00-0" : "00") +
+    const int cellText = Advance(cellFont, iso ? "00-0" : "00") +
                          2 * (days_[0]->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, days_[0]) + 2);
     const int cellHeight = TwipsToPixels(kCellHeight);
     int right = 0;
@@ -208,7 +207,7 @@ void Monthly::ArrangeGrid() {
         // The box the style draws around the longest entry, with a character to spare.
         int longest = 0;
         for (int e = 0; e < list->count(); ++e)
-            longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(e)));
+            longest = std::max(longest, Advance(list->font(), list->itemText(e)));
         QStyleOptionComboBox option;
         option.initFrom(list);
         const QSize box = list->style()->sizeFromContents(
@@ -225,6 +224,12 @@ void Monthly::ArrangeGrid() {
         updateGeometry();
         FitGridHeight();
     }
+}
+
+int Monthly::Advance(const QFont& font, const QString& text) {
+    const auto [kept, added] = advances_.try_emplace({font, text}, 0);
+    if (added) kept->second = QFontMetrics(font).horizontalAdvance(text);
+    return kept->second;
 }
 
 Monthly::~Monthly() {

@@ -3,8 +3,12 @@
 // layout button. It knows no calendar: every date comes from the CalendarView of the chosen view.
 #pragma once
 
+#include <QFont>
+#include <QString>
 #include <QWidget>
 #include <array>
+#include <map>
+#include <utility>
 #include <string>
 
 #include "foundation/month_grid.h"
@@ -168,6 +172,9 @@ private:
     void FitGridHeight();
     // Places the weekday headers, the cells and the lists for the names they show.
     void ArrangeGrid();
+    // Text's advance in Font. The grid is arranged again whenever a name it shows may have
+    // changed, mostly with the same names in the same fonts; each is measured once.
+    int Advance(const QFont& font, const QString& text);
     void SetLook(int i, Look look);
     void SetDayCell(int i, const QString& text, bool iso);
     void SetBlankCell(int i);
@@ -196,6 +203,7 @@ private:
     int designHeight_ = 0;  // twips
     int gridHeightTwips_ = 0;
     int contentWidth_ = 0;  // pixels
+    std::map<std::pair<QFont, QString>, int> advances_;
     int cellWrites_ = 0;
     bool focusing_ = false;  // the grid itself is moving the focus
 };

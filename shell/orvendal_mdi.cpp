@@ -120,7 +120,12 @@ bool OrvendalMDI::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QMdiSubWindow* OrvendalMDI::AddChild(QWidget* child) {
+    // The frame takes the window's title once it holds the window: taking in a titled window, a
+    // frame lays its title bar out again and again, measuring the title each time.
+    const QString title = child->windowTitle();
+    child->setWindowTitle({});
     QMdiSubWindow* sub = area_->addSubWindow(child);
+    child->setWindowTitle(title);
     sub->setObjectName(child->objectName() + "Frame");
     sub->installEventFilter(this);
     for (Placement& p : placements_)

@@ -246,6 +246,24 @@ void RepairUnfinishedStart() {
 void TimeAstro::Form_Load() {
     RepairUnfinishedStart();
     TellSettingsWarning();
+    // The first screen is what the first refresh leaves, drawn once when it is done. Drawn as it
+    // is built, each pump would paint what changed since the one before: every window as it is
+    // created, filled, given its preferences and placed, over and over. A message start-up shows
+    // first lets the window be drawn behind it. The drawing is done at once, not left to the next
+    // pass of events: an X server's first request to draw the window came while drawing was held,
+    // and the modal About box that follows would leave the window empty behind it.
+    struct DrawnWhenDone {
+        QWidget* window;
+        ~DrawnWhenDone() { Now(); }
+        void Now() {
+            if (window) {
+                window->setUpdatesEnabled(true);
+                window->repaint();
+            }
+            window = nullptr;
+        }
+    } drawnWhenDone{mdi_};
+    mdi_->setUpdatesEnabled(false);
     platform().SaveSetting(kApp, "Prog", "Launch", "");
     WriteSettingsStore();
     StartupFailures failures;
@@ -286,6 +304,7 @@ void TimeAstro::Form_Load() {
         // What was stored cannot be applied: the preferences take their defaults (the
         // user-defined locales stay), start-up applies those instead, and the user is told.
         DeleteAllPrefs();
+        drawnWhenDone.Now();
         MessageRequest m;
         m.title = "Preferences";
         m.text = std::string("The saved preferences could not be applied (") + e.what() +
@@ -313,13 +332,16 @@ void TimeAstro::Form_Load() {
     SetFixedDayNumberToolTip();
     mdi_->ColorPicking(true);
     // A start that could not build everything leaves the marker empty, so that the next start
-    // offers the repair of an unfinished one; the user hears of it now, not only then.
+    // offers the repair of an unfinished one; the user hears of it now, not only then. The first
+    // screen is drawn before anything is asked of the user.
     if (failures.Any()) {
+        drawnWhenDone.Now();
         failures.Tell();
     } else {
         platform().SaveSetting(kApp, "Prog", "Launch", "OK");
         WriteSettingsStore();
     }
+    drawnWhenDone.Now();
     mdi_->ShowAbout(false);
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "almanac/startup_state.h"
+#include "fuzz_support.h"
 #include "astro/astro_state.h"
 #include "astro/equinox_file.h"
 #include "astro/seasons.h"
@@ -26,9 +27,7 @@ using namespace orv;
 
 const std::string& Folder() {
     static const std::string folder = [] {
-        struct stat info {};
-        const std::string base = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
-        const std::string f = base + "/orv_equinox_fuzz_" + std::to_string(::getpid());
+        const std::string f = fuzz::ProcessFolder("equinox");
         ::mkdir(f.c_str(), 0700);
         return f;
     }();
@@ -46,13 +45,6 @@ void Ask(int32_t year) {
 }
 
 }  // namespace
-
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ResetSharedState();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16) return 0;

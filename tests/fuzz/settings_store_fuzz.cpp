@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "almanac/startup_state.h"
+#include "fuzz_support.h"
 #include "foundation/locale_entry.h"
 #include "foundation/preferences_store.h"
 #include "foundation/user_locale_store.h"
@@ -30,11 +31,7 @@ namespace {
 using namespace orv;
 
 const std::string& Folder() {
-    static const std::string folder = [] {
-        struct stat info {};
-        const std::string base = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
-        return base + "/orv_settings_fuzz_" + std::to_string(::getpid());
-    }();
+    static const std::string folder = fuzz::ProcessFolder("settings");
     return folder;
 }
 
@@ -61,13 +58,6 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 }  // namespace
-
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ResetSharedState();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 14) return 0;

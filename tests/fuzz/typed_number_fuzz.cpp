@@ -13,6 +13,7 @@
 
 #include "almanac/jumps.h"
 #include "almanac/startup_state.h"
+#include "fuzz_support.h"
 #include "foundation/day_numbering.h"
 #include "foundation/locale_entry.h"
 #include "foundation/numeric.h"
@@ -28,13 +29,6 @@ using namespace orv;
 }
 
 }  // namespace
-
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ResetSharedState();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096) return 0;

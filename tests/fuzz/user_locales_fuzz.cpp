@@ -14,6 +14,7 @@
 #include <string>
 
 #include "almanac/startup_state.h"
+#include "fuzz_support.h"
 #include "foundation/locale_entry.h"
 #include "foundation/preferences_store.h"
 #include "foundation/user_locale_store.h"
@@ -25,9 +26,7 @@ using namespace orv;
 
 const std::string& Folder() {
     static const std::string folder = [] {
-        struct stat info {};
-        const std::string base = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
-        const std::string f = base + "/orv_user_locales_fuzz_" + std::to_string(::getpid());
+        const std::string f = fuzz::ProcessFolder("user_locales");
         ::mkdir(f.c_str(), 0700);
         return f;
     }();
@@ -40,13 +39,6 @@ const std::string& Folder() {
 }
 
 }  // namespace
-
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ResetSharedState();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 14) return 0;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "almanac/startup_state.h"
+#include "fuzz_support.h"
 #include "astro/lunations.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
@@ -104,15 +105,6 @@ void Exercise(YermEraRecord& r, double moment) {
 }
 
 }  // namespace
-
-// A small quarantine: the default one sends every allocation to fresh pages, and page faults
-// then take most of the time.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ResetSharedState();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16) return 0;  // the reader's size limit is tested elsewhere

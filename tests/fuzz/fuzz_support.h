@@ -1,12 +1,14 @@
-// What every fuzz target shares: its sanitizer options, the start-up state each input meets, and a
-// folder of the process's own for the files a target writes. Each target is a program of its own
-// and includes this once.
+// What every fuzz target shares: its sanitizer options, the start-up state each input meets, a
+// folder of the process's own for the files a target writes, and the writing of an input to a
+// file. Each target is a program of its own and includes this once.
 #pragma once
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "almanac/startup_state.h"
 
@@ -21,11 +23,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 namespace orv::fuzz {
 
-// The path of this process's folder for Target's files: in memory (/dev/shm) where there is one.
-inline std::string ProcessFolder(const char* target) {
-    struct stat info {};
-    const std::string base = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
-    return base + "/orv_" + target + "_fuzz_" + std::to_string(::getpid());
+// This process's folder for Target's files, in memory (/dev/shm) where there is one; made when
+// first asked for. A target asks for one folder only.
+inline const std::string& ProcessFolder(const char* target) {
+    static const std::string folder = [target] {
+        struct stat info {};
+        const std::string base = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
+        const std::string f = base + "/orv_" + target + "_fuzz_" + std::to_string(::getpid());
+        ::mkdir(f.c_str(), 0700);
+        return f;
+    }();
+    return folder;
+}
+
+// Writes Bytes as the whole file at Path; false when it could not be opened.
+inline bool WriteFile(const std::string& path, std::string_view bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return true;
 }
 
 }  // namespace orv::fuzz

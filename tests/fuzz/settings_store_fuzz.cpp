@@ -6,9 +6,6 @@
 // store saved; then the files are read again by a new store, which must hold exactly what the
 // first one saved. A finding: a crash, a sanitizer report, a value a reader lets through that the
 // program does not accept, or a saved value that reads back as another.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -19,21 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "almanac/startup_state.h"
-#include "fuzz_support.h"
 #include "foundation/locale_entry.h"
 #include "foundation/preferences_store.h"
 #include "foundation/user_locale_store.h"
+#include "fuzz_support.h"
 #include "platform/qt/qt_platform.h"
 
 namespace {
 
 using namespace orv;
-
-const std::string& Folder() {
-    static const std::string folder = fuzz::ProcessFolder("settings");
-    return folder;
-}
 
 [[noreturn]] void Finding(const std::string& what) {
     std::fprintf(stderr, "finding: %s\n", what.c_str());
@@ -50,27 +41,21 @@ std::vector<std::pair<std::string, std::string>> Sections() {
     return s;
 }
 
-void WriteFile(const std::string& path, const std::string& text) {
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 14) return 0;
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find(std::string("\0\0", 2));
+    const std::string& folder = fuzz::ProcessFolder("settings");
     std::error_code ec;
-    std::filesystem::remove_all(Folder(), ec);
-    std::filesystem::create_directories(Folder(), ec);
-    WriteFile(Folder() + "/Orvendal.ini", input.substr(0, split));
-    if (split != std::string::npos) WriteFile(Folder() + "/Orvendal-UDLs.ini", input.substr(split + 2));
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
+    fuzz::WriteFile(folder + "/Orvendal.ini", input.substr(0, split));
+    if (split != std::string::npos) fuzz::WriteFile(folder + "/Orvendal-UDLs.ini", input.substr(split + 2));
 
     {
-        QtPlatform store(Folder());
+        QtPlatform store(folder);
         SetPlatform(&store);
         for (const auto* keys : {&NumberingKeys(), &ItemKeys(), &ColorKeys()})
             for (const PrefKey& k : *keys) {
@@ -103,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (size % 3 == 0) store.DeleteSection(kPrefsApp, "Color");
         store.FlushSettings();
 
-        QtPlatform again(Folder());
+        QtPlatform again(folder);
         for (const auto& [app, section] : Sections()) {
             const auto saved = store.GetAllSettings(app, section), read = again.GetAllSettings(app, section);
             if (saved == read) continue;

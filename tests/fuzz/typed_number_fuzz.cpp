@@ -12,12 +12,11 @@
 #include <string>
 
 #include "almanac/jumps.h"
-#include "almanac/startup_state.h"
-#include "fuzz_support.h"
 #include "foundation/day_numbering.h"
 #include "foundation/locale_entry.h"
 #include "foundation/numeric.h"
 #include "foundation/preferences_store.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -3,9 +3,6 @@
 // reads it; the thirty locales, the chosen locale's number and the yerm era path are read as the
 // preference loader reads them. A finding: a crash, a sanitizer report, or a locale the dialog and
 // the calendars could not take (a name past the longest, a number out of its range or not finite).
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,25 +10,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "almanac/startup_state.h"
-#include "fuzz_support.h"
 #include "foundation/locale_entry.h"
 #include "foundation/preferences_store.h"
 #include "foundation/user_locale_store.h"
+#include "fuzz_support.h"
 #include "platform/qt/qt_platform.h"
 
 namespace {
 
 using namespace orv;
-
-const std::string& Folder() {
-    static const std::string folder = [] {
-        const std::string f = fuzz::ProcessFolder("user_locales");
-        ::mkdir(f.c_str(), 0700);
-        return f;
-    }();
-    return folder;
-}
 
 [[noreturn]] void Finding(int n, const char* what) {
     std::fprintf(stderr, "finding: user-defined locale %d: %s\n", n, what);
@@ -42,14 +29,9 @@ const std::string& Folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 14) return 0;
-    const std::string path = Folder() + "/Orvendal-UDLs.ini";
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        return 0;
-    }
-    QtPlatform store(Folder());
+    const std::string& folder = fuzz::ProcessFolder("user_locales");
+    if (!fuzz::WriteFile(folder + "/Orvendal-UDLs.ini", {reinterpret_cast<const char*>(data), size})) return 0;
+    QtPlatform store(folder);
     SetPlatform(&store);
     for (int n = 1; n <= kUserLocaleCount; ++n) {
         const Location loc = ReadUserLocale(n);

@@ -12,7 +12,6 @@
 //       tests/fuzz/yerm_era_fuzz_corpus
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -22,11 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "almanac/startup_state.h"
-#include "fuzz_support.h"
 #include "astro/lunations.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "fuzz_support.h"
 #include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
@@ -35,16 +33,6 @@ namespace {
 
 using namespace orv;
 using namespace orv::lunar;
-
-// The era file of each input, in memory where the system offers a folder for it.
-std::string& EraPath() {
-    static std::string path = [] {
-        struct stat info {};
-        const std::string folder = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
-        return folder + "/orv_yerm_era_fuzz_" + std::to_string(::getpid()) + ".txt";
-    }();
-    return path;
-}
 
 [[noreturn]] void Finding(const char* what, double value) {
     std::fprintf(stderr, "finding: %s at %.17g\n", what, value);
@@ -108,18 +96,14 @@ void Exercise(YermEraRecord& r, double moment) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16) return 0;  // the reader's size limit is tested elsewhere
-    if (FILE* f = std::fopen(EraPath().c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        return 0;
-    }
+    const std::string path = fuzz::ProcessFolder("yerm_era") + "/eras.txt";
+    if (!fuzz::WriteFile(path, {reinterpret_cast<const char*>(data), size})) return 0;
     // A file left alone for a while is read once, not at every era as a file just written is.
     const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-    ::utimensat(AT_FDCWD, EraPath().c_str(), old, 0);
+    ::utimensat(AT_FDCWD, path.c_str(), old, 0);
     ResetYermCalendar();
     EraOneMLCoffset = 0;
-    YermEraPath = EraPath();
+    YermEraPath = path;
     YermEraRecord& r = YermCalendarRecord();
 
     // The parts on their own, as the yerm-era report checks a file before it writes it.

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "astro/astro_state.h"
@@ -24,10 +22,7 @@ using namespace orv;
 void Ask(int32_t year) {
     for (const double lambda : {0.0, 90.0, 180.0, 270.0, 360.0, -90.0}) {
         const double m = SolexEquinoxSolstice(year, lambda);
-        if (!std::isfinite(m)) {
-            std::fprintf(stderr, "finding: a moment that is not finite for year %d at %g\n", year, lambda);
-            std::abort();
-        }
+        if (!std::isfinite(m)) fuzz::Finding("a moment that is not finite for year %d at %g", year, lambda);
     }
 }
 

@@ -1,12 +1,14 @@
 // What every fuzz target shares: its sanitizer options, the start-up state each input meets, a
-// folder of the process's own for the files a target writes, and the writing of an input to a
-// file. Each target is a program of its own and includes this once.
+// folder of the process's own for the files a target writes, the writing of an input to a file and
+// the report of a finding. Each target is a program of its own and includes this once.
 #pragma once
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,18 @@ inline bool WriteFile(const std::string& path, std::string_view bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     return true;
+}
+
+// Reports a finding, "finding: " and what Format makes of the rest, and aborts: libFuzzer then
+// keeps the input and the ctest run fails.
+[[noreturn]] __attribute__((format(printf, 1, 2))) inline void Finding(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::fputs("finding: ", stderr);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+    va_end(args);
+    std::abort();
 }
 
 }  // namespace orv::fuzz

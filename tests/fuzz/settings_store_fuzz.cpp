@@ -10,8 +10,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,17 +17,13 @@
 #include "foundation/locale_entry.h"
 #include "foundation/preferences_store.h"
 #include "foundation/user_locale_store.h"
+#include "fuzz_qt_support.h"
 #include "fuzz_support.h"
 #include "platform/qt/qt_platform.h"
 
 namespace {
 
 using namespace orv;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "finding: %s\n", what.c_str());
-    std::abort();
-}
 
 // The sections the program reads and writes.
 std::vector<std::pair<std::string, std::string>> Sections() {
@@ -45,6 +39,7 @@ std::vector<std::pair<std::string, std::string>> Sections() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 14) return 0;
+    fuzz::StartApplication();
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find(std::string("\0\0", 2));
     const std::string& folder = fuzz::ProcessFolder("settings");
@@ -63,14 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const std::string text = ReadPrefKey(k);
                 const bool numeric = k.form != PrefForm::Text && k.form != PrefForm::Raw && k.form != PrefForm::Flag;
                 if (numeric && text != k.defaultText && !AcceptablePrefValue(k, ParseDoubleSetting(text)))
-                    Finding(std::string("an unacceptable value let through for ") + k.key + ": " + text);
+                    fuzz::Finding("an unacceptable value let through for %s: %s", k.key, text.c_str());
             }
         for (int n = 1; n <= kUserLocaleCount; ++n) {
             const Location loc = ReadUserLocale(n);
-            if (BoundedLocaleName(loc.FullName) != loc.FullName) Finding("a locale name past the longest");
+            if (BoundedLocaleName(loc.FullName) != loc.FullName) fuzz::Finding("a locale name past the longest");
             if (!std::isfinite(loc.Latitude) || std::fabs(loc.Latitude) > 90 || !std::isfinite(loc.Longitude) ||
                 std::fabs(loc.Longitude) > 360 || !std::isfinite(loc.Zone) || !std::isfinite(loc.Elevation))
-                Finding("a user-defined locale out of range: " + std::to_string(n));
+                fuzz::Finding("a user-defined locale out of range: %d", n);
         }
         GetLongSetting(kLocalesApp, "UserNum", "Num", 1);
         // What the start would tell and the save would report (in message boxes, which need a
@@ -96,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const auto& [key, value] : saved)
                 if (again.GetSetting(app, section, key, "<none>") != value)
                     diff += "\n  " + key + ": \"" + value + "\" reads \"" + again.GetSetting(app, section, key, "<none>") + "\"";
-            Finding("section " + section + " of " + app + " reads back otherwise than it was saved:" + diff);
+            fuzz::Finding("section %s of %s reads back otherwise than it was saved:%s", section.c_str(), app.c_str(),
+                          diff.c_str());
         }
         SetPlatform(nullptr);
     }

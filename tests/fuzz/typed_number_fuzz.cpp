@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "almanac/jumps.h"
@@ -23,8 +21,7 @@ namespace {
 using namespace orv;
 
 [[noreturn]] void Finding(const char* what, const std::string& text) {
-    std::fprintf(stderr, "finding: %s for \"%s\"\n", what, text.c_str());
-    std::abort();
+    fuzz::Finding("%s for \"%s\"", what, text.c_str());
 }
 
 }  // namespace

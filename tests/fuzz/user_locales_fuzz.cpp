@@ -6,13 +6,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "foundation/locale_entry.h"
 #include "foundation/preferences_store.h"
 #include "foundation/user_locale_store.h"
+#include "fuzz_qt_support.h"
 #include "fuzz_support.h"
 #include "platform/qt/qt_platform.h"
 
@@ -21,14 +20,14 @@ namespace {
 using namespace orv;
 
 [[noreturn]] void Finding(int n, const char* what) {
-    std::fprintf(stderr, "finding: user-defined locale %d: %s\n", n, what);
-    std::abort();
+    fuzz::Finding("user-defined locale %d: %s", n, what);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 14) return 0;
+    fuzz::StartApplication();
     const std::string& folder = fuzz::ProcessFolder("user_locales");
     if (!fuzz::WriteFile(folder + "/Orvendal-UDLs.ini", {reinterpret_cast<const char*>(data), size})) return 0;
     QtPlatform store(folder);

@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,11 +31,6 @@ namespace {
 
 using namespace orv;
 using namespace orv::lunar;
-
-[[noreturn]] void Finding(const char* what, double value) {
-    std::fprintf(stderr, "finding: %s at %.17g\n", what, value);
-    std::abort();
-}
 
 // A small generator for moments spread over the supported days, seeded from the input so that a
 // finding replays.
@@ -62,7 +55,7 @@ void Exercise(YermEraRecord& r, double moment) {
     if (start >= MinFixedDay && start <= MaxFixedDay) {
         FixedToYermRecord(r, start);
         if (r.EraNumber != era || r.Yerm != yerm || r.Month != month || r.Day != day)
-            Finding("a Yerm day's start converts to another date", moment);
+            fuzz::Finding("a Yerm day's start converts to another date at %.17g", moment);
     }
     YermDateToLunation(r, era, yerm, month, day);
     IsValidYermDate(r, era, yerm, month, day);
@@ -126,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (const double era : {-32768.0, -1.0, 0.0, 1.0, 32767.0, 40000.0}) {
         ComputeYermEra(r, era, EraBy::Number);
-        if (r.EraYerms < 1) Finding("an era without yerms", era);
+        if (r.EraYerms < 1) fuzz::Finding("an era without yerms at %.17g", era);
     }
     for (const double lunation : {MomentToLunation(MinFixedDay), MomentToLunation(MaxFixedDay)})
         LunationToYermRecord(r, lunation);

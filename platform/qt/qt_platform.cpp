@@ -198,12 +198,15 @@ using SettingsSections = std::map<std::string, std::map<std::string, std::string
 // process, and parses one again only when its size or its modification time (to the millisecond)
 // changed. A file rewritten within one tick of the file system's clock with the same size (a save,
 // then a new store over the same folder: Reset All, the tests) would read as it was before. So
-// the text is parsed from a copy under a name this process has never used, removed once read; only
-// where no copy can be written is the file itself parsed.
+// the text is parsed from a copy beside the file under a name this process has never used, removed
+// once read; its name carries the process's id, so that a start after a kill removes it
+// (RemoveStaleSettingsFiles). Only where no copy can be written (a folder this process cannot
+// write, and so cannot have rewritten the file in) is the file itself parsed.
 bool ParseSettingsText(const QByteArray& text, const QString& path, SettingsSections& sections) {
     static std::atomic<unsigned long long> copies{0};
-    QTemporaryFile copy(QDir::tempPath() + "/orvendal-settings-" + QString::number(::getpid()) + "-" +
-                        QString::number(++copies) + ".XXXXXX");
+    const QFileInfo target(path);
+    QTemporaryFile copy(target.absolutePath() + "/" + Q(StaleSettingsPrefix(S(target.fileName()))) +
+                        QString::number(::getpid()) + ".read" + QString::number(++copies) + ".XXXXXX");
     const bool copied = copy.open() && copy.write(text) == text.size() && copy.flush();
     copy.close();
     QSettings file(copied ? copy.fileName() : path, QSettings::IniFormat);

@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -187,6 +188,42 @@ std::optional<SaveAsAnswer> QtPlatform::SaveAs(const SaveAsRequest& r) {
     return answer;
 }
 
+namespace {
+
+// Sections and keys as a settings file holds them, and their values.
+using SettingsSections = std::map<std::string, std::map<std::string, std::string>>;
+
+// Parses Text, the contents of the settings file at Path, into Sections; false when the settings
+// reader could not read it. Qt keeps every settings file it parsed, by path, for the rest of the
+// process, and parses one again only when its size or its modification time (to the millisecond)
+// changed. A file rewritten within one tick of the file system's clock with the same size (a save,
+// then a new store over the same folder: Reset All, the tests) would read as it was before. So
+// the text is parsed from a copy beside the file under a name this process has never used, removed
+// once read; its name carries the process's id, so that a start after a kill removes it
+// (RemoveStaleSettingsFiles). Only where no copy can be written (a folder this process cannot
+// write, and so cannot have rewritten the file in) is the file itself parsed.
+bool ParseSettingsText(const QByteArray& text, const QString& path, SettingsSections& sections) {
+    static std::atomic<unsigned long long> copies{0};
+    const QFileInfo target(path);
+    QTemporaryFile copy(target.absolutePath() + "/" + Q(StaleSettingsPrefix(S(target.fileName()))) +
+                        QString::number(::getpid()) + ".read" + QString::number(++copies) + ".XXXXXX");
+    const bool copied = copy.open() && copy.write(text) == text.size() && copy.flush();
+    copy.close();
+    QSettings file(copied ? copy.fileName() : path, QSettings::IniFormat);
+    if (file.status() == QSettings::AccessError) return false;
+    for (const QString& group : file.childGroups()) {
+        file.beginGroup(group);
+        // A line with no key (hand-edited) names nothing the program reads, and could not be
+        // written back.
+        for (const QString& key : file.childKeys())
+            if (!key.isEmpty()) sections[S(group)][S(key)] = S(file.value(key).toString());
+        file.endGroup();
+    }
+    return true;
+}
+
+}  // namespace
+
 QtPlatform::QtPlatform(std::string settingsFolder) : settingsFolder_(std::move(settingsFolder)) {
     if (settingsFolder_.empty())
         settingsFolder_ = S(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Orvendal");
@@ -206,6 +243,7 @@ QtPlatform::StoredApp& QtPlatform::Stored(const std::string& app) {
     // defaults of what the file holds, and never saves over it: a file that could not be read may
     // hold the user's settings all the same (a slow disk, a wrong permission).
     std::string why;
+    QByteArray text;
     if (info.isDir()) {
         why = "is not a regular file but a folder, so it was not read";
     } else if (!info.isFile()) {
@@ -214,22 +252,12 @@ QtPlatform::StoredApp& QtPlatform::Stored(const std::string& app) {
         why = "is larger than 1 MB, so it was not read";
     } else if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
         why = "cannot be read, so it was not read";
+    } else if (text = file.readAll(); file.error() != QFileDevice::NoError) {
+        why = "cannot be read, so it was not read";
     }
     if (why.empty()) {
-        QSettings file(path, QSettings::IniFormat);
-        if (file.status() == QSettings::AccessError) {
-            why = "cannot be read, so it was not read";
-        } else {
-            for (const QString& group : file.childGroups()) {
-                file.beginGroup(group);
-                // A line with no key (hand-edited) names nothing the program reads, and could not be
-                // written back.
-                for (const QString& key : file.childKeys())
-                    if (!key.isEmpty()) stored.sections[S(group)][S(key)] = S(file.value(key).toString());
-                file.endGroup();
-            }
-            return stored;
-        }
+        if (ParseSettingsText(text, path, stored.sections)) return stored;
+        why = "cannot be read, so it was not read";
     }
     if (!warning_.empty()) warning_ += "\n\n";
     warning_ += "The preferences file\n" + S(path) + "\n" + why +

@@ -3,68 +3,37 @@
 // claims to hold, of the years around them and of a few years between are asked for, as the
 // seasons and the reports ask. A finding: a crash, a sanitizer report, or a moment that is
 // neither a finite number nor the never value.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "almanac/startup_state.h"
 #include "astro/astro_state.h"
 #include "astro/equinox_file.h"
 #include "astro/seasons.h"
 #include "foundation/state.h"
+#include "fuzz_support.h"
 
 namespace {
 
 using namespace orv;
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        struct stat info {};
-        const std::string base = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
-        const std::string f = base + "/orv_equinox_fuzz_" + std::to_string(::getpid());
-        ::mkdir(f.c_str(), 0700);
-        return f;
-    }();
-    return folder;
-}
-
 void Ask(int32_t year) {
     for (const double lambda : {0.0, 90.0, 180.0, 270.0, 360.0, -90.0}) {
         const double m = SolexEquinoxSolstice(year, lambda);
-        if (!std::isfinite(m)) {
-            std::fprintf(stderr, "finding: a moment that is not finite for year %d at %g\n", year, lambda);
-            std::abort();
-        }
+        if (!std::isfinite(m)) fuzz::Finding("a moment that is not finite for year %d at %g", year, lambda);
     }
 }
 
 }  // namespace
 
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ResetSharedState();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16) return 0;
-    const std::string path = Folder() + "/" + EquinoxFileName;
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        return 0;
-    }
+    const std::string& folder = fuzz::ProcessFolder("equinox");
+    if (!fuzz::WriteFile(folder + "/" + EquinoxFileName, {reinterpret_cast<const char*>(data), size})) return 0;
     CloseEquinoxFile();
-    OpenEquinoxFile(Folder());
+    OpenEquinoxFile(folder);
     if (EqSolstFile != 1) return 0;  // counted as absent: the computed series, fuzzed elsewhere
     const double first = EqSolstHeader.field[0], last = EqSolstHeader.field[1];
     const auto clampYear = [](double y) { return static_cast<int32_t>(std::clamp(y, -1e6, 1e6)); };

@@ -6,42 +6,24 @@
 // store saved; then the files are read again by a new store, which must hold exactly what the
 // first one saved. A finding: a crash, a sanitizer report, a value a reader lets through that the
 // program does not accept, or a saved value that reads back as another.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "almanac/startup_state.h"
 #include "foundation/locale_entry.h"
 #include "foundation/preferences_store.h"
 #include "foundation/user_locale_store.h"
+#include "fuzz_qt_support.h"
+#include "fuzz_support.h"
 #include "platform/qt/qt_platform.h"
 
 namespace {
 
 using namespace orv;
-
-const std::string& Folder() {
-    static const std::string folder = [] {
-        struct stat info {};
-        const std::string base = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
-        return base + "/orv_settings_fuzz_" + std::to_string(::getpid());
-    }();
-    return folder;
-}
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "finding: %s\n", what.c_str());
-    std::abort();
-}
 
 // The sections the program reads and writes.
 std::vector<std::pair<std::string, std::string>> Sections() {
@@ -53,34 +35,22 @@ std::vector<std::pair<std::string, std::string>> Sections() {
     return s;
 }
 
-void WriteFile(const std::string& path, const std::string& text) {
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-}
-
 }  // namespace
-
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ResetSharedState();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 14) return 0;
+    fuzz::StartApplication();
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find(std::string("\0\0", 2));
+    const std::string& folder = fuzz::ProcessFolder("settings");
     std::error_code ec;
-    std::filesystem::remove_all(Folder(), ec);
-    std::filesystem::create_directories(Folder(), ec);
-    WriteFile(Folder() + "/Orvendal.ini", input.substr(0, split));
-    if (split != std::string::npos) WriteFile(Folder() + "/Orvendal-UDLs.ini", input.substr(split + 2));
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
+    fuzz::WriteFile(folder + "/Orvendal.ini", input.substr(0, split));
+    if (split != std::string::npos) fuzz::WriteFile(folder + "/Orvendal-UDLs.ini", input.substr(split + 2));
 
     {
-        QtPlatform store(Folder());
+        QtPlatform store(folder);
         SetPlatform(&store);
         for (const auto* keys : {&NumberingKeys(), &ItemKeys(), &ColorKeys()})
             for (const PrefKey& k : *keys) {
@@ -88,14 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const std::string text = ReadPrefKey(k);
                 const bool numeric = k.form != PrefForm::Text && k.form != PrefForm::Raw && k.form != PrefForm::Flag;
                 if (numeric && text != k.defaultText && !AcceptablePrefValue(k, ParseDoubleSetting(text)))
-                    Finding(std::string("an unacceptable value let through for ") + k.key + ": " + text);
+                    fuzz::Finding("an unacceptable value let through for %s: %s", k.key, text.c_str());
             }
         for (int n = 1; n <= kUserLocaleCount; ++n) {
             const Location loc = ReadUserLocale(n);
-            if (BoundedLocaleName(loc.FullName) != loc.FullName) Finding("a locale name past the longest");
+            if (BoundedLocaleName(loc.FullName) != loc.FullName) fuzz::Finding("a locale name past the longest");
             if (!std::isfinite(loc.Latitude) || std::fabs(loc.Latitude) > 90 || !std::isfinite(loc.Longitude) ||
                 std::fabs(loc.Longitude) > 360 || !std::isfinite(loc.Zone) || !std::isfinite(loc.Elevation))
-                Finding("a user-defined locale out of range: " + std::to_string(n));
+                fuzz::Finding("a user-defined locale out of range: %d", n);
         }
         GetLongSetting(kLocalesApp, "UserNum", "Num", 1);
         // What the start would tell and the save would report (in message boxes, which need a
@@ -113,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (size % 3 == 0) store.DeleteSection(kPrefsApp, "Color");
         store.FlushSettings();
 
-        QtPlatform again(Folder());
+        QtPlatform again(folder);
         for (const auto& [app, section] : Sections()) {
             const auto saved = store.GetAllSettings(app, section), read = again.GetAllSettings(app, section);
             if (saved == read) continue;
@@ -121,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const auto& [key, value] : saved)
                 if (again.GetSetting(app, section, key, "<none>") != value)
                     diff += "\n  " + key + ": \"" + value + "\" reads \"" + again.GetSetting(app, section, key, "<none>") + "\"";
-            Finding("section " + section + " of " + app + " reads back otherwise than it was saved:" + diff);
+            fuzz::Finding("section %s of %s reads back otherwise than it was saved:%s", section.c_str(), app.c_str(),
+                          diff.c_str());
         }
         SetPlatform(nullptr);
     }

@@ -7,34 +7,24 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "almanac/jumps.h"
-#include "almanac/startup_state.h"
 #include "foundation/day_numbering.h"
 #include "foundation/locale_entry.h"
 #include "foundation/numeric.h"
 #include "foundation/preferences_store.h"
+#include "fuzz_support.h"
 
 namespace {
 
 using namespace orv;
 
 [[noreturn]] void Finding(const char* what, const std::string& text) {
-    std::fprintf(stderr, "finding: %s for \"%s\"\n", what, text.c_str());
-    std::abort();
+    fuzz::Finding("%s for \"%s\"", what, text.c_str());
 }
 
 }  // namespace
-
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ResetSharedState();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096) return 0;

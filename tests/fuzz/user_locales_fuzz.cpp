@@ -3,61 +3,34 @@
 // reads it; the thirty locales, the chosen locale's number and the yerm era path are read as the
 // preference loader reads them. A finding: a crash, a sanitizer report, or a locale the dialog and
 // the calendars could not take (a name past the longest, a number out of its range or not finite).
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "almanac/startup_state.h"
 #include "foundation/locale_entry.h"
 #include "foundation/preferences_store.h"
 #include "foundation/user_locale_store.h"
+#include "fuzz_qt_support.h"
+#include "fuzz_support.h"
 #include "platform/qt/qt_platform.h"
 
 namespace {
 
 using namespace orv;
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        struct stat info {};
-        const std::string base = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
-        const std::string f = base + "/orv_user_locales_fuzz_" + std::to_string(::getpid());
-        ::mkdir(f.c_str(), 0700);
-        return f;
-    }();
-    return folder;
-}
-
 [[noreturn]] void Finding(int n, const char* what) {
-    std::fprintf(stderr, "finding: user-defined locale %d: %s\n", n, what);
-    std::abort();
+    fuzz::Finding("user-defined locale %d: %s", n, what);
 }
 
 }  // namespace
 
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ResetSharedState();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 14) return 0;
-    const std::string path = Folder() + "/Orvendal-UDLs.ini";
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        return 0;
-    }
-    QtPlatform store(Folder());
+    fuzz::StartApplication();
+    const std::string& folder = fuzz::ProcessFolder("user_locales");
+    if (!fuzz::WriteFile(folder + "/Orvendal-UDLs.ini", {reinterpret_cast<const char*>(data), size})) return 0;
+    QtPlatform store(folder);
     SetPlatform(&store);
     for (int n = 1; n <= kUserLocaleCount; ++n) {
         const Location loc = ReadUserLocale(n);

@@ -12,20 +12,17 @@
 //       tests/fuzz/yerm_era_fuzz_corpus
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "almanac/startup_state.h"
 #include "astro/lunations.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "fuzz_support.h"
 #include "lunar/lunar_state.h"
 #include "lunar/yerm.h"
 #include "lunar/yerm_eras.h"
@@ -34,21 +31,6 @@ namespace {
 
 using namespace orv;
 using namespace orv::lunar;
-
-// The era file of each input, in memory where the system offers a folder for it.
-std::string& EraPath() {
-    static std::string path = [] {
-        struct stat info {};
-        const std::string folder = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
-        return folder + "/orv_yerm_era_fuzz_" + std::to_string(::getpid()) + ".txt";
-    }();
-    return path;
-}
-
-[[noreturn]] void Finding(const char* what, double value) {
-    std::fprintf(stderr, "finding: %s at %.17g\n", what, value);
-    std::abort();
-}
 
 // A small generator for moments spread over the supported days, seeded from the input so that a
 // finding replays.
@@ -73,7 +55,7 @@ void Exercise(YermEraRecord& r, double moment) {
     if (start >= MinFixedDay && start <= MaxFixedDay) {
         FixedToYermRecord(r, start);
         if (r.EraNumber != era || r.Yerm != yerm || r.Month != month || r.Day != day)
-            Finding("a Yerm day's start converts to another date", moment);
+            fuzz::Finding("a Yerm day's start converts to another date at %.17g", moment);
     }
     YermDateToLunation(r, era, yerm, month, day);
     IsValidYermDate(r, era, yerm, month, day);
@@ -105,29 +87,16 @@ void Exercise(YermEraRecord& r, double moment) {
 
 }  // namespace
 
-// A small quarantine: the default one sends every allocation to fresh pages, and page faults
-// then take most of the time.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ResetSharedState();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16) return 0;  // the reader's size limit is tested elsewhere
-    if (FILE* f = std::fopen(EraPath().c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        return 0;
-    }
+    const std::string path = fuzz::ProcessFolder("yerm_era") + "/eras.txt";
+    if (!fuzz::WriteFile(path, {reinterpret_cast<const char*>(data), size})) return 0;
     // A file left alone for a while is read once, not at every era as a file just written is.
     const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-    ::utimensat(AT_FDCWD, EraPath().c_str(), old, 0);
+    ::utimensat(AT_FDCWD, path.c_str(), old, 0);
     ResetYermCalendar();
     EraOneMLCoffset = 0;
-    YermEraPath = EraPath();
+    YermEraPath = path;
     YermEraRecord& r = YermCalendarRecord();
 
     // The parts on their own, as the yerm-era report checks a file before it writes it.
@@ -150,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (const double era : {-32768.0, -1.0, 0.0, 1.0, 32767.0, 40000.0}) {
         ComputeYermEra(r, era, EraBy::Number);
-        if (r.EraYerms < 1) Finding("an era without yerms", era);
+        if (r.EraYerms < 1) fuzz::Finding("an era without yerms at %.17g", era);
     }
     for (const double lunation : {MomentToLunation(MinFixedDay), MomentToLunation(MaxFixedDay)})
         LunationToYermRecord(r, lunation);

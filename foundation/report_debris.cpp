@@ -331,8 +331,12 @@ bool WriteCommitJournal(int fd, const std::vector<CommitEntry>& entries) {
 JournalRead ParseCommitJournal(const std::string& journalName, const std::string& text,
                                std::vector<CommitEntry>& entries) {
     entries.clear();
+    const auto refuse = [&entries] {
+        entries.clear();
+        return JournalRead::Refused;
+    };
     std::string_view stem, suffix;
-    if (!SplitHiddenName(journalName, stem, suffix) || suffix != kJournalSuffix) return JournalRead::Refused;
+    if (!SplitHiddenName(journalName, stem, suffix) || suffix != kJournalSuffix) return refuse();
     std::vector<std::string> fields;
     const bool ended = SplitFields(text, fields);
     const bool complete = ended && !fields.empty() && fields.back() == kEndMark;
@@ -346,10 +350,10 @@ JournalRead ParseCommitJournal(const std::string& journalName, const std::string
         // Each name directly in the journal's folder, the waiting and aside names its own, none twice.
         if (!PlainName(e.name) || e.name.rfind(kHiddenPrefix, 0) == 0 || !HiddenNameOf(e.tempName, stem, kPartSuffix) ||
             (!e.aside.empty() && !HiddenNameOf(e.aside, stem, kAsideSuffix)))
-            return JournalRead::Refused;
+            return refuse();
         for (const std::string* s : {&e.name, &e.tempName, &e.aside})
-            if (!s->empty() && !seen.insert(*s).second) return JournalRead::Refused;
-        if (!Digits(fields[i + 3], 20) || !Digits(fields[i + 4], 20)) return JournalRead::Refused;
+            if (!s->empty() && !seen.insert(*s).second) return refuse();
+        if (!Digits(fields[i + 3], 20) || !Digits(fields[i + 4], 20)) return refuse();
         e.dev = static_cast<dev_t>(std::strtoull(fields[i + 3].c_str(), nullptr, 10));
         e.ino = static_cast<ino_t>(std::strtoull(fields[i + 4].c_str(), nullptr, 10));
         entries.push_back(std::move(e));
@@ -360,8 +364,7 @@ JournalRead ParseCommitJournal(const std::string& journalName, const std::string
         return JournalRead::CutShort;
     }
     if (fields.size() % 5 == 0 && !entries.empty()) return JournalRead::Complete;
-    entries.clear();
-    return JournalRead::Refused;
+    return refuse();
 }
 
 int RecoverReportDebris(const std::string& folder) {

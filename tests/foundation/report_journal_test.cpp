@@ -31,7 +31,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& root, bool onlyVisib
     std::map<std::string, std::string> seen;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const fs::path& p = it->path();
-        const std::string rel = fs::relative(p, root).string();
+        const std::string rel = p.lexically_relative(root).string();
         if (onlyVisible && rel.rfind(".orvendal-", 0) == 0) {
             if (it->is_directory() && !it->is_symlink()) it.disable_recursion_pending();
             continue;
@@ -74,6 +74,11 @@ protected:
     void SetUp() override {
         ResetSharedState();
         if (!::getcwd(cwd_, sizeof cwd_)) ADD_FAILURE() << "no working folder";
+    }
+    // The folder a report goes into and a folder elsewhere, as each case meets them.
+    void Plant() {
+        fs::remove_all(reports_);
+        fs::remove_all(elsewhere_);
         fs::create_directories(reports_);
         fs::create_directories(elsewhere_ / "sub");
         std::ofstream(elsewhere_ / "victim.txt") << "victim";
@@ -125,10 +130,11 @@ TEST_F(ReportJournalTest, AJournalItDidNotWriteMovesNothing) {
         {"a journal writable by others", {{"keep.htm", part, "", reports_ / "keep.htm"}}, reports_, 0666, true},
         {"the journal itself as an entry", {{".orvendal-999999-1.set", part, "", ""}}, reports_, 0600, true},
     };
-    const auto elsewhereBefore = Snapshot(elsewhere_, false);
-    const auto reportsBefore = Snapshot(reports_, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Plant();
+        const auto elsewhereBefore = Snapshot(elsewhere_, false);
+        const auto reportsBefore = Snapshot(reports_, true);
         const fs::path journal = reports_ / ".orvendal-999999-1.set";
         std::ofstream(journal, std::ios::binary) << JournalText(c.entries);
         ::chmod(journal.c_str(), c.mode);
@@ -143,10 +149,6 @@ TEST_F(ReportJournalTest, AJournalItDidNotWriteMovesNothing) {
         EXPECT_EQ(Snapshot(reports_, true), reportsBefore);
         EXPECT_EQ(fs::exists(journal), c.refused);
         EXPECT_TRUE(fs::exists(reports_ / ".orvendal-999999-4.old" / "deep"));
-        fs::remove(journal);
-        std::ofstream(reports_ / part) << "planted";
-        std::ofstream(reports_ / ".orvendal-999999-3.old") << "planted";
-        std::ofstream(reports_ / ".orvendal-888888-2.part") << "another's";
     }
 }
 

@@ -309,30 +309,40 @@ TEST_F(ReportSetKillTest, ASetAnotherCopyIsCommittingIsLeftToIt) {
 }
 
 // Two copies committing a set into one folder at the same moment: one waits for the other, both
-// sets are written in turn, and the folder holds one of them whole.
+// sets are written in turn, and the folder holds one of them whole. The first copy is slowed in the
+// middle of its renames, and the second starts its set there.
+int midCommitFd = -1;
+
+void SlowFromStep20(int step) {
+    if (step == 20) {
+        const char c = 'm';
+        if (::write(midCommitFd, &c, 1) != 1) ::_exit(7);
+    }
+    if (step >= 20) ::usleep(20 * 1000);
+}
+
 TEST_F(ReportSetKillTest, TwoCopiesCommittingIntoOneFolderTakeTurns) {
     WriteOldSet();
-    SetCommitStepHook([](int) { ::usleep(2000); });
-    int go[2];
-    ASSERT_EQ(::pipe(go), 0);
+    int mid[2];
+    ASSERT_EQ(::pipe(mid), 0);
     std::vector<pid_t> writers;
-    for (const char* tag : {"A", "B"}) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            char c;
-            if (::read(go[0], &c, 1) != 1) ::_exit(5);
-            ::_exit(WriteSet(tag));
-        }
-        writers.push_back(child);
+    writers.push_back(::fork());
+    if (writers.back() == 0) {
+        midCommitFd = mid[1];
+        SetCommitStepHook(SlowFromStep20);
+        ::_exit(WriteSet("B"));
     }
-    ASSERT_EQ(::write(go[1], "gg", 2), 2);
+    char c;
+    ASSERT_EQ(::read(mid[0], &c, 1), 1);
+    writers.push_back(::fork());
+    if (writers.back() == 0) ::_exit(WriteSet("A"));
     for (const pid_t w : writers) {
         int status = 0;
         ::waitpid(w, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    ::close(go[0]);
-    ::close(go[1]);
+    ::close(mid[0]);
+    ::close(mid[1]);
     const std::string first = Read(Page(0)).substr(0, 1);
     EXPECT_EQ(Read(Page(0)).substr(0, 4), first + " 0<");
     for (int i = 1; i < kPages; ++i) EXPECT_EQ(Read(Page(i)), first + " " + std::to_string(i)) << i;

@@ -256,12 +256,15 @@ std::string NamePart(const std::string& path) {
 }
 
 LockedFolder::LockedFolder(const std::string& folder, bool exclusive) {
-    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) {
-        err_ = errno;
+    const char* path = folder.empty() ? "." : folder.c_str();
+    fd_ = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0) {
+        LockOpenFile(fd_, exclusive, true);
         return;
     }
-    LockOpenFile(fd_, exclusive, true);
+    // A folder that may be written but not listed (a drop box) is still worked in, unlocked.
+    err_ = errno;
+    if (err_ == EACCES) fd_ = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 LockedFolder::~LockedFolder() {

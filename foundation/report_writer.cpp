@@ -282,18 +282,21 @@ bool ReportFile::Open() {
     auto suspended = std::make_shared<SuspendedUpdates>();
     guard_.Add([suspended] { suspended->End(); });
     // What a report killed in this folder left behind is finished or removed first.
-    const size_t slash = path_.find_last_of('/');
-    RecoverReportDebris(slash == std::string::npos ? std::string() : path_.substr(0, slash + 1));
-    // The new file grows beside the chosen one and takes its place only when it is complete.
+    RecoverReportDebris(FolderPart(path_));
+    // The new file grows beside the chosen one and takes its place only when it is complete; a
+    // second descriptor keeps its lock (report_debris.h) after the file itself is closed.
     int err = 0;
     const int fd = CreateBeside(path_, ".part", tempPath_, err);
-    if (fd >= 0) file_ = ::fdopen(fd, "wb");
+    if (fd >= 0) lockFd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lockFd_ >= 0) file_ = ::fdopen(fd, "wb");
     if (!file_) {
         if (fd >= 0) {
             err = errno;
             ::close(fd);
             std::remove(tempPath_.c_str());
         }
+        ReleaseHidden(lockFd_);
+        lockFd_ = -1;
         tempPath_.clear();
         if (set_) {
             set_->Fail(path_, std::strerror(err));
@@ -434,8 +437,9 @@ bool ReportFile::Close() {
         return false;
     }
     if (set_) {
-        set_->Completed(std::move(tempPath_), path_);
+        set_->Completed(std::move(tempPath_), path_, lockFd_);
         tempPath_.clear();
+        lockFd_ = -1;
         handedToSet_ = true;
         return true;
     }
@@ -444,6 +448,8 @@ bool ReportFile::Close() {
         return false;
     }
     tempPath_.clear();
+    ReleaseHidden(lockFd_);
+    lockFd_ = -1;
     committed_ = true;
     return true;
 }
@@ -457,6 +463,8 @@ void ReportFile::Abandon() {
         std::remove(tempPath_.c_str());
         tempPath_.clear();
     }
+    ReleaseHidden(lockFd_);
+    lockFd_ = -1;
 }
 
 bool ReportFile::FinishReport(const std::string& title, bool showDialog, const std::string& pageSuffix) {
@@ -492,17 +500,26 @@ ReportSet::ReportSet(std::string name) : name_(std::move(name)) {}
 
 ReportSet::~ReportSet() { Abandon(); }
 
-void ReportSet::Completed(std::string tempPath, std::string path) {
+void ReportSet::Completed(std::string tempPath, std::string path, int lockFd) {
     if (failed_) {
         std::remove(tempPath.c_str());
+        ReleaseHidden(lockFd);
         return;
     }
-    waiting_.push_back(Waiting{std::move(tempPath), std::move(path)});
+    waiting_.push_back(Waiting{std::move(tempPath), std::move(path), lockFd});
+}
+
+void ReportSet::ReleaseWaiting() {
+    for (Waiting& w : waiting_) {
+        ReleaseHidden(w.lockFd);
+        w.lockFd = -1;
+    }
+    waiting_.clear();
 }
 
 void ReportSet::Abandon() {
     for (const Waiting& w : waiting_) std::remove(w.tempPath.c_str());
-    waiting_.clear();
+    ReleaseWaiting();
 }
 
 void ReportSet::Fail(std::string path, const std::string& reason) {
@@ -513,89 +530,130 @@ void ReportSet::Fail(std::string path, const std::string& reason) {
                               "\n\nThe files already there were left as they were.");
 }
 
-bool ReportSet::Commit() {
-    if (failed_) return false;
-    // A folder where a file goes cannot be replaced (it could only be moved aside): found before
-    // anything moves.
-    for (const Waiting& w : waiting_) {
-        struct stat info {};
-        if (::lstat(w.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            Fail(w.path, std::strerror(EISDIR));
-            return false;
-        }
-    }
-    if (waiting_.empty()) return true;
-    // The journal names every move before the first is made, so that the next report into the
-    // folder can finish or undo a commit that a kill stopped (report_debris.h).
-    std::vector<CommitEntry> entries;
-    for (const Waiting& w : waiting_) {
-        CommitEntry e;
-        e.path = w.path;
-        e.tempPath = w.tempPath;
-        struct stat info {};
-        if (::lstat(w.tempPath.c_str(), &info) == 0) {
-            e.dev = info.st_dev;
-            e.ino = info.st_ino;
-        }
-        if (::lstat(w.path.c_str(), &info) == 0) e.aside = FreeNameBeside(w.path, ".old");
-        entries.push_back(std::move(e));
-    }
-    std::string journal;
-    int err = 0;
-    const int fd = CreateBeside(waiting_.front().path, ".set", journal, err);
-    if (fd < 0 || !WriteCommitJournal(fd, entries)) {
-        if (fd >= 0) {
-            err = EIO;
-            ::unlink(journal.c_str());
-        }
-        Fail(waiting_.front().path, std::strerror(err));
-        return false;
-    }
+namespace {
+
+// Gives every entry of a set a second name aside for its old file (its own name stays), then
+// renames each new file over its name, which never stands empty; on a failure undoes what was
+// done. Returns the error (0: every file in place) and what failed in FailedName. Linked: how
+// many entries were given an aside name.
+int PlaceEntries(int dirFd, const std::string& folder, const std::vector<CommitEntry>& entries, size_t& linked,
+                 std::string& failedName) {
     const size_t n = entries.size();
     int step = 0;
-    std::string failedPath;
-    // Each old file gets a second name aside; its own name stays.
-    size_t linked = 0;
-    for (; linked < n && err == 0; ++linked) {
+    int err = 0;
+    for (linked = 0; linked < n && err == 0; ++linked) {
         const CommitEntry& e = entries[linked];
         if (e.aside.empty()) continue;
         CommitStep(++step);
-        if (::link(e.path.c_str(), e.aside.c_str()) != 0) {
+        if (::linkat(dirFd, e.name.c_str(), dirFd, e.aside.c_str(), 0) != 0) {
             // A file system without hard links gets a copy instead.
             std::error_code ec;
-            if (!std::filesystem::copy_file(e.path, e.aside, ec) || ec) err = ec ? ec.value() : EIO;
+            if (!std::filesystem::copy_file(folder + e.name, folder + e.aside, ec) || ec) err = ec ? ec.value() : EIO;
         }
-        if (err != 0) failedPath = e.path;
+        if (err != 0) failedName = e.name;
     }
-    // Then each new file is renamed over its name, which never stands empty.
     size_t placed = 0;
     for (; err == 0 && placed < n; ++placed) {
         const CommitEntry& e = entries[placed];
         CommitStep(++step);
-        if (std::rename(e.tempPath.c_str(), e.path.c_str()) != 0) {
+        if (::renameat(dirFd, e.tempName.c_str(), dirFd, e.name.c_str()) != 0) {
             err = errno;
-            failedPath = e.path;
+            failedName = e.name;
             break;
         }
     }
-    if (err != 0) {
-        // Undone in reverse: each old file back over its name, a new name back to waiting.
-        for (size_t i = placed; i-- > 0;) {
-            const CommitEntry& e = entries[i];
-            if (!e.aside.empty())
-                std::rename(e.aside.c_str(), e.path.c_str());
-            else
-                std::rename(e.path.c_str(), e.tempPath.c_str());
+    if (err == 0) return 0;
+    // Undone in reverse: each old file back over its name, a new name back to waiting.
+    for (size_t i = placed; i-- > 0;) {
+        const CommitEntry& e = entries[i];
+        if (!e.aside.empty())
+            ::renameat(dirFd, e.aside.c_str(), dirFd, e.name.c_str());
+        else
+            ::renameat(dirFd, e.name.c_str(), dirFd, e.tempName.c_str());
+    }
+    return err;
+}
+
+}  // namespace
+
+bool ReportSet::Commit() {
+    if (failed_) return false;
+    if (waiting_.empty()) return true;
+    // Every member waits in one folder (each report's pages lie beside its index), which is locked
+    // for the whole commit: another copy of the program committing into it waits until this one is
+    // done, and so does a recovery there.
+    const std::string folder = FolderPart(waiting_.front().path);
+    for (const Waiting& w : waiting_) {
+        struct stat info {};
+        const int err = ::lstat(w.tempPath.c_str(), &info) != 0 ? errno : FolderPart(w.path) != folder ? EXDEV : 0;
+        if (err != 0) {
+            Fail(w.path, std::strerror(err));
+            return false;
         }
     }
-    for (size_t i = 0; i < linked && i < n; ++i)
-        if (!entries[i].aside.empty()) ::unlink(entries[i].aside.c_str());
-    ::unlink(journal.c_str());
-    if (err != 0) {
-        Fail(failedPath, std::strerror(err));
+    const LockedFolder locked(folder, true);
+    const int dirFd = locked.fd();
+    if (dirFd < 0) {
+        Fail(waiting_.front().path, std::strerror(locked.error()));
         return false;
     }
-    waiting_.clear();
+    // A folder where a file goes cannot be replaced (it could only be moved aside): found before
+    // anything moves.
+    std::vector<CommitEntry> entries;
+    for (const Waiting& w : waiting_) {
+        CommitEntry e;
+        e.name = NamePart(w.path);
+        e.tempName = NamePart(w.tempPath);
+        struct stat info {};
+        if (::fstatat(dirFd, e.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISDIR(info.st_mode)) {
+                Fail(w.path, std::strerror(EISDIR));
+                return false;
+            }
+            e.aside = FreeHiddenNameAt(dirFd, ".old");
+        }
+        if (::fstatat(dirFd, e.tempName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            e.dev = info.st_dev;
+            e.ino = info.st_ino;
+        }
+        entries.push_back(std::move(e));
+    }
+    // The journal names every move before the first is made, and the settings folder records that
+    // a commit is in flight here, so that the next report into the folder or the next start can
+    // finish or undo a commit that a kill stopped (report_debris.h).
+    std::string journal;
+    int err = 0;
+    const int journalFd = CreateHiddenAt(dirFd, ".set", 0600, journal, err);
+    if (journalFd < 0 || !WriteCommitJournal(journalFd, entries)) {
+        if (journalFd >= 0) {
+            err = EIO;
+            ::unlinkat(dirFd, journal.c_str(), 0);
+            ReleaseHidden(journalFd);
+        }
+        Fail(waiting_.front().path, std::strerror(err));
+        return false;
+    }
+    InFlightRecord record(folder, journal);
+    size_t linked = 0;
+    std::string failedName;
+    err = PlaceEntries(dirFd, folder, entries, linked, failedName);
+    if (err == 0) CommitStep(0);
+    // The journal goes only with the last aside name: one whose removal failed is removed by the
+    // next recovery, which finds the commit done.
+    bool asidesGone = true;
+    for (size_t i = 0; i < linked && i < entries.size(); ++i)
+        if (!entries[i].aside.empty() && ::unlinkat(dirFd, entries[i].aside.c_str(), 0) != 0 && errno != ENOENT)
+            asidesGone = false;
+    if (asidesGone) {
+        ::unlinkat(dirFd, journal.c_str(), 0);
+        record.Clear();
+    }
+    ReleaseHidden(journalFd);
+    if (err != 0) {
+        Fail(folder + failedName, std::strerror(err));
+        return false;
+    }
+    ReleaseWaiting();
     return true;
 }
 

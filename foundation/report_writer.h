@@ -161,14 +161,18 @@ public:
 
 private:
     friend class ReportFile;
-    void Completed(std::string tempPath, std::string path);
+    // LockFd: a descriptor holding the waiting file's lock, owned by the set from here.
+    void Completed(std::string tempPath, std::string path, int lockFd);
     // Tells the user that the set was not written (once) and gives it up.
     void Fail(std::string path, const std::string& reason);  // Path by value: it may name a waiting file
 
     struct Waiting {
         std::string tempPath;
         std::string path;
+        int lockFd = -1;  // holds the waiting file's lock until it is in place or removed
     };
+    // Lets the locks of the waiting files go (they are in place or removed).
+    void ReleaseWaiting();
     std::string name_;
     std::vector<Waiting> waiting_;
     bool failed_ = false;
@@ -245,6 +249,7 @@ private:
 
     std::string path_;
     std::string tempPath_;
+    int lockFd_ = -1;  // holds the lock of the file at TempPath while it is in flight
     ReportKind kind_;
     ReportMarks marks_;
     bool forBrowser_ = false;

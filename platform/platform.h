@@ -98,6 +98,9 @@ public:
     virtual LocalDateTime Now() = 0;
     // The folder of the program itself, where optional data files are looked for.
     virtual std::string ProgramFolder() = 0;
+    // The folder of the per-user settings files, where the program also keeps its own notes of
+    // work in flight (a report set being put in place); "" for a store that has no folder.
+    virtual std::string SettingsFolder() { return {}; }
     // The regional short text of a Gregorian date (month 1-12).
     virtual std::string RegionalDateText(int year, int month, int day) = 0;
     // Lets pending window events run (repaints, a Cancel click during a report).

@@ -1,6 +1,9 @@
 #include "platform/stale_files.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +26,27 @@ long ProcessIdAfter(const std::string& name, const std::string& prefix, char sto
     }
     if (i == first || i >= name.size() || name[i] != stop) return -1;
     return pid;
+}
+
+bool LockOpenFile(int fd, bool exclusive, bool wait) {
+    const int how = (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
+    for (;;) {
+        if (::flock(fd, how) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+int OpenLeftBehind(int dirFd, const std::string& name) {
+    // Not blocking: a FIFO planted under the name must not hold the process.
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        !LockOpenFile(fd, true, false)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace orv

@@ -12,6 +12,7 @@
 #include "astro/equinox_file.h"
 #include "foundation/day_numbering.h"
 #include "foundation/preferences_store.h"
+#include "foundation/report_debris.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
 #include "shell/calendar_window.h"
@@ -246,6 +247,8 @@ void RepairUnfinishedStart() {
 void TimeAstro::Form_Load() {
     RepairUnfinishedStart();
     TellSettingsWarning();
+    // A report set whose commit a kill stopped is made whole again: its old files or its new ones.
+    FinishInterruptedReportSets();
     // The first screen is what the first refresh leaves, drawn once when it is done. Drawn as it
     // is built, each pump would paint what changed since the one before: every window as it is
     // created, filled, given its preferences and placed, over and over. A message start-up shows

@@ -58,6 +58,7 @@ public:
     void Beep() override;
     LocalDateTime Now() override;
     std::string ProgramFolder() override;
+    std::string SettingsFolder() override { return settingsFolder_; }
     std::string RegionalDateText(int year, int month, int day) override;
     void PumpEvents() override;
 

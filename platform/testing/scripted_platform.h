@@ -47,6 +47,7 @@ public:
     LocalDateTime clock;
     std::string programFolder = ".";
     std::string workingFolder = "/tmp";
+    std::string settingsFolder;  // "" keeps no notes on disk (the settings live in memory)
     // Settings: application -> section -> key -> value.
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> settings;
     int settingsSaves = 0;       // SaveSetting calls
@@ -83,6 +84,7 @@ public:
     void Beep() override { ++beeps; }
     LocalDateTime Now() override { return clock; }
     std::string ProgramFolder() override { return programFolder; }
+    std::string SettingsFolder() override { return settingsFolder; }
     std::string RegionalDateText(int year, int month, int day) override;
     void PumpEvents() override { ++pumps; }
 };

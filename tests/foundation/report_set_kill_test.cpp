@@ -3,7 +3,9 @@
 // throughout, and the next report into the folder leaves it whole (the old set or the new one)
 // with no hidden file behind.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "almanac/startup_state.h"
@@ -44,30 +47,31 @@ protected:
     void SetUp() override { ResetSharedState(); }
     void TearDown() override {
         SetCommitStepHook(nullptr);
+        SetHiddenNameId(0);
         ResetSharedState();
     }
     fs::path Page(int i) const { return folder_.path() / ("page-" + std::to_string(i) + ".htm"); }
     void WriteOldSet() {
         for (int i = 0; i < kPages; ++i) std::ofstream(Page(i), std::ios::binary) << "old " << i;
     }
+    // Writes a set whose pages hold Tag and their number; Stop is called half-way through the
+    // pages. Returns 0 when the set was written, else the step that failed.
+    int WriteSet(const std::string& tag, const std::function<void()>& stop = [] {}) {
+        ReportSet set("the test set");
+        std::vector<std::unique_ptr<ReportFile>> files;
+        for (int i = 0; i < kPages; ++i) {
+            files.push_back(std::make_unique<ReportFile>(Page(i).string(), set));
+            if (!files.back()->Open()) return 2;
+            files.back()->WriteBytes(tag + " " + std::to_string(i));
+            if (i > 0 && !files.back()->Close()) return 3;
+            if (i == kPages / 2) stop();
+        }
+        return files.front()->FinishReport("t", false, "") ? 0 : 4;
+    }
     // Writes the new set in a child process, which Stop may kill; returns whether it was killed.
     bool WriteNewSetInChild(const std::function<void()>& stop) {
         const pid_t child = ::fork();
-        if (child == 0) {
-            {
-                ReportSet set("the test set");
-                std::vector<std::unique_ptr<ReportFile>> files;
-                for (int i = 0; i < kPages; ++i) {
-                    files.push_back(std::make_unique<ReportFile>(Page(i).string(), set));
-                    if (!files.back()->Open()) ::_exit(2);
-                    files.back()->WriteBytes("new " + std::to_string(i));
-                    if (i > 0 && !files.back()->Close()) ::_exit(3);
-                    if (i == kPages / 2) stop();
-                }
-                if (!files.front()->FinishReport("t", false, "")) ::_exit(4);
-            }
-            ::_exit(0);
-        }
+        if (child == 0) ::_exit(WriteSet("new", stop));
         int status = 0;
         ::waitpid(child, &status, 0);
         if (WIFEXITED(status)) {
@@ -108,8 +112,92 @@ protected:
         ASSERT_TRUE(next.FinishReport("next", false, ""));
     }
 
+    // A second process that holds the locks of Names in Folder (as a writer holds its hidden
+    // files) until the object goes.
+    class LockHolder {
+    public:
+        LockHolder(const fs::path& folder, const std::vector<std::string>& names) {
+            int ready[2];
+            if (::pipe(ready) != 0 || ::pipe(release_) != 0) ADD_FAILURE() << "no pipe";
+            child_ = ::fork();
+            if (child_ == 0) {
+                std::vector<int> fds;
+                for (const std::string& name : names) {
+                    fds.push_back(::open((folder / name).c_str(), O_RDONLY));
+                    if (fds.back() < 0 || ::flock(fds.back(), LOCK_EX) != 0) ::_exit(2);
+                }
+                char c = 'r';
+                if (::write(ready[1], &c, 1) != 1 || ::read(release_[0], &c, 1) != 1) ::_exit(3);
+                ::_exit(0);
+            }
+            char c;
+            EXPECT_EQ(::read(ready[0], &c, 1), 1);
+            ::close(ready[0]);
+            ::close(ready[1]);
+        }
+        ~LockHolder() {
+            EXPECT_EQ(::write(release_[1], "x", 1), 1);
+            int status = 0;
+            ::waitpid(child_, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            ::close(release_[0]);
+            ::close(release_[1]);
+        }
+
+    private:
+        pid_t child_ = -1;
+        int release_[2] = {-1, -1};
+    };
+
+    // A second copy writing the new set with hidden names that carry Id, stopped before step Step
+    // of its commit until Finish.
+    class PausedWriter {
+    public:
+        PausedWriter(ReportSetKillTest& test, long id, int step) {
+            int ready[2];
+            if (::pipe(ready) != 0 || ::pipe(resume_) != 0) ADD_FAILURE() << "no pipe";
+            child_ = ::fork();
+            if (child_ == 0) {
+                pauseAt = step;
+                readyFd = ready[1];
+                resumeFd = resume_[0];
+                SetHiddenNameId(id);
+                SetCommitStepHook(PauseAtChosenStep);
+                ::_exit(test.WriteSet("new"));
+            }
+            char c;
+            EXPECT_EQ(::read(ready[0], &c, 1), 1);
+            ::close(ready[0]);
+            ::close(ready[1]);
+        }
+        // Lets the writer go on; its exit status (0: the set was written).
+        int Finish() {
+            EXPECT_EQ(::write(resume_[1], "x", 1), 1);
+            int status = 0;
+            ::waitpid(child_, &status, 0);
+            ::close(resume_[0]);
+            ::close(resume_[1]);
+            child_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        ~PausedWriter() {
+            if (child_ > 0) Finish();
+        }
+
+    private:
+        static inline int pauseAt = 0, readyFd = -1, resumeFd = -1;
+        static void PauseAtChosenStep(int step) {
+            if (step != pauseAt) return;
+            char c = 'p';
+            if (::write(readyFd, &c, 1) != 1 || ::read(resumeFd, &c, 1) != 1) ::_exit(6);
+        }
+        pid_t child_ = -1;
+        int resume_[2] = {-1, -1};
+    };
+
     ScopedScriptedPlatform platform_;
     testing::ScratchFolder folder_{"orv_report_kill_"};
+    testing::ScratchFolder settings_{"orv_report_kill_settings_"};
 };
 
 TEST_F(ReportSetKillTest, AKillAtAnyStepOfTheCommitLosesNoName) {
@@ -147,17 +235,118 @@ TEST_F(ReportSetKillTest, PagesOfAReportKilledWhileWritingGoWithTheNextReport) {
     EXPECT_EQ(Read(Page(0)), "old 0");
 }
 
-// Hidden files of a process that still runs, and files that only look like ours, are left alone.
+// Hidden files whose lock another process holds (whatever id their names carry, this process's
+// own included: ids repeat across PID namespaces), and files that only look like ours, are left
+// alone; once that lock is let go, the hidden files go with the next report.
 TEST_F(ReportSetKillTest, WhatALiveProcessOrTheUserKeepsStays) {
     const std::string self = std::to_string(::getpid());
-    const std::vector<std::string> kept = {".orvendal-" + self + "-1.part", ".orvendal-1-2.part",
-                                           ".orvendal-x-3.part", ".orvendal-.part", "orvendal-99999999-1.part"};
+    const std::vector<std::string> held = {".orvendal-" + self + "-1.part", ".orvendal-1-2.part",
+                                           ".orvendal-999999-3.part"};
+    const std::vector<std::string> kept = {".orvendal-x-3.part", ".orvendal-.part", "orvendal-99999999-1.part"};
+    for (const std::string& name : held) std::ofstream(folder_.path() / name) << "held";
     for (const std::string& name : kept) std::ofstream(folder_.path() / name) << "keep";
     // A lone aside file of a dead process (as older versions left them) may be all there is.
     std::ofstream(folder_.path() / ".orvendal-999999999-4.old") << "only copy";
+    {
+        LockHolder holder(folder_.path(), held);
+        NextReport();
+        for (const std::string& name : held) EXPECT_TRUE(fs::exists(folder_.path() / name)) << name;
+    }
     NextReport();
+    for (const std::string& name : held) EXPECT_FALSE(fs::exists(folder_.path() / name)) << name;
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder_.path() / name)) << name;
     EXPECT_TRUE(fs::exists(folder_.path() / ".orvendal-999999999-4.old"));
+}
+
+// A start after a kill at any step of a commit makes the set whole (the old set or the new one)
+// without a report into its folder, from what the commit recorded in the settings folder; and a
+// kill after every new file took its place but before the aside names went leaves none of them
+// behind. The report names are present throughout.
+TEST_F(ReportSetKillTest, TheNextStartMakesAKilledSetWhole) {
+    SetCommitStepHook(KillAtChosenStep);
+    platform_->settingsFolder = settings_.path().string();
+    for (const int step : {1, 7, 13, 14, 20, 26, 0}) {
+        const std::string what = "killed at step " + std::to_string(step);
+        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove(e.path());
+        WriteOldSet();
+        killAtStep = step;
+        ASSERT_TRUE(WriteNewSetInChild([] {})) << what;
+        ExpectEveryName(false, what);
+        EXPECT_FALSE(HiddenFiles().empty()) << what;
+        EXPECT_FALSE(fs::is_empty(settings_.path())) << what;
+        EXPECT_EQ(FinishInterruptedReportSets(), 1) << what;
+        ExpectEveryName(true, what + ", after the next start");
+        EXPECT_EQ(HiddenFiles(), std::vector<std::string>{}) << what;
+        EXPECT_TRUE(fs::is_empty(settings_.path())) << what;
+        // The new set when every page had taken its place.
+        if (step == 0) EXPECT_EQ(Read(Page(kPages - 1)), "new " + std::to_string(kPages - 1)) << what;
+    }
+}
+
+// A second copy of the program (in another PID namespace its hidden names may carry an id that
+// looks ended here, or this very process's id) stopped half-way through its commit: recovery in
+// the folder and at a start leave its files alone, and it finishes its set.
+TEST_F(ReportSetKillTest, ASetAnotherCopyIsCommittingIsLeftToIt) {
+    platform_->settingsFolder = settings_.path().string();
+    for (const long id : {999999L, static_cast<long>(::getpid())}) {
+        const std::string what = "names with id " + std::to_string(id);
+        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove(e.path());
+        WriteOldSet();
+        PausedWriter writer(*this, id, 16);
+        ExpectEveryName(false, what);
+        const std::vector<std::string> hidden = HiddenFiles();
+        EXPECT_EQ(FinishInterruptedReportSets(), 0) << what;
+        std::thread next([this] { NextReport(); });
+        // The next report waits for the commit under way in its folder.
+        ::usleep(200 * 1000);
+        EXPECT_EQ(HiddenFiles(), hidden) << what;
+        EXPECT_EQ(writer.Finish(), 0) << what;
+        next.join();
+        ExpectEveryName(true, what);
+        EXPECT_EQ(Read(Page(0)).substr(0, 6), "new 0<") << what;
+        EXPECT_EQ(HiddenFiles(), std::vector<std::string>{}) << what;
+    }
+}
+
+// Two copies committing a set into one folder at the same moment: one waits for the other, both
+// sets are written in turn, and the folder holds one of them whole. The first copy is slowed in the
+// middle of its renames, and the second starts its set there.
+int midCommitFd = -1;
+
+void SlowFromStep20(int step) {
+    if (step == 20) {
+        const char c = 'm';
+        if (::write(midCommitFd, &c, 1) != 1) ::_exit(7);
+    }
+    if (step >= 20) ::usleep(20 * 1000);
+}
+
+TEST_F(ReportSetKillTest, TwoCopiesCommittingIntoOneFolderTakeTurns) {
+    WriteOldSet();
+    int mid[2];
+    ASSERT_EQ(::pipe(mid), 0);
+    std::vector<pid_t> writers;
+    writers.push_back(::fork());
+    if (writers.back() == 0) {
+        midCommitFd = mid[1];
+        SetCommitStepHook(SlowFromStep20);
+        ::_exit(WriteSet("B"));
+    }
+    char c;
+    ASSERT_EQ(::read(mid[0], &c, 1), 1);
+    writers.push_back(::fork());
+    if (writers.back() == 0) ::_exit(WriteSet("A"));
+    for (const pid_t w : writers) {
+        int status = 0;
+        ::waitpid(w, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ::close(mid[0]);
+    ::close(mid[1]);
+    const std::string first = Read(Page(0)).substr(0, 1);
+    EXPECT_EQ(Read(Page(0)).substr(0, 4), first + " 0<");
+    for (int i = 1; i < kPages; ++i) EXPECT_EQ(Read(Page(i)), first + " " + std::to_string(i)) << i;
+    EXPECT_EQ(HiddenFiles(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+// Journals that this program did not write, found in the folder a report is saved into (planted by
+// an unpacked archive, a shared or a network folder): recovery acts only on a journal of this user
+// that no one else can write, whose entries name files directly in its own folder by its own
+// hidden names, and never through a link. Nothing outside the folder changes, no file the user
+// sees in it is moved or removed, and the report is written as asked.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "almanac/startup_state.h"
+#include "foundation/report_debris.h"
+#include "foundation/report_writer.h"
+#include "platform/testing/scripted_platform.h"
+#include "support/scratch_folder.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every entry under Root (hidden names of the program's own form left out when OnlyVisible): its
+// kind and its text or a link's target.
+std::map<std::string, std::string> Snapshot(const fs::path& root, bool onlyVisible) {
+    std::map<std::string, std::string> seen;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path& p = it->path();
+        const std::string rel = p.lexically_relative(root).string();
+        if (onlyVisible && rel.rfind(".orvendal-", 0) == 0) {
+            if (it->is_directory() && !it->is_symlink()) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_symlink()) {
+            seen[rel] = "link to " + fs::read_symlink(p).string();
+            it.disable_recursion_pending();
+        } else if (it->is_directory()) {
+            seen[rel] = "folder";
+        } else {
+            std::ifstream in(p, std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            seen[rel] = "file " + s.str();
+        }
+    }
+    return seen;
+}
+
+// One entry of a journal as the program writes it: the name, the waiting file, the aside name
+// and the identity of the file that was renamed into place.
+struct Entry {
+    std::string name, temp, aside;
+    fs::path identityOf;  // the identity recorded is this entry's (not followed); empty: none
+};
+
+std::string JournalText(const std::vector<Entry>& entries) {
+    std::string text;
+    for (const Entry& e : entries) {
+        struct stat info {};
+        if (!e.identityOf.empty()) ::lstat(e.identityOf.c_str(), &info);
+        for (const std::string& s : {e.name, e.temp, e.aside, std::to_string(info.st_dev), std::to_string(info.st_ino)})
+            text.append(s).push_back('\0');
+    }
+    return text.append("end").append(1, '\0');
+}
+
+class ReportJournalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        if (!::getcwd(cwd_, sizeof cwd_)) ADD_FAILURE() << "no working folder";
+    }
+    // The folder a report goes into and a folder elsewhere, as each case meets them.
+    void Plant() {
+        fs::remove_all(reports_);
+        fs::remove_all(elsewhere_);
+        fs::create_directories(reports_);
+        fs::create_directories(elsewhere_ / "sub");
+        std::ofstream(elsewhere_ / "victim.txt") << "victim";
+        std::ofstream(elsewhere_ / "sub" / "inside.txt") << "inside";
+        std::ofstream(reports_ / "keep.htm") << "keep";
+        fs::create_symlink(elsewhere_ / "victim.txt", reports_ / "victim-link.htm");
+        fs::create_directory_symlink(elsewhere_, reports_ / "link");
+        // Hidden files of the journal's own form: a waiting file, an aside file, an aside folder.
+        std::ofstream(reports_ / ".orvendal-999999-2.part") << "planted";
+        std::ofstream(reports_ / ".orvendal-999999-3.old") << "planted";
+        fs::create_directories(reports_ / ".orvendal-999999-4.old" / "deep");
+        std::ofstream(reports_ / ".orvendal-888888-2.part") << "another's";
+    }
+    void TearDown() override {
+        if (::chdir(cwd_) != 0) ADD_FAILURE() << "cannot return to the working folder";
+        ResetSharedState();
+    }
+
+    ScopedScriptedPlatform platform_;
+    testing::ScratchFolder root_{"orv_report_journal_"};
+    fs::path reports_ = root_.path() / "reports";
+    fs::path elsewhere_ = root_.path() / "elsewhere";
+    char cwd_[4096] = {};
+};
+
+TEST_F(ReportJournalTest, AJournalItDidNotWriteMovesNothing) {
+    const std::string part = ".orvendal-999999-2.part";
+    const fs::path victim = elsewhere_ / "victim.txt";
+    const struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        fs::path workingFolder;
+        mode_t mode;
+        bool refused;  // left as it is: the journal stays
+    } cases[] = {
+        {"an absolute path elsewhere", {{victim.string(), part, "", victim}}, reports_, 0600, true},
+        {"a path up out of the folder", {{"../elsewhere/victim.txt", part, "", victim}}, reports_, 0600, true},
+        {"a path relative to the working folder", {{"elsewhere/victim.txt", "reports/" + part, "", victim}},
+         root_.path(), 0600, true},
+        {"a path through a link to another folder", {{"link/victim.txt", part, "", victim}}, reports_, 0600, true},
+        {"an entry that is a link", {{"victim-link.htm", part, ".orvendal-999999-3.old", reports_ / "victim-link.htm"}},
+         reports_, 0600, false},
+        {"another journal's hidden names", {{"keep.htm", ".orvendal-888888-2.part", "", reports_ / "keep.htm"}},
+         reports_, 0600, true},
+        {"a folder as aside", {{"moved.htm", part, ".orvendal-999999-4.old", ""}}, reports_, 0600, false},
+        {"a folder elsewhere as aside", {{"moved.htm", part, (elsewhere_ / "sub").string(), ""}}, reports_, 0600, true},
+        {"a waiting file named as the entry", {{"keep.htm", "keep.htm", "", reports_ / "keep.htm"}}, reports_, 0600,
+         true},
+        {"a journal writable by others", {{"keep.htm", part, "", reports_ / "keep.htm"}}, reports_, 0666, true},
+        {"the journal itself as an entry", {{".orvendal-999999-1.set", part, "", ""}}, reports_, 0600, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plant();
+        const auto elsewhereBefore = Snapshot(elsewhere_, false);
+        const auto reportsBefore = Snapshot(reports_, true);
+        const fs::path journal = reports_ / ".orvendal-999999-1.set";
+        std::ofstream(journal, std::ios::binary) << JournalText(c.entries);
+        ::chmod(journal.c_str(), c.mode);
+        ASSERT_EQ(::chdir(c.workingFolder.c_str()), 0);
+        ReportFile report((reports_ / "report.tab").string());
+        ASSERT_TRUE(report.Open());
+        report.WriteLine("x");
+        EXPECT_TRUE(report.FinishReport("r", false, ""));
+        EXPECT_TRUE(platform_->messages.empty());
+        EXPECT_EQ(Snapshot(elsewhere_, false), elsewhereBefore);
+        fs::remove(reports_ / "report.tab");
+        EXPECT_EQ(Snapshot(reports_, true), reportsBefore);
+        EXPECT_EQ(fs::exists(journal), c.refused);
+        EXPECT_TRUE(fs::exists(reports_ / ".orvendal-999999-4.old" / "deep"));
+    }
+}
+
+// The journal reader's rules on their own: a journal's entries must name files directly in its
+// folder, with its own hidden names.
+TEST_F(ReportJournalTest, TheReaderTakesOnlyItsOwnForm) {
+    const std::string j = ".orvendal-12-3.set";
+    const auto text = [](std::vector<std::vector<std::string>> entries, bool ended) {
+        std::string t;
+        for (const auto& fields : entries)
+            for (const std::string& f : fields) t.append(f).push_back('\0');
+        return ended ? t.append("end").append(1, '\0') : t;
+    };
+    const struct Case {
+        const char* what;
+        std::string name;
+        std::string text;
+        JournalRead read;
+    } cases[] = {
+        {"a set of two", j, text({{"a.htm", ".orvendal-12-4.part", ".orvendal-12-5.old", "1", "2"},
+                                  {"b.htm", ".orvendal-12-6.part", "", "1", "3"}}, true), JournalRead::Complete},
+        {"cut short", j, text({{"a.htm", ".orvendal-12-4.part", ".orvendal-12-5.old", "1", "2"}}, false),
+         JournalRead::CutShort},
+        {"empty", j, "", JournalRead::CutShort},
+        {"cut in a field", j, std::string("a.htm\0.orv", 10), JournalRead::CutShort},
+        {"no entry", j, text({}, true), JournalRead::Refused},
+        {"a name with a folder", j, text({{"x/a.htm", ".orvendal-12-4.part", "", "1", "2"}}, true),
+         JournalRead::Refused},
+        {"an empty name", j, text({{"", ".orvendal-12-4.part", "", "1", "2"}}, true), JournalRead::Refused},
+        {"a dot", j, text({{".", ".orvendal-12-4.part", "", "1", "2"}}, true), JournalRead::Refused},
+        {"two dots", j, text({{"..", ".orvendal-12-4.part", "", "1", "2"}}, true), JournalRead::Refused},
+        {"another id's waiting file", j, text({{"a.htm", ".orvendal-13-4.part", "", "1", "2"}}, true),
+         JournalRead::Refused},
+        {"an aside as waiting file", j, text({{"a.htm", ".orvendal-12-4.old", "", "1", "2"}}, true),
+         JournalRead::Refused},
+        {"a waiting file as aside", j, text({{"a.htm", ".orvendal-12-4.part", ".orvendal-12-5.part", "1", "2"}}, true),
+         JournalRead::Refused},
+        {"one name twice", j, text({{"a.htm", ".orvendal-12-4.part", "", "1", "2"},
+                                    {"a.htm", ".orvendal-12-6.part", "", "1", "3"}}, true), JournalRead::Refused},
+        {"an identity not a number", j, text({{"a.htm", ".orvendal-12-4.part", "", "-1", "2"}}, true),
+         JournalRead::Refused},
+        {"fields left over", j, text({{"a.htm", ".orvendal-12-4.part", "", "1", "2", "x"}}, true),
+         JournalRead::Refused},
+        {"a journal name not of the form", ".orvendal-12.set",
+         text({{"a.htm", ".orvendal-12-4.part", "", "1", "2"}}, true), JournalRead::Refused},
+    };
+    for (const Case& c : cases) {
+        std::vector<CommitEntry> entries;
+        EXPECT_EQ(ParseCommitJournal(c.name, c.text, entries), c.read) << c.what;
+        EXPECT_EQ(entries.empty(), c.read != JournalRead::Complete) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,99 @@
+// A report set whose commit a kill stopped is whole again after the program's next start, with no
+// report written into its folder: its old files when the kill came before every new file had taken
+// its place, else its new ones, and none of the hidden files of the commit left in the folder or
+// in the settings folder.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/report_debris.h"
+#include "foundation/report_writer.h"
+#include "support/scratch_folder.h"
+#include "ui_test_support.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPages = 5;
+int killAt = -1;
+
+void KillAtStep(int step) {
+    if (step == killAt) ::raise(SIGKILL);
+}
+
+class ReportSetStartTest : public testing::UiTest {
+protected:
+    void TearDown() override {
+        SetCommitStepHook(nullptr);
+        testing::UiTest::TearDown();
+    }
+    fs::path Page(int i) const { return folder_ / ("page-" + std::to_string(i) + ".htm"); }
+    std::string Text(int i) const { return testing::ReadAll(Page(i)); }
+    // A copy of the program writing the new set, killed before step Step of its commit.
+    void KilledCommit(int step) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            killAt = step;
+            SetCommitStepHook(KillAtStep);
+            ReportSet set("the set");
+            std::vector<std::unique_ptr<ReportFile>> files;
+            for (int i = 0; i < kPages; ++i) {
+                files.push_back(std::make_unique<ReportFile>(Page(i).string(), set));
+                if (!files.back()->Open()) ::_exit(2);
+                files.back()->WriteBytes("new " + std::to_string(i));
+                if (!files.back()->Close()) ::_exit(3);
+            }
+            set.Commit();
+            ::_exit(4);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    std::vector<std::string> Hidden(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        std::erase_if(names, [](const std::string& n) { return n.front() != '.'; });
+        return names;
+    }
+
+    testing::ScratchFolder folder_{"orv_ui_set_"};
+    testing::ScratchFolder settings_{"orv_ui_set_settings_"};
+};
+
+TEST_F(ReportSetStartTest, TheNextStartMakesAKilledSetWhole) {
+    // Steps: each old page linked aside (1-5), each new page renamed into place (6-10), and 0 once
+    // all are in place, before the aside names go.
+    const struct Case {
+        int step;
+        const char* version;
+    } cases[] = {{1, "old"}, {4, "old"}, {6, "old"}, {8, "old"}, {10, "old"}, {0, "new"}};
+    platform_->settingsFolder = settings_.path().string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("killed at step " + std::to_string(c.step));
+        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove(e.path());
+        for (int i = 0; i < kPages; ++i) std::ofstream(Page(i)) << "old " << i;
+        KilledCommit(c.step);
+        EXPECT_FALSE(Hidden(folder_.path()).empty());
+        EXPECT_FALSE(fs::is_empty(settings_.path()));
+        {
+            Application app;
+            app.Start();
+        }
+        for (int i = 0; i < kPages; ++i) EXPECT_EQ(Text(i), c.version + std::string(" ") + std::to_string(i)) << i;
+        EXPECT_EQ(Hidden(folder_.path()), std::vector<std::string>{});
+        EXPECT_EQ(Hidden(settings_.path()), std::vector<std::string>{});
+        ResetSharedState();
+    }
+}
+
+}  // namespace
+}  // namespace orv

@@ -119,7 +119,7 @@ struct Sample {
 // The Moon's altitude sampled over a span, and the crossings of one direction found in it.
 class HorizonScan {
 public:
-    HorizonScan(bool rising) : rising_(rising), rate_(AltitudeRateBound()) {}
+    explicit HorizonScan(bool rising) : rising_(rising), rate_(AltitudeRateBound()) {}
 
     // Every crossing in [From, To] in the scan's direction, in time order.
     std::vector<double> Crossings(double from, double to) {

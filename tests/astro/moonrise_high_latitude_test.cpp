@@ -29,7 +29,7 @@ protected:
     void SetUp() override { ResetSharedState(); }
     void TearDown() override { ResetSharedState(); }
 
-    static void Place(double latitude, double longitude, double zone) {
+    static void PlaceAt(double latitude, double longitude, double zone) {
         CurrentLocation = MakeLocation("Test", "Test observer", latitude, longitude, 0, zone, true);
         AdjustDSTChecked = false;
         AdjustDSTEnabled = false;
@@ -81,44 +81,49 @@ void ExpectEvent(double date, double shown, const std::vector<double>& scanned, 
 // A year of dates at places where the written search from the day's estimate alone misses about
 // one event in twenty: north of the Arctic circle, on Svalbard and on the Antarctic coast, and near
 // both poles, where the Moon is up or down for two weeks at a time and moves slowly.
-TEST_F(MoonriseHighLatitudeTest, EveryCrossingOfAYearIsShownAndNeverOnlyWithoutOne) {
-    const struct {
-        const char* name;
-        double latitude, longitude, zone;
-        double step;  // the scan's step; the Moon's altitude near a pole changes slowly
-    } places[] = {
-        {"Tromso", 69.65, 18.96, 1, Minute},  {"Longyearbyen", 78.2, 15.6, 1, Minute},
-        {"69 S", -69, 0, 0, Minute},          {"89 N", 89, 0, 0, 10 * Minute},
-        {"89 S", -89, 0, 0, 10 * Minute},
-    };
-    for (const auto& place : places) {
-        SCOPED_TRACE(place.name);
-        Place(place.latitude, place.longitude, place.zone);
-        const double first = GregorianToFixed(2025, 1, 1);
-        int rises = 0;
-        int sets = 0;
-        for (int i = 0; i < 366; ++i) {
-            const double date = first + i;
-            SCOPED_TRACE("day " + std::to_string(i) + " of 2025");
-            const ScannedDay scan = ScanDate(date, place.step);
-            ExpectEvent(date, lunar::MoonriseDST(date), scan.rises, true, place.step);
-            ExpectEvent(date, lunar::MoonsetDST(date), scan.sets, false, place.step);
-            rises += !scan.rises.empty();
-            sets += !scan.sets.empty();
-        }
-        // The places see the Moon rise and set at least once a month, and stay up or down on
-        // other dates.
-        EXPECT_GE(rises, 12);
-        EXPECT_GE(sets, 12);
-        EXPECT_LT(rises, 366);
+struct HighPlace {
+    const char* name;
+    double latitude, longitude, zone;
+    double step;  // the scan's step; the Moon's altitude near a pole changes slowly
+};
+
+class EveryCrossingTest : public MoonriseHighLatitudeTest, public ::testing::WithParamInterface<HighPlace> {};
+
+TEST_P(EveryCrossingTest, EveryCrossingOfAYearIsShownAndNeverOnlyWithoutOne) {
+    const HighPlace& place = GetParam();
+    PlaceAt(place.latitude, place.longitude, place.zone);
+    const double first = GregorianToFixed(2025, 1, 1);
+    int rises = 0;
+    int sets = 0;
+    for (int i = 0; i < 366; ++i) {
+        const double date = first + i;
+        SCOPED_TRACE("day " + std::to_string(i) + " of 2025");
+        const ScannedDay scan = ScanDate(date, place.step);
+        ExpectEvent(date, lunar::MoonriseDST(date), scan.rises, true, place.step);
+        ExpectEvent(date, lunar::MoonsetDST(date), scan.sets, false, place.step);
+        rises += !scan.rises.empty();
+        sets += !scan.sets.empty();
     }
+    // The places see the Moon rise and set at least once a month, and stay up or down on other
+    // dates.
+    EXPECT_GE(rises, 12);
+    EXPECT_GE(sets, 12);
+    EXPECT_LT(rises, 366);
 }
+
+INSTANTIATE_TEST_SUITE_P(HighLatitudes, EveryCrossingTest,
+                         ::testing::Values(HighPlace{"Tromso", 69.65, 18.96, 1, Minute},
+                                           HighPlace{"Longyearbyen", 78.2, 15.6, 1, Minute},
+                                           HighPlace{"South69", -69, 0, 0, Minute},
+                                           HighPlace{"North89", 89, 0, 0, 10 * Minute},
+                                           HighPlace{"South89", -89, 0, 0, 10 * Minute}),
+                         [](const ::testing::TestParamInfo<HighPlace>& p) { return std::string(p.param.name); });
 
 // Two dates at Tromso on which the Moon is up for a short while in the afternoon (checked against
 // two independent ephemerides): it rises at 13:27 and sets at 15:11 on 2 January 2025, and rises
 // at 14:32 on 15 January 2025, on the clock one hour ahead of universal time.
 TEST_F(MoonriseHighLatitudeTest, ShortAfternoonAppearancesAtTromso) {
-    Place(69.65, 18.96, 1);
+    PlaceAt(69.65, 18.96, 1);
     const struct {
         int day;
         bool rising;

@@ -11,7 +11,10 @@ double Moonrise(double ut);
 double Moonset(double ut);
 
 // The rise (set) on local date FixedDate as a moment of the locale's clock (standard time plus
-// daylight saving time while in force): FixedDate <= result < FixedDate + 1, or Never.
+// daylight saving time while in force): FixedDate <= result < FixedDate + 1, or Never only when
+// the Moon crosses the horizon that way nowhere in the date. The search above gives it where it
+// brackets a crossing on the date; otherwise (near and beyond the polar circles a short, low
+// appearance of the Moon lies beside its window) the whole date is scanned.
 double MoonriseDST(double fixedDate);
 double MoonsetDST(double fixedDate);
 

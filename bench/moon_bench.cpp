@@ -65,4 +65,42 @@ BENCHMARK(BM_Moonrise)->Unit(benchmark::kMicrosecond);
 void BM_Moonset(benchmark::State& state) { SearchEveryDay<&orv::lunar::Moonset>(state); }
 BENCHMARK(BM_Moonset)->Unit(benchmark::kMicrosecond);
 
+// The rise or set of each local date of two years, as the lunar panel and the twilight report
+// ask for it: at Paris, where the search from the estimate finds nearly every event, and at
+// Tromso, where the Moon often rises or sets beside that search's window or not at all.
+template <double (*OnDate)(double)>
+void EveryLocalDate(benchmark::State& state, double latitude, double longitude) {
+    orv::ResetSharedState();
+    orv::CurrentLocation = orv::MakeLocation("Here", "Here", latitude, longitude, 0, 1, true);
+    const double first = orv::GregorianToFixed(2024, 1, 1);
+    double day = first;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(OnDate(day));
+        day = day + 1 < first + 731 ? day + 1 : first;
+    }
+}
+
+constexpr double kParis[] = {48.8364, 2.3366};
+constexpr double kTromso[] = {69.65, 18.96};
+
+void BM_MoonriseDSTParis(benchmark::State& state) {
+    EveryLocalDate<&orv::lunar::MoonriseDST>(state, kParis[0], kParis[1]);
+}
+BENCHMARK(BM_MoonriseDSTParis)->Unit(benchmark::kMicrosecond);
+
+void BM_MoonsetDSTParis(benchmark::State& state) {
+    EveryLocalDate<&orv::lunar::MoonsetDST>(state, kParis[0], kParis[1]);
+}
+BENCHMARK(BM_MoonsetDSTParis)->Unit(benchmark::kMicrosecond);
+
+void BM_MoonriseDSTTromso(benchmark::State& state) {
+    EveryLocalDate<&orv::lunar::MoonriseDST>(state, kTromso[0], kTromso[1]);
+}
+BENCHMARK(BM_MoonriseDSTTromso)->Unit(benchmark::kMicrosecond);
+
+void BM_MoonsetDSTTromso(benchmark::State& state) {
+    EveryLocalDate<&orv::lunar::MoonsetDST>(state, kTromso[0], kTromso[1]);
+}
+BENCHMARK(BM_MoonsetDSTTromso)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

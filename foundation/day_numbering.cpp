@@ -1,10 +1,14 @@
 #include "foundation/day_numbering.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "foundation/checked.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "foundation/time_zones.h"
 #include "platform/platform.h"
 
 namespace orv {
@@ -123,11 +127,56 @@ void ApplyFixedDayNumbering(double dayOne, double epochMoment, const std::string
     CallHook(Hooks().updateStatus);
 }
 
+namespace {
+
+// The moment of a clock's reading on fixed day Day, to the whole second.
+double MomentOfReading(double day, int hour, int minute, int second) {
+    return day + hour / 24.0 + minute / 1440.0 + second / 86400.0;
+}
+
+// The same from the seconds since the start of day Day.
+double MomentOfSeconds(double day, int64_t seconds) {
+    const int s = static_cast<int>(seconds);
+    return MomentOfReading(day, s / 3600, s / 60 % 60, s % 60);
+}
+
+// The system clock's instant as a universal-time moment, to the whole second.
+double UniversalMomentOfNow() {
+    const int64_t ms = platform().InstantNow();
+    const int64_t seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+    const int64_t days = seconds / 86400 - (seconds % 86400 < 0 ? 1 : 0);
+    const double day = GregorianToFixed(1970, 1, 1) + static_cast<double>(days);
+    return MomentOfSeconds(day, seconds - days * 86400);
+}
+
+// The current locale's clock reading (standard plus daylight time) at the system clock's
+// instant, to the whole second.
+double LocaleMomentOfNow() {
+    const double clock = StandardToDaylight(UniversalToStandard(UniversalMomentOfNow()));
+    double day = Floor(clock);
+    int64_t seconds = std::llround((clock - day) * 86400);
+    if (seconds == 86400) {
+        day += 1;
+        seconds = 0;
+    }
+    return MomentOfSeconds(day, seconds);
+}
+
+}  // namespace
+
 double MomentOfNow() {
     const LocalDateTime t = platform().Now();
-    return GregorianToFixed(t.year, static_cast<int16_t>(t.month), static_cast<int16_t>(t.day)) + t.hour / 24.0 +
-           t.minute / 1440.0 + t.second / 86400.0;
+    return MomentOfReading(GregorianToFixed(t.year, static_cast<int16_t>(t.month), static_cast<int16_t>(t.day)),
+                           t.hour, t.minute, t.second);
 }
+
+double NowInUniversalTime() {
+    const double instant = UniversalMomentOfNow();
+    const double throughClock = StandardToUniversal(DaylightToStandard(LocaleMomentOfNow()));
+    return std::abs(throughClock - instant) < 0.5 / 86400 ? throughClock : instant;
+}
+
+double TodayInLocale() { return Floor(LocaleMomentOfNow()); }
 
 double FixedToday() {
     const LocalDateTime t = platform().Now();

@@ -40,6 +40,14 @@ double FixedToday();
 // FixedToday plus the clock's time of day as a fraction of a day (the clock read once).
 double MomentOfNowFromClock();
 
+// The system clock's instant read once, whatever the computer's time zone, as the universal
+// time of Now: through the current locale's clock to the whole second and back, so that a
+// computer set to the locale's zone gets what its own clock's reading gives; at the instant
+// itself where that clock is ambiguous (the hour daylight saving time repeats).
+double NowInUniversalTime();
+// Today: the current locale's date at the system clock's instant, at midnight.
+double TodayInLocale();
+
 // The platform's date value (days since 30 December 1899, fraction kept), at least 1.
 double FixedToVBDate(double fixed);
 // Julian Day of a moment, and back.

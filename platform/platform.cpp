@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace orv {
@@ -47,6 +48,7 @@ public:
     }
     void Beep() override {}
     LocalDateTime Now() override { return {}; }
+    int64_t InstantNow() override { return InstantOfUniversalReading({}); }
     std::string ProgramFolder() override { return "."; }
     std::string RegionalDateText(int y, int m, int d) override {
         return std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y);
@@ -62,5 +64,12 @@ Platform* g_platform = &g_silent;
 Platform& platform() { return *g_platform; }
 
 void SetPlatform(Platform* p) { g_platform = p ? p : &g_silent; }
+
+int64_t InstantOfUniversalReading(const LocalDateTime& t) {
+    using namespace std::chrono;
+    const sys_days date{year{t.year} / month{static_cast<unsigned>(t.month)} / day{static_cast<unsigned>(t.day)}};
+    const int64_t seconds = int64_t{date.time_since_epoch().count()} * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+    return seconds * 1000 + t.millisecond;
+}
 
 }  // namespace orv

@@ -95,7 +95,11 @@ public:
     virtual std::string WorkingFolder() = 0;
 
     virtual void Beep() = 0;
+    // The computer's clock in its own time zone.
     virtual LocalDateTime Now() = 0;
+    // The system clock's instant, in milliseconds since 1970-01-01 00:00 universal time: the
+    // same whatever time zone the computer is set to.
+    virtual int64_t InstantNow() = 0;
     // The folder of the program itself, where optional data files are looked for.
     virtual std::string ProgramFolder() = 0;
     // The folder of the per-user settings files, where the program also keeps its own notes of
@@ -106,6 +110,10 @@ public:
     // Lets pending window events run (repaints, a Cancel click during a report).
     virtual void PumpEvents() = 0;
 };
+
+// The instant (milliseconds since 1970-01-01 00:00 universal time) of a reading of a clock that
+// keeps universal time.
+int64_t InstantOfUniversalReading(const LocalDateTime& t);
 
 // The platform in use. Installing nullptr restores a silent default that beeps nowhere and
 // answers every dialog as cancelled, so the core never dereferences nothing.

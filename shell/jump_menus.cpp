@@ -9,7 +9,6 @@
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "foundation/time_zones.h"
 #include "lunar/lunar_panel.h"
 #include "lunar/lunar_state.h"
 #include "platform/platform.h"
@@ -138,12 +137,12 @@ void OrvendalMDI::SaveThisMoment_Click() {
 }
 
 void OrvendalMDI::MenuJumpToToday_Click() {
-    CurrentMoment = FixedToday();
+    CurrentMoment = TodayInLocale();
     Refresh();
 }
 
 void OrvendalMDI::MenuJumpToNow_Click() {
-    CurrentMoment = StandardToUniversal(DaylightToStandard(MomentOfNow()));
+    CurrentMoment = NowInUniversalTime();
     Refresh();
     if (Windows().timeAstro) Windows().timeAstro->TakeFocus();
 }

@@ -277,7 +277,7 @@ void TimeAstro::Form_KeyDown(int keyCode, int shift) {
         case kPause:
         case kEscape:
         case kHome:
-            CurrentMoment = FixedToday();
+            CurrentMoment = TodayInLocale();
             UpdateStatus();
             break;
         case kSpace:

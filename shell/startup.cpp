@@ -135,7 +135,7 @@ void GuardClose(QObject* target) {
 }
 
 void Today() {
-    CurrentMoment = FixedToday();
+    CurrentMoment = TodayInLocale();
     if (Windows().timeAstro) Windows().timeAstro->UpdateStatus();
 }
 

@@ -433,6 +433,8 @@ LocalDateTime QtPlatform::Now() {
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
 }
 
+int64_t QtPlatform::InstantNow() { return QDateTime::currentMSecsSinceEpoch(); }
+
 std::string QtPlatform::ProgramFolder() { return S(QCoreApplication::applicationDirPath()); }
 
 std::string QtPlatform::RegionalDateText(int year, int month, int day) {

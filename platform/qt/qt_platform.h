@@ -57,6 +57,7 @@ public:
 
     void Beep() override;
     LocalDateTime Now() override;
+    int64_t InstantNow() override;
     std::string ProgramFolder() override;
     std::string SettingsFolder() override { return settingsFolder_; }
     std::string RegionalDateText(int year, int month, int day) override;

@@ -1,6 +1,7 @@
 #include "platform/testing/scripted_platform.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace orv {
 namespace {
@@ -127,5 +128,20 @@ std::string ScriptedPlatform::RegionalDateText(int year, int month, int day) {
 ScopedScriptedPlatform::ScopedScriptedPlatform() : previous_(&platform()) { SetPlatform(&double_); }
 
 ScopedScriptedPlatform::~ScopedScriptedPlatform() { SetPlatform(previous_); }
+
+LocalDateTime ScriptedPlatform::Now() {
+    if (!instant) return clock;
+    // The zone is read again from TZ, which a test may have changed since the last reading.
+    ::tzset();
+    const int64_t ms = *instant;
+    const int64_t msOfSecond = ((ms % 1000) + 1000) % 1000;
+    const std::time_t seconds = static_cast<std::time_t>((ms - msOfSecond) / 1000);
+    std::tm local{};
+    ::localtime_r(&seconds, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(msOfSecond)};
+}
+
+int64_t ScriptedPlatform::InstantNow() { return instant ? *instant : InstantOfUniversalReading(clock); }
 
 }  // namespace orv

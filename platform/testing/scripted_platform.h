@@ -3,8 +3,10 @@
 // memory (it survives a simulated restart as long as the double does).
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -44,7 +46,12 @@ public:
     int clipboardAttempts = 0;
     std::string clipboard;
 
+    // The scripted computer's clock. Without an instant its zone is universal time: Clock is both
+    // its local and its universal reading. With an instant (milliseconds since 1970-01-01 00:00
+    // universal time), that is the system's instant and Now() is the C library's local reading
+    // of it in the zone the environment's TZ names.
     LocalDateTime clock;
+    std::optional<int64_t> instant;
     std::string programFolder = ".";
     std::string workingFolder = "/tmp";
     std::string settingsFolder;  // "" keeps no notes on disk (the settings live in memory)
@@ -82,7 +89,8 @@ public:
     std::string WorkingFolder() override { return workingFolder; }
 
     void Beep() override { ++beeps; }
-    LocalDateTime Now() override { return clock; }
+    LocalDateTime Now() override;
+    int64_t InstantNow() override;
     std::string ProgramFolder() override { return programFolder; }
     std::string SettingsFolder() override { return settingsFolder; }
     std::string RegionalDateText(int year, int month, int day) override;

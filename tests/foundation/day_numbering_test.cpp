@@ -7,8 +7,11 @@
 
 #include "foundation/checked.h"
 #include "foundation/gregorian.h"
+#include "foundation/location.h"
+#include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "foundation/time_zones.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace orv {
@@ -273,6 +276,37 @@ TEST_F(DayNumbering, ClockReadings) {
     EXPECT_EQ(FixedToday(), day);
     EXPECT_DOUBLE_EQ(MomentOfNow(), day + 18 / 24.0 + 30 / 1440.0 + 36 / 86400.0);
     EXPECT_DOUBLE_EQ(MomentOfNowFromClock(), day + (18 * 3600 + 30 * 60 + 36.5) / 86400);
+}
+
+// Now and Today come from the system clock's instant, through the current locale's clock: every
+// quarter hour across the days New York's clock springs forward and falls back (the hour 01:00 to
+// 02:00 read twice), Now is the instant itself and Today the date of the locale's clock reading.
+TEST_F(DayNumbering, NowIsTheInstantAndTodayTheLocalesDateAcrossDaylightSwitches) {
+    ScopedScriptedPlatform p;
+    CurrentLocation = MakeLocation("Times Square", "Times Square, Manhattan, USA", 40.758, -73.986, 35, -5);
+    AdjustDSTChecked = true;
+    AdjustDSTEnabled = true;
+    const struct {
+        int month, day;
+    } days[] = {{3, 10}, {11, 3}, {12, 31}};
+    for (const auto& d : days) {
+        for (int quarter = 0; quarter < 96; ++quarter) {
+            const LocalDateTime reading{2024, d.month, d.day, quarter / 4, quarter % 4 * 15, 7, 250};
+            SCOPED_TRACE(std::to_string(d.month) + "/" + std::to_string(d.day) + " quarter " + std::to_string(quarter));
+            p->instant = InstantOfUniversalReading(reading);
+            const double instant = GregorianToFixed(2024, static_cast<int16_t>(d.month), static_cast<int16_t>(d.day)) +
+                                   (reading.hour * 3600 + reading.minute * 60 + reading.second) / 86400.0;
+            EXPECT_NEAR(NowInUniversalTime(), instant, 1e-9);
+            EXPECT_EQ(TodayInLocale(), Floor(StandardToDaylight(UniversalToStandard(instant))));
+        }
+    }
+    // The clock's reading on a computer set to the locale's zone gives the very same moment.
+    p->instant.reset();
+    p->clock = {2024, 7, 4, 18, 30, 36, 0};
+    const double onClock = StandardToUniversal(DaylightToStandard(MomentOfNow()));
+    p->instant = InstantOfUniversalReading({2024, 7, 4, 22, 30, 36, 0});
+    EXPECT_EQ(NowInUniversalTime(), onClock);
+    EXPECT_EQ(TodayInLocale(), GregorianToFixed(2024, 7, 4));
 }
 
 }  // namespace

@@ -273,6 +273,7 @@ public:
     std::string WorkingFolder() override { return qt_.WorkingFolder(); }
     void Beep() override {}
     LocalDateTime Now() override { return {2024, 3, 1, 12, 0, 0, 0}; }
+    int64_t InstantNow() override { return InstantOfUniversalReading(Now()); }
     std::string ProgramFolder() override { return qt_.ProgramFolder(); }
     std::string RegionalDateText(int y, int m, int d) override { return qt_.RegionalDateText(y, m, d); }
     void PumpEvents() override { qt_.PumpEvents(); }

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (c != '\t' && (c < 0x20 || c > 0x7e)) c = '?';
         store.SaveSetting(kLocalesApp, "User 3", "Name", name);
         if (size % 3 == 0) store.DeleteSection(kPrefsApp, "Color");
-        store.FlushSettings();
+        store.FlushSettings(Retell::Yes);
 
         QtPlatform again(folder);
         for (const auto& [app, section] : Sections()) {

@@ -326,6 +326,24 @@ private:
     QtPlatform qt_;
 };
 
+// The messages whose title begins with "Preferences" of one session of the program over the
+// desktop's store in Folder, from its start to Quit (one of the Quit items' handlers).
+std::vector<std::string> PreferencesToldInASession(const std::string& folder, void (OrvendalMDI::*quit)()) {
+    QtStoreRecordingBoxes store(folder);
+    SetPlatform(&store);
+    {
+        Application app;
+        app.Start();
+        (Windows().mdi->*quit)();
+    }
+    SetPlatform(nullptr);
+    ResetSharedState();
+    std::vector<std::string> told;
+    for (const MessageRequest& m : store.said)
+        if (m.title.rfind("Preferences", 0) == 0) told.push_back(m.title + ": " + m.text);
+    return told;
+}
+
 // The user-defined locales' file that cannot be read (here one too large to be read) is told at
 // the start like the other file, and at the save, which leaves it as it was. (Each kind of file that is not read: APipeAHugeFileOrAFolderIsNotReadAndNotSavedOver.)
 TEST_F(QtSettingsStoreTest, AnUnreadableLocalesFileIsToldAtTheStartAndKept) {
@@ -334,18 +352,7 @@ TEST_F(QtSettingsStoreTest, AnUnreadableLocalesFileIsToldAtTheStartAndKept) {
         out << "[User%201]\nName=Home\n[Padding]\nX=" << std::string(2 << 20, 'x') << "\n";
     }
     const auto size = fs::file_size(File("Orvendal-UDLs"));
-    QtStoreRecordingBoxes store(folder_.string());
-    SetPlatform(&store);
-    {
-        Application app;
-        app.Start();
-        Windows().mdi->MenuExit_Click();
-    }
-    SetPlatform(nullptr);
-    ResetSharedState();
-    std::vector<std::string> told;
-    for (const MessageRequest& m : store.said)
-        if (m.title.rfind("Preferences", 0) == 0) told.push_back(m.title + ": " + m.text);
+    const std::vector<std::string> told = PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click);
     ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(told);
     EXPECT_NE(told[0].find(File("Orvendal-UDLs").string()), std::string::npos) << told[0];
     EXPECT_EQ(told[1].rfind("Preferences Not Saved: The preferences could not be saved to\n" +
@@ -355,6 +362,59 @@ TEST_F(QtSettingsStoreTest, AnUnreadableLocalesFileIsToldAtTheStartAndKept) {
         << told[1];
     EXPECT_EQ(fs::file_size(File("Orvendal-UDLs")), size);
     EXPECT_TRUE(fs::is_regular_file(File("Orvendal")));  // the other file is saved
+}
+
+// Quit, but Reset All Preferences is the way out of a settings file that cannot be read: it is
+// moved aside under a name that says so, the message says where, and the defaults take its place;
+// the next session starts without a word.
+TEST_F(QtSettingsStoreTest, ResetAllMovesAnUnreadableFileAsideAndSaysWhere) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"2 MB", [](const fs::path& p) { std::ofstream(p) << "[Item]\nStep=2\nX=" << std::string(2 << 20, '7') << "\n"; }},
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "x"); }},
+    };
+    for (const char* app : {"Orvendal", "Orvendal-UDLs"}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(app) + ", " + c.what;
+            for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+            c.make(File(app));
+            const auto kind = fs::status(File(app)).type();
+            const fs::path aside = File(app).string() + ".unreadable";
+            const auto told = PreferencesToldInASession(folder_.string(), &OrvendalMDI::ResetPrefsAndQuit_Click);
+            ASSERT_EQ(told.size(), 2u) << what << ::testing::PrintToString(told);
+            EXPECT_EQ(told[0].rfind("Preferences: The preferences file\n" + File(app).string(), 0), 0u) << told[0];
+            EXPECT_EQ(told[1], "Preferences: The preferences file\n" + File(app).string() +
+                                   "\ncould not be read, so it has been moved aside to\n" + aside.string() +
+                                   "\nand the defaults are saved in its place.")
+                << what;
+            EXPECT_EQ(fs::status(aside).type(), kind) << what;
+            EXPECT_TRUE(fs::is_regular_file(File(app))) << what;
+            EXPECT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty()) << what;
+            EXPECT_EQ(fs::status(aside).type(), kind) << what;
+        }
+    }
+}
+
+// A start that did not finish resets the preferences; the file that held them is kept aside, and
+// the message says where.
+TEST_F(QtSettingsStoreTest, AnUnfinishedStartKeepsThePreferencesFileAside) {
+    const std::string before = "[Prog]\nLaunch=\n\n[Item]\nStep=2\n";
+    std::ofstream(File("Orvendal")) << before;
+    const fs::path aside = File("Orvendal").string() + ".unfinished-start";
+    const auto told = PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click);
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_EQ(told[0].rfind("Preferences: The last start of Orvendal did not finish", 0), 0u) << told[0];
+    EXPECT_NE(told[0].find("\n\nThe preferences as they were are kept in\n" + aside.string()), std::string::npos)
+        << told[0];
+    std::ifstream kept(aside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), before);
+    QtPlatform after(folder_.string());
+    EXPECT_EQ(after.GetSetting("Orvendal", "Item", "Step", "-"), "1");
+    EXPECT_EQ(after.GetSetting("Orvendal", "Prog", "Launch", "-"), "OK");
 }
 
 // A save killed half-way leaves its new file, the settings writer's lock and temporary file

@@ -339,7 +339,7 @@ void WarnIfAny(const char* title, const std::string& text) {
 
 void WriteSettingsStore(Retell retell) { WarnIfAny("Preferences Not Saved", platform().FlushSettings(retell)); }
 
-void SetUnreadableSettingsAside() {
+void ResetAllPreferences() {
     std::string text;
     for (const char* app : {kPrefsApp, kLocalesApp}) {
         const SettingsAside aside = platform().SetSettingsFileAside(app, AsideReason::Unreadable);
@@ -351,6 +351,8 @@ void SetUnreadableSettingsAside() {
         else
             text += "and it could not be moved aside (" + aside.problem + "), so it is kept as it is.";
     }
+    DeleteAllPrefs();
+    WriteSettingsStore();
     WarnIfAny("Preferences", text);
 }
 

@@ -101,10 +101,10 @@ void DeleteAllPrefs();
 // the user asks for, and by the program's own marks in the store (Retell::No) only when it was not
 // said yet this session.
 void WriteSettingsStore(Retell retell = Retell::Yes);
-// Reset All Preferences' way out of a settings file that could not be read: each such file is
-// moved aside under a name that says so, and the user told where it went; the next write puts the
-// defaults in its place.
-void SetUnreadableSettingsAside();
+// Reset All Preferences: erases the application "Orvendal" and writes the store. It is also the
+// way out of a settings file that could not be read: each such file is first moved aside under a
+// name that says so, and once the defaults are saved in its place the user is told where it went.
+void ResetAllPreferences();
 // Keeps the preferences file of a start that did not finish aside before start-up resets the
 // preferences; what the message of the reset adds about where it went ("" when there was no file).
 std::string SetPrefsAsideAfterUnfinishedStart();

@@ -396,10 +396,8 @@ void OrvendalMDI::MenuExit_Click() {
 void OrvendalMDI::QuitWithoutSavePrefs_Click() { EndProgram(); }
 
 void OrvendalMDI::ResetPrefsAndQuit_Click() {
-    // The way out of a settings file that could not be read: it goes aside, the defaults take its place.
-    SetUnreadableSettingsAside();
-    DeleteAllPrefs();
-    WriteSettingsStore();
+    // Also the way out of a settings file that could not be read: it goes aside, the defaults take its place.
+    ResetAllPreferences();
     EndProgram();
 }
 

@@ -281,9 +281,11 @@ class QtStoreRecordingBoxes final : public Platform {
 public:
     explicit QtStoreRecordingBoxes(const std::string& folder) : qt_(folder) {}
     std::vector<MessageRequest> said;
+    std::vector<bool> fileInPlace;  // at each message: whether a regular file stands in place of Orvendal.ini
 
     MsgAnswer MessageBox(const MessageRequest& r) override {
         said.push_back(r);
+        fileInPlace.push_back(std::filesystem::is_regular_file(qt_.SettingsPath("Orvendal")));
         if (r.defaultButton) return *r.defaultButton;
         return r.buttons == MsgButtons::OK ? MsgAnswer::OK : r.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
     }
@@ -328,7 +330,8 @@ private:
 
 // The messages whose title begins with "Preferences" of one session of the program over the
 // desktop's store in Folder, from its start to Quit (one of the Quit items' handlers).
-std::vector<std::string> PreferencesToldInASession(const std::string& folder, void (OrvendalMDI::*quit)()) {
+std::vector<std::string> PreferencesToldInASession(const std::string& folder, void (OrvendalMDI::*quit)(),
+                                                   bool inPlaceAtTheLast = false) {
     QtStoreRecordingBoxes store(folder);
     SetPlatform(&store);
     {
@@ -339,8 +342,10 @@ std::vector<std::string> PreferencesToldInASession(const std::string& folder, vo
     SetPlatform(nullptr);
     ResetSharedState();
     std::vector<std::string> told;
-    for (const MessageRequest& m : store.said)
-        if (m.title.rfind("Preferences", 0) == 0) told.push_back(m.title + ": " + m.text);
+    for (size_t i = 0; i < store.said.size(); ++i)
+        if (store.said[i].title.rfind("Preferences", 0) == 0)
+            told.push_back(store.said[i].title + ": " + store.said[i].text +
+                           (inPlaceAtTheLast && i + 1 == store.said.size() && store.fileInPlace[i] ? " [in place]" : ""));
     return told;
 }
 
@@ -384,12 +389,12 @@ TEST_F(QtSettingsStoreTest, ResetAllMovesAnUnreadableFileAsideAndSaysWhere) {
             c.make(File(app));
             const auto kind = fs::status(File(app)).type();
             const fs::path aside = File(app).string() + ".unreadable";
-            const auto told = PreferencesToldInASession(folder_.string(), &OrvendalMDI::ResetPrefsAndQuit_Click);
+            const auto told = PreferencesToldInASession(folder_.string(), &OrvendalMDI::ResetPrefsAndQuit_Click, true);
             ASSERT_EQ(told.size(), 2u) << what << ::testing::PrintToString(told);
             EXPECT_EQ(told[0].rfind("Preferences: The preferences file\n" + File(app).string(), 0), 0u) << told[0];
             EXPECT_EQ(told[1], "Preferences: The preferences file\n" + File(app).string() +
                                    "\ncould not be read, so it has been moved aside to\n" + aside.string() +
-                                   "\nand the defaults are saved in its place.")
+                                   "\nand the defaults are saved in its place. [in place]")  // saved before it is said
                 << what;
             EXPECT_EQ(fs::status(aside).type(), kind) << what;
             EXPECT_TRUE(fs::is_regular_file(File(app))) << what;

@@ -349,9 +349,12 @@ namespace {
 // hand-edited file that the settings reader took but could not write back (a broken section line,
 // a line without "=") is replaced like any other; a failure leaves it as it was. The save holds
 // the settings lock of the file all the while: a second copy of the program saving the same file
-// waits for it, and no copy takes its new file for debris. "" when written, else why not.
-std::string WriteSettingsFile(const QString& path, const SettingsSections& sections) {
-    const SettingsFile file = ResolveSettingsFile(path);
+// waits for it, and no copy takes its new file for debris. A link whose file this program moved
+// aside (MovedTarget) has that file written again. "" when written, else why not.
+std::string WriteSettingsFile(const QString& path, const SettingsSections& sections, const std::string& movedTarget) {
+    SettingsFile file = ResolveSettingsFile(path);
+    if (file.path.isEmpty() && !movedTarget.empty() && QFileInfo(path).symLinkTarget() == Q(movedTarget))
+        file.path = Q(movedTarget);
     if (file.path.isEmpty()) return file.problem;
     const QFileInfo target(file.path);
     const std::string link = file.link ? "it is a link to " + S(file.path) + ", and " : "";
@@ -407,11 +410,12 @@ std::string QtPlatform::FlushSettings(Retell retell) {
                   ", so it was not read at the start and is kept as it is; File, Quit, but Reset All Preferences "
                   "moves it aside";
         } else {
-            why = WriteSettingsFile(path, stored.sections);
+            why = WriteSettingsFile(path, stored.sections, stored.movedTarget);
             ++settingsFileWrites_;
         }
         if (why.empty()) {
             stored.changed = false;
+            stored.movedTarget.clear();
             told_.erase(S(path));
             continue;
         }
@@ -443,7 +447,9 @@ SettingsAside QtPlatform::SetSettingsFileAside(const std::string& app, AsideReas
         const std::string to = aside.from + suffix + (n > 1 ? "-" + std::to_string(n) : "");
         if (MoveWithoutReplacing(aside.from, to)) {
             aside.to = to;
-            // Nothing stands in the file's place now: the next flush writes the store's values.
+            // Nothing stands in the file's place now: the next flush writes the store's values,
+            // through the link too.
+            if (file.link) stored.movedTarget = aside.from;
             stored.unread = false;
             stored.changed = true;
             told_.erase(SettingsPath(app));

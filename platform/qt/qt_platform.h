@@ -71,6 +71,7 @@ private:
         bool changed = false;
         bool unread = false;  // a file stands there that could not be read: never saved over
         std::string unreadWhy;  // why not, as "is not a regular file but a folder"
+        std::string movedTarget;  // the file a link leads to, moved aside: written again in its place
     };
     StoredApp& Stored(const std::string& app);
     // Tells the user that What (the file, the address) at Target could not be opened, and Why.

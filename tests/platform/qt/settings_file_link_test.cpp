@@ -74,6 +74,21 @@ TEST(QtSettingsFileLink, ALinkStaysALinkAndItsFileIsSavedOver) {
             EXPECT_TRUE(fs::is_regular_file(base / c.target)) << c.what;
             QtPlatform again(config.string());
             EXPECT_EQ(again.GetSetting("Orvendal", "Item", "Step", "-"), "4") << c.what;
+            // The file kept aside after a start that did not finish lies beside the file the link
+            // leads to; the link stays, and leads to the new file.
+            const std::string target = fs::canonical(base / c.target).string();
+            const SettingsAside aside = again.SetSettingsFileAside("Orvendal", AsideReason::UnfinishedStart);
+            EXPECT_EQ(aside.from, target) << c.what;
+            EXPECT_EQ(aside.to, aside.from + ".unfinished-start") << c.what;
+            again.DeleteApplication("Orvendal");
+            again.SaveSetting("Orvendal", "Prog", "Launch", "");
+            EXPECT_EQ(again.FlushSettings(Retell::Yes), "") << c.what;
+            EXPECT_EQ(fs::is_symlink(file), c.link != nullptr) << c.what;
+            EXPECT_TRUE(fs::is_regular_file(base / c.target)) << c.what;
+            EXPECT_TRUE(fs::is_regular_file(aside.to)) << c.what;
+            QtPlatform third(config.string());
+            EXPECT_EQ(third.GetSetting("Orvendal", "Item", "Step", "-"), "-") << c.what;
+            EXPECT_EQ(third.GetSetting("Orvendal", "Prog", "Launch", "-"), "") << c.what;
         }
     }
     std::error_code ec;

@@ -219,11 +219,11 @@ std::string CopyLocToolText(const std::string& fullName, int32_t n) {
     return "Copy locale settings from \"" + fullName + "\" to " + UserLocaleTitle(n);
 }
 
-std::string BoundedLocaleName(const std::string& name) {
+std::string BoundedLocaleName(const std::string& name, int32_t most) {
     int32_t chars = 0;
     for (size_t i = 0; i < name.size(); ++i) {
         // A character starts at every byte that is not a UTF-8 continuation byte.
-        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && ++chars > kMaxLocaleNameChars)
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && ++chars > most)
             return name.substr(0, i);
     }
     return name;

@@ -130,11 +130,12 @@ std::string SaveChangesText(int32_t n, const std::string& name);
 std::string CopyLocCaption(const std::string& fullName, int32_t n);
 std::string CopyLocToolText(const std::string& fullName, int32_t n);
 
-// The longest locale name, in characters. A name heads messages, menu items and the locale
-// window's caption; a longer one would stretch them past the screen.
+// The longest locale name that can be typed, in characters. A name heads messages, menu items and
+// the locale window's caption; a longer one would stretch them past the screen. A stored name is
+// kept whole, whatever its length, and shown elided where it does not fit.
 inline constexpr int32_t kMaxLocaleNameChars = 100;
-// Name cut to at most kMaxLocaleNameChars characters (UTF-8; never inside a character).
-std::string BoundedLocaleName(const std::string& name);
+// Name cut to at most Most characters (UTF-8; never inside a character).
+std::string BoundedLocaleName(const std::string& name, int32_t most = kMaxLocaleNameChars);
 // What the user is told when a typed or pasted name was cut.
 std::string LocaleNameCutText();
 

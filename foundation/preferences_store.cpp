@@ -337,7 +337,32 @@ void WarnIfAny(const char* title, const std::string& text) {
 }
 }  // namespace
 
-void WriteSettingsStore() { WarnIfAny("Preferences Not Saved", platform().FlushSettings()); }
+void WriteSettingsStore(Retell retell) { WarnIfAny("Preferences Not Saved", platform().FlushSettings(retell)); }
+
+void ResetAllPreferences() {
+    std::string text;
+    for (const char* app : {kPrefsApp, kLocalesApp}) {
+        const SettingsAside aside = platform().SetSettingsFileAside(app, AsideReason::Unreadable);
+        if (aside.from.empty()) continue;
+        if (!text.empty()) text += "\n\n";
+        text += "The preferences file\n" + aside.from + "\ncould not be read, ";
+        if (aside.problem.empty())
+            text += "so it has been moved aside to\n" + aside.to + "\nand the defaults are saved in its place.";
+        else
+            text += "and it could not be moved aside (" + aside.problem + "), so it is kept as it is.";
+    }
+    DeleteAllPrefs();
+    WriteSettingsStore();
+    WarnIfAny("Preferences", text);
+}
+
+std::string SetPrefsAsideAfterUnfinishedStart() {
+    const SettingsAside aside = platform().SetSettingsFileAside(kPrefsApp, AsideReason::UnfinishedStart);
+    if (aside.from.empty()) return {};
+    if (!aside.problem.empty())
+        return "The preferences file\n" + aside.from + "\ncould not be kept aside (" + aside.problem + ").";
+    return "The preferences as they were are kept in\n" + aside.to;
+}
 
 void TellSettingsWarning() {
     // Both files are read now, so that a problem with either is told here, once, at the start

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace orv {
 
 inline constexpr const char* kPrefsApp = "Orvendal";
@@ -95,8 +97,17 @@ int32_t KeptColor(const std::string& key, int32_t def = 0);
 void DeleteAllPrefs();
 
 // Writes the settings store now (the stored values are written once, here, not key by key); a
-// store that cannot be written is reported in a message box, never lost in silence.
-void WriteSettingsStore();
+// store that cannot be written is reported in a message box, never lost in silence: at every save
+// the user asks for, and by the program's own marks in the store (Retell::No) only when it was not
+// said yet this session.
+void WriteSettingsStore(Retell retell = Retell::Yes);
+// Reset All Preferences: erases the application "Orvendal" and writes the store. It is also the
+// way out of a settings file that could not be read: each such file is first moved aside under a
+// name that says so, and once the defaults are saved in its place the user is told where it went.
+void ResetAllPreferences();
+// Keeps the preferences file of a start that did not finish aside before start-up resets the
+// preferences; what the message of the reset adds about where it went ("" when there was no file).
+std::string SetPrefsAsideAfterUnfinishedStart();
 // Reads both settings files and tells the user, once, that one was not usable and the defaults
 // of what it holds apply (it is not saved over).
 void TellSettingsWarning();

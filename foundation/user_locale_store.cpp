@@ -4,14 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/locale_entry.h"
 #include "foundation/preferences_store.h"
 
 namespace orv {
 
 Location ReadUserLocale(int n) {
     const std::string s = "User " + std::to_string(n);
-    const std::string name = BoundedLocaleName(GetTextSetting(kLocalesApp, s, "Name", s));
+    // The name is read whole: the longest name is a bound on typing, and a name stored longer
+    // (an older file, one edited by hand) is the user's all the same.
+    const std::string name = GetTextSetting(kLocalesApp, s, "Name", s);
     const auto number = [&s](const char* key, double low, double high) {
         const double v = GetDoubleSetting(kLocalesApp, s, key, 0);
         return std::isfinite(v) && v >= low && v <= high ? v : 0.0;

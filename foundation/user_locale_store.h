@@ -6,9 +6,8 @@
 
 namespace orv {
 
-// User-defined locale N (1 to 30) from the store: its name cut to the longest a locale name may
-// be, each number that is not finite or lies outside its range read as 0, the flags read as
-// flags. Its short name is "User " and N; it is outside Israel unless its name names Israel.
+// User-defined locale N (1 to 30) from the store: its name whole, each number that is not finite
+// or lies outside its range read as 0, the flags read as flags. Its short name is "User " and N; it is outside Israel unless its name names Israel.
 Location ReadUserLocale(int n);
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 
 #include "astro/apparent_time.h"
 #include "astro/astro_state.h"
+#include "astro/equinox_file.h"
 #include "astro/seasons.h"
 #include "astro/solar.h"
 #include "foundation/day_numbering.h"
@@ -36,6 +37,15 @@ constexpr Season kSeasons[] = {{180, 7, "brown", "Southward Equinox", -1},
                                {270, 10, "blue", "South Solstice", -1},
                                {0, 1, "green", "Northward Equinox", 0},
                                {90, 4, "red", "North Solstice", 0}};
+
+// Whether the data file gave the seasons of Year: it holds a usable record of that year, or the
+// year lies beyond the file's years, which makes them never. A file whose header is sound holds
+// no usable record of a year whose moments are not numbers inside it; they were computed.
+bool SeasonsFromDataFile(int32_t year) {
+    if (EqSolstFile <= 0) return false;
+    if (year < EqSolstHeader.field[0] || year > EqSolstHeader.field[1]) return true;
+    return ReadEquinoxRecord(year);
+}
 
 // The markup of one kind of file; empty in text files.
 struct Tokens {
@@ -132,9 +142,10 @@ void TekufotWriter::WriteSeason(int32_t year, const Season& s) {
                     Head("Moment", panel_.dayTip) + t_.hsep + Text("Gregorian Date") + t_.hsep + Head("Time", label_) +
                     t_.hsep + Text("Julian Date") + t_.hsep + Text("Hebrew Date") + t_.trEnd);
 
-    // The first row reads the data file when there is one (opening it on the first look).
+    // The first row reads the data file when there is one (opening it on the first look), and
+    // names it only when the moment came from it.
     const double fromFile = SolexEquinoxSolstice(gregorianYear, s.angle);
-    if (EqSolstFile > 0)
+    if (SeasonsFromDataFile(gregorianYear))
         WriteMethod("SOLEX 9.1", fromFile);
     else
         WriteMethod("Short VSOP87", SolarLongitudeAfter(m - 30, s.angle));

@@ -35,7 +35,8 @@ public:
                                                                    const std::string&) override {
         return {};
     }
-    std::string FlushSettings() override { return {}; }
+    std::string FlushSettings(Retell) override { return {}; }
+    SettingsAside SetSettingsFileAside(const std::string&, AsideReason) override { return {}; }
     std::string TakeSettingsWarning() override { return {}; }
     void ClearClipboard() override {}
     bool SetClipboardText(const std::string&) override { return false; }

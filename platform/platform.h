@@ -46,6 +46,22 @@ struct SaveAsAnswer {
     int filterIndex = 0;
 };
 
+// Whether a flush of the settings names again a file it could not write that was already named
+// this session (at the start, or by an earlier flush): every save the user asks for does; the
+// program's own marks in the store (the start-up marker) do not.
+enum class Retell { No, Yes };
+
+// Why a settings file is moved aside; its new name says so.
+enum class AsideReason { Unreadable, UnfinishedStart };
+
+// What became of a settings file moved aside: From, the file, is now To. Both empty when there was
+// nothing to move; Problem says why a file that was there could not be moved.
+struct SettingsAside {
+    std::string from;
+    std::string to;
+    std::string problem;
+};
+
 // Local date and time of the system clock.
 struct LocalDateTime {
     int year = 2001, month = 1, day = 1;
@@ -75,10 +91,17 @@ public:
     virtual std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app,
                                                                            const std::string& section) = 0;
     // The calls above work on the store as read once; this writes what changed since the last
-    // call, each application's file once. Returns what could not be written ("" when all was);
-    // a file that cannot be written is named once a session, at the first failure or already
-    // in the start's warning, and its changes are kept for the next try.
-    virtual std::string FlushSettings() = 0;
+    // call, each application's file once. Returns what could not be written ("" when all was),
+    // each file named with why; its changes are kept for the next try. A file that was not read
+    // (the start's warning said why) is never saved over. With Retell::No a file already named
+    // this session is not named again.
+    virtual std::string FlushSettings(Retell retell) = 0;
+    // Moves the file of App aside in its folder, under its name with the reason added
+    // ("Orvendal.ini.unreadable"), never over another file; the next flush writes the store's
+    // values in its place. Unreadable moves only a file that was not read (Reset All Preferences
+    // is the way out of it); UnfinishedStart a file that was read (the preferences of a start
+    // that did not finish are reset, and kept aside).
+    virtual SettingsAside SetSettingsFileAside(const std::string& app, AsideReason reason) = 0;
     // Once after the store was first read: why a stored file was not used ("" when all were).
     virtual std::string TakeSettingsWarning() = 0;
 

@@ -230,14 +230,18 @@ private:
 };
 
 // An empty start-up marker means the last start never finished, so its preferences are suspect:
-// they are erased, and the user is told why rather than finding them gone.
+// they are erased, and the user is told why rather than finding them gone. The file that held
+// them is kept aside first, and the message says where: a start that failed for another reason
+// (a logout, a power cut) loses nothing the user set.
 void RepairUnfinishedStart() {
     if (!platform().GetSetting(kApp, "Prog", "Launch", "OK").empty()) return;
+    const std::string kept = SetPrefsAsideAfterUnfinishedStart();
     DeleteAllPrefs();
     MessageRequest m;
     m.title = "Preferences";
     m.text = "The last start of Orvendal did not finish, so the saved preferences have been reset to their "
              "defaults (the user-defined locales are kept).";
+    if (!kept.empty()) m.text += "\n\n" + kept;
     m.icon = MsgIcon::Exclamation;
     platform().MessageBox(m);
 }
@@ -268,7 +272,7 @@ void TimeAstro::Form_Load() {
     } drawnWhenDone{mdi_};
     mdi_->setUpdatesEnabled(false);
     platform().SaveSetting(kApp, "Prog", "Launch", "");
-    WriteSettingsStore();
+    WriteSettingsStore(Retell::No);
     StartupFailures failures;
     failures.Attempt("the time panel", [&] {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -342,7 +346,7 @@ void TimeAstro::Form_Load() {
         failures.Tell();
     } else {
         platform().SaveSetting(kApp, "Prog", "Launch", "OK");
-        WriteSettingsStore();
+        WriteSettingsStore(Retell::No);
     }
     drawnWhenDone.Now();
     mdi_->ShowAbout(false);
@@ -395,15 +399,15 @@ void OrvendalMDI::MenuExit_Click() {
 void OrvendalMDI::QuitWithoutSavePrefs_Click() { EndProgram(); }
 
 void OrvendalMDI::ResetPrefsAndQuit_Click() {
-    DeleteAllPrefs();
-    WriteSettingsStore();
+    // Also the way out of a settings file that could not be read: it goes aside, the defaults take its place.
+    ResetAllPreferences();
     EndProgram();
 }
 
 void OrvendalMDI::ResetColorsAndQuit_Click() {
     if (Windows().timeAstro) Windows().timeAstro->Form_Unload(0);
     platform().DeleteSection(kApp, "Color");
-    WriteSettingsStore();
+    WriteSettingsStore(Retell::No);  // what the save just before could not write was said
     EndProgram();
 }
 

@@ -39,6 +39,13 @@ constexpr const char* kStepTip = "Change using  +/-  or  up/down arrow  or  up/d
 constexpr const char* kSecondsTip = "Change using  +/-  or up/down arrow/page  keys, Shift for tenths";
 constexpr const char* kFlagTip = "Set this if locale doesn't use DST or Orvendal has wrong start/end dates";
 
+// A stored locale name as a menu item or a caption shows it: whole up to the longest name that can
+// be typed; a longer one (kept whole in the store) cut a character short of that, ended with "…".
+std::string ElidedLocaleName(const std::string& name) {
+    if (BoundedLocaleName(name) == name) return name;
+    return BoundedLocaleName(name, kMaxLocaleNameChars - 1) + "\xE2\x80\xA6";
+}
+
 // The answers of isDirty, as the message box's buttons number them.
 constexpr int16_t kNothingEdited = 1;
 constexpr int16_t kAnswerYes = 6;
@@ -301,8 +308,14 @@ void User::BuildControls() {
 }
 
 void User::LocName_Edited() {
+    // A stored name longer than the longest that can be typed can still be mended: typing may take
+    // the name as far as the stored one, never further.
+    int32_t most = kMaxLocaleNameChars;
+    if (UserLocNumber >= 1 && UserLocNumber <= kUserLocaleCount)
+        most = std::max<int32_t>(most, static_cast<int32_t>(
+                                           Q(UserLocales[static_cast<size_t>(UserLocNumber)].FullName).toUcs4().size()));
     const std::string typed = S(locName_->text());
-    const std::string bounded = BoundedLocaleName(typed);
+    const std::string bounded = BoundedLocaleName(typed, most);
     if (bounded == typed) return;
     const int cursor = std::min(locName_->cursorPosition(), static_cast<int>(Q(bounded).size()));
     locName_->setText(Q(bounded));
@@ -397,7 +410,7 @@ void User::UpdateButtons() {
 
 void User::SetCopyLocToolText() {
     copyLoc_->setToolTip(Q(CopyLocToolText(CurrentLocation.FullName, UserLocNumber)));
-    copyLoc_->setText(Q(CopyLocCaption(CurrentLocation.FullName, UserLocNumber)));
+    copyLoc_->setText(Q(CopyLocCaption(ElidedLocaleName(CurrentLocation.FullName), UserLocNumber)));
 }
 
 // ---- Storing -----------------------------------------------------------------------------------
@@ -748,7 +761,7 @@ void OrvendalMDI::SetUserLoc_Click() {
 
 void OrvendalMDI::SetUserLocCaption(int index, const std::string& name) {
     QAction* item = UserLocItem(index);
-    if (item) item->setText(Q(name).replace('&', "&&"));
+    if (item) item->setText(Q(ElidedLocaleName(name)).replace('&', "&&"));
 }
 
 }  // namespace orv

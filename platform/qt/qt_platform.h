@@ -28,6 +28,8 @@ public:
     static constexpr long long kMaxSettingsBytes = 1 << 20;
     // How many times a settings file was written.
     int settingsFileWrites() const { return settingsFileWrites_; }
+    // How long a save waits for another copy of the program saving the same file.
+    static constexpr int kSettingsLockWaitMs = 10000;
 
     MsgAnswer MessageBox(const MessageRequest& request) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
@@ -43,7 +45,8 @@ public:
     void DeleteApplication(const std::string& app) override;
     std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app,
                                                                    const std::string& section) override;
-    std::string FlushSettings() override;
+    std::string FlushSettings(Retell retell) override;
+    SettingsAside SetSettingsFileAside(const std::string& app, AsideReason reason) override;
     std::string TakeSettingsWarning() override;
 
     void ClearClipboard() override;
@@ -69,6 +72,8 @@ private:
         std::map<std::string, std::map<std::string, std::string>> sections;
         bool changed = false;
         bool unread = false;  // a file stands there that could not be read: never saved over
+        std::string unreadWhy;  // why not, as "is not a regular file but a folder"
+        std::string movedTarget;  // the file a link leads to, moved aside: written again in its place
     };
     StoredApp& Stored(const std::string& app);
     // Tells the user that What (the file, the address) at Target could not be opened, and Why.

@@ -75,11 +75,27 @@ void ScriptedPlatform::DeleteApplication(const std::string& app) {
     if (settings.erase(app) > 0) unwrittenApps.insert(app);
 }
 
-std::string ScriptedPlatform::FlushSettings() {
-    if (!flushFailure.empty()) return flushFailure;
+std::string ScriptedPlatform::FlushSettings(Retell retell) {
+    if (!flushFailure.empty()) {
+        const bool say = retell == Retell::Yes || !flushFailureSaid;
+        flushFailureSaid = true;
+        return say ? flushFailure : std::string();
+    }
     settingsWrites += static_cast<int>(unwrittenApps.size());
     unwrittenApps.clear();
     return {};
+}
+
+SettingsAside ScriptedPlatform::SetSettingsFileAside(const std::string& app, AsideReason reason) {
+    const bool unread = unreadApps.count(app) > 0;
+    if (reason == AsideReason::Unreadable ? !unread : unread || !settings.count(app)) return {};
+    SettingsAside aside;
+    aside.from = "/scripted/" + app + ".ini";
+    aside.to = aside.from + (reason == AsideReason::Unreadable ? ".unreadable" : ".unfinished-start");
+    setAside[aside.to] = settings[app];
+    unreadApps.erase(app);
+    unwrittenApps.insert(app);
+    return aside;
 }
 
 std::string ScriptedPlatform::TakeSettingsWarning() {

@@ -59,7 +59,13 @@ public:
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> settings;
     int settingsSaves = 0;       // SaveSetting calls
     int settingsWrites = 0;      // flushes that had changes to write (a file write each, per application)
+    bool flushFailureSaid = false;
     std::string flushFailure;    // when set, FlushSettings fails with this text and keeps the changes
+                                 // (said again only with Retell::Yes, as the desktop's store does)
+    // Applications whose file counts as not read: SetSettingsFileAside(Unreadable) moves it.
+    std::set<std::string> unreadApps;
+    // Files moved aside: the name each went to, with the values it held.
+    std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> setAside;
     std::string settingsWarning; // handed out once by TakeSettingsWarning
     std::set<std::string> unwrittenApps;  // applications changed since the last flush
 
@@ -77,7 +83,8 @@ public:
     void DeleteApplication(const std::string& app) override;
     std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app,
                                                                    const std::string& section) override;
-    std::string FlushSettings() override;
+    std::string FlushSettings(Retell retell) override;
+    SettingsAside SetSettingsFileAside(const std::string& app, AsideReason reason) override;
     std::string TakeSettingsWarning() override;
 
     void ClearClipboard() override { clipboard.clear(); }

@@ -29,7 +29,7 @@ TEST(UserLocaleStoreTest, EveryStoredValueIsTakenOnlyWithinItsRange) {
     EXPECT_DOUBLE_EQ(haifa.Longitude, 34.98);
     EXPECT_TRUE(haifa.NoDST);
     const Location odd = ReadUserLocale(2);
-    EXPECT_EQ(odd.FullName, std::string(kMaxLocaleNameChars, 'W'));
+    EXPECT_EQ(odd.FullName, std::string(32767, 'W'));  // whole: the longest name bounds typing only
     EXPECT_EQ(odd.Latitude, 0);
     EXPECT_EQ(odd.Longitude, 0);
     EXPECT_EQ(odd.Elevation, 0);

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         for (int n = 1; n <= kUserLocaleCount; ++n) {
             const Location loc = ReadUserLocale(n);
-            if (BoundedLocaleName(loc.FullName) != loc.FullName) fuzz::Finding("a locale name past the longest");
+            const std::string stored = GetTextSetting(kLocalesApp, "User " + std::to_string(n), "Name", "");
+            if (!stored.empty() && loc.FullName != stored) fuzz::Finding("a locale name not read whole");
             if (!std::isfinite(loc.Latitude) || std::fabs(loc.Latitude) > 90 || !std::isfinite(loc.Longitude) ||
                 std::fabs(loc.Longitude) > 360 || !std::isfinite(loc.Zone) || !std::isfinite(loc.Elevation))
                 fuzz::Finding("a user-defined locale out of range: %d", n);
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (c != '\t' && (c < 0x20 || c > 0x7e)) c = '?';
         store.SaveSetting(kLocalesApp, "User 3", "Name", name);
         if (size % 3 == 0) store.DeleteSection(kPrefsApp, "Color");
-        store.FlushSettings();
+        store.FlushSettings(Retell::Yes);
 
         QtPlatform again(folder);
         for (const auto& [app, section] : Sections()) {

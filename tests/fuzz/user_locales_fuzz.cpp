@@ -2,7 +2,7 @@
 // "Orvendal-UDLs.ini", written to disk and read by the program's own settings store as a start
 // reads it; the thirty locales, the chosen locale's number and the yerm era path are read as the
 // preference loader reads them. A finding: a crash, a sanitizer report, or a locale the dialog and
-// the calendars could not take (a name past the longest, a number out of its range or not finite).
+// the calendars could not take (a name not read whole, a number out of its range or not finite).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetPlatform(&store);
     for (int n = 1; n <= kUserLocaleCount; ++n) {
         const Location loc = ReadUserLocale(n);
-        if (loc.FullName.empty() || BoundedLocaleName(loc.FullName) != loc.FullName) Finding(n, "its name");
+        const std::string stored = GetTextSetting(kLocalesApp, "User " + std::to_string(n), "Name", "");
+        if (loc.FullName != (stored.empty() ? "User " + std::to_string(n) : stored)) Finding(n, "its name, not read whole");
         if (loc.ShortName != "User " + std::to_string(n)) Finding(n, "its short name");
         if (!(std::fabs(loc.Latitude) <= 90) || !(std::fabs(loc.Longitude) <= 360)) Finding(n, "its coordinates");
         if (!(std::fabs(loc.Zone) <= 24) || !std::isfinite(loc.Elevation)) Finding(n, "its zone or elevation");

@@ -63,9 +63,9 @@ TEST_F(QtSettingsStoreTest, ValuesAreWrittenOncePerApplicationAndReadBack) {
         for (int i = 0; i < 300; ++i) p.SaveSetting("Orvendal", "Item", "Step", std::to_string(i % 6 + 1));
         for (const Case& c : cases) p.SaveSetting(c.app, c.section, c.key, c.value);
         EXPECT_FALSE(fs::exists(File("Orvendal")));  // nothing written key by key
-        EXPECT_EQ(p.FlushSettings(), "");
+        EXPECT_EQ(p.FlushSettings(Retell::Yes), "");
         EXPECT_EQ(p.settingsFileWrites(), 2);
-        EXPECT_EQ(p.FlushSettings(), "");  // nothing changed since
+        EXPECT_EQ(p.FlushSettings(Retell::Yes), "");  // nothing changed since
         EXPECT_EQ(p.settingsFileWrites(), 2);
     }
     QtPlatform again(folder_.string());
@@ -74,9 +74,11 @@ TEST_F(QtSettingsStoreTest, ValuesAreWrittenOncePerApplicationAndReadBack) {
     EXPECT_EQ(again.TakeSettingsWarning(), "");
 }
 
-// Whatever stands in place of either settings file and cannot be read is said once and never
-// saved over: it may hold the user's settings (thirty locales) all the same.
-TEST_F(QtSettingsStoreTest, APipeAHugeFileOrAFolderIsNotReadAndNotSavedOver) {
+// Whatever stands in place of either settings file and cannot be read is said at the start and
+// never saved over: it may hold the user's settings (thirty locales) all the same. Every save the
+// user asks for says so again, with the way out: Reset All Preferences moves it aside, and the
+// defaults are written in its place.
+TEST_F(QtSettingsStoreTest, APipeAHugeFileOrAFolderIsToldAtEverySaveAndMovedAsideOnlyByReset) {
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> make;
@@ -93,7 +95,9 @@ TEST_F(QtSettingsStoreTest, APipeAHugeFileOrAFolderIsNotReadAndNotSavedOver) {
     for (const char* app : {"Orvendal", "Orvendal-UDLs"}) {
         for (const Case& c : cases) {
             const std::string what = std::string(app) + ", " + c.what;
+            const fs::path aside = File(app).string() + ".unreadable";
             fs::remove_all(File(app));
+            fs::remove_all(aside);
             c.make(File(app));
             const auto before = fs::status(File(app)).type();
             const auto size = fs::is_regular_file(File(app)) ? fs::file_size(File(app)) : 0;
@@ -105,12 +109,35 @@ TEST_F(QtSettingsStoreTest, APipeAHugeFileOrAFolderIsNotReadAndNotSavedOver) {
             EXPECT_NE(warning.find("cannot be saved"), std::string::npos) << what;
             EXPECT_EQ(p.TakeSettingsWarning(), "") << what;  // said once
             p.SaveSetting(app, "User 1", "Name", "Paris");
-            p.DeleteApplication(app);
-            EXPECT_EQ(p.FlushSettings(), "") << what;  // not said again
+            p.DeleteApplication(app);  // as the reset of a first start does: the file stays
+            EXPECT_EQ(p.FlushSettings(Retell::No), "") << what;  // the start-up marker: said at the start
+            const std::string said = p.FlushSettings(Retell::Yes);
+            EXPECT_NE(said.find("could not be saved"), std::string::npos) << what;
+            EXPECT_NE(said.find(File(app).string()), std::string::npos) << what;
+            EXPECT_NE(said.find(c.said), std::string::npos) << what;
+            EXPECT_NE(said.find("Reset All Preferences"), std::string::npos) << what;
+            EXPECT_EQ(p.FlushSettings(Retell::Yes), said) << what;  // at every save
             EXPECT_EQ(fs::status(File(app)).type(), before) << what;
             if (size > 0) {
                 EXPECT_EQ(fs::file_size(File(app)), size) << what;
             }
+            // Only a file that was not read is moved aside, and only by the reset of such a file.
+            const char* other = std::string(app) == "Orvendal" ? "Orvendal-UDLs" : "Orvendal";
+            EXPECT_EQ(p.SetSettingsFileAside(other, AsideReason::Unreadable).from, "") << what;
+            EXPECT_EQ(p.SetSettingsFileAside(app, AsideReason::UnfinishedStart).from, "") << what;
+            const SettingsAside moved = p.SetSettingsFileAside(app, AsideReason::Unreadable);
+            EXPECT_EQ(moved.from, File(app).string()) << what;
+            EXPECT_EQ(moved.to, aside.string()) << what;
+            EXPECT_EQ(moved.problem, "") << what;
+            EXPECT_EQ(fs::status(aside).type(), before) << what;
+            if (size > 0) {
+                EXPECT_EQ(fs::file_size(aside), size) << what;
+            }
+            EXPECT_EQ(p.FlushSettings(Retell::Yes), "") << what;
+            EXPECT_TRUE(fs::is_regular_file(File(app))) << what;
+            QtPlatform again(folder_.string());
+            EXPECT_EQ(again.GetSetting(app, "User 1", "Name", "default"), "default") << what;
+            EXPECT_EQ(again.TakeSettingsWarning(), "") << what;
         }
     }
 }
@@ -120,7 +147,7 @@ TEST_F(QtSettingsStoreTest, AStoreThatCannotBeWrittenSaysSo) {
     std::ofstream(blocked) << "a file where the settings folder should be";
     QtPlatform p(blocked.string());
     p.SaveSetting("Orvendal", "Item", "Step", "2");
-    const std::string problem = p.FlushSettings();
+    const std::string problem = p.FlushSettings(Retell::Yes);
     EXPECT_NE(problem.find("could not be saved"), std::string::npos);
     EXPECT_EQ(p.GetSetting("Orvendal", "Item", "Step", "-"), "2");  // kept for another try
 }
@@ -152,7 +179,7 @@ TEST_F(QtSettingsStoreTest, AHandEditedFileThatCannotBeWrittenBackIsReplacedBySa
                 // file by its size and time, and two saves within one clock tick keep the time.
                 p.SaveSetting("Orvendal", "Item", "RD", std::string(static_cast<size_t>(save), '9') + ".5");
                 p.SaveSetting("Orvendal", "Item", "Step", "4");
-                EXPECT_EQ(p.FlushSettings(), "") << what << ", save " << save;
+                EXPECT_EQ(p.FlushSettings(Retell::Yes), "") << what << ", save " << save;
                 EXPECT_EQ(p.TakeSettingsWarning(), "") << what;
             }
             QtPlatform again(folder_.string());
@@ -178,9 +205,17 @@ TEST_F(QtSettingsStoreTest, AnUnreadableFileIsSaidToBeUnreadAtTheStart) {
         const std::string warning = p.TakeSettingsWarning();
         if (warning.find(File("Orvendal").string()) == std::string::npos) return 2;
         if (warning.find("cannot be read") == std::string::npos) return 3;
-        // The warning said that it cannot be saved either; a save does not say so again.
+        // The warning said that it cannot be saved either: the start-up marker does not say so
+        // again, a save the user asks for does.
         p.SaveSetting("Orvendal", "Item", "Step", "5");
-        if (p.FlushSettings() != "") return 4;
+        if (p.FlushSettings(Retell::No) != "") return 4;
+        if (p.FlushSettings(Retell::Yes).find("cannot be read, so it was not read") == std::string::npos) return 5;
+        // Reset All moves it aside (its folder can be written) and writes the defaults.
+        if (p.SetSettingsFileAside("Orvendal", AsideReason::Unreadable).to != File("Orvendal").string() + ".unreadable")
+            return 6;
+        if (p.FlushSettings(Retell::Yes) != "") return 7;
+        QtPlatform again(folder_.string());
+        if (again.GetSetting("Orvendal", "Item", "Step", "-") != "5" || !again.TakeSettingsWarning().empty()) return 8;
         return 0;
     };
     if (::geteuid() != 0) {
@@ -226,10 +261,17 @@ std::vector<std::string> PreferenceBoxesOfASession(const std::string& folder) {
     return said;
 }
 
-TEST_F(QtSettingsStoreTest, AFolderInPlaceOfTheSettingsFileIsSaidOnceASession) {
+// Said at the start (once, however often the start-up marker is stored) and at the save.
+TEST_F(QtSettingsStoreTest, AFolderInPlaceOfTheSettingsFileIsSaidAtTheStartAndAtTheSave) {
     fs::create_directories(File("Orvendal") / "x");
     const auto boxes = PreferenceBoxesOfASession(folder_.string());
-    EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0].rfind("Preferences: The preferences file\n" + File("Orvendal").string(), 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[1].rfind("Preferences Not Saved: The preferences could not be saved to\n" +
+                                 File("Orvendal").string() + "\n(it is not a regular file but a folder",
+                             0),
+              0u)
+        << boxes[1];
     EXPECT_TRUE(fs::is_directory(File("Orvendal")));
 }
 
@@ -239,9 +281,11 @@ class QtStoreRecordingBoxes final : public Platform {
 public:
     explicit QtStoreRecordingBoxes(const std::string& folder) : qt_(folder) {}
     std::vector<MessageRequest> said;
+    std::vector<bool> fileInPlace;  // at each message: whether a regular file stands in place of Orvendal.ini
 
     MsgAnswer MessageBox(const MessageRequest& r) override {
         said.push_back(r);
+        fileInPlace.push_back(std::filesystem::is_regular_file(qt_.SettingsPath("Orvendal")));
         if (r.defaultButton) return *r.defaultButton;
         return r.buttons == MsgButtons::OK ? MsgAnswer::OK : r.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
     }
@@ -263,7 +307,10 @@ public:
                                                                    const std::string& s) override {
         return qt_.GetAllSettings(a, s);
     }
-    std::string FlushSettings() override { return qt_.FlushSettings(); }
+    std::string FlushSettings(Retell r) override { return qt_.FlushSettings(r); }
+    SettingsAside SetSettingsFileAside(const std::string& a, AsideReason r) override {
+        return qt_.SetSettingsFileAside(a, r);
+    }
     std::string TakeSettingsWarning() override { return qt_.TakeSettingsWarning(); }
     void ClearClipboard() override {}
     bool SetClipboardText(const std::string&) override { return true; }
@@ -282,35 +329,104 @@ private:
     QtPlatform qt_;
 };
 
+// The messages whose title begins with "Preferences" of one session of the program over the
+// desktop's store in Folder, from its start to Quit (one of the Quit items' handlers).
+std::vector<std::string> PreferencesToldInASession(const std::string& folder, void (OrvendalMDI::*quit)(),
+                                                   bool inPlaceAtTheLast = false) {
+    QtStoreRecordingBoxes store(folder);
+    SetPlatform(&store);
+    {
+        Application app;
+        app.Start();
+        (Windows().mdi->*quit)();
+    }
+    SetPlatform(nullptr);
+    ResetSharedState();
+    std::vector<std::string> told;
+    for (size_t i = 0; i < store.said.size(); ++i)
+        if (store.said[i].title.rfind("Preferences", 0) == 0)
+            told.push_back(store.said[i].title + ": " + store.said[i].text +
+                           (inPlaceAtTheLast && i + 1 == store.said.size() && store.fileInPlace[i] ? " [in place]" : ""));
+    return told;
+}
+
 // The user-defined locales' file that cannot be read (here one too large to be read) is told at
-// the start like the other file, in the same one notice, and a session that saves its preferences
-// leaves it as it was. (Each kind of file that is not read: APipeAHugeFileOrAFolderIsNotReadAndNotSavedOver.)
+// the start like the other file, and at the save, which leaves it as it was. (Each kind of file that is not read: APipeAHugeFileOrAFolderIsNotReadAndNotSavedOver.)
 TEST_F(QtSettingsStoreTest, AnUnreadableLocalesFileIsToldAtTheStartAndKept) {
     {
         std::ofstream out(File("Orvendal-UDLs"));
         out << "[User%201]\nName=Home\n[Padding]\nX=" << std::string(2 << 20, 'x') << "\n";
     }
     const auto size = fs::file_size(File("Orvendal-UDLs"));
-    QtStoreRecordingBoxes store(folder_.string());
-    SetPlatform(&store);
-    {
-        Application app;
-        app.Start();
-        Windows().mdi->MenuExit_Click();
-    }
-    SetPlatform(nullptr);
-    ResetSharedState();
-    std::vector<std::string> told;
-    for (const MessageRequest& m : store.said)
-        if (m.title.rfind("Preferences", 0) == 0) told.push_back(m.title + ": " + m.text);
-    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    const std::vector<std::string> told = PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click);
+    ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(told);
     EXPECT_NE(told[0].find(File("Orvendal-UDLs").string()), std::string::npos) << told[0];
+    EXPECT_EQ(told[1].rfind("Preferences Not Saved: The preferences could not be saved to\n" +
+                                File("Orvendal-UDLs").string(),
+                            0),
+              0u)
+        << told[1];
     EXPECT_EQ(fs::file_size(File("Orvendal-UDLs")), size);
     EXPECT_TRUE(fs::is_regular_file(File("Orvendal")));  // the other file is saved
 }
 
+// Quit, but Reset All Preferences is the way out of a settings file that cannot be read: it is
+// moved aside under a name that says so, the message says where, and the defaults take its place;
+// the next session starts without a word.
+TEST_F(QtSettingsStoreTest, ResetAllMovesAnUnreadableFileAsideAndSaysWhere) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"2 MB", [](const fs::path& p) { std::ofstream(p) << "[Item]\nStep=2\nX=" << std::string(2 << 20, '7') << "\n"; }},
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "x"); }},
+    };
+    for (const char* app : {"Orvendal", "Orvendal-UDLs"}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(app) + ", " + c.what;
+            for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+            c.make(File(app));
+            const auto kind = fs::status(File(app)).type();
+            const fs::path aside = File(app).string() + ".unreadable";
+            const auto told = PreferencesToldInASession(folder_.string(), &OrvendalMDI::ResetPrefsAndQuit_Click, true);
+            ASSERT_EQ(told.size(), 2u) << what << ::testing::PrintToString(told);
+            EXPECT_EQ(told[0].rfind("Preferences: The preferences file\n" + File(app).string(), 0), 0u) << told[0];
+            EXPECT_EQ(told[1], "Preferences: The preferences file\n" + File(app).string() +
+                                   "\ncould not be read, so it has been moved aside to\n" + aside.string() +
+                                   "\nand the defaults are saved in its place. [in place]")  // saved before it is said
+                << what;
+            EXPECT_EQ(fs::status(aside).type(), kind) << what;
+            EXPECT_TRUE(fs::is_regular_file(File(app))) << what;
+            EXPECT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty()) << what;
+            EXPECT_EQ(fs::status(aside).type(), kind) << what;
+        }
+    }
+}
+
+// A start that did not finish resets the preferences; the file that held them is kept aside, and
+// the message says where.
+TEST_F(QtSettingsStoreTest, AnUnfinishedStartKeepsThePreferencesFileAside) {
+    const std::string before = "[Prog]\nLaunch=\n\n[Item]\nStep=2\n";
+    std::ofstream(File("Orvendal")) << before;
+    const fs::path aside = File("Orvendal").string() + ".unfinished-start";
+    const auto told = PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click);
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_EQ(told[0].rfind("Preferences: The last start of Orvendal did not finish", 0), 0u) << told[0];
+    EXPECT_NE(told[0].find("\n\nThe preferences as they were are kept in\n" + aside.string()), std::string::npos)
+        << told[0];
+    std::ifstream kept(aside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), before);
+    QtPlatform after(folder_.string());
+    EXPECT_EQ(after.GetSetting("Orvendal", "Item", "Step", "-"), "1");
+    EXPECT_EQ(after.GetSetting("Orvendal", "Prog", "Launch", "-"), "OK");
+}
+
 // A save killed half-way leaves its new file, the settings writer's lock and temporary file
-// beside the settings file; the next start removes those of a process that has ended, and only those.
+// beside the settings file; the next start removes them while no copy of the program holds the
+// settings lock, whatever process id their names carry (a live one too: ids repeat across
+// sandboxes), and only files of the form a save writes: never a link, a folder or another name.
 TEST_F(QtSettingsStoreTest, TheNextStartRemovesWhatAKilledSaveLeft) {
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
@@ -318,13 +434,17 @@ TEST_F(QtSettingsStoreTest, TheNextStartRemovesWhatAKilledSaveLeft) {
     ::waitpid(child, nullptr, 0);
     const std::string dead = std::to_string(child);
     const std::string alive = std::to_string(::getppid());
+    const std::string own = std::to_string(::getpid());
     const std::vector<std::string> left = {".Orvendal.ini." + dead + ".Ab12Cd", ".Orvendal.ini." + dead + ".Ab12Cd.lock",
                                            ".Orvendal.ini." + dead + ".Ab12Cd.Xy34Zw",
-                                           ".Orvendal-UDLs.ini." + dead + ".Qr56St"};
-    const std::vector<std::string> kept = {".Orvendal.ini." + alive + ".Ab12Cd", ".Orvendal.ini.backup",
-                                           ".Orvendal.ini." + dead, "Orvendal.ini." + dead + ".x"};
+                                           ".Orvendal-UDLs.ini." + dead + ".Qr56St", ".Orvendal.ini." + alive + ".Ab12Cd",
+                                           ".Orvendal.ini." + own + ".read1.Ef78Gh"};
+    const std::vector<std::string> kept = {".Orvendal.ini.backup", ".Orvendal.ini." + dead, "Orvendal.ini." + dead + ".x",
+                                           ".Orvendal.ini." + dead + ".link", ".Orvendal.ini." + dead + ".folder"};
     for (const auto& name : left) std::ofstream(folder_ / name) << "[Item]\nStep=2\n";
-    for (const auto& name : kept) std::ofstream(folder_ / name) << "[Item]\nStep=2\n";
+    for (size_t i = 0; i < 3; ++i) std::ofstream(folder_ / kept[i]) << "[Item]\nStep=2\n";
+    fs::create_symlink(folder_ / kept[0], folder_ / kept[3]);
+    fs::create_directories(folder_ / kept[4]);
     QtPlatform p(folder_.string());
     p.GetSetting("Orvendal", "Item", "Step", "-");
     p.GetSetting("Orvendal-UDLs", "User 1", "Name", "-");
@@ -332,11 +452,11 @@ TEST_F(QtSettingsStoreTest, TheNextStartRemovesWhatAKilledSaveLeft) {
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
     // A save's own files carry this process's id and are gone once it is done.
     p.SaveSetting("Orvendal", "Item", "Step", "3");
-    EXPECT_EQ(p.FlushSettings(), "");
+    EXPECT_EQ(p.FlushSettings(Retell::Yes), "");
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(folder_))
         files += entry.path().filename().string().rfind(".Orvendal", 0) == 0;
-    EXPECT_EQ(files, 3u);  // the three hidden ones kept above
+    EXPECT_EQ(files, 4u);  // the four hidden ones kept above
 }
 
 class SettingsStoreUseTest : public testing::UiTest {

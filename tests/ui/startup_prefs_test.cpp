@@ -110,6 +110,12 @@ TEST_F(StartupPrefsTest, AnUnfinishedStartErasesThePreferencesButNotTheUserLocal
     EXPECT_EQ(UserLocales[3].Latitude, 32.8);
     EXPECT_FALSE(UserLocales[3].OutsideIsrael);
     EXPECT_EQ(Setting("Orvendal", "Prog", "Launch"), "OK");
+    // The preferences as they were are kept aside, and the message says where.
+    EXPECT_EQ(platform_->setAside["/scripted/Orvendal.ini.unfinished-start"]["Item"]["Step"], "2");
+    bool told = false;
+    for (const MessageRequest& m : platform_->messages)
+        told = told || m.text.find("kept in\n/scripted/Orvendal.ini.unfinished-start") != std::string::npos;
+    EXPECT_TRUE(told);
 }
 
 // A window whose creation throws: start-up names it in one message, opens with everything else,

@@ -549,3 +549,62 @@ TEST_F(UserLocalesRestartTest, AnAppliedLocaleIsCurrentAgainAfterQuitAndSave) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// A stored locale name longer than the longest that can be typed (an older file, one edited by
+// hand): read whole, saved back whole, shown elided in the Locale menu and on the Copy button, and
+// mended in the dialog without losing its end.
+class StoredLocaleNameTest : public testing::StartedUiTest {
+protected:
+    void BeforeStart() override {
+        platform_->settings["Orvendal-UDLs"]["UserNum"]["Num"] = "2";
+        platform_->settings["Orvendal-UDLs"]["User 2"] = {{"Name", Long()}, {"Chk", "True"}, {"Lat", "10"}};
+    }
+    // 150 characters, two-byte ones among them; its end says where it ends.
+    static std::string Long() {
+        std::string s = std::string(135, 'a');
+        for (int i = 0; i < 12; ++i) s += "\xC3\xA9";  // é
+        return s + "END";
+    }
+};
+
+TEST_F(StoredLocaleNameTest, ALongStoredNameIsKeptWholeAndShownElided) {
+    const std::string name = Long();
+    StartOn(2024, 3, 1);
+    EXPECT_EQ(UserLocales[2].FullName, name);
+    mdi_->UserLoc_Click(2);
+    EXPECT_EQ(CurrentLocation.FullName, name);
+    const QString item = mdi_->UserLocItem(2)->text();
+    EXPECT_EQ(item.size(), kMaxLocaleNameChars);
+    EXPECT_TRUE(item.endsWith(QChar(0x2026))) << item.toStdString();
+    EXPECT_TRUE(QString::fromStdString(name).startsWith(item.left(kMaxLocaleNameChars - 1)));
+    const QString copy = testing::FindWidget<QPushButton>("CopyLoc")->text();
+    EXPECT_FALSE(copy.contains("END")) << copy.toStdString();
+    EXPECT_TRUE(copy.contains(QChar(0x2026))) << copy.toStdString();
+
+    // The dialog shows the name whole; a character more is refused, one less is taken.
+    User* user = Windows().user;
+    ASSERT_EQ(UserLocNumber, 2);
+    QLineEdit* box = user->locName();
+    EXPECT_EQ(box->text().toStdString(), name);
+    box->setFocus();
+    box->end(false);
+    box->insert("X");
+    EXPECT_EQ(box->text().toStdString(), name);
+    EXPECT_EQ(platform_->beeps, 1);
+    platform_->messages.clear();
+    box->setCursorPosition(0);
+    box->del();
+    EXPECT_TRUE(platform_->messages.empty());
+    EXPECT_EQ(box->text().toStdString(), name.substr(1));
+    user->ApplyLoc_Click();
+    EXPECT_EQ(UserLocales[2].FullName, name.substr(1));
+    platform_->messages.clear();
+    mdi_->MenuExit_Click();
+    EXPECT_EQ(platform_->settings["Orvendal-UDLs"]["User 2"]["Name"], name.substr(1));  // saved whole
+}
+
+}  // namespace
+}  // namespace orv

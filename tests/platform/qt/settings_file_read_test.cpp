@@ -26,7 +26,7 @@ TEST(QtSettingsFileRead, AFileRewrittenWithTheSameSizeAndTimeReadsAsItIsNow) {
         {
             QtPlatform first(folder.string());
             first.SaveSetting("Orvendal", "Prog", "Launch", "OK");
-            ASSERT_EQ(first.FlushSettings(), "") << what;
+            ASSERT_EQ(first.FlushSettings(Retell::Yes), "") << what;
         }
         {
             QtPlatform reader(folder.string());
@@ -37,7 +37,7 @@ TEST(QtSettingsFileRead, AFileRewrittenWithTheSameSizeAndTimeReadsAsItIsNow) {
         if (byTheStore) {
             QtPlatform writer(folder.string());
             writer.SaveSetting("Orvendal", "Prog", "Launch", "NO");
-            ASSERT_EQ(writer.FlushSettings(), "") << what;
+            ASSERT_EQ(writer.FlushSettings(Retell::Yes), "") << what;
         } else {
             std::ofstream(file, std::ios::binary | std::ios::trunc) << "[Prog]\nLaunch=NO\n";
         }

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,7 +34,6 @@ bool StillThere(int fd, const std::string& path) {
 SettingsLock::SettingsLock(const std::string& folder, const std::string& fileName, Kind kind, int waitMs)
     : path_(folder + "/" + SettingsLockName(fileName)), exclusive_(kind == Kind::Exclusive) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    const int operation = (exclusive_ ? LOCK_EX : LOCK_SH) | LOCK_NB;
     for (;;) {
         // Never through a link: a lock file is made here, by this program, or not used.
         const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -43,7 +41,7 @@ SettingsLock::SettingsLock(const std::string& folder, const std::string& fileNam
             problem_ = "its lock file " + path_ + " cannot be made";
             return;
         }
-        if (::flock(fd, operation) == 0) {
+        if (LockOpenFile(fd, exclusive_, false)) {
             if (StillThere(fd, path_)) {
                 fd_ = fd;
                 return;
@@ -53,7 +51,7 @@ SettingsLock::SettingsLock(const std::string& folder, const std::string& fileNam
         }
         const int error = errno;
         ::close(fd);
-        if (error != EWOULDBLOCK && error != EINTR) {
+        if (error != EWOULDBLOCK) {
             problem_ = "its lock file " + path_ + " cannot be locked";
             return;
         }

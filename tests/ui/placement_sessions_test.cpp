@@ -219,5 +219,63 @@ std::vector<Case> Cases() {
 INSTANTIATE_TEST_SUITE_P(Sessions, PlacementSessionsTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& c) { return CaseName(c.param); });
 
+// A stored place is the user's unless the key beside it, which earlier builds neither read nor
+// write, names that very place: the Gregorian window stored under the time panel stays there as
+// the user's, or, as the program's, moves to a place that shows it.
+struct StoredCase {
+    const char* what;
+    std::optional<std::string> programPlace;
+    bool users;
+};
+
+class StoredPlaceTest : public testing::StartedUiTest, public ::testing::WithParamInterface<StoredCase> {
+protected:
+    std::string& Setting(const char* section, const char* key) { return platform_->settings["Orvendal"][section][key]; }
+    void BeforeStart() override {
+        Setting("Events", "Top") = "9000";
+        Setting("Events", "Left") = "0";
+        Setting("Gregorian", "Top") = "0";
+        Setting("Gregorian", "Left") = "0";
+        Setting("Gregorian", "Chk") = "True";
+        if (GetParam().programPlace) Setting("Gregorian", "ProgramPlace") = *GetParam().programPlace;
+    }
+};
+
+TEST_P(StoredPlaceTest, AStoredPlaceIsKeptOnlyAsTheUsers) {
+    const StoredCase c = GetParam();
+    StartOn(2026, 9, 21);
+    mdi_->setWindowState(Qt::WindowNoState);
+    mdi_->resize(1400, 1000);
+    QApplication::processEvents();
+    auto* greg = testing::FindWidget<QWidget>("Gregorian");
+    auto* panel = testing::FindWidget<QWidget>("TimeAstro");
+    ASSERT_NE(greg, nullptr);
+    ASSERT_NE(panel, nullptr);
+    const QWidget* frame = greg->parentWidget();
+    if (c.users) {
+        EXPECT_EQ(frame->pos(), QPoint(0, 0)) << c.what;
+    } else {
+        EXPECT_FALSE(frame->geometry().intersects(panel->parentWidget()->geometry())) << c.what;
+    }
+    // Saved again: the key names the place saved only where the program chose it.
+    mdi_->MenuExit_Click();
+    const std::string expected = c.users ? "" : Setting("Gregorian", "Top") + " " + Setting("Gregorian", "Left");
+    EXPECT_EQ(Setting("Gregorian", "ProgramPlace"), expected) << c.what;
+}
+
+const StoredCase kStoredCases[] = {
+    {"an earlier build's store, without the key", std::nullopt, true},
+    {"the key names the stored place", std::string("0 0"), false},
+    {"moved under an earlier build after the program placed it", std::string("1500 900"), true},
+    {"placed by the user", std::string(""), true},
+};
+
+std::string StoredCaseName(const ::testing::TestParamInfo<StoredCase>& c) {
+    const char* names[] = {"WithoutTheKey", "ProgramsPlace", "MovedUnderAnEarlierBuild", "UsersPlace"};
+    return names[c.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoredPlaceTest, ::testing::ValuesIn(kStoredCases), StoredCaseName);
+
 }  // namespace
 }  // namespace orv

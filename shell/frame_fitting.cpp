@@ -69,8 +69,9 @@ int TitleBarHeight(const QMdiSubWindow* frame) {
 namespace {
 
 // A covered title bar hides what the window is and where to take hold of it: each of its pixels
-// weighs as much as this many pixels of covered content.
-constexpr int64_t kTitleWeight = 100;
+// weighs more than any window's whole content, so a place that buries no title bar wins over
+// every place that buries one.
+constexpr int64_t kTitleWeight = int64_t{1} << 32;
 
 int64_t AreaOf(const QRect& r) { return r.isEmpty() ? 0 : static_cast<int64_t>(r.width()) * r.height(); }
 

@@ -59,10 +59,11 @@ struct FrameToPlace {
 std::vector<QRect> ArrangeFrames(const std::vector<FrameToPlace>& frames, const std::vector<StandingFrame>& fixed,
                                  const QRect& area, int gap);
 
-// A window being opened at Placed among Standing windows, where it buries a title bar (or its own
-// lies under another window): the place for it and the standing windows' rectangles once the
-// nudgeable ones whose title bars are in the way have moved to the nearest places clear of every
-// title bar, when that leaves less of the title bars covered; nothing when no such move helps.
+// A window being opened above the Standing windows (bottom first) at Placed, where it buries a
+// title bar: a place for it and the standing windows' rectangles once the nudgeable ones whose
+// title bars it would bury have moved to the nearest places clear of every title bar, when that
+// leaves less of the title bars covered: the least title bar covered, then the least moving, then
+// the least content covered; nothing when no such move helps.
 struct Nudged {
     QRect place;
     std::vector<QRect> standing;

@@ -199,10 +199,12 @@ TEST_P(PlacementSessionsTest, EveryTitleBarClearAndTheUsersPlacesKept) {
         // The window opened lies above the others; with room enough, it covers no title bar.
         QMdiSubWindow* opened = Shown().back();
         EXPECT_EQ(std::find(earlier.begin(), earlier.end(), opened), earlier.end()) << when << Layout();
-        if (large)
-            for (const QMdiSubWindow* e : earlier)
+        if (large) {
+            for (const QMdiSubWindow* e : earlier) {
                 EXPECT_FALSE(TitleBar(e).intersects(opened->geometry()))
                     << when << ": " << NameOf(opened) << " covers the title bar of " << NameOf(e) << Layout();
+            }
+        }
         earlier = Shown();
     }
     for (const QMdiSubWindow* f : Shown()) EXPECT_TRUE(Room().contains(f->geometry())) << NameOf(f) << Layout();

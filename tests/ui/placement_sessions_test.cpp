@@ -1,11 +1,10 @@
 // Where the windows stand from one session to the next: a window the user moved or resized keeps
-// that place (and the events list its size) at every later start; every other window is placed
-// as on a first start, where it is covered least; and no title bar lies under another window
-// while a place exists that leaves every title bar clear.
+// that place (and the events list its size) at every later start; every other window the program
+// places again, where it is covered least; and no title bar lies under another window while a
+// place exists that leaves every title bar clear.
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QRegion>
 
 #include <algorithm>
@@ -19,6 +18,8 @@
 
 namespace orv {
 namespace {
+
+using testing::Drag;
 
 // The windows a first start leaves closed, opened as with Ctrl+J, Ctrl+O, Ctrl+P and Ctrl+U.
 constexpr const char* kOpenedLater[] = {"JulianCal", "OrientCal", "PersianCal", "SetUserLoc"};
@@ -48,20 +49,6 @@ std::string Text(const QRect& r) {
 // The frame's strip above its window: its title bar and its top edge.
 QRect TitleBar(const QMdiSubWindow* frame) {
     return QRect(frame->pos(), QSize(frame->width(), frame->widget()->geometry().top()));
-}
-
-void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-// The user drags the frame by From (a point of the frame) to From + By, with the mouse.
-void Drag(QMdiSubWindow* frame, QPoint from, QPoint by) {
-    SendMouse(frame, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    SendMouse(frame, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(frame, QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton);
-    SendMouse(frame, QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton);
-    QApplication::processEvents();
 }
 
 class PlacementSessionsTest : public testing::UiTest, public ::testing::WithParamInterface<Case> {

@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -32,20 +31,9 @@ std::string NameOf(const QMdiSubWindow* frame) {
 
 std::string SizeName(const QSize& s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
 
-void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 // The user drags the frame's bottom-right corner by (Dx, Dy), as with the mouse.
 void DragCorner(QMdiSubWindow* frame, int dx, int dy) {
-    const QPoint corner(frame->width() - 2, frame->height() - 2);
-    const QPoint to = corner + QPoint(dx, dy);
-    SendMouse(frame, QEvent::MouseMove, corner, Qt::NoButton, Qt::NoButton);
-    SendMouse(frame, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(frame, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    SendMouse(frame, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    QApplication::processEvents();
+    testing::Drag(frame, QPoint(frame->width() - 2, frame->height() - 2), QPoint(dx, dy));
 }
 
 class FramesTest : public testing::StartedUiTest {

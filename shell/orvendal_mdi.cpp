@@ -168,6 +168,15 @@ void OrvendalMDI::MoveFrame(QMdiSubWindow* frame, QPoint topLeft) {
         if (p.placed && frame->widget() && p.name == frame->widget()->objectName().toStdString()) p.placed = topLeft;
 }
 
+bool OrvendalMDI::PlacedByUser(const std::string& name) const {
+    const auto it = std::find_if(placements_.begin(), placements_.end(), [&](const Placement& p) { return p.name == name; });
+    if (it == placements_.end()) return false;
+    const QMdiSubWindow* frame = FrameNamed(name);
+    // A frame that stands elsewhere than the program last put it was moved by the user.
+    return !it->byDefault || it->userMoved || (frame && it->placed && frame->pos() != *it->placed) ||
+           UserSized(frame) || UserDragged(frame);
+}
+
 void OrvendalMDI::ArrangeDefaultPlacements(bool everyWindow, const QWidget* opened) {
     // Not while start-up shows the windows one by one (they are arranged together once the first
     // refresh has filled them), nor while a report or the month grid's paging holds the refresh.
@@ -181,7 +190,8 @@ void OrvendalMDI::ArrangeDefaultPlacements(bool everyWindow, const QWidget* open
     }
     everyWindow = everyWindow || std::exchange(arrangeEveryWindow_, false);
     arranging_ = true;
-    // A window the user has moved stays where the user put it, like one placed from the store.
+    // A window the user has moved or resized stays where the user put it, like one placed from
+    // the store.
     struct Arranged {
         Placement* placement;
         QMdiSubWindow* frame;
@@ -189,12 +199,13 @@ void OrvendalMDI::ArrangeDefaultPlacements(bool everyWindow, const QWidget* open
     };
     std::vector<Arranged> arranged;
     std::vector<const QMdiSubWindow*> movable;
+    std::vector<Placement*> standingDefaults;  // shown at default places, arranged before
     bool newlyShown = false;
     for (size_t i = 0; i < placements_.size(); ++i) {
         Placement& p = placements_[i];
         QMdiSubWindow* frame = FrameNamed(p.name);
         if (!frame) continue;
-        if (p.placed && frame->pos() != *p.placed) p.userMoved = true;
+        if (PlacedByUser(p.name)) p.userMoved = true;
         const bool shown = frame->isVisible() && !frame->isMaximized() && !frame->isMinimized();
         if (shown && !p.shown) {
             p.shownTurn = arrangeTurn_;
@@ -203,7 +214,10 @@ void OrvendalMDI::ArrangeDefaultPlacements(bool everyWindow, const QWidget* open
         p.shown = shown;
         if (!shown) p.arranged = false;
         if (!shown || !p.byDefault || p.userMoved) continue;
-        if (p.arranged && !everyWindow && frame->widget() != opened) continue;
+        if (p.arranged && !everyWindow && frame->widget() != opened) {
+            standingDefaults.push_back(&p);
+            continue;
+        }
         arranged.push_back({&p, frame, i});
         movable.push_back(frame);
     }
@@ -212,11 +226,18 @@ void OrvendalMDI::ArrangeDefaultPlacements(bool everyWindow, const QWidget* open
         return a.placement->shownTurn < b.placement->shownTurn ||
                (a.placement->shownTurn == b.placement->shownTurn && a.order < b.order);
     });
-    // Every other shown window stands where it is.
-    std::vector<QRect> others;
-    for (const QMdiSubWindow* sub : area_->subWindowList())
-        if (sub->isVisible() && std::find(movable.begin(), movable.end(), sub) == movable.end())
-            others.push_back(sub->geometry());
+    // Every other shown window stands where it is, bottom first; those at their default places may
+    // be nudged.
+    std::vector<StandingFrame> others;
+    std::vector<QMdiSubWindow*> otherFrames;
+    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && std::find(movable.begin(), movable.end(), sub) == movable.end()) {
+            const bool nudgeable = std::any_of(standingDefaults.begin(), standingDefaults.end(), [&](const Placement* p) {
+                return sub->widget() && p->name == sub->widget()->objectName().toStdString();
+            });
+            others.push_back({sub->geometry(), TitleBarHeight(sub), nudgeable});
+            otherFrames.push_back(sub);
+        }
     // The events list, whose height the user has not chosen, may take the room the others leave,
     // as much as a busy day's rows ask for.
     std::vector<FrameToPlace> frames;
@@ -224,6 +245,7 @@ void OrvendalMDI::ArrangeDefaultPlacements(bool everyWindow, const QWidget* open
         if (!a.placement->ruleSize.isValid()) a.placement->ruleSize = a.frame->size();
         FrameToPlace f;
         f.rule = QRect(a.placement->rule, a.frame->size());
+        f.title = TitleBarHeight(a.frame);
         const auto* events = a.frame->widget() == Windows().events ? static_cast<const Events*>(a.frame->widget()) : nullptr;
         if (events && !UserSized(a.frame)) {
             f.rule.setSize(a.placement->ruleSize);
@@ -234,13 +256,26 @@ void OrvendalMDI::ArrangeDefaultPlacements(bool everyWindow, const QWidget* open
         }
         frames.push_back(f);
     }
-    const std::vector<QRect> places = ArrangeFrames(frames, others, room, std::max(1, TwipsToPixels(20)));
+    const int gap = std::max(1, TwipsToPixels(20));
+    std::vector<QRect> places = ArrangeFrames(frames, others, room, gap);
+    // A window just opened that buries a title bar may move the windows at their default places
+    // out of its way.
+    if (opened && !everyWindow && arranged.size() == 1 && arranged[0].frame->widget() == opened && !frames[0].flexible)
+        if (const auto nudged = NudgeForTitleBars(frames[0], places[0], others, room, gap)) {
+            places[0] = nudged->place;
+            for (size_t i = 0; i < otherFrames.size(); ++i)
+                if (nudged->standing[i] != others[i].rect) {
+                    MoveFrame(otherFrames[i], nudged->standing[i].topLeft());
+                    ForgetShift(otherFrames[i]);
+                }
+        }
     for (size_t i = 0; i < arranged.size(); ++i) {
         const Arranged& a = arranged[i];
         if (a.frame->size() != places[i].size()) a.frame->resize(places[i].size());
         if (a.frame->pos() != places[i].topLeft()) a.frame->move(places[i].topLeft());
         a.placement->placed = places[i].topLeft();
         a.placement->arranged = true;
+        ForgetShift(a.frame);
     }
     arranging_ = false;
 }

@@ -39,14 +39,21 @@ public:
     // ArrangeDefaultPlacements, a stored placement never is.
     void SetPlacement(const std::string& name, QPoint topLeft, bool byDefault);
     // Every shown window that stands where the placement rules put it, and that the user has not
-    // moved since, keeps that place if it lies inside the document area clear of the windows
-    // before it; otherwise it moves to the nearest place inside the area clear of them, or, with
-    // no such room, to the place inside the area they cover least. Windows are taken in the
-    // order they were shown (those shown together in the loader's order), so showing a window
-    // never moves one shown before it. A window is arranged once while it is shown: again only
+    // moved or resized since, keeps that place if it lies inside the document area clear of the
+    // windows before it; otherwise it moves to the nearest place inside the area clear of them,
+    // or, with no such room, to the place inside the area where they cover one another least,
+    // a covered title bar counting far above covered content. Windows are taken in the order
+    // they were shown (those shown together in the loader's order), so showing a window does not
+    // rearrange those shown before it. A window is arranged once while it is shown: again only
     // when EveryWindow (the document area changed its size) or when it is Opened (its window
-    // was just shown and filled), so no window the user sees moves while they work.
+    // was just shown and filled), so no window the user sees moves while they work; only when
+    // the window just opened would bury a title bar at the best place it has may windows at
+    // their default places move a little out of its way (NudgeForTitleBars).
     void ArrangeDefaultPlacements(bool everyWindow = false, const QWidget* opened = nullptr);
+    // Whether the window's place is the user's: stored as the user's, or moved or resized by the
+    // user in this session. Any other window stands where the placement rules and the
+    // arrangement put it.
+    bool PlacedByUser(const std::string& name) const;
     // Moves a child window's frame as the program: a window at its default place stays managed.
     void MoveFrame(QMdiSubWindow* frame, QPoint topLeft);
     QMenu* menu(const QString& objectName) const;

@@ -21,6 +21,7 @@
 #include "shell/calendar_window.h"
 #include "shell/events.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/program_places.h"
 #include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/twips.h"
@@ -121,19 +122,23 @@ void TimeAstro::LoadFormPlacement(const char* section, const char* menuItem, int
     const bool c = sound ? *chk : defChk;
     KeepValue(section, "Top", IntSettingText(t));
     KeepValue(section, "Left", IntSettingText(l));
-    // A window without a stored position stands where the placement rules put it only as long
-    // as that place shows it (the main window arranges such windows); a stored one stays put.
-    const bool stored = platform().GetSetting(kApp, section, "Top", "-") != "-" &&
-                        platform().GetSetting(kApp, section, "Left", "-") != "-";
-    mdi_->SetPlacement(section, QPoint(TwipsToPixels(l), TwipsToPixels(t)), !(sound && stored));
+    // A window stands where the placement rules or the program put it only as long as that place
+    // shows it (the main window arranges such windows); a place the user chose stays put.
+    const std::string storedTop = platform().GetSetting(kApp, section, "Top", ""),
+                      storedLeft = platform().GetSetting(kApp, section, "Left", "");
+    const bool users = sound && !storedTop.empty() && !storedLeft.empty() &&
+                       !StoredPlaceIsProgram(storedTop, storedLeft, platform().GetSetting(kApp, section, kProgramPlaceKey, ""));
+    mdi_->SetPlacement(section, QPoint(TwipsToPixels(l), TwipsToPixels(t)), !users);
     SetItemChecked(section, menuItem, c);
 }
 
 void TimeAstro::SaveFormPlacement(const char* section, const char* menuItem) {
     const Placement p = PlacementOf(section);
-    platform().SaveSetting(kApp, section, "Top", CoordSettingText(p.top));
-    platform().SaveSetting(kApp, section, "Left", CoordSettingText(p.left));
+    const std::string top = CoordSettingText(p.top), left = CoordSettingText(p.left);
+    platform().SaveSetting(kApp, section, "Top", top);
+    platform().SaveSetting(kApp, section, "Left", left);
     platform().SaveSetting(kApp, section, "Chk", FlagSettingText(ItemChecked(section, menuItem)));
+    platform().SaveSetting(kApp, section, kProgramPlaceKey, ProgramPlaceText(top, left, mdi_->PlacedByUser(section)));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -753,8 +753,10 @@ void OrvendalMDI::SetUserLoc_Click() {
         // and wholly inside the main window's area, wherever it was placed before.
         const QRect room = area()->viewport()->rect();
         frame->resize(frame->size().expandedTo(frame->sizeHint()).boundedTo(room.size()));
-        frame->move(std::clamp(frame->x(), 0, std::max(0, room.width() - frame->width())),
-                    std::clamp(frame->y(), 0, std::max(0, room.height() - frame->height())));
+        MoveFrame(frame, QPoint(std::clamp(frame->x(), 0, std::max(0, room.width() - frame->width())),
+                                std::clamp(frame->y(), 0, std::max(0, room.height() - frame->height()))));
+        // At its full size, the dialog takes its place as a calendar window does when it opens.
+        ArrangeDefaultPlacements(false, user);
         area()->setActiveSubWindow(frame);
     }
 }

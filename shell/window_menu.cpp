@@ -163,11 +163,19 @@ void OrvendalMDI::FitFrame(QWidget* window) {
         if (!room.isEmpty()) size = size.boundedTo(room.size());
         if (size != frame->size()) {
             const bool inside = room.contains(frame->geometry());
+            const QPoint home = FitHome(frame);
             frame->resize(size);
-            // A frame that stood inside the area does not grow out of it.
-            if (inside && !room.contains(frame->geometry()))
-                MoveFrame(frame, QPoint(std::min(frame->x(), room.right() + 1 - size.width()),
-                                        std::min(frame->y(), room.bottom() + 1 - size.height())));
+            // A frame that stood inside the area does not grow out of it; one that had to shift
+            // for that goes back toward where it stood as it narrows again.
+            if (inside) {
+                const QPoint to(std::min(home.x(), room.right() + 1 - size.width()),
+                                std::min(home.y(), room.bottom() + 1 - size.height()));
+                if (to != frame->pos()) MoveFrame(frame, to);
+                if (to != home)
+                    RememberShift(frame, home);
+                else
+                    ForgetShift(frame);
+            }
         }
     }
 }

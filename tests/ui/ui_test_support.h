@@ -55,6 +55,21 @@ inline void Click(QWidget* w) {
     QCoreApplication::sendEvent(w, &e);
 }
 
+// A mouse event at At, a point of W, as the user gives it.
+inline void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// The user drags W with the mouse from From (a point of W) by By.
+inline void Drag(QWidget* w, QPoint from, QPoint by) {
+    SendMouse(w, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    SendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+}
+
 // Every window test starts from the start-up state with the scripted platform installed.
 class UiTest : public ::testing::Test {
 protected:

@@ -5,13 +5,13 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <map>
 #include <string>
 
+#include "foundation/gregorian.h"
 #include "shell/calendar_window.h"
 #include "ui_test_support.h"
 
@@ -31,20 +31,9 @@ std::string NameOf(const QMdiSubWindow* frame) {
 
 std::string SizeName(const QSize& s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
 
-void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 // The user drags the frame's bottom-right corner by (Dx, Dy), as with the mouse.
 void DragCorner(QMdiSubWindow* frame, int dx, int dy) {
-    const QPoint corner(frame->width() - 2, frame->height() - 2);
-    const QPoint to = corner + QPoint(dx, dy);
-    SendMouse(frame, QEvent::MouseMove, corner, Qt::NoButton, Qt::NoButton);
-    SendMouse(frame, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(frame, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    SendMouse(frame, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    QApplication::processEvents();
+    testing::Drag(frame, QPoint(frame->width() - 2, frame->height() - 2), QPoint(dx, dy));
 }
 
 class FramesTest : public testing::StartedUiTest {
@@ -178,6 +167,37 @@ TEST_P(UserFramesTest, TheEventsListShowsABusyDay) {
         EXPECT_TRUE(mdi_->area()->viewport()->rect().contains(Frame("Events")->geometry()));
     }
 }
+
+// The oriental window widens in 738 BC; on screens where it stands by the area's right edge it
+// shifts left to stay inside the area, and goes back to its place once it narrows again.
+class ShiftedFrameTest : public FramesTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(ShiftedFrameTest, AFrameThatShiftedAsItGrewGoesBackAsItNarrows) {
+    StartOn(2026, 9, 21);
+    SizeMainWindow(GetParam());
+    for (const char* item : {"JulianCal", "OrientCal"}) mdi_->findChild<QAction*>(item)->trigger();
+    QApplication::processEvents();
+    QMdiSubWindow* chinese = Frame("Chinese");
+    ASSERT_NE(chinese, nullptr);
+    const QRect room = mdi_->area()->viewport()->rect();
+    const QRect placed = chinese->geometry();
+    Show(GregorianToFixed(-737, 3, 1));
+    QApplication::processEvents();
+    ASSERT_GT(chinese->width(), placed.width());
+    EXPECT_LT(chinese->x(), placed.x());  // it had to shift
+    EXPECT_TRUE(room.contains(chinese->geometry())) << chinese->x() << " " << chinese->width();
+    // The window lays out its narrower texts once the events of the step are handled; the
+    // frame fits them at the next step.
+    for (const int day : {21, 22}) {
+        Show(GregorianToFixed(2026, 9, day));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(chinese->pos(), placed.topLeft());
+    EXPECT_EQ(chinese->size(), placed.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(ByTheRightEdge, ShiftedFrameTest, ::testing::Values(QSize(1024, 720), QSize(1600, 900)),
+                         [](const ::testing::TestParamInfo<QSize>& screen) { return "At" + SizeName(screen.param); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, UserFramesTest, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<QSize>& screen) { return "At" + SizeName(screen.param); });

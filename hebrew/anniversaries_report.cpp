@@ -32,8 +32,8 @@ const char* ListName(AnnivKind kind) {
 // "12,345": thousands grouped.
 std::string Grouped(int64_t n) {
     std::string digits = std::to_string(n < 0 ? -n : n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-    return (n < 0 ? "-" : "") + digits;
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), 1, ',');
+    return std::string(n < 0 ? "-" : "").append(digits);
 }
 
 }  // namespace

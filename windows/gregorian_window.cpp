@@ -156,7 +156,7 @@ void Gregorian::Update() {
     CurrentGregorianDate = FixedToGregorian(CurrentMoment, true);
     const GregorianRecord& g = CurrentGregorianDate;
     if (reservedYear_ != g.Year) ReserveDateWidths(g.Year);
-    gregorianDate_->setText(Q(" " + GregorianDateLongString(g)));
+    gregorianDate_->setText(Q(std::string(" ").append(GregorianDateLongString(g))));
     dayNumInGregYear_->setText(Q(gregorian::DayOfYearText(g)));
     dominical_->setText(Q(DominicalLetters(g.Year)));
     if (g.Year >= 1 && mdi_)
@@ -183,10 +183,10 @@ void Gregorian::ReserveDateWidths(int32_t year) {
     const double next = std::min<double>(GregorianToFixed(year + 1, 1, 1), MaxFixedDay + 1.0);
     for (double d = first; d < next; ++d) {
         const GregorianRecord g = FixedToGregorian(d, false);
-        dates.push_back(" " + GregorianDateLongString(g));
+        dates.push_back(std::string(" ").append(GregorianDateLongString(g)));
         days.push_back(gregorian::DayOfYearText(g));
         const ISORecord iso = FixedToISO(d);
-        isoDates.push_back(" " + ISODateString(iso));
+        isoDates.push_back(std::string(" ").append(ISODateString(iso)));
         isoDays.push_back(gregorian::ISODayOfYearText(iso));
     }
     ReserveWidth(gregorianDate_, dates);

@@ -215,7 +215,7 @@ void Hebrew::Update() {
     FixedToHebrewRecord(CurrentMoment, true, CurrentHebrewDay);  // posts the day's events
     HebrewDayRecord tomorrow;
     FixedToHebrewRecord(today + 1, true, tomorrow);  // collected only: not the displayed day
-    hebrewDate_->setText(Q(" " + HebrewDateText(CurrentHebrewDay, true, false, true)));
+    hebrewDate_->setText(Q(std::string(" ").append(HebrewDateText(CurrentHebrewDay, true, false, true))));
 
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     QAction* reports = nullptr;

@@ -219,7 +219,7 @@ void Julian::Update() {
     CurrentJulianDate = FixedToJulian(CurrentMoment, true, true);
     CurrentRomanDate = FixedToRoman(CurrentMoment, true);
     ReserveDateWidths(CurrentJulianDate.Year);
-    theJulianDate_->setText(Q(" " + JulianDateString(CurrentJulianDate)));
+    theJulianDate_->setText(Q(std::string(" ").append(JulianDateString(CurrentJulianDate))));
     dominical_->setText(Q(DominicalLetters(CurrentJulianDate.Year)));
     CurrentOlympiad = JulianToOlympiad(CurrentJulianDate);
     SetOSY();
@@ -235,7 +235,7 @@ void Julian::Update() {
             l->clear();
     }
     if (auto* grid = dynamic_cast<Monthly*>(Windows().monthly)) grid->ChangeCalendarName(Monthly::JulianEntry, title);
-    theRomanDate_->setText(Q(" " + RomanDateString(CurrentRomanDate)));
+    theRomanDate_->setText(Q(std::string(" ").append(RomanDateString(CurrentRomanDate))));
 }
 
 void Julian::ReserveDateWidths(int32_t year) {
@@ -269,7 +269,7 @@ void Julian::ReserveDateWidths(int32_t year) {
     std::set<std::string> romanDays;
     const double first = std::max<double>(JulianToFixed(year, 1, 1, true, true), MinFixedDay);
     const double last = std::min<double>(first + 366, MaxFixedDay);
-    for (double d = first; d <= last; ++d) dates.push_back(" " + JulianDateString(FixedToJulian(d, false, true)));
+    for (double d = first; d <= last; ++d) dates.push_back(std::string(" ").append(JulianDateString(FixedToJulian(d, false, true))));
     for (double d = first; d <= std::min<double>(first + 4 * 366, MaxFixedDay); ++d) {
         const RomanRecord r = FixedToRoman(d, false);
         const std::string text = RomanDateString(r);

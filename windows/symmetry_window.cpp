@@ -329,7 +329,7 @@ void Symmetry::SetSymTitle() {
         setText("ReportDateConvert", "Convert " + menuName + " List");
         std::string windowItem = full;
         const size_t sym = windowItem.find("Sym");
-        if (sym != std::string::npos) windowItem.insert(sym, "&");
+        if (sym != std::string::npos) windowItem.insert(sym, 1, '&');
         setText("SymCal", windowItem);
         const std::string yearItem =
             SymLeapRule + " Sym" + SymSuffix() + " New &Year " + (isSymISORule(SymLeapRule) ? "Day" : "Moment");

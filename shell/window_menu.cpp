@@ -319,8 +319,8 @@ QAction* OrvendalMDI::ConnectReport(const QString& name, std::function<void()> h
     return a;
 }
 
-void OrvendalMDI::SetWindowJump(int index, std::function<void(int16_t dir)> jump) {
-    if (index < 1 || index > 38 || !prevMenu_[index] || prevMenu_[index]->isSeparator()) return;
+void OrvendalMDI::SetWindowJump(std::string_view item, std::function<void(int16_t dir)> jump) {
+    const int index = JumpItemIndex(item);
     windowJumps_[static_cast<size_t>(index)] = std::move(jump);
     for (QAction* a : {prevMenu_[index], nextMenu_[index]}) {
         a->setProperty("built", true);

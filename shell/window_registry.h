@@ -43,7 +43,7 @@
 //          view's colours from CalendarView::Colors, so read them from the window's labels.
 //      SetEventColorLabel(EventColorLabel::TheJulianDate, label);   (nullptr in the destructor)
 //      mdi->ConnectReport("ReportEasterJulian", [] { ... });       its Reports-menu items
-//      mdi->SetWindowJump(34, [](int16_t dir) { JumpOrthoEaster(dir); });   its Previous/Next items
+//      mdi->SetWindowJump("Orthodox Easter", [](int16_t dir) { JumpOrthoEaster(dir); });   its Previous/Next items
 //          (the jump only moves CurrentMoment; the menu refreshes). Items of a ShowHide...Stuff group
 //          are enabled only while the window is shown; the others as soon as they are connected.
 //      Monthly views renamed by the window: Windows().monthly->ChangeCalendarName(entry, name).

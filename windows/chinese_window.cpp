@@ -177,7 +177,7 @@ Chinese::Chinese(OrvendalMDI* mdi) : CalendarWindow(mdi, "Chinese", "Chinese") {
     SetEventColorLabel(EventColorLabel::TheOrientDate, theOrientDate_);
     Monthly::RegisterView(Monthly::ChineseOwner, &view_);
     if (mdi) {
-        mdi->SetWindowJump(31, [this](int16_t dir) { JumpNewYear(dir); });
+        mdi->SetWindowJump("Chinese New Year", [this](int16_t dir) { JumpNewYear(dir); });
         mdi->ConnectReport("OrientEventsNo60", [this] { ReportEvents(0); });
         mdi->ConnectReport("OrientEvents60", [this] { ReportEvents(1); });
         mdi->ConnectReport("OrientEvents60sb", [this] { ReportEvents(-1); });

@@ -180,9 +180,9 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
     SetEventColorLabel(EventColorLabel::HebrewDate, hebrewDate_);
     Monthly::RegisterView(Monthly::HebrewOwner, &view_);
     if (mdi_) {
-        mdi_->SetWindowJump(36, [](int16_t dir) { JumpYomTov(dir, 1, 15); });
-        mdi_->SetWindowJump(37, [](int16_t dir) { JumpYomTov(dir, 7, 1); });
-        mdi_->SetWindowJump(38, [](int16_t dir) { JumpMolad(dir); });
+        mdi_->SetWindowJump("Passover", [](int16_t dir) { JumpYomTov(dir, 1, 15); });
+        mdi_->SetWindowJump("Rosh Hashanah", [](int16_t dir) { JumpYomTov(dir, 7, 1); });
+        mdi_->SetWindowJump("Molad Moment", [](int16_t dir) { JumpMolad(dir); });
         // The yerm-era reports: the molad one under the Hebrew reports, the mean-phase ones in
         // their own submenu of the Reports menu.
         const std::pair<const char*, std::pair<int16_t, double>> yermReports[] = {

@@ -200,7 +200,7 @@ Julian::Julian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Julian", "Julian and Rom
     SetEventColorLabel(EventColorLabel::TheJulianDate, theJulianDate_);
     SetEventColorLabel(EventColorLabel::TheRomanDate, theRomanDate_);
     Monthly::RegisterView(Monthly::JulianOwner, &view_);
-    if (mdi_) mdi_->SetWindowJump(34, [](int16_t dir) { JumpOrthoEaster(dir); });
+    if (mdi_) mdi_->SetWindowJump("Orthodox Easter", [](int16_t dir) { JumpOrthoEaster(dir); });
     ConnectEasterComparison(mdi_, kEasterByJulian);
 }
 

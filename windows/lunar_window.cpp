@@ -35,8 +35,8 @@ const bool kRegistered =
 lunar::YermEraRecord& Record() { return lunar::YermCalendarRecord(); }
 
 // The Previous and Next items of the Yerm jumps.
-constexpr int kYermJump = 13;
-constexpr int kYermEraJump = 14;
+constexpr const char* kYermJump = "Yerm";
+constexpr const char* kYermEraJump = "Yerm Era";
 
 // The Reports-menu items of the events report: item name, the description it passes and its count.
 struct EventsReportItem {

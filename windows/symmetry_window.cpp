@@ -54,10 +54,10 @@ bool KeptFlag(const char* key, bool def) {
 }
 
 // The Previous and Next items of the Symmetry jumps.
-constexpr int kLeapWeekItem = 16;
-constexpr int kNewYearItem = 17;
-constexpr int kLeapCycleItem = 18;
-constexpr int kFixedEasterItem = 35;
+constexpr const char* kLeapWeekItem = "Leap Week";
+constexpr const char* kNewYearItem = "Sym New Year Moment";
+constexpr const char* kLeapCycleItem = "Sym Leap Cycle";
+constexpr const char* kFixedEasterItem = "Fixed Easter";
 
 // Status-grid column widths in twips (15 twips a pixel at 96 DPI): the least each column gets.
 constexpr int kColumnTwips[5] = {860, 720, 640, 820, 1100};
@@ -337,11 +337,11 @@ void Symmetry::SetSymTitle() {
         const bool hasCycle = SymLeapRule.find("ISO") != std::string::npos || isSymCycleRule(SymLeapRule);
         for (const char* menu : {"PrevMenu_", "NextMenu_"}) {
             const std::string prefix = menu;
-            setText((prefix + std::to_string(kNewYearItem)).c_str(), yearItem);
-            setText((prefix + std::to_string(kLeapCycleItem)).c_str(), cycleItem);
+            setText((prefix + std::to_string(OrvendalMDI::JumpItemIndex(kNewYearItem))).c_str(), yearItem);
+            setText((prefix + std::to_string(OrvendalMDI::JumpItemIndex(kLeapCycleItem))).c_str(), cycleItem);
             // A rule without a cycle offers no cycle jump: the item counts as not built, so the
             // window's menu group keeps it disabled even while the window is shown.
-            if (auto* a = mdi_->Item(Q(prefix + std::to_string(kLeapCycleItem))))
+            if (auto* a = mdi_->Item(Q(prefix + std::to_string(OrvendalMDI::JumpItemIndex(kLeapCycleItem)))))
                 a->setProperty("built", hasCycle);
         }
         mdi_->ShowHideSymStuff(mdi_->WindowItemChecked("SymCal"));

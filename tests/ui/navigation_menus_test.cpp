@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <stdexcept>
+
 #include "almanac/jumps.h"
 #include "almanac/startup_state.h"
 #include "foundation/gregorian.h"
@@ -140,6 +142,26 @@ TEST_F(NavigationMenusTest, PreviousAndNextMenusHoldTheirItems) {
     EXPECT_TRUE(UniformEaster);
     mdi_->UniformEaster_Click();
     EXPECT_TRUE(mdi_->NextItem(34)->isVisible());
+}
+
+// The calendar windows connect their jumps by caption; each caption names the item whose object
+// name the stored preferences and the windows' own texts use, and every such item is connected.
+TEST_F(NavigationMenusTest, WindowJumpsAreConnectedByCaption) {
+    const struct {
+        const char* caption;
+        int index;
+    } cases[] = {{"Yerm", 13},          {"Yerm Era", 14},       {"Leap Week", 16},
+                 {"Sym New Year Moment", 17}, {"Sym Leap Cycle", 18}, {"Chinese New Year", 31},
+                 {"Orthodox Easter", 34}, {"Fixed Easter", 35},   {"Passover", 36},
+                 {"Rosh Hashanah", 37},  {"Molad Moment", 38}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(OrvendalMDI::JumpItemIndex(c.caption), c.index);
+        EXPECT_TRUE(mdi_->PrevItem(c.index)->property("built").toBool());
+        EXPECT_TRUE(mdi_->NextItem(c.index)->property("built").toBool());
+    }
+    EXPECT_THROW(OrvendalMDI::JumpItemIndex("Orthodox Pentecost"), std::logic_error);
+    EXPECT_THROW(mdi_->SetWindowJump("", [](int16_t) {}), std::logic_error);
 }
 
 TEST_F(NavigationMenusTest, NumberingOptions) {

@@ -17,6 +17,7 @@
 #include "foundation/month_grid.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
@@ -119,11 +120,11 @@ Gregorian::Gregorian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Gregorian", "Grego
     infoGreg_ = new QPushButton("Gregorian info", this);
     infoGreg_->setObjectName("InfoGreg");
     infoGreg_->setToolTip("Click here for Gregorian Calendar information");
-    connect(infoGreg_, &QPushButton::clicked, this, [this] { InfoGreg_Click(); });
+    connect(infoGreg_, &QPushButton::clicked, this, Guarded([this] { InfoGreg_Click(); }));
     isoInfo_ = new QPushButton("ISO info", this);
     isoInfo_->setObjectName("isoInfo");
     isoInfo_->setToolTip("Click here for ISO Calendar information");
-    connect(isoInfo_, &QPushButton::clicked, this, [this] { isoInfo_Click(); });
+    connect(isoInfo_, &QPushButton::clicked, this, Guarded([this] { isoInfo_Click(); }));
     QLineEdit* dummy = AddFocusSink();
 
     auto* grid = new QGridLayout(this);

@@ -30,6 +30,7 @@
 #include "hebrew/possible_weekdays_report.h"
 #include "hebrew/window_texts.h"
 #include "platform/platform.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/status_panels.h"
@@ -152,11 +153,11 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
     hebrewCycleInfo_ = new QPushButton(this);
     hebrewCycleInfo_->setObjectName("HebrewCycleInfo");
     hebrewCycleInfo_->setToolTip("Click for Hebrew cycle status information");
-    connect(hebrewCycleInfo_, &QPushButton::clicked, this, [this] { HebrewCycleInfo_Click(); });
+    connect(hebrewCycleInfo_, &QPushButton::clicked, this, Guarded([this] { HebrewCycleInfo_Click(); }));
     info_ = new QPushButton("?", this);
     info_->setObjectName("Info");
     info_->setToolTip("Click here for Hebrew Calendar information");
-    connect(info_, &QPushButton::clicked, this, [this] { Info_Click(); });
+    connect(info_, &QPushButton::clicked, this, Guarded([this] { Info_Click(); }));
     QLineEdit* dummy = AddFocusSink();
 
     dawnDusk_ = new StatusPanels("DawnDusk", TimeSpecs(), this);

@@ -24,6 +24,7 @@
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "shell/fonts.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
@@ -169,15 +170,15 @@ Julian::Julian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Julian", "Julian and Rom
     revise_->setObjectName("Revise");
     revise_->setToolTip("Use Revised Julian leap rule (leap 2nd and 6th century years per 900 years)");
     revise_->setChecked(JulianRevise);
-    connect(revise_, &QCheckBox::clicked, this, [this] { Revise_Click(); });
+    connect(revise_, &QCheckBox::clicked, this, Guarded([this] { Revise_Click(); }));
     useAUC_ = new QCheckBox("AUC", this);
     useAUC_->setObjectName("UseAUC");
     useAUC_->setChecked(JulianUseAUC);
-    connect(useAUC_, &QCheckBox::clicked, this, [this] { UseAUC_Click(); });
+    connect(useAUC_, &QCheckBox::clicked, this, Guarded([this] { UseAUC_Click(); }));
     info_ = new QPushButton("info", this);
     info_->setObjectName("Info");
     info_->setToolTip("Click here for Julian and Roman calendar information");
-    connect(info_, &QPushButton::clicked, this, [this] { Info_Click(); });
+    connect(info_, &QPushButton::clicked, this, Guarded([this] { Info_Click(); }));
     QLineEdit* dummy = AddFocusSink();
 
     auto* grid = new QGridLayout(this);

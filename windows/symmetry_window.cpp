@@ -29,6 +29,7 @@
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
@@ -127,8 +128,8 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
     }
     for (int r = 0; r < 4; ++r) symStatusGrid_->setRowHeight(r, 260 / 15);
     FitStatusGrid();
-    connect(symStatusGrid_, &QTableWidget::cellClicked, this, [this](int row, int) { SymStatusGrid_Click(row); });
-    connect(symStatusGrid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { PickBackgroundColor(); });
+    connect(symStatusGrid_, &QTableWidget::cellClicked, this, Guarded([this](int row, int) { SymStatusGrid_Click(row); }));
+    connect(symStatusGrid_, &QTableWidget::cellDoubleClicked, this, Guarded([this](int, int) { PickBackgroundColor(); }));
     symStatusGrid_->viewport()->installEventFilter(this);
 
     meanYearLabel_ = new QLabel("Mean Year Length =", this);
@@ -141,15 +142,15 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
     leapCheckbox_ = new QCheckBox("Leap", this);
     leapCheckbox_->setObjectName("LeapCheckbox");
     leapCheckbox_->setToolTip("If checkmarked, indicates that the displayed year is a leap year (read only)");
-    connect(leapCheckbox_, &QCheckBox::clicked, this, [this] { leapCheckbox_->setChecked(CurrentSymDate.IsLeap); });
+    connect(leapCheckbox_, &QCheckBox::clicked, this, Guarded([this] { leapCheckbox_->setChecked(CurrentSymDate.IsLeap); }));
 
     leapChoice_ = new QComboBox(this);
     leapChoice_->setObjectName("LeapChoice");
     leapChoice_->setToolTip("Choose the desired Leap Rule");
-    connect(leapChoice_, &QComboBox::activated, this, [this](int index) { LeapChoice_Click(index); });
+    connect(leapChoice_, &QComboBox::activated, this, Guarded([this](int index) { LeapChoice_Click(index); }));
     infoLeapRule_ = new QPushButton("Leap Rule", this);
     infoLeapRule_->setObjectName("InfoLeapRule");
-    connect(infoLeapRule_, &QPushButton::clicked, this, [this] { InfoLeapRule_Click(); });
+    connect(infoLeapRule_, &QPushButton::clicked, this, Guarded([this] { InfoLeapRule_Click(); }));
 
     startOnLabel_ = new QLabel("Start On:", this);
     startOnLabel_->setObjectName("StartOnLabel");
@@ -157,7 +158,7 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
     symStartOn_->setObjectName("SymStartOn");
     symStartOn_->setToolTip("Choose the Weekday to start every Quarter");
     for (size_t w = 0; w < 7; ++w) symStartOn_->addItem(Q(WeekdayNames[w]));
-    connect(symStartOn_, &QComboBox::activated, this, [this](int index) { SymStartOn_Click(index); });
+    connect(symStartOn_, &QComboBox::activated, this, Guarded([this](int index) { SymStartOn_Click(index); }));
 
     symMonths_ = new QGroupBox("Quarters: ", this);
     symMonths_->setObjectName("SymMonths");
@@ -169,15 +170,15 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
     auto* quarters = new QHBoxLayout(symMonths_);
     quarters->addWidget(zur454_);
     quarters->addWidget(sym010_);
-    connect(zur454_, &QRadioButton::clicked, this, [this] { Layout_Click(true); });
-    connect(sym010_, &QRadioButton::clicked, this, [this] { Layout_Click(false); });
+    connect(zur454_, &QRadioButton::clicked, this, Guarded([this] { Layout_Click(true); }));
+    connect(sym010_, &QRadioButton::clicked, this, Guarded([this] { Layout_Click(false); }));
 
     infoSymCal_ = new QPushButton("Symmetry454 info", this);
     infoSymCal_->setObjectName("InfoSymCal");
-    connect(infoSymCal_, &QPushButton::clicked, this, [this] { InfoSymCal_Click(); });
+    connect(infoSymCal_, &QPushButton::clicked, this, Guarded([this] { InfoSymCal_Click(); }));
     symSoupMix_ = new QCheckBox("Experiment", this);
     symSoupMix_->setObjectName("SymSoupMix");
-    connect(symSoupMix_, &QCheckBox::clicked, this, [this] { SymSoupMix_Click(); });
+    connect(symSoupMix_, &QCheckBox::clicked, this, Guarded([this] { SymSoupMix_Click(); }));
     QLineEdit* dummy = AddFocusSink();
 
     auto* grid = new QGridLayout(this);

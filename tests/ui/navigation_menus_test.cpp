@@ -9,6 +9,7 @@
 
 #include "almanac/jumps.h"
 #include "almanac/startup_state.h"
+#include "foundation/checked.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
 #include "hebrew/arithmetic.h"
@@ -162,6 +163,24 @@ TEST_F(NavigationMenusTest, WindowJumpsAreConnectedByCaption) {
     }
     EXPECT_THROW(OrvendalMDI::JumpItemIndex("Orthodox Pentecost"), std::logic_error);
     EXPECT_THROW(mdi_->SetWindowJump("", [](int16_t) {}), std::logic_error);
+}
+
+// An error in a handler is told at the handler and never crosses Qt's signal dispatch: the
+// moment is kept and the next item works.
+TEST_F(NavigationMenusTest, AnErrorInAHandlerIsToldAndTheProgramGoesOn) {
+    if (!mdi_->WindowItemChecked("JulianCal")) mdi_->ClickWindowItem("JulianCal");
+    mdi_->SetWindowJump("Orthodox Easter", [](int16_t) { throw ConversionError(1e300, "32-bit"); });
+    ASSERT_TRUE(mdi_->NextItem(34)->isEnabled());
+    platform_->messages.clear();
+    const double before = CurrentMoment;
+    EXPECT_NO_THROW(mdi_->NextItem(34)->trigger());
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_EQ(platform_->messages[0].text.rfind("An unexpected error occurred:\n", 0), 0u) << platform_->messages[0].text;
+    EXPECT_NE(platform_->messages[0].text.find("does not fit a 32-bit integer"), std::string::npos);
+    EXPECT_EQ(CurrentMoment, before);
+    mdi_->NextItem(2)->trigger();  // the next new moon
+    EXPECT_GT(CurrentMoment, before);
+    EXPECT_EQ(platform_->messages.size(), 1u);
 }
 
 TEST_F(NavigationMenusTest, NumberingOptions) {

@@ -17,10 +17,10 @@ namespace orv {
 
 namespace {
 
-std::string TwoDigits(int32_t n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
+std::string TwoDigits(int32_t n) { return std::string(n < 10 ? "0" : "").append(std::to_string(n)); }
 
 // A whole number of days with its sign: "+3", "-2", "0".
-std::string SignedDays(int32_t n) { return n > 0 ? "+" + std::to_string(n) : std::to_string(n); }
+std::string SignedDays(int32_t n) { return std::string(n > 0 ? "+" : "").append(std::to_string(n)); }
 
 // The leap week is a month of its own ("Zeb") rather than the end of December.
 bool LeapWeekStandsAlone() { return SymControls.SymLeapUseZeb || SymQuarterStructure == "SSL"; }

@@ -86,7 +86,6 @@ inline Double2 SeriesCosDegrees2(Double2 angle) {
 }
 
 // The same for one angle.
-inline double SeriesSinDegreesFast(double angle) { return SeriesSinDegrees2(Double2{angle, angle})[0]; }
 inline double SeriesCosDegreesFast(double angle) { return SeriesCosDegrees2(Double2{angle, angle})[0]; }
 
 // One term of the Sun's longitude: amplitude * sin(phase + rate * c), amplitude in 1e-7 radian,

@@ -9,6 +9,7 @@
 #include "astro/equinox_file.h"
 #include "astro/solar.h"
 #include "astro/time_scales.h"
+#include "foundation/checked.h"
 #include "foundation/day_numbering.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
@@ -37,7 +38,7 @@ struct SeasonEntry {
 };
 SeasonEntry seasonCache[2];
 
-std::string YearText(double year) { return std::to_string(static_cast<long long>(year)); }
+std::string YearText(double year) { return std::to_string(ToInt64(year)); }
 
 void YearOutOfRange(long long year, const char* phrase, double limit) {
     MessageRequest box;

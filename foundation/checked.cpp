@@ -25,6 +25,14 @@ double RoundHalfEven(double x) {
     return r;
 }
 
+int64_t ToInt64(double x) {
+    if (!std::isfinite(x)) throw ConversionError(x, "64-bit");
+    const double r = RoundHalfEven(x);
+    // 2^63 is exact as a double; every double below it and from -2^63 up fits.
+    if (r < -9223372036854775808.0 || r >= 9223372036854775808.0) throw ConversionError(x, "64-bit");
+    return static_cast<int64_t>(r);
+}
+
 int32_t ToInt32(double x) {
     if (!std::isfinite(x)) throw ConversionError(x, "32-bit");
     const double r = RoundHalfEven(x);

@@ -1,4 +1,4 @@
-// The one way a double becomes a 32-bit or 16-bit integer: rounded to the nearest integer,
+// The one way a double becomes a 64-, 32- or 16-bit integer: rounded to the nearest integer,
 // halves to even. A value that does not fit (or is not a number) throws ConversionError, which
 // callers catch where they have a fallback; it is never undefined behaviour.
 #pragma once
@@ -17,6 +17,7 @@ private:
     double value_;
 };
 
+int64_t ToInt64(double x);
 int32_t ToInt32(double x);
 int16_t ToInt16(double x);
 

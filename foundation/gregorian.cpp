@@ -39,9 +39,14 @@ inline int64_t FloorMod(int64_t a, int64_t b) { return a - b * FloorDiv(a, b); }
 // number of at most 15 digits unchanged).
 inline double FloorDay(double x) { return IsSmallWhole(x) ? x : Floor(x); }
 
-// A 32-bit product or sum of the calendar formulas; one that does not fit is refused.
-inline int64_t Fit32(int64_t v) {
+// Refuses a 32-bit product or sum of the calendar formulas that does not fit.
+inline void RequireFit32(int64_t v) {
     if (v < INT32_MIN || v > INT32_MAX) throw ConversionError(static_cast<double>(v), "32-bit");
+}
+
+// The same value, once it is known to fit.
+inline int64_t Fit32(int64_t v) {
+    RequireFit32(v);
     return v;
 }
 
@@ -54,7 +59,7 @@ constexpr int64_t kCycleShift = 16000;
 // depends on the year alone.
 inline int64_t DaysBeforeYear(int64_t year) {
     const int64_t y1 = Fit32(year - 1);
-    Fit32(365 * y1);
+    RequireFit32(365 * y1);  // the formula's 32-bit product of the year's days, though computed wider below
     const auto shifted = static_cast<uint64_t>(y1 + 400 * kCycleShift);
     return static_cast<int64_t>(365 * shifted + shifted / 4 - shifted / 100 + shifted / 400) - 146097 * kCycleShift;
 }

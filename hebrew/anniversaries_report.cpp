@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "astro/sun_events.h"
+#include "foundation/checked.h"
 #include "foundation/day_numbering.h"
 #include "foundation/distance.h"
 #include "foundation/gregorian.h"
@@ -31,9 +32,11 @@ const char* ListName(AnnivKind kind) {
 
 // "12,345": thousands grouped.
 std::string Grouped(int64_t n) {
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-    return (n < 0 ? "-" : "") + digits;
+    // The magnitude as unsigned, so that the smallest int64_t has one too.
+    const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    std::string digits = std::to_string(magnitude);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), 1, ',');
+    return std::string(n < 0 ? "-" : "").append(digits);
 }
 
 }  // namespace
@@ -146,7 +149,7 @@ void WriteRow(ReportFile& file, const AnnivRun& run, int32_t i) {
     }
     line += SunsetCell(file, d, d, s1);
     if (run.kind != AnnivKind::Yahrzeit) {
-        const auto days = static_cast<int64_t>(i == 0 ? 0 : d - run.fixed0);
+        const int64_t days = i == 0 ? 0 : ToInt64(d - run.fixed0);
         line += web ? "<td align=right>" + Grouped(days) + "</td>" : std::to_string(days);
     }
     if (web) line += "</tr>";

@@ -118,7 +118,7 @@ void LayoutOfYear(int32_t year, HebrewYearLayout& layout) {
 // Finds the Hebrew year of fixed day F; returns it with its new year and the next one.
 int32_t YearOfFixed(int64_t f, int64_t& thisNewYear, int64_t& nextNewYear) {
     // The mean year slightly exceeds every real span, so the guess is never after the year sought.
-    int64_t y = ToInt32(Floor(static_cast<double>(f - HebrewEpoch) / (35975351.0 / 98496)));
+    int64_t y = ToInt32(Floor((static_cast<double>(f) - HebrewEpoch) / (35975351.0 / 98496)));
     int64_t n0 = ElapsedDays(y - 1), n1 = ElapsedDays(y), n2 = ElapsedDays(y + 1);
     int64_t newYear = NewYearFrom(n0, n1, n2);
     int64_t remembered = newYear;
@@ -206,7 +206,7 @@ double HebrewToFixed(int32_t hYear, int32_t hMonth, int16_t hDay) {
 
 int32_t FixedToHebrewYear(double fixedDate) {
     int64_t thisNewYear = 0, nextNewYear = 0;
-    return YearOfFixed(static_cast<int64_t>(Floor(fixedDate)), thisNewYear, nextNewYear);
+    return YearOfFixed(ToInt64(Floor(fixedDate)), thisNewYear, nextNewYear);
 }
 
 int32_t ElapsedMonths19(int32_t hYear, int32_t hMonth) {
@@ -226,7 +226,7 @@ int32_t ElapsedMonths(bool rectify, int32_t hYear, int32_t hMonth) {
 void FixedToHebrewRecord(double fixedDate, bool withEvents, HebrewDayRecord& dayRec) {
     HebrewDayRecord rec;
     const double fixed = Floor(fixedDate);
-    const auto f = static_cast<int64_t>(fixed);
+    const int64_t f = ToInt64(fixed);
     rec.Fixed = fixed;
 
     int64_t thisNewYear = 0, nextNewYear = 0;

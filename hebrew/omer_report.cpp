@@ -25,7 +25,7 @@ bool ReportOmerCount() {
     if (!file.Open()) return false;
 
     const std::string title = "Omer Count for Hebrew Year " + std::to_string(y);
-    const std::string gregorianYear = "(" + std::to_string(FixedToGregorianYear(passover)) + ")";
+    const std::string gregorianYear = std::string("(").append(std::to_string(FixedToGregorianYear(passover))) + ")";
     const bool web = file.IsHtml();
     const std::string sep = file.Sep();
     const std::string side = "(" + inOut + "side Israel)";

@@ -186,7 +186,7 @@ std::string PossibleWeekdayStatistics(int32_t hMonth, int16_t hDay, bool useTabs
     for (size_t k = first; k <= 7; ++k) {
         if (a[k] <= 0) continue;
         if (!text.empty()) text += ", ";
-        text += std::to_string(k) + "=" + PercentText(b[k] / 494);
+        text.append(std::to_string(k)).append("=").append(PercentText(b[k] / 494));
     }
     return text;
 }

@@ -29,8 +29,8 @@ std::string PostponeReason(int32_t hYear, const std::string& newLine, bool web, 
         reason = "on the day of the " + i("molad");
     } else {
         if (mo.parts >= kNoonParts) {
-            reason = "postponed due to " + i("molad") + " at or after noon (18h)";
-            code = "1";
+            reason = std::string("postponed due to ").append(i("molad")).append(" at or after noon (18h)");
+            code = '1';
         }
         const int32_t w = WeekdayAfterNoonRule(mo);
         if ((3 * w) % 7 < 3) {  // Sunday, Wednesday or Friday

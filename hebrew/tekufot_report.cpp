@@ -225,7 +225,7 @@ std::string TekufotTimeLabel(int32_t timeMode) {
     if (timeMode == 2) return CurrentLocation.ShortName + " Local Apparent Time";
     const double zone = CurrentLocation.Zone;
     std::string label = "UT";
-    if (zone != 0) label += (zone > 0 ? "+" : "-") + TimeString(std::fabs(zone) / 24, 2, false);
+    if (zone != 0) label.append(zone > 0 ? "+" : "-").append(TimeString(std::fabs(zone) / 24, 2, false));
     return label + ", " +
            (CurrentLocation.UseLMT ? "Local Mean Time" : DaylightSavingApplies() ? "DST adjust" : "Standard Time");
 }

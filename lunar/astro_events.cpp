@@ -37,7 +37,7 @@ bool JulianDayNumbering() { return JDEpoch == 0.5; }
 
 // A number as the solar title line writes it: a leading blank (or the minus sign) and a trailing
 // blank.
-std::string SpacedNumber(int32_t n) { return (n < 0 ? "" : " ") + std::to_string(n) + " "; }
+std::string SpacedNumber(int32_t n) { return std::string(n < 0 ? "" : " ").append(std::to_string(n)) + " "; }
 
 ReportCell Bare(std::string text) { return ReportCell::Number(std::move(text)); }
 

@@ -183,7 +183,7 @@ LunarPanelTexts LunarPanelUpdate(double moment, bool lp180, const LabelRef& colo
     t.longitude = OneDecimalDegrees(Longitude(moment));
     t.latitude = DeclinationDisplay(Latitude(moment));
     t.distance = Decimals(Distance(moment), 0);
-    t.phase = (lp180 && p > 0 ? "+" : "") + Decimals(p, 1) + kDegree;
+    t.phase = std::string(lp180 && p > 0 ? "+" : "").append(Decimals(p, 1)) + kDegree;
     t.declination = DeclinationDisplay(Declination(moment));
     PostCrescentEvents(moment, lp180, colors);
     PostPhaseEvent(moment, p, colors);
@@ -218,7 +218,7 @@ std::string MoonDistanceCopyText(double moment) {
 
 std::string MoonPhaseCopyText(double moment, bool lp180) {
     const double p = std::fmod(RoundHalfEven(RoundPlaces(Phase(moment, lp180), 2)), 360.0) + 0.0;
-    return (lp180 && p > 0 ? "+" : "") + NumberText(p) + kDegree + ", " + VedicTithi(p);
+    return std::string(lp180 && p > 0 ? "+" : "").append(NumberText(p)) + kDegree + ", " + VedicTithi(p);
 }
 
 }  // namespace orv::lunar

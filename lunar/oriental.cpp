@@ -188,7 +188,7 @@ const ZoneSpan* ZonesOf(int32_t variant, size_t& n) {
 
 double SpanHours(const ZoneSpan& z) { return z.preset < 0 ? z.hours : Presets[static_cast<size_t>(z.preset)].Zone; }
 
-std::string TwoDigits(int32_t n) { return (n < 10 && n >= 0 ? "0" : "") + std::to_string(n); }
+std::string TwoDigits(int32_t n) { return std::string(n < 10 && n >= 0 ? "0" : "").append(std::to_string(n)); }
 
 }  // namespace
 
@@ -326,7 +326,7 @@ double OrientToFixed(int16_t cycle, int16_t cYear, int16_t cMonth, bool cLeapMon
 
 std::string FixedToOrientMonthDay(double fixedDate) {
     const OrientRecord r = FixedToOrient(fixedDate, false);
-    return std::to_string(r.Month) + (r.LeapMonth ? "*" : "-") + TwoDigits(r.Day);
+    return std::to_string(r.Month).append(r.LeapMonth ? "*" : "-").append(TwoDigits(r.Day));
 }
 
 std::string SexagesimalName(int32_t n, bool numeric) {

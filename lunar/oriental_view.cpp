@@ -49,7 +49,7 @@ std::string OrientDateText(const OrientRecord& r) {
            (r.LeapMonth ? "+" : "") + ", day " + std::to_string(r.Day);
 }
 
-std::string SexDayText(double moment) { return " " + DayName(moment, true) + " (" + DayName(moment, false) + ")"; }
+std::string SexDayText(double moment) { return std::string(" ").append(DayName(moment, true)).append(" (").append(DayName(moment, false)) + ")"; }
 
 std::string SolarTermsText(const OrientRecord& r) {
     return std::to_string(r.MajorTerm) + "-" + std::to_string(r.MinorTerm);

@@ -48,7 +48,8 @@ int16_t FirstYerm(const YermEraRecord& r) { return r.HasYermZero ? 0 : 1; }
 
 std::string Padded(int32_t value, int digits) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*d", digits, static_cast<int>(value));
+    // No yerm field is wider than a handful of digits; the bound keeps the text within the buffer.
+    std::snprintf(buf, sizeof buf, "%0*d", std::clamp(digits, 0, 20), static_cast<int>(value));
     return buf;
 }
 
@@ -124,8 +125,13 @@ double YermDateToFixed(YermEraRecord& r, int16_t era, int16_t yerm, int16_t mont
 }
 
 std::string YermDateString(const YermEraRecord& r) {
-    return std::to_string(r.EraNumber) + (r.Progressive ? "+" : "-") + Padded(r.Yerm, r.YermDigits) + "(" +
-           Padded(r.Month, 2) + "(" + Padded(r.Day, 2);
+    return std::to_string(r.EraNumber)
+        .append(r.Progressive ? "+" : "-")
+        .append(Padded(r.Yerm, r.YermDigits))
+        .append("(")
+        .append(Padded(r.Month, 2))
+        .append("(")
+        .append(Padded(r.Day, 2));
 }
 
 std::string FixedToYermString(double moment) {

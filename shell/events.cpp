@@ -13,6 +13,7 @@
 #include "foundation/events_model.h"
 #include "foundation/shell_hooks.h"
 #include "platform/platform.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
 #include "shell/time_astro.h"
@@ -58,7 +59,7 @@ Events::Events(OrvendalMDI* mdi) : QWidget(nullptr), model_(EventsList()), grid_
     layout->addWidget(grid_);
     setMinimumSize(TwipsToPixels(kMinWidthTwips), TwipsToPixels(kMinHeightTwips));
 
-    connect(grid_, &QTableWidget::cellClicked, this, [this] { EventsGrid_Click(); });
+    connect(grid_, &QTableWidget::cellClicked, this, Guarded([this] { EventsGrid_Click(); }));
     grid_->installEventFilter(this);
     model_.changed = [this] { Sync(); };
     Sync();

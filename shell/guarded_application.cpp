@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "shell/fonts.h"
+#include "shell/guarded_slot.h"
 
 namespace orv {
 
@@ -36,15 +37,19 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
     setStyle(new KeptIconsStyle);
 }
 
+void ReportUnexpectedError(const std::exception* error) {
+    const std::string text =
+        error ? std::string("An unexpected error occurred:\n") + error->what() : std::string("An unexpected error occurred.");
+    platform().MessageBox({"Orvendal", text, MsgIcon::Critical, MsgButtons::OK, std::nullopt});
+}
+
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        platform().MessageBox({"Orvendal", std::string("An unexpected error occurred:\n") + e.what(),
-                               MsgIcon::Critical, MsgButtons::OK, std::nullopt});
+        ReportUnexpectedError(&e);
     } catch (...) {
-        platform().MessageBox({"Orvendal", "An unexpected error occurred.", MsgIcon::Critical, MsgButtons::OK,
-                               std::nullopt});
+        ReportUnexpectedError(nullptr);
     }
     return false;
 }

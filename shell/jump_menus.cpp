@@ -2,6 +2,10 @@
 // moves of the displayed moment, each ending with the program-wide refresh.
 #include <QMenu>
 
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "almanac/jumps.h"
 #include "astro/lunations.h"
 #include "astro/new_moons.h"
@@ -26,10 +30,12 @@ void Refresh() {
 }
 
 // The Previous and Next items by index; nullptr marks a separator. Both menus share the captions
-// except where the Next menu has its own.
+// except where the Next menu has its own. A calendar window finds the events of some items: those
+// are built unavailable until the window connects its jump (SetWindowJump, by caption).
 struct JumpItem {
     const char* caption;
     const char* nextCaption;
+    bool byWindow = false;
 };
 constexpr JumpItem kJumpItems[39] = {
     {nullptr, nullptr},
@@ -45,12 +51,12 @@ constexpr JumpItem kJumpItems[39] = {
     {"&Mean New Moon", nullptr},
     {"Mean &Perigee", "Mean Perigee"},
     {"Mean &Apogee", "Mean Apogee"},
-    {"Yerm", nullptr},
-    {"Yerm Era", nullptr},
+    {"Yerm", nullptr, true},
+    {"Yerm Era", nullptr, true},
     {nullptr, nullptr},
-    {"&Leap Week", nullptr},
-    {"Sym New Year Moment", nullptr},
-    {"Sym Leap Cycle", nullptr},
+    {"&Leap Week", nullptr, true},
+    {"Sym New Year Moment", nullptr, true},
+    {"Sym Leap Cycle", nullptr, true},
     {"Rotation-Adjusted New Year", nullptr},
     {"&Mean Orbital New Year", nullptr},
     {"&Besselian New Year", nullptr},
@@ -63,26 +69,30 @@ constexpr JumpItem kJumpItems[39] = {
     {"Mean Peri&helion", nullptr},
     {"Mean &Aphelion", nullptr},
     {nullptr, nullptr},
-    {"&Chinese New Year", nullptr},
+    {"&Chinese New Year", nullptr, true},
     {"&Easter", nullptr},
     {"&Uniform Easter", nullptr},
-    {"&Orthodox Easter", nullptr},
-    {"Fi&xed Easter", nullptr},
-    {"&Passover", nullptr},
-    {"&Rosh Hashanah", nullptr},
-    {"Molad Moment", nullptr},
+    {"&Orthodox Easter", nullptr, true},
+    {"Fi&xed Easter", nullptr, true},
+    {"&Passover", nullptr, true},
+    {"&Rosh Hashanah", nullptr, true},
+    {"Molad Moment", nullptr, true},
 };
 
-// Items whose events are found by calendar windows that do not exist yet: built, but unavailable.
-constexpr int kWindowJumps[] = {13, 14, 16, 17, 18, 31, 34, 35, 36, 37, 38};
-
-bool IsWindowJump(int index) {
-    for (int i : kWindowJumps)
-        if (i == index) return true;
-    return false;
+// A caption as it reads without its access-key '&'.
+std::string WithoutAmpersand(const char* caption) {
+    std::string text = caption;
+    if (const auto amp = text.find('&'); amp != std::string::npos) text.erase(amp, 1);
+    return text;
 }
 
 }  // namespace
+
+int OrvendalMDI::JumpItemIndex(std::string_view item) {
+    for (int i = 1; i <= 38; ++i)
+        if (kJumpItems[i].caption && WithoutAmpersand(kJumpItems[i].caption) == item) return i;
+    throw std::logic_error("No Previous/Next item is named \"" + std::string(item) + "\"");
+}
 
 void OrvendalMDI::AddJumpItems() {
     QMenu* file = menu("FileMenu");
@@ -116,7 +126,7 @@ void OrvendalMDI::AddJumpItems() {
             prevMenu_[i]->setVisible(false);
             nextMenu_[i]->setVisible(false);
         }
-        if (IsWindowJump(i)) {
+        if (item.byWindow) {
             // Available once the window that finds these events connects its jump.
             prevMenu_[i]->setProperty("needsBuild", true);
             nextMenu_[i]->setProperty("needsBuild", true);

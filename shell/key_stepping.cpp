@@ -18,6 +18,7 @@
 #include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
 #include "shell/time_astro.h"
@@ -164,13 +165,13 @@ void TimeAstro::BuildStepControls() {
     again->setEnabled(false);
     // The design-time layout: narrow arrows with both day buttons shown.
     ArrangeStepRow(row, true);
-    connect(jumpToPast, &QPushButton::clicked, this, [this] { JumpToPast_Click(); });
-    connect(nextDown, &QPushButton::clicked, this, [this] { NextDown_Click(); });
-    connect(dayDown, &QPushButton::clicked, this, [this] { DayDown_Click(); });
-    connect(dayUp, &QPushButton::clicked, this, [this] { DayUp_Click(); });
-    connect(nextUp, &QPushButton::clicked, this, [this] { NextUp_Click(); });
-    connect(jumpToFuture, &QPushButton::clicked, this, [this] { JumpToFuture_Click(); });
-    connect(again, &QPushButton::clicked, this, [this] { mdi_->JumpAgain_Click(); });
+    connect(jumpToPast, &QPushButton::clicked, this, Guarded([this] { JumpToPast_Click(); }));
+    connect(nextDown, &QPushButton::clicked, this, Guarded([this] { NextDown_Click(); }));
+    connect(dayDown, &QPushButton::clicked, this, Guarded([this] { DayDown_Click(); }));
+    connect(dayUp, &QPushButton::clicked, this, Guarded([this] { DayUp_Click(); }));
+    connect(nextUp, &QPushButton::clicked, this, Guarded([this] { NextUp_Click(); }));
+    connect(jumpToFuture, &QPushButton::clicked, this, Guarded([this] { JumpToFuture_Click(); }));
+    connect(again, &QPushButton::clicked, this, Guarded([this] { mdi_->JumpAgain_Click(); }));
     if (auto* column = qobject_cast<QVBoxLayout*>(layout())) column->insertWidget(1, row);
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/report_writer.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/shell_state.h"
@@ -79,7 +80,7 @@ void OrvendalMDI::AddLocaleItems() {
         a->setObjectName(item.name);
         a->setCheckable(true);
         const int slot = item.slot;
-        connect(a, &QAction::triggered, this, [this, a, slot] { SwitchLocale(a, Presets[static_cast<size_t>(slot)]); });
+        connect(a, &QAction::triggered, this, Guarded([this, a, slot] { SwitchLocale(a, Presets[static_cast<size_t>(slot)]); }));
         builtInLocaleItems_.push_back(a);
     }
 

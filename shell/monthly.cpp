@@ -24,6 +24,7 @@
 #include "hebrew/names.h"
 #include "platform/platform.h"
 #include "shell/fonts.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/report_finished.h"
 #include "shell/shell_state.h"
@@ -146,12 +147,12 @@ Monthly::Monthly(OrvendalMDI* mdi) : mdi_(mdi) {
     thisYear_->installEventFilter(this);
     changeByYear_->installEventFilter(this);
 
-    connect(calendars_, &QComboBox::currentIndexChanged, this, [this] { Calendars_Click(); });
-    connect(monthNames_, &QComboBox::currentIndexChanged, this, [this] { MonthNames_Click(); });
-    connect(changeByYear_, &QSpinBox::valueChanged, this, [this] { ChangeByYear_Change(); });
-    connect(prevMonth_, &QPushButton::clicked, this, [this] { PrevMonth_Click(); });
-    connect(nextMonth_, &QPushButton::clicked, this, [this] { NextMonth_Click(); });
-    connect(layout_, &QPushButton::clicked, this, [this] { Layout_Click(); });
+    connect(calendars_, &QComboBox::currentIndexChanged, this, Guarded([this] { Calendars_Click(); }));
+    connect(monthNames_, &QComboBox::currentIndexChanged, this, Guarded([this] { MonthNames_Click(); }));
+    connect(changeByYear_, &QSpinBox::valueChanged, this, Guarded([this] { ChangeByYear_Change(); }));
+    connect(prevMonth_, &QPushButton::clicked, this, Guarded([this] { PrevMonth_Click(); }));
+    connect(nextMonth_, &QPushButton::clicked, this, Guarded([this] { NextMonth_Click(); }));
+    connect(layout_, &QPushButton::clicked, this, Guarded([this] { Layout_Click(); }));
 
     designHeight_ = kDesignHeight;
     gridHeightTwips_ = designHeight_ - 400;

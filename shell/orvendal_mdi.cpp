@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "shell/events.h"
 #include "shell/frame_fitting.h"
+#include "shell/guarded_slot.h"
 #include "shell/twips.h"
 #include "shell/window_registry.h"
 
@@ -72,9 +73,9 @@ void OrvendalMDI::AddColorItems() {
 
     // Windows with colour operations enable the colour items when they become active, the
     // others disable them.
-    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    connect(area_, &QMdiArea::subWindowActivated, this, Guarded([this](QMdiSubWindow* sub) {
         if (sub && sub->widget()) ColorPicking(dynamic_cast<PanelColors*>(sub->widget()) != nullptr);
-    });
+    }));
     area_->viewport()->installEventFilter(this);
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/location.h"
@@ -128,10 +129,13 @@ public:
     void ShowHideHebrewStuff(bool show);
     void ShowHideOrientStuff(bool show);
     void ShowHidePersianStuff(bool show);
-    // A calendar window's Previous/Next jump (item index of both menus): Jump moves CurrentMoment
-    // by one event backward (Dir -1) or forward (+1) and does not refresh. The items become
-    // available as ConnectReport's do.
-    void SetWindowJump(int index, std::function<void(int16_t dir)> jump);
+    // A calendar window's Previous/Next jump, named by the items' caption without its '&'
+    // ("Orthodox Easter"): Jump moves CurrentMoment by one event backward (Dir -1) or forward (+1)
+    // and does not refresh. The items become available as ConnectReport's do.
+    void SetWindowJump(std::string_view item, std::function<void(int16_t dir)> jump);
+    // The index both menus give the item of that caption (without its '&'); a caption no item has
+    // is a fault of the program and throws std::logic_error.
+    static int JumpItemIndex(std::string_view item);
     // Start-up, once the windows exist: the Window-menu item of a window the program does not have
     // is disabled, and every menu group follows the check mark of its window.
     void ApplyWindowAvailability();

@@ -11,6 +11,7 @@
 
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/report_finished.h"
 #include "shell/window_registry.h"
@@ -50,8 +51,8 @@ Progress::Progress(QWidget* parent) : QDialog(parent), bar_(new QProgressBar(thi
     layout->addWidget(cancel_, 0, Qt::AlignHCenter);
     // A report pumps events only between its steps: the press alone cancels, so a quick click,
     // whose press and release come in the same pump, is never lost.
-    connect(cancel_, &QPushButton::pressed, this, [this] { CancelButton_Click(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    connect(cancel_, &QPushButton::pressed, this, Guarded([this] { CancelButton_Click(); }));
+    connect(cancel_, &QPushButton::clicked, this, Guarded([this] { CancelButton_Click(); }));
     setMinimumWidth(360);
 }
 

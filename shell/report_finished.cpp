@@ -12,6 +12,7 @@
 #include "foundation/report_writer.h"
 #include "platform/platform.h"
 #include "shell/fonts.h"
+#include "shell/guarded_slot.h"
 
 namespace orv {
 namespace {
@@ -63,11 +64,11 @@ ReportFinished::ReportFinished(QWidget* parent)
     setMinimumWidth(560);
 
     // Every button but Copy Path ends by hiding the dialog; Escape is OK.
-    connect(ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(launch, &QPushButton::clicked, this, [this] { LaunchButton_Click(); });
-    connect(select, &QPushButton::clicked, this, [this] { SelectButton_Click(); });
-    connect(copy, &QPushButton::clicked, this, [this] { CopyPathButton_Click(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    connect(ok, &QPushButton::clicked, this, Guarded([this] { accept(); }));
+    connect(launch, &QPushButton::clicked, this, Guarded([this] { LaunchButton_Click(); }));
+    connect(select, &QPushButton::clicked, this, Guarded([this] { SelectButton_Click(); }));
+    connect(copy, &QPushButton::clicked, this, Guarded([this] { CopyPathButton_Click(); }));
+    connect(cancel, &QPushButton::clicked, this, Guarded([this] { CancelButton_Click(); }));
 }
 
 void ReportFinished::Show(const QString& title, const QString& pathInfo, const QString& path,

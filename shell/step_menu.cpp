@@ -61,8 +61,9 @@ void OrvendalMDI::HideShowEasterMenu(bool show) {
     Item("UniformEaster")->setChecked(show);
     UniformEaster = show;
     KeepValue("Item", "WCC", FlagSettingText(show));
-    prevMenu_[34]->setVisible(!show);
-    nextMenu_[34]->setVisible(!show);
+    const int orthodoxEaster = JumpItemIndex("Orthodox Easter");
+    prevMenu_[orthodoxEaster]->setVisible(!show);
+    nextMenu_[orthodoxEaster]->setVisible(!show);
 }
 
 }  // namespace orv

@@ -29,6 +29,7 @@
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "platform/platform.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/status_panels.h"
@@ -129,7 +130,7 @@ void TimeAstro::BuildControls() {
     fixedDayNum_->setObjectName("FixedDayNum");
     fixedDayNum_->setProperty("tag", "Fixed Day Number");
     fixedDayNum_->installEventFilter(this);
-    connect(fixedDayNum_, &QLineEdit::returnPressed, this, [this] { FixedDayNum_LostFocus(); });
+    connect(fixedDayNum_, &QLineEdit::returnPressed, this, Guarded([this] { FixedDayNum_LostFocus(); }));
 
     const QString utTip = "Universal Time at displayed day fraction, click for local times";
     ut_ = MakeLabel(this, "UT", "Univ Time", "", utTip, false);
@@ -154,7 +155,7 @@ void TimeAstro::BuildControls() {
     jdMjdToggle_ = new QPushButton("Julian Day", this);
     jdMjdToggle_->setObjectName("JD_MJD_Toggle");
     jdMjdToggle_->setToolTip("Click to toggle between  Julian Day  or  Modified Julian Day");
-    connect(jdMjdToggle_, &QPushButton::clicked, this, [this] { JD_MJD_Toggle_Click(); });
+    connect(jdMjdToggle_, &QPushButton::clicked, this, Guarded([this] { JD_MJD_Toggle_Click(); }));
     jdMjd_ = MakeLabel(this, "JD_MJD", "", "Julian Day", "Julian Day number since Nov 24, -4713 (Gregorian) at Noon",
                        true);
     jdMjd_->onClick = [this] {
@@ -166,7 +167,7 @@ void TimeAstro::BuildControls() {
     orbitalRayToggle_ = new QPushButton("Orbital Date", this);
     orbitalRayToggle_->setObjectName("Orbital_RAY_Toggle");
     orbitalRayToggle_->setToolTip("Click to toggle between  Mean Orbital Date  or  Rotation-Adjusted Date");
-    connect(orbitalRayToggle_, &QPushButton::clicked, this, [this] { Orbital_RAY_Toggle_Click(); });
+    connect(orbitalRayToggle_, &QPushButton::clicked, this, Guarded([this] { Orbital_RAY_Toggle_Click(); }));
     orbitalRayDate_ = MakeLabel(this, "Orbital_RAY_Date", "", "Mean Orbital Date",
                                 "Mean Orbital Years relative to 1.0 = January 1, 1", true);
     orbitalRayDate_->onClick = [this] {
@@ -206,7 +207,7 @@ void TimeAstro::BuildControls() {
     useDeltaT_->setToolTip(
         "If checked (recommended) then astronomy calculations will be adjusted for Earth rotation rate.");
     useDeltaT_->setChecked(true);
-    connect(useDeltaT_, &QCheckBox::clicked, this, [this] { UseDeltaT_Click(); });
+    connect(useDeltaT_, &QCheckBox::clicked, this, Guarded([this] { UseDeltaT_Click(); }));
 
     clipboardLabel_ = MakeLabel(this, "ClipboardLabel", "Clipboard:", "", "Clicking here will clear the Orvendal Clipboard",
                                 false);
@@ -221,15 +222,15 @@ void TimeAstro::BuildControls() {
     showDawnDusk_ = new QCheckBox("Display Sunrise, Sunset ...", this);
     showDawnDusk_->setObjectName("ShowDawnDusk");
     showDawnDusk_->setChecked(true);
-    connect(showDawnDusk_, &QCheckBox::clicked, this, [this] { ShowDawnDusk_Click(); });
+    connect(showDawnDusk_, &QCheckBox::clicked, this, Guarded([this] { ShowDawnDusk_Click(); }));
     useElevation_ = new QCheckBox("Elevation", this);
     useElevation_->setObjectName("UseElevation");
     useElevation_->setToolTip("If checked (recommended) then Sunrise and Sunset times will be Elevation-adjusted.");
     useElevation_->setChecked(true);
-    connect(useElevation_, &QCheckBox::clicked, this, [this] { UseElevation_Click(); });
+    connect(useElevation_, &QCheckBox::clicked, this, Guarded([this] { UseElevation_Click(); }));
     adjustDST_ = new QCheckBox("Enable Daylight Saving Time", this);
     adjustDST_->setObjectName("AdjustDST");
-    connect(adjustDST_, &QCheckBox::clicked, this, [this] { AdjustDST_Click(); });
+    connect(adjustDST_, &QCheckBox::clicked, this, Guarded([this] { AdjustDST_Click(); }));
 
     std::vector<StatusPanels::PanelSpec> values(std::begin(kDawnDuskPanels), std::end(kDawnDuskPanels));
     std::vector<StatusPanels::PanelSpec> legends;

@@ -24,6 +24,7 @@
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/shell_state.h"
@@ -94,7 +95,7 @@ UpDown::UpDown(const QString& name, int32_t minimum, int32_t maximum, bool wraps
         arrow->setFocusPolicy(Qt::NoFocus);
         arrow->setAutoRepeat(true);
         arrow->setFixedSize(16, 11);
-        connect(arrow, &QToolButton::clicked, this, [this, up] { up ? stepUp() : stepDown(); });
+        connect(arrow, &QToolButton::clicked, this, Guarded([this, up] { up ? stepUp() : stepDown(); }));
         v->addWidget(arrow);
     }
 }
@@ -175,8 +176,8 @@ void User::BuildCoordinate(Coordinate& c, bool latitude, QGridLayout* grid, int 
     grid->addWidget(c.label, row, 6);
 
     for (UpDown* s : {c.degUpDown, c.minUpDown, c.secUpDown})
-        connect(s, &UpDown::valueChanged, this, [this, &c] { CoordinateChanged(c); });
-    connect(c.hemi, &QPushButton::clicked, this, [this, &c] { Hemisphere_Click(c.hemi); });
+        connect(s, &UpDown::valueChanged, this, Guarded([this, &c] { CoordinateChanged(c); }));
+    connect(c.hemi, &QPushButton::clicked, this, Guarded([this, &c] { Hemisphere_Click(c.hemi); }));
     for (QObject* o : {static_cast<QObject*>(c.deg), static_cast<QObject*>(c.min), static_cast<QObject*>(c.sec),
                        static_cast<QObject*>(c.hemi), static_cast<QObject*>(c.label)})
         o->installEventFilter(this);
@@ -237,7 +238,7 @@ void User::BuildControls() {
         elevSteps_[static_cast<size_t>(i)]->setToolTip(QString("Change Elevation by %1").arg(sizes[i]));
         elevRow->addWidget(elevSteps_[static_cast<size_t>(i)]);
         connect(elevSteps_[static_cast<size_t>(i)], &UpDown::valueChanged, this,
-                [this, i, size = sizes[i]] { StepElevation(i, size); });
+                Guarded([this, i, size = sizes[i]] { StepElevation(i, size); }));
     }
     elevMeters_ = new QRadioButton("&Meters", elevationFrame_);
     elevMeters_->setObjectName("ElevMeters");
@@ -276,27 +277,27 @@ void User::BuildControls() {
     grid->addLayout(buttons, 7, 0, 1, 7);
 
     // Handlers.
-    connect(udlUpDown_, &UpDown::valueChanged, this, [this](int32_t v) {
+    connect(udlUpDown_, &UpDown::valueChanged, this, Guarded([this](int32_t v) {
         udlNum_->setText(QString::number(v));
         UDLupDown_Change();
-    });
-    connect(locName_, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
-    connect(locName_, &QLineEdit::textEdited, this, [this] { LocName_Edited(); });
-    connect(zoneUpDown_, &UpDown::valueChanged, this, [this](int32_t v) {
+    }));
+    connect(locName_, &QLineEdit::textChanged, this, Guarded([this] { UpdateButtons(); }));
+    connect(locName_, &QLineEdit::textEdited, this, Guarded([this] { LocName_Edited(); }));
+    connect(zoneUpDown_, &UpDown::valueChanged, this, Guarded([this](int32_t v) {
         timeZone_->setText(Q(ZoneText(v)));
         UpdateButtons();
-    });
-    connect(elevScroll_, &UpDown::valueChanged, this, [this] { ElevScroll_Change(); });
-    connect(guessZone_, &QPushButton::clicked, this, [this] { GuessZone_Click(); });
-    connect(elevFeet_, &QRadioButton::toggled, this, [this](bool on) { if (on) ElevFeet_Click(); });
-    connect(elevMeters_, &QRadioButton::toggled, this, [this](bool on) { if (on) ElevMeters_Click(); });
-    connect(useLMT_, &QCheckBox::clicked, this, [this] { UpdateButtons(); });
-    connect(disableDST_, &QCheckBox::clicked, this, [this] { UpdateButtons(); });
-    connect(ok_, &QPushButton::clicked, this, [this] { OK_Click(); });
-    connect(applyLoc_, &QPushButton::clicked, this, [this] { ApplyLoc_Click(); });
-    connect(cancelLoc_, &QPushButton::clicked, this, [this] { CancelLoc_Click(); });
-    connect(clearLoc_, &QPushButton::clicked, this, [this] { ClearLoc_Click(); });
-    connect(copyLoc_, &QPushButton::clicked, this, [this] { CopyLoc_Click(); });
+    }));
+    connect(elevScroll_, &UpDown::valueChanged, this, Guarded([this] { ElevScroll_Change(); }));
+    connect(guessZone_, &QPushButton::clicked, this, Guarded([this] { GuessZone_Click(); }));
+    connect(elevFeet_, &QRadioButton::toggled, this, Guarded([this](bool on) { if (on) ElevFeet_Click(); }));
+    connect(elevMeters_, &QRadioButton::toggled, this, Guarded([this](bool on) { if (on) ElevMeters_Click(); }));
+    connect(useLMT_, &QCheckBox::clicked, this, Guarded([this] { UpdateButtons(); }));
+    connect(disableDST_, &QCheckBox::clicked, this, Guarded([this] { UpdateButtons(); }));
+    connect(ok_, &QPushButton::clicked, this, Guarded([this] { OK_Click(); }));
+    connect(applyLoc_, &QPushButton::clicked, this, Guarded([this] { ApplyLoc_Click(); }));
+    connect(cancelLoc_, &QPushButton::clicked, this, Guarded([this] { CancelLoc_Click(); }));
+    connect(clearLoc_, &QPushButton::clicked, this, Guarded([this] { ClearLoc_Click(); }));
+    connect(copyLoc_, &QPushButton::clicked, this, Guarded([this] { CopyLoc_Click(); }));
     for (QObject* o : {static_cast<QObject*>(udlNum_), static_cast<QObject*>(locName_),
                        static_cast<QObject*>(timeZone_), static_cast<QObject*>(elevation_),
                        static_cast<QObject*>(timeZoneFrame_), static_cast<QObject*>(elevationFrame_)})

@@ -14,6 +14,7 @@
 #include "shell/calendar_window.h"
 #include "shell/events.h"
 #include "shell/frame_fitting.h"
+#include "shell/guarded_slot.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
@@ -38,12 +39,12 @@ QAction* OrvendalMDI::AddItem(QMenu* menu, const char* name, const char* caption
     if (checkable) {
         a->setCheckable(true);
         // The handlers keep the check marks themselves: undo the flip Qt makes before they run.
-        connect(a, &QAction::triggered, this, [a, handler] {
+        connect(a, &QAction::triggered, this, Guarded([a, handler] {
             a->setChecked(!a->isChecked());
             handler();
-        });
+        }));
     } else {
-        connect(a, &QAction::triggered, this, [handler] { handler(); });
+        connect(a, &QAction::triggered, this, Guarded([handler] { handler(); }));
     }
     menu->addAction(a);
     return a;
@@ -319,7 +320,7 @@ QAction* OrvendalMDI::ConnectReport(const QString& name, std::function<void()> h
     QAction* a = ReportItem(name);
     if (!a) return nullptr;
     a->setProperty("built", true);
-    connect(a, &QAction::triggered, this, [handler] { handler(); });
+    connect(a, &QAction::triggered, this, Guarded([handler] { handler(); }));
     if (const MenuGroup* g = GroupOf(a))
         SetGroupEnabled(g->windowItem, WindowItemChecked(g->windowItem));
     else
@@ -327,8 +328,8 @@ QAction* OrvendalMDI::ConnectReport(const QString& name, std::function<void()> h
     return a;
 }
 
-void OrvendalMDI::SetWindowJump(int index, std::function<void(int16_t dir)> jump) {
-    if (index < 1 || index > 38 || !prevMenu_[index] || prevMenu_[index]->isSeparator()) return;
+void OrvendalMDI::SetWindowJump(std::string_view item, std::function<void(int16_t dir)> jump) {
+    const int index = JumpItemIndex(item);
     windowJumps_[static_cast<size_t>(index)] = std::move(jump);
     for (QAction* a : {prevMenu_[index], nextMenu_[index]}) {
         a->setProperty("built", true);

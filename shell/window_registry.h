@@ -43,12 +43,15 @@
 //          view's colours from CalendarView::Colors, so read them from the window's labels.
 //      SetEventColorLabel(EventColorLabel::TheJulianDate, label);   (nullptr in the destructor)
 //      mdi->ConnectReport("ReportEasterJulian", [] { ... });       its Reports-menu items
-//      mdi->SetWindowJump(34, [](int16_t dir) { JumpOrthoEaster(dir); });   its Previous/Next items
+//      mdi->SetWindowJump("Orthodox Easter", [](int16_t dir) { JumpOrthoEaster(dir); });   its
+//          Previous/Next items, by the caption the menus' table (shell/jump_menus.cpp) gives them
 //          (the jump only moves CurrentMoment; the menu refreshes). Items of a ShowHide...Stuff group
 //          are enabled only while the window is shown; the others as soon as they are connected.
 //      Monthly views renamed by the window: Windows().monthly->ChangeCalendarName(entry, name).
 //      Windows().lunarEvent = [this](...) { ... };   an operation the shell calls on the window,
 //          set here and cleared in the destructor (the lunar window's, for the apsis jumps).
+//      connect(control, &QPushButton::clicked, this, Guarded([this] { ... }));   a control's own
+//          handler, always through Guarded (shell/guarded_slot.h): no exception may leave a slot.
 #pragma once
 
 #include <cstdint>

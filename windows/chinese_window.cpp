@@ -25,6 +25,7 @@
 #include "lunar/oriental_names.h"
 #include "lunar/oriental_report.h"
 #include "lunar/oriental_view.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/shell_state.h"
@@ -163,11 +164,11 @@ Chinese::Chinese(OrvendalMDI* mdi) : CalendarWindow(mdi, "Chinese", "Chinese") {
     grid->addWidget(dummy, 8, 0);
 
     // Read-only boxes: a user's click is undone at once.
-    connect(leapYear_, &QCheckBox::clicked, this, [this] { SetLeapBox(leapYear_, record_.LeapYear); });
-    connect(leapSui_, &QCheckBox::clicked, this, [this] { SetLeapBox(leapSui_, record_.LeapSui); });
-    connect(leapMonth_, &QCheckBox::clicked, this, [this] { SetLeapBox(leapMonth_, record_.LeapMonth); });
-    connect(useEnglish_, &QCheckBox::toggled, this, [this] { UseEnglish_Click(); });
-    connect(calChoice_, &QComboBox::currentIndexChanged, this, [this] { CalChoice_Click(); });
+    connect(leapYear_, &QCheckBox::clicked, this, Guarded([this] { SetLeapBox(leapYear_, record_.LeapYear); }));
+    connect(leapSui_, &QCheckBox::clicked, this, Guarded([this] { SetLeapBox(leapSui_, record_.LeapSui); }));
+    connect(leapMonth_, &QCheckBox::clicked, this, Guarded([this] { SetLeapBox(leapMonth_, record_.LeapMonth); }));
+    connect(useEnglish_, &QCheckBox::toggled, this, Guarded([this] { UseEnglish_Click(); }));
+    connect(calChoice_, &QComboBox::currentIndexChanged, this, Guarded([this] { CalChoice_Click(); }));
     // The values keep the width of their widest text, so that the window keeps its width from day
     // to day (the dates: see Update).
     ReserveWidth(leapMonth_, {"Month", "Month 12"}, true);
@@ -177,7 +178,7 @@ Chinese::Chinese(OrvendalMDI* mdi) : CalendarWindow(mdi, "Chinese", "Chinese") {
     SetEventColorLabel(EventColorLabel::TheOrientDate, theOrientDate_);
     Monthly::RegisterView(Monthly::ChineseOwner, &view_);
     if (mdi) {
-        mdi->SetWindowJump(31, [this](int16_t dir) { JumpNewYear(dir); });
+        mdi->SetWindowJump("Chinese New Year", [this](int16_t dir) { JumpNewYear(dir); });
         mdi->ConnectReport("OrientEventsNo60", [this] { ReportEvents(0); });
         mdi->ConnectReport("OrientEvents60", [this] { ReportEvents(1); });
         mdi->ConnectReport("OrientEvents60sb", [this] { ReportEvents(-1); });

@@ -17,6 +17,7 @@
 #include "foundation/month_grid.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
@@ -119,11 +120,11 @@ Gregorian::Gregorian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Gregorian", "Grego
     infoGreg_ = new QPushButton("Gregorian info", this);
     infoGreg_->setObjectName("InfoGreg");
     infoGreg_->setToolTip("Click here for Gregorian Calendar information");
-    connect(infoGreg_, &QPushButton::clicked, this, [this] { InfoGreg_Click(); });
+    connect(infoGreg_, &QPushButton::clicked, this, Guarded([this] { InfoGreg_Click(); }));
     isoInfo_ = new QPushButton("ISO info", this);
     isoInfo_->setObjectName("isoInfo");
     isoInfo_->setToolTip("Click here for ISO Calendar information");
-    connect(isoInfo_, &QPushButton::clicked, this, [this] { isoInfo_Click(); });
+    connect(isoInfo_, &QPushButton::clicked, this, Guarded([this] { isoInfo_Click(); }));
     QLineEdit* dummy = AddFocusSink();
 
     auto* grid = new QGridLayout(this);
@@ -156,7 +157,7 @@ void Gregorian::Update() {
     CurrentGregorianDate = FixedToGregorian(CurrentMoment, true);
     const GregorianRecord& g = CurrentGregorianDate;
     if (reservedYear_ != g.Year) ReserveDateWidths(g.Year);
-    gregorianDate_->setText(Q(" " + GregorianDateLongString(g)));
+    gregorianDate_->setText(Q(std::string(" ").append(GregorianDateLongString(g))));
     dayNumInGregYear_->setText(Q(gregorian::DayOfYearText(g)));
     dominical_->setText(Q(DominicalLetters(g.Year)));
     if (g.Year >= 1 && mdi_)
@@ -183,10 +184,10 @@ void Gregorian::ReserveDateWidths(int32_t year) {
     const double next = std::min<double>(GregorianToFixed(year + 1, 1, 1), MaxFixedDay + 1.0);
     for (double d = first; d < next; ++d) {
         const GregorianRecord g = FixedToGregorian(d, false);
-        dates.push_back(" " + GregorianDateLongString(g));
+        dates.push_back(std::string(" ").append(GregorianDateLongString(g)));
         days.push_back(gregorian::DayOfYearText(g));
         const ISORecord iso = FixedToISO(d);
-        isoDates.push_back(" " + ISODateString(iso));
+        isoDates.push_back(std::string(" ").append(ISODateString(iso)));
         isoDays.push_back(gregorian::ISODayOfYearText(iso));
     }
     ReserveWidth(gregorianDate_, dates);

@@ -30,6 +30,7 @@
 #include "hebrew/possible_weekdays_report.h"
 #include "hebrew/window_texts.h"
 #include "platform/platform.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/status_panels.h"
@@ -152,11 +153,11 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
     hebrewCycleInfo_ = new QPushButton(this);
     hebrewCycleInfo_->setObjectName("HebrewCycleInfo");
     hebrewCycleInfo_->setToolTip("Click for Hebrew cycle status information");
-    connect(hebrewCycleInfo_, &QPushButton::clicked, this, [this] { HebrewCycleInfo_Click(); });
+    connect(hebrewCycleInfo_, &QPushButton::clicked, this, Guarded([this] { HebrewCycleInfo_Click(); }));
     info_ = new QPushButton("?", this);
     info_->setObjectName("Info");
     info_->setToolTip("Click here for Hebrew Calendar information");
-    connect(info_, &QPushButton::clicked, this, [this] { Info_Click(); });
+    connect(info_, &QPushButton::clicked, this, Guarded([this] { Info_Click(); }));
     QLineEdit* dummy = AddFocusSink();
 
     dawnDusk_ = new StatusPanels("DawnDusk", TimeSpecs(), this);
@@ -180,9 +181,9 @@ Hebrew::Hebrew(OrvendalMDI* mdi) : CalendarWindow(mdi, "Hebrew", "Hebrew") {
     SetEventColorLabel(EventColorLabel::HebrewDate, hebrewDate_);
     Monthly::RegisterView(Monthly::HebrewOwner, &view_);
     if (mdi_) {
-        mdi_->SetWindowJump(36, [](int16_t dir) { JumpYomTov(dir, 1, 15); });
-        mdi_->SetWindowJump(37, [](int16_t dir) { JumpYomTov(dir, 7, 1); });
-        mdi_->SetWindowJump(38, [](int16_t dir) { JumpMolad(dir); });
+        mdi_->SetWindowJump("Passover", [](int16_t dir) { JumpYomTov(dir, 1, 15); });
+        mdi_->SetWindowJump("Rosh Hashanah", [](int16_t dir) { JumpYomTov(dir, 7, 1); });
+        mdi_->SetWindowJump("Molad Moment", [](int16_t dir) { JumpMolad(dir); });
         // The yerm-era reports: the molad one under the Hebrew reports, the mean-phase ones in
         // their own submenu of the Reports menu.
         const std::pair<const char*, std::pair<int16_t, double>> yermReports[] = {
@@ -215,7 +216,7 @@ void Hebrew::Update() {
     FixedToHebrewRecord(CurrentMoment, true, CurrentHebrewDay);  // posts the day's events
     HebrewDayRecord tomorrow;
     FixedToHebrewRecord(today + 1, true, tomorrow);  // collected only: not the displayed day
-    hebrewDate_->setText(Q(" " + HebrewDateText(CurrentHebrewDay, true, false, true)));
+    hebrewDate_->setText(Q(std::string(" ").append(HebrewDateText(CurrentHebrewDay, true, false, true))));
 
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     QAction* reports = nullptr;

@@ -24,6 +24,7 @@
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "shell/fonts.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
@@ -169,15 +170,15 @@ Julian::Julian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Julian", "Julian and Rom
     revise_->setObjectName("Revise");
     revise_->setToolTip("Use Revised Julian leap rule (leap 2nd and 6th century years per 900 years)");
     revise_->setChecked(JulianRevise);
-    connect(revise_, &QCheckBox::clicked, this, [this] { Revise_Click(); });
+    connect(revise_, &QCheckBox::clicked, this, Guarded([this] { Revise_Click(); }));
     useAUC_ = new QCheckBox("AUC", this);
     useAUC_->setObjectName("UseAUC");
     useAUC_->setChecked(JulianUseAUC);
-    connect(useAUC_, &QCheckBox::clicked, this, [this] { UseAUC_Click(); });
+    connect(useAUC_, &QCheckBox::clicked, this, Guarded([this] { UseAUC_Click(); }));
     info_ = new QPushButton("info", this);
     info_->setObjectName("Info");
     info_->setToolTip("Click here for Julian and Roman calendar information");
-    connect(info_, &QPushButton::clicked, this, [this] { Info_Click(); });
+    connect(info_, &QPushButton::clicked, this, Guarded([this] { Info_Click(); }));
     QLineEdit* dummy = AddFocusSink();
 
     auto* grid = new QGridLayout(this);
@@ -200,7 +201,7 @@ Julian::Julian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Julian", "Julian and Rom
     SetEventColorLabel(EventColorLabel::TheJulianDate, theJulianDate_);
     SetEventColorLabel(EventColorLabel::TheRomanDate, theRomanDate_);
     Monthly::RegisterView(Monthly::JulianOwner, &view_);
-    if (mdi_) mdi_->SetWindowJump(34, [](int16_t dir) { JumpOrthoEaster(dir); });
+    if (mdi_) mdi_->SetWindowJump("Orthodox Easter", [](int16_t dir) { JumpOrthoEaster(dir); });
     ConnectEasterComparison(mdi_, kEasterByJulian);
 }
 
@@ -219,7 +220,7 @@ void Julian::Update() {
     CurrentJulianDate = FixedToJulian(CurrentMoment, true, true);
     CurrentRomanDate = FixedToRoman(CurrentMoment, true);
     ReserveDateWidths(CurrentJulianDate.Year);
-    theJulianDate_->setText(Q(" " + JulianDateString(CurrentJulianDate)));
+    theJulianDate_->setText(Q(std::string(" ").append(JulianDateString(CurrentJulianDate))));
     dominical_->setText(Q(DominicalLetters(CurrentJulianDate.Year)));
     CurrentOlympiad = JulianToOlympiad(CurrentJulianDate);
     SetOSY();
@@ -235,7 +236,7 @@ void Julian::Update() {
             l->clear();
     }
     if (auto* grid = dynamic_cast<Monthly*>(Windows().monthly)) grid->ChangeCalendarName(Monthly::JulianEntry, title);
-    theRomanDate_->setText(Q(" " + RomanDateString(CurrentRomanDate)));
+    theRomanDate_->setText(Q(std::string(" ").append(RomanDateString(CurrentRomanDate))));
 }
 
 void Julian::ReserveDateWidths(int32_t year) {
@@ -269,7 +270,7 @@ void Julian::ReserveDateWidths(int32_t year) {
     std::set<std::string> romanDays;
     const double first = std::max<double>(JulianToFixed(year, 1, 1, true, true), MinFixedDay);
     const double last = std::min<double>(first + 366, MaxFixedDay);
-    for (double d = first; d <= last; ++d) dates.push_back(" " + JulianDateString(FixedToJulian(d, false, true)));
+    for (double d = first; d <= last; ++d) dates.push_back(std::string(" ").append(JulianDateString(FixedToJulian(d, false, true))));
     for (double d = first; d <= std::min<double>(first + 4 * 366, MaxFixedDay); ++d) {
         const RomanRecord r = FixedToRoman(d, false);
         const std::string text = RomanDateString(r);

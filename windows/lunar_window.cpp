@@ -22,6 +22,7 @@
 #include "lunar/yerm_eras.h"
 #include "platform/platform.h"
 #include "shell/fonts.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
@@ -35,8 +36,8 @@ const bool kRegistered =
 lunar::YermEraRecord& Record() { return lunar::YermCalendarRecord(); }
 
 // The Previous and Next items of the Yerm jumps.
-constexpr int kYermJump = 13;
-constexpr int kYermEraJump = 14;
+constexpr const char* kYermJump = "Yerm";
+constexpr const char* kYermEraJump = "Yerm Era";
 
 // The Reports-menu items of the events report: item name, the description it passes and its count.
 struct EventsReportItem {
@@ -121,7 +122,7 @@ Lunar::Lunar(OrvendalMDI* mdi) : CalendarWindow(mdi, "Lunar", "Lunar") {
     infoYLC_ = new QPushButton("Yerm Lunar Calendar", this);
     infoYLC_->setObjectName("InfoYLC");
     infoYLC_->setToolTip("Click here for information about this lunar calendar");
-    connect(infoYLC_, &QPushButton::clicked, this, [this] { InfoYLC_Click(); });
+    connect(infoYLC_, &QPushButton::clicked, this, Guarded([this] { InfoYLC_Click(); }));
 
     lunationNumber_ = AddValueLabel("LunationNumber", "");
     lunationConvention_ = AddCaption("LunationConvention", "Lunation Number", "", lunationNumber_);
@@ -296,13 +297,13 @@ void Lunar::ApplyYermTitles(const lunar::YermEraRecord& record) {
     // An era file that could not be used is told once, after the conversion that found it out (a
     // refresh or the month grid may be running it).
     if (std::string notice = lunar::TakeYermEraFileNotice(); !notice.empty()) {
-        QTimer::singleShot(0, this, [notice = std::move(notice)] {
+        QTimer::singleShot(0, this, Guarded([notice = std::move(notice)] {
             MessageRequest m;
             m.title = "Yerm Eras";
             m.text = notice;
             m.icon = MsgIcon::Exclamation;
             platform().MessageBox(m);
-        });
+        }));
     }
     if (!mdi_) return;
     // Offered while an era file is chosen, also one that cannot be used now: it stays chosen until
@@ -313,10 +314,10 @@ void Lunar::ApplyYermTitles(const lunar::YermEraRecord& record) {
     if (t.gridName != gridName_) {
         gridName_ = t.gridName;
         // The grid may be asking this very conversion for its dates: rename it once that is over.
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, Guarded([this] {
             if (auto* grid = dynamic_cast<Monthly*>(Windows().monthly))
                 grid->ChangeCalendarName(Monthly::YermEntry, gridName_);
-        });
+        }));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/numeric.h"
 #include "foundation/preferences_store.h"
 #include "foundation/state.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
@@ -84,11 +85,11 @@ Persian::Persian(OrvendalMDI* mdi) : CalendarWindow(mdi, "Persian", persian::kPe
     leapCheckbox_ = new QCheckBox("Leap", this);
     leapCheckbox_->setObjectName("LeapCheckbox");
     leapCheckbox_->setToolTip("If checkmarked, indicates that the displayed year is a leap year (read only)");
-    connect(leapCheckbox_, &QCheckBox::clicked, this, [this] { LeapCheckbox_Click(); });
+    connect(leapCheckbox_, &QCheckBox::clicked, this, Guarded([this] { LeapCheckbox_Click(); }));
     info_ = new QPushButton("info", this);
     info_->setObjectName("Info");
     info_->setToolTip("Click here for Persian Calendar information");
-    connect(info_, &QPushButton::clicked, this, [this] { Info_Click(); });
+    connect(info_, &QPushButton::clicked, this, Guarded([this] { Info_Click(); }));
     QLineEdit* dummy = AddFocusSink();
 
     auto* grid = new QGridLayout(this);

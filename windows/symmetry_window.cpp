@@ -29,6 +29,7 @@
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/value_label.h"
@@ -54,10 +55,10 @@ bool KeptFlag(const char* key, bool def) {
 }
 
 // The Previous and Next items of the Symmetry jumps.
-constexpr int kLeapWeekItem = 16;
-constexpr int kNewYearItem = 17;
-constexpr int kLeapCycleItem = 18;
-constexpr int kFixedEasterItem = 35;
+constexpr const char* kLeapWeekItem = "Leap Week";
+constexpr const char* kNewYearItem = "Sym New Year Moment";
+constexpr const char* kLeapCycleItem = "Sym Leap Cycle";
+constexpr const char* kFixedEasterItem = "Fixed Easter";
 
 // Status-grid column widths in twips (15 twips a pixel at 96 DPI): the least each column gets.
 constexpr int kColumnTwips[5] = {860, 720, 640, 820, 1100};
@@ -127,8 +128,8 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
     }
     for (int r = 0; r < 4; ++r) symStatusGrid_->setRowHeight(r, 260 / 15);
     FitStatusGrid();
-    connect(symStatusGrid_, &QTableWidget::cellClicked, this, [this](int row, int) { SymStatusGrid_Click(row); });
-    connect(symStatusGrid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { PickBackgroundColor(); });
+    connect(symStatusGrid_, &QTableWidget::cellClicked, this, Guarded([this](int row, int) { SymStatusGrid_Click(row); }));
+    connect(symStatusGrid_, &QTableWidget::cellDoubleClicked, this, Guarded([this](int, int) { PickBackgroundColor(); }));
     symStatusGrid_->viewport()->installEventFilter(this);
 
     meanYearLabel_ = new QLabel("Mean Year Length =", this);
@@ -141,15 +142,15 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
     leapCheckbox_ = new QCheckBox("Leap", this);
     leapCheckbox_->setObjectName("LeapCheckbox");
     leapCheckbox_->setToolTip("If checkmarked, indicates that the displayed year is a leap year (read only)");
-    connect(leapCheckbox_, &QCheckBox::clicked, this, [this] { leapCheckbox_->setChecked(CurrentSymDate.IsLeap); });
+    connect(leapCheckbox_, &QCheckBox::clicked, this, Guarded([this] { leapCheckbox_->setChecked(CurrentSymDate.IsLeap); }));
 
     leapChoice_ = new QComboBox(this);
     leapChoice_->setObjectName("LeapChoice");
     leapChoice_->setToolTip("Choose the desired Leap Rule");
-    connect(leapChoice_, &QComboBox::activated, this, [this](int index) { LeapChoice_Click(index); });
+    connect(leapChoice_, &QComboBox::activated, this, Guarded([this](int index) { LeapChoice_Click(index); }));
     infoLeapRule_ = new QPushButton("Leap Rule", this);
     infoLeapRule_->setObjectName("InfoLeapRule");
-    connect(infoLeapRule_, &QPushButton::clicked, this, [this] { InfoLeapRule_Click(); });
+    connect(infoLeapRule_, &QPushButton::clicked, this, Guarded([this] { InfoLeapRule_Click(); }));
 
     startOnLabel_ = new QLabel("Start On:", this);
     startOnLabel_->setObjectName("StartOnLabel");
@@ -157,7 +158,7 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
     symStartOn_->setObjectName("SymStartOn");
     symStartOn_->setToolTip("Choose the Weekday to start every Quarter");
     for (size_t w = 0; w < 7; ++w) symStartOn_->addItem(Q(WeekdayNames[w]));
-    connect(symStartOn_, &QComboBox::activated, this, [this](int index) { SymStartOn_Click(index); });
+    connect(symStartOn_, &QComboBox::activated, this, Guarded([this](int index) { SymStartOn_Click(index); }));
 
     symMonths_ = new QGroupBox("Quarters: ", this);
     symMonths_->setObjectName("SymMonths");
@@ -169,15 +170,15 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
     auto* quarters = new QHBoxLayout(symMonths_);
     quarters->addWidget(zur454_);
     quarters->addWidget(sym010_);
-    connect(zur454_, &QRadioButton::clicked, this, [this] { Layout_Click(true); });
-    connect(sym010_, &QRadioButton::clicked, this, [this] { Layout_Click(false); });
+    connect(zur454_, &QRadioButton::clicked, this, Guarded([this] { Layout_Click(true); }));
+    connect(sym010_, &QRadioButton::clicked, this, Guarded([this] { Layout_Click(false); }));
 
     infoSymCal_ = new QPushButton("Symmetry454 info", this);
     infoSymCal_->setObjectName("InfoSymCal");
-    connect(infoSymCal_, &QPushButton::clicked, this, [this] { InfoSymCal_Click(); });
+    connect(infoSymCal_, &QPushButton::clicked, this, Guarded([this] { InfoSymCal_Click(); }));
     symSoupMix_ = new QCheckBox("Experiment", this);
     symSoupMix_->setObjectName("SymSoupMix");
-    connect(symSoupMix_, &QCheckBox::clicked, this, [this] { SymSoupMix_Click(); });
+    connect(symSoupMix_, &QCheckBox::clicked, this, Guarded([this] { SymSoupMix_Click(); }));
     QLineEdit* dummy = AddFocusSink();
 
     auto* grid = new QGridLayout(this);
@@ -329,7 +330,7 @@ void Symmetry::SetSymTitle() {
         setText("ReportDateConvert", "Convert " + menuName + " List");
         std::string windowItem = full;
         const size_t sym = windowItem.find("Sym");
-        if (sym != std::string::npos) windowItem.insert(sym, "&");
+        if (sym != std::string::npos) windowItem.insert(sym, 1, '&');
         setText("SymCal", windowItem);
         const std::string yearItem =
             SymLeapRule + " Sym" + SymSuffix() + " New &Year " + (isSymISORule(SymLeapRule) ? "Day" : "Moment");
@@ -337,11 +338,11 @@ void Symmetry::SetSymTitle() {
         const bool hasCycle = SymLeapRule.find("ISO") != std::string::npos || isSymCycleRule(SymLeapRule);
         for (const char* menu : {"PrevMenu_", "NextMenu_"}) {
             const std::string prefix = menu;
-            setText((prefix + std::to_string(kNewYearItem)).c_str(), yearItem);
-            setText((prefix + std::to_string(kLeapCycleItem)).c_str(), cycleItem);
+            setText((prefix + std::to_string(OrvendalMDI::JumpItemIndex(kNewYearItem))).c_str(), yearItem);
+            setText((prefix + std::to_string(OrvendalMDI::JumpItemIndex(kLeapCycleItem))).c_str(), cycleItem);
             // A rule without a cycle offers no cycle jump: the item counts as not built, so the
             // window's menu group keeps it disabled even while the window is shown.
-            if (auto* a = mdi_->Item(Q(prefix + std::to_string(kLeapCycleItem))))
+            if (auto* a = mdi_->Item(Q(prefix + std::to_string(OrvendalMDI::JumpItemIndex(kLeapCycleItem)))))
                 a->setProperty("built", hasCycle);
         }
         mdi_->ShowHideSymStuff(mdi_->WindowItemChecked("SymCal"));

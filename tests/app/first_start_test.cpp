@@ -118,7 +118,7 @@ void Dump(const std::string& tag) {
             std::string row;
             for (int c = 0; c < grid->columnCount(); ++c) {
                 const QTableWidgetItem* item = grid->item(r, c);
-                row += (c ? "\t" : "") + OneLine(item ? Text(item->text()) : std::string());
+                row.append(c ? "\t" : "").append(OneLine(item ? Text(item->text()) : std::string()));
             }
             p.out << tag << "\tevent\t" << row << '\n';
         }

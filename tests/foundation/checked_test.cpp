@@ -29,6 +29,7 @@ TEST_F(CheckedTest, RoundsHalvesToEven) {
         SCOPED_TRACE(testing::Message() << "x = " << c.x);
         EXPECT_EQ(ToInt32(c.x), c.expected);
         EXPECT_EQ(ToInt16(c.x), c.expected);
+        EXPECT_EQ(ToInt64(c.x), c.expected);
         EXPECT_EQ(RoundHalfEven(c.x), c.expected);
     }
     EXPECT_EQ(RoundHalfEven(1e20), 1e20);
@@ -40,6 +41,9 @@ TEST_F(CheckedTest, LimitsFitAfterRounding) {
     EXPECT_EQ(ToInt16(32767.4), 32767);
     EXPECT_EQ(ToInt16(32766.5), 32766);
     EXPECT_EQ(ToInt16(-32768.5), -32768);
+    EXPECT_EQ(ToInt64(-9223372036854775808.0), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(ToInt64(9223372036854774784.0), 9223372036854774784);  // the largest double below 2^63
+    EXPECT_EQ(ToInt64(1e15 + 0.5), 1000000000000000);
 }
 
 TEST_F(CheckedTest, ValuesThatDoNotFitThrow) {
@@ -52,6 +56,10 @@ TEST_F(CheckedTest, ValuesThatDoNotFitThrow) {
     for (const double x : {32767.5, 32768.0, -32769.0, -32768.6, 1e9, nan, inf}) {
         SCOPED_TRACE(testing::Message() << "x = " << x);
         EXPECT_THROW(ToInt16(x), ConversionError);
+    }
+    for (const double x : {9223372036854775808.0, -9223372036854777856.0, 1e300, -1e300, nan, inf, -inf}) {
+        SCOPED_TRACE(testing::Message() << "x = " << x);
+        EXPECT_THROW(ToInt64(x), ConversionError);
     }
     try {
         ToInt16(40000.25);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "foundation/checked.h"
 #include "foundation/day_numbering.h"
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
@@ -148,6 +150,18 @@ TEST_F(HebrewArithmetic, YearsAroundTheEpoch) {
     EXPECT_EQ(rec.Month, 6);
     EXPECT_EQ(rec.Day, 29);
     EXPECT_EQ(rec.DayOfYear, 384);
+}
+
+// A day no year can hold is an error the caller can report, never undefined behaviour.
+TEST_F(HebrewArithmetic, DaysBeyondAnyYearThrow) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double fixed : {nan, inf, -inf, 1e300, -1e300, 9.3e18, -9.3e18, 1e15}) {
+        SCOPED_TRACE(testing::Message() << "fixed = " << fixed);
+        EXPECT_THROW(FixedToHebrewYear(fixed), ConversionError);
+        HebrewDayRecord rec;
+        EXPECT_THROW(FixedToHebrewRecord(fixed, false, rec), ConversionError);
+    }
 }
 
 // Over the whole supported range every month's first day converts to (year, month, 1) and back,

@@ -116,7 +116,7 @@ TEST_F(OrientalReportTest, VietnamAfter1968IsHanoiAt7Hours) {
 
 TEST_F(OrientalReportTest, WebPageWithSymmetryColumn) {
     SymmetryColumn sym{"52/293 Symmetry454 (start Monday), Leap Week end December",
-                       [](double d) { return "S" + std::to_string(static_cast<int64_t>(d)); }};
+                       [](double d) { return std::string("S").append(std::to_string(static_cast<int64_t>(d))); }};
     EXPECT_EQ(SymmetryShortName(sym.caption), "Sym454");
     EXPECT_EQ(SymmetryShortName("52/293 Zurmetry454 (start Monday)"), "Zur454");
     const auto lines = Report(2020, 6, 1, 0, "w.htm", sym);

@@ -224,7 +224,7 @@ TEST_F(GregorianWindowTest, MenuGroupsFollowTheirWindow) {
     // The real Julian window connected its Easter comparison: the group shows it with the window.
     EXPECT_EQ(mdi_->ReportItem("ReportEasterJulian")->isEnabled(), realJulian != nullptr);
     int jumps = 0;
-    mdi_->SetWindowJump(34, [&](int16_t dir) {
+    mdi_->SetWindowJump("Orthodox Easter", [&](int16_t dir) {
         jumps += dir;
         CurrentMoment += 10 * dir;
     });

@@ -5,8 +5,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <stdexcept>
+
 #include "almanac/jumps.h"
 #include "almanac/startup_state.h"
+#include "foundation/checked.h"
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
 #include "hebrew/arithmetic.h"
@@ -140,6 +143,44 @@ TEST_F(NavigationMenusTest, PreviousAndNextMenusHoldTheirItems) {
     EXPECT_TRUE(UniformEaster);
     mdi_->UniformEaster_Click();
     EXPECT_TRUE(mdi_->NextItem(34)->isVisible());
+}
+
+// The calendar windows connect their jumps by caption; each caption names the item whose object
+// name the stored preferences and the windows' own texts use, and every such item is connected.
+TEST_F(NavigationMenusTest, WindowJumpsAreConnectedByCaption) {
+    const struct {
+        const char* caption;
+        int index;
+    } cases[] = {{"Yerm", 13},          {"Yerm Era", 14},       {"Leap Week", 16},
+                 {"Sym New Year Moment", 17}, {"Sym Leap Cycle", 18}, {"Chinese New Year", 31},
+                 {"Orthodox Easter", 34}, {"Fixed Easter", 35},   {"Passover", 36},
+                 {"Rosh Hashanah", 37},  {"Molad Moment", 38}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(OrvendalMDI::JumpItemIndex(c.caption), c.index);
+        EXPECT_TRUE(mdi_->PrevItem(c.index)->property("built").toBool());
+        EXPECT_TRUE(mdi_->NextItem(c.index)->property("built").toBool());
+    }
+    EXPECT_THROW(OrvendalMDI::JumpItemIndex("Orthodox Pentecost"), std::logic_error);
+    EXPECT_THROW(mdi_->SetWindowJump("", [](int16_t) {}), std::logic_error);
+}
+
+// An error in a handler is told at the handler and never crosses Qt's signal dispatch: the
+// moment is kept and the next item works.
+TEST_F(NavigationMenusTest, AnErrorInAHandlerIsToldAndTheProgramGoesOn) {
+    if (!mdi_->WindowItemChecked("JulianCal")) mdi_->ClickWindowItem("JulianCal");
+    mdi_->SetWindowJump("Orthodox Easter", [](int16_t) { throw ConversionError(1e300, "32-bit"); });
+    ASSERT_TRUE(mdi_->NextItem(34)->isEnabled());
+    platform_->messages.clear();
+    const double before = CurrentMoment;
+    EXPECT_NO_THROW(mdi_->NextItem(34)->trigger());
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_EQ(platform_->messages[0].text.rfind("An unexpected error occurred:\n", 0), 0u) << platform_->messages[0].text;
+    EXPECT_NE(platform_->messages[0].text.find("does not fit a 32-bit integer"), std::string::npos);
+    EXPECT_EQ(CurrentMoment, before);
+    mdi_->NextItem(2)->trigger();  // the next new moon
+    EXPECT_GT(CurrentMoment, before);
+    EXPECT_EQ(platform_->messages.size(), 1u);
 }
 
 TEST_F(NavigationMenusTest, NumberingOptions) {

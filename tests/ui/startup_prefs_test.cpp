@@ -289,7 +289,7 @@ TEST_F(StartupPrefsTest, SavedLocaleNames) {
     };
     for (const Case& c : cases) {
         platform_->settings.clear();
-        Setting("Orvendal", "Events", "Top") = "0";
+        Setting("Orvendal", "Events", "Top") = std::string("0");
         Setting("Orvendal", "Item", "LOC") = c.stored;
         Setting("Orvendal-UDLs", "User 2", "Chk") = std::string(c.stored) == "User 2" ? "True" : "False";
         Setting("Orvendal-UDLs", "User 2", "Name") = "Somewhere";

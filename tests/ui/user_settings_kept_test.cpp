@@ -105,7 +105,7 @@ TEST_F(KeptSettingsTest, TheMomentSurvivesRestartsUnderEitherTimeScale) {
         SCOPED_TRACE(deltaT ? "Delta T on" : "Delta T off");
         platform_->settings.clear();
         platform_->messages.clear();
-        Setting("Events", "Top") = "0";
+        Setting("Events", "Top") = std::string("0");
         Setting("TimeAstro", "Chk") = "False";  // start with the saved moment
         double shown = 0;
         Run([&] {
@@ -133,7 +133,7 @@ TEST_F(KeptSettingsTest, TheMomentSurvivesRestartsUnderEitherTimeScale) {
 TEST_F(KeptSettingsTest, EveryMapServiceTheMenuOffersIsKept) {
     for (int index = 0; index <= 7; ++index) {
         platform_->settings.clear();
-        Setting("Events", "Top") = "0";
+        Setting("Events", "Top") = std::string("0");
         Setting("Item", "Map") = std::to_string(index);
         Run([&] {
             EXPECT_EQ(MapServerIndex, index);

@@ -132,7 +132,7 @@ TEST_F(YermEraMenuTest, AnExistingEraFileTheCalendarCannotUseIsRefusedAndTheEras
         EXPECT_EQ(platform_->messages[0].title, "Yerm Era File Already Exists");
         EXPECT_EQ(platform_->messages[1].title, "Yerm Eras");
         const std::string& told = platform_->messages[1].text;
-        EXPECT_NE(told.find("\"" + eraFile.string() + "\""), std::string::npos) << told;
+        EXPECT_NE(told.find(std::string("\"").append(eraFile.string()) + "\""), std::string::npos) << told;
         EXPECT_NE(told.find("is not a yerm era file the Yerm calendar can use: "), std::string::npos) << told;
         EXPECT_NE(told.find(c.why), std::string::npos) << told;
         EXPECT_FALSE(fs::exists(report));

@@ -31,6 +31,7 @@ struct LastNewMoon {
     double j2000 = 0;
     double result = 0;
 };
+// Global cache; ResetNewMoonCaches (called by ResetAstroState) empties it and the tags below.
 LastNewMoon lastNewMoon;
 
 // The Delta T setting and J2000 under which NewMoonZero was filled: a value left over from

@@ -136,6 +136,7 @@ struct YearCache {
     int64_t length = 0;  // days in the year; 0 while the key is fractional
     bool fits = false;   // 365 (year - 1) is a 32-bit product, as GregorianToFixed needs
 };
+// Global cache; ResetGregorianCaches (called by ResetBaseState) empties it.
 YearCache yearCache;
 
 int32_t YearOfCount(double d0) {

@@ -32,6 +32,8 @@ struct HebrewDayRecord {
     bool IsChanukah = false;
 };
 
+// Shared variables of the Hebrew arithmetic, kept beside it; ResetHebrewArithmeticState (called by
+// ResetHebrewState) gives them their start-up values.
 // Settings the arithmetic reads: a shift of the 19-year cycle (0) and the calendar mode (21; any
 // value other than 0 selects the 130-in-353 rule in isHebrewLeapYear353).
 extern int32_t LeapMode;

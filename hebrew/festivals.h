@@ -14,6 +14,8 @@
 
 namespace orv {
 
+// Shared variables of the festival rules, kept beside them; ResetHebrewDayEvents (called by
+// ResetHebrewState) empties them.
 // The locale full name and outside-Israel flag of the Hebrew window's last refresh (empty and
 // false before the first).
 extern std::string LastLocName;

@@ -4,7 +4,7 @@
 namespace orv {
 
 // Returns every shared variable of the program to its start-up value and empties every cache:
-// the base's reset (foundation/state.h), then the Sun's and the Moon's, the solar calendars',
+// first installs the core's links (almanac/core_links.h), then the base's reset (foundation/state.h), then the Sun's and the Moon's, the solar calendars',
 // the Hebrew calendar's and the lunar calendars' (each in its own state header), then the resets
 // the layers above the core registered. The program's start (Application::Start) calls it before
 // anything else, and every test reaches the same state through it.

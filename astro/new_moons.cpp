@@ -39,13 +39,6 @@ LastNewMoon lastNewMoon;
 bool zeroDeltaTDisabled = false;
 double zeroJ2000 = 0;
 
-// The day numbering asks for new moon 0 whenever it changes; it reaches this code through a link
-// because the numbering sits below the lunar code.
-const bool linkedToDayNumbering = [] {
-    NthNewMoonLink = &NthNewMoon;
-    return true;
-}();
-
 bool NewMoonZeroCurrent() { return NewMoonZero != 0 && zeroDeltaTDisabled == DeltaTDisabled && zeroJ2000 == J2000; }
 
 // The bisection shared by the phase searches: the phase crosses phi once inside [a, b].

@@ -12,7 +12,7 @@
 
 namespace orv {
 
-GregorianHolidaysFn GregorianHolidaysLink = nullptr;
+Link<void(GregorianRecord& record)> GregorianHolidaysLink{"GregorianHolidaysLink"};
 
 namespace {
 
@@ -383,7 +383,7 @@ GregorianRecord FixedToGregorian(double fixed, bool findHolidays) {
     r.Day = static_cast<int16_t>(f.day);
     r.Weekday = f.weekday;
     SetWeekdayName(r.WeekdayName, WeekdayNameOf(r.Weekday));
-    if (findHolidays && GregorianHolidaysLink) GregorianHolidaysLink(r);
+    if (findHolidays) GregorianHolidaysLink(r);
     return r;
 }
 

@@ -175,7 +175,7 @@ extern std::map<std::string, std::string> KeptPreferences;
 
 
 // Gives every variable above its start-up value, the day numbering rata die (it fills NewMoonZero
-// through NthNewMoonLink when that is installed), and empties the events list.
+// through NthNewMoonLink), and empties the events list.
 void ResetBaseState();
 
 }  // namespace orv

@@ -38,7 +38,7 @@ double YomHaZikaron(int32_t hYear);
 double ObservedTzomTammuz(int32_t hYear);
 double ObservedTishaBAv(int32_t hYear);
 
-// Installs FillHebrewDayEvents as the arithmetic's events filler and forgets the last refresh.
+// Forgets the locale of the last refresh.
 void ResetHebrewDayEvents();
 
 }  // namespace orv

@@ -19,10 +19,9 @@ std::vector<void (*)()>& UpperResets() {
 }
 }  // namespace
 
-bool RegisterStateReset(void (*reset)()) {
+void RegisterStateReset(void (*reset)()) {
     auto& resets = UpperResets();
     if (std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
-    return true;
 }
 
 void ResetSharedState() {

@@ -11,9 +11,9 @@ namespace orv {
 void ResetSharedState();
 
 // Adds the reset of a layer above the core (the shell's), which ResetSharedState calls after the
-// core's, in the order of registration. A layer registers it as the program is loaded, so that
-// every call of ResetSharedState, a test's as well as the program's start, reaches its start-up
-// values. Registering the same function twice has no effect. Returns true.
-bool RegisterStateReset(void (*reset)());
+// core's, in the order of registration. The shell's application object registers its reset when
+// it is made, before its start calls ResetSharedState; a program of the core alone has none.
+// Registering the same function twice has no effect.
+void RegisterStateReset(void (*reset)());
 
 }  // namespace orv

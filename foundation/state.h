@@ -27,10 +27,12 @@
 //   header: the Hebrew arithmetic's settings and displayed day (hebrew/arithmetic.h), the Hebrew
 //   name tables (hebrew/names.h) and the festival rules' last locale (hebrew/festivals.h), all
 //   given their start-up values by ResetHebrewState.
-// - The links by which code calls up the layers (foundation/day_numbering.h, gregorian.h,
-//   time_zones.h, hebrew/arithmetic.h, astro/time_scales.h) are installed by the core's resets;
-//   the hooks into the windows (foundation/shell_hooks.h, solar/symmetry_rules.h,
-//   lunar/yerm_eras.h) by the windows that answer them, and emptied when those close.
+// - The links by which core code calls up the layers (foundation/links.h; declared in
+//   foundation/day_numbering.h, gregorian.h, time_zones.h and astro/time_scales.h) are installed
+//   by InstallCoreLinks (almanac/core_links.h), which ResetSharedState calls first. The hooks into
+//   the windows (foundation/shell_hooks.h, solar/symmetry_rules.h, lunar/yerm_eras.h) are
+//   installed by the windows that answer them and emptied when those close; the shell's own
+//   reset is registered by its application object (RegisterStateReset).
 // - Constant tables built once (constexpr, or static const filled on first use) are not state:
 //   nothing changes them after they are built.
 #pragma once

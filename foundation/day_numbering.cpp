@@ -102,7 +102,7 @@ void SetFixedEpoch(double dayOne, double epochMoment, const std::string& epochNa
 
     // New moon 0 last: its moment depends on J2000 (through Delta T), which must already be that
     // of the new numbering, or the cached new moon would be computed with the Delta T of another
-    // year.
+    // year. It is cleared first so that the new-moon code computes it afresh.
     NewMoonZero = 0;
     NewMoonZero = NthNewMoonLink(0);
 }

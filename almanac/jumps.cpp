@@ -95,11 +95,7 @@ double DefaultLunationNumber(double moment, int32_t lunationOffset) {
     return d + lunationOffset;
 }
 
-CrescentSearches CrescentLinks{lunar::VisibleCrescentAfter, lunar::VisibleCrescentBefore, lunar::VisibleOldCrescentAfter,
-                               lunar::VisibleOldCrescentBefore};
-
 namespace {
-double Search(double (*fn)(double), double standard) { return fn ? fn(standard) : Never; }
 double FromStandard(double v) { return v == Never ? Never : StandardToUniversal(v); }
 }  // namespace
 
@@ -107,10 +103,9 @@ double RefineLunarPhase(double moment, double q) { return lunar::PhaseAfter(luna
 
 double LunarEventJump(double cm, int dir) {
     const double p = Modulo(RoundPlaces(lunar::Phase(cm), 1), 360);
-    const CrescentSearches& c = CrescentLinks;
     if (dir < 0) {
         if (p <= 90) {
-            const double v = FromStandard(Search(c.crescentAfter, cm - 10));
+            const double v = FromStandard(lunar::VisibleCrescentAfter(cm - 10));
             if (v != Never && v < cm) return v;
             // At the new moon itself, its own morning's old crescent still belongs to this lunation.
             if (p == 0) return FromStandard(lunar::LastOldCrescentBeforeNewMoon(UniversalToStandard(cm)));
@@ -118,7 +113,7 @@ double LunarEventJump(double cm, int dir) {
         }
         if (p <= 180) return RefineLunarPhase(lunar::PhaseBefore(cm + 1, 90), 90);
         if (p <= 270) return RefineLunarPhase(lunar::PhaseBefore(cm + 1, 180), 180);
-        const double v = FromStandard(Search(c.oldCrescentBefore, cm + 10));
+        const double v = FromStandard(lunar::VisibleOldCrescentBefore(cm + 10));
         if (v != Never && v < cm) return v;
         return RefineLunarPhase(lunar::PhaseBefore(cm + 1, 270), 270);
     }
@@ -131,7 +126,7 @@ double LunarEventJump(double cm, int dir) {
     }
     if (p < 180) return RefineLunarPhase(lunar::PhaseAfter(cm - 1, 180), 180);
     if (p < 270) return RefineLunarPhase(lunar::PhaseAfter(cm - 1, 270), 270);
-    const double v = FromStandard(Search(c.oldCrescentAfter, cm - 10));
+    const double v = FromStandard(lunar::VisibleOldCrescentAfter(cm - 10));
     if (v != Never && cm < v) return v;
     return lunar::NewMoonAfter(cm - 1);
 }
@@ -147,11 +142,10 @@ double QuarterJump(double cm, int dir, double q) {
 }
 
 double CrescentJump(double cm, int dir, bool old) {
-    const CrescentSearches& c = CrescentLinks;
     const double t = UniversalToStandard(cm);
-    double (*fn)(double) = old ? (dir < 0 ? c.oldCrescentBefore : c.oldCrescentAfter)
-                               : (dir < 0 ? c.crescentBefore : c.crescentAfter);
-    return FromStandard(Search(fn, t));
+    double (*search)(double) = old ? (dir < 0 ? lunar::VisibleOldCrescentBefore : lunar::VisibleOldCrescentAfter)
+                                   : (dir < 0 ? lunar::VisibleCrescentBefore : lunar::VisibleCrescentAfter);
+    return FromStandard(search(t));
 }
 
 double MeanLunarApsisJump(double cm, int dir, bool perigee) {

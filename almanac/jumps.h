@@ -47,17 +47,6 @@ inline int32_t MinLunationNumber(int32_t offset) { return offset - 110526; }
 inline int32_t MaxLunationNumber(int32_t offset) { return offset + 123682; }
 
 // ---- Previous and Next -------------------------------------------------------------------------
-// Crescent sightings (first new crescent, last old crescent) in the locale's standard time; they
-// return Never when there is none. They are the crescent-visibility searches; a test may put
-// others in their place.
-struct CrescentSearches {
-    double (*crescentAfter)(double standard) = nullptr;
-    double (*crescentBefore)(double standard) = nullptr;
-    double (*oldCrescentAfter)(double standard) = nullptr;
-    double (*oldCrescentBefore)(double standard) = nullptr;
-};
-extern CrescentSearches CrescentLinks;
-
 double RefineLunarPhase(double moment, double q);
 double LunarEventJump(double cm, int dir);             // Never when a needed sighting is missing
 double QuarterJump(double cm, int dir, double q);

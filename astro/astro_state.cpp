@@ -27,9 +27,7 @@ void ResetAstroState() {
 
     // Moon and lunations.
     // The base's day numbering filled NewMoonZero before the time scales were reset; fill it
-    // afresh under the start-up Delta T setting, with the numbering's link to the new moons in
-    // place again (a test may have replaced it).
-    NthNewMoonLink = &NthNewMoon;
+    // afresh under the start-up Delta T setting.
     lunar::ResetMoonPositionCaches();
     ResetNewMoonCaches();
     NewMoonZero = 0;

@@ -23,8 +23,7 @@ extern SolexRecord SolexData;      // the last year record read
 extern double SunBelowHorizon;     // depression (degrees) of the Sun's centre at sunrise and sunset
 
 // Closes the equinox data file, gives the variables above their start-up values, empties the Sun
-// and Moon caches, installs the day numbering's link to the new moons and fills NewMoonZero
-// afresh under the start-up Delta T setting.
+// and Moon caches and fills NewMoonZero afresh under the start-up Delta T setting.
 void ResetAstroState();
 
 }  // namespace orv

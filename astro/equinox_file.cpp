@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::uintmax_t RecordBytes = 32;
 
+// Global: the open equinox data file; CloseEquinoxFile (called by ResetAstroState) closes it.
 std::FILE* equinoxFile = nullptr;
 
 // Four little-endian IEEE 754 doubles, whatever the byte order of this machine.

@@ -90,6 +90,7 @@ double Lookup(SeriesCache& cache, double c, Compute compute) {
     return cache.value;
 }
 
+// Global caches of this file; ResetMoonPositionCaches (called by ResetAstroState) empties them.
 SeriesCache longitudeCache;
 SeriesCache latitudeCache;
 SeriesCache distanceCache;

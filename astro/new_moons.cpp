@@ -31,19 +31,13 @@ struct LastNewMoon {
     double j2000 = 0;
     double result = 0;
 };
+// Global cache; ResetNewMoonCaches (called by ResetAstroState) empties it and the tags below.
 LastNewMoon lastNewMoon;
 
 // The Delta T setting and J2000 under which NewMoonZero was filled: a value left over from
 // another setting or numbering is computed afresh rather than trusted.
 bool zeroDeltaTDisabled = false;
 double zeroJ2000 = 0;
-
-// The day numbering asks for new moon 0 whenever it changes; it reaches this code through a link
-// because the numbering sits below the lunar code.
-const bool linkedToDayNumbering = [] {
-    NthNewMoonLink = &NthNewMoon;
-    return true;
-}();
 
 bool NewMoonZeroCurrent() { return NewMoonZero != 0 && zeroDeltaTDisabled == DeltaTDisabled && zeroJ2000 == J2000; }
 

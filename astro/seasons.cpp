@@ -36,6 +36,7 @@ struct SeasonEntry {
     double lambda = 0;
     double value = 0;
 };
+// Global cache; ResetSeasonCaches (called by ResetAstroState and SetDeltaTDisabled) empties it.
 SeasonEntry seasonCache[2];
 
 std::string YearText(double year) { return std::to_string(ToInt64(year)); }

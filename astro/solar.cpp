@@ -32,6 +32,7 @@ struct LongitudeCache : CenturyCache {
     bool reduce = false;
 };
 
+// Global caches of this file; ResetSolarCaches (called by ResetAstroState) empties them.
 LongitudeCache longitudeCache;
 CenturyCache nutationCache;
 CenturyCache aberrationCache;

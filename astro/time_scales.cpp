@@ -1,8 +1,5 @@
 #include "astro/time_scales.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "astro/astro_tables.h"
 #include "astro/seasons.h"
 #include "foundation/day_numbering.h"
@@ -29,12 +26,9 @@ double DeltaTSeconds(double y) {
     return sum;
 }
 
-std::vector<void (*)()>& DeltaTCaches() {
-    static std::vector<void (*)()> caches;
-    return caches;
-}
-
 }  // namespace
+
+Link<void()> EmptyDeltaTCachesLink{"EmptyDeltaTCachesLink"};
 
 double DeltaT(double moment, double divisor) {
     if (DeltaTDisabled) return 0;
@@ -57,13 +51,7 @@ void SetDeltaTDisabled(bool disabled) {
     // The solar caches are keyed on TT centuries, which name an instant whatever Delta T is, so
     // they stay valid; the season moments are UT and must be found again.
     ResetSeasonCaches();
-    for (auto emptyCache : DeltaTCaches()) emptyCache();
-}
-
-void RegisterDeltaTCache(void (*emptyCache)()) {
-    auto& caches = DeltaTCaches();
-    if (emptyCache && std::find(caches.begin(), caches.end(), emptyCache) == caches.end())
-        caches.push_back(emptyCache);
+    EmptyDeltaTCachesLink();
 }
 
 }  // namespace orv

@@ -3,6 +3,8 @@
 // day numbering.
 #pragma once
 
+#include "foundation/links.h"
+
 namespace orv {
 
 // TT - UT at Moment (UT) in seconds divided by Divisor (86400 gives days, 1 the seconds
@@ -24,9 +26,9 @@ double JulianMillennia(double moment);
 // previous setting. Use this rather than assigning DeltaTDisabled directly.
 void SetDeltaTDisabled(bool disabled);
 
-// Adds a function that empties a cache holding Delta T-dependent values; SetDeltaTDisabled calls
-// every registered function after the switch. Registering the same function twice has no effect;
-// registrations outlive ResetSharedState.
-void RegisterDeltaTCache(void (*emptyCache)());
+// Empties the caches above the astronomy code that hold values which move with Delta T (the
+// astronomical paschal moon); SetDeltaTDisabled calls it after the switch. Installed by
+// InstallCoreLinks (almanac/core_links.h).
+extern Link<void()> EmptyDeltaTCachesLink;
 
 }  // namespace orv

@@ -13,8 +13,8 @@
 
 namespace orv {
 
-double (*NthNewMoonLink)(int32_t n) = nullptr;
-void (*ClearPaschalMoonCachesLink)() = nullptr;
+Link<double(int32_t n)> NthNewMoonLink{"NthNewMoonLink"};
+Link<void()> ClearPaschalMoonCachesLink{"ClearPaschalMoonCachesLink"};
 
 namespace {
 
@@ -106,9 +106,9 @@ void SetFixedEpoch(double dayOne, double epochMoment, const std::string& epochNa
 
     // New moon 0 last: its moment depends on J2000 (through Delta T), which must already be that
     // of the new numbering, or the cached new moon would be computed with the Delta T of another
-    // year.
+    // year. It is cleared first so that the new-moon code computes it afresh.
     NewMoonZero = 0;
-    if (NthNewMoonLink) NewMoonZero = NthNewMoonLink(0);
+    NewMoonZero = NthNewMoonLink(0);
 }
 
 void ApplyFixedDayNumbering(double dayOne, double epochMoment, const std::string& epochName) {
@@ -121,7 +121,7 @@ void ApplyFixedDayNumbering(double dayOne, double epochMoment, const std::string
 
     CurrentMoment = GregorianToFixed(current.Year, static_cast<int16_t>(current.Month), current.Day) + currentTime;
     SavedMoment = GregorianToFixed(saved.Year, static_cast<int16_t>(saved.Month), saved.Day) + savedTime;
-    if (ClearPaschalMoonCachesLink) ClearPaschalMoonCachesLink();
+    ClearPaschalMoonCachesLink();
 
     CallHook(Hooks().setFixedDayNumberToolTip);
     CallHook(Hooks().updateStatus);

@@ -7,16 +7,18 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/links.h"
+
 namespace orv {
 
-// Calls from the day numbering into core code that sits above it (the lunar and holiday code).
-// Each is empty until that code installs it; an empty link is skipped.
+// Calls from the day numbering into core code that sits above it (the lunar and holiday code),
+// installed by InstallCoreLinks (almanac/core_links.h).
 // NthNewMoon(N): moment (UT, current numbering) of new moon number N. SetFixedEpoch clears
 // NewMoonZero and then asks for new moon 0 through this link.
-extern double (*NthNewMoonLink)(int32_t n);
+extern Link<double(int32_t n)> NthNewMoonLink;
 // Empties the one-entry caches of the Gregorian and astronomical paschal moons, which hold fixed
 // days of the numbering in force when they were filled; ApplyFixedDayNumbering calls it.
-extern void (*ClearPaschalMoonCachesLink)();
+extern Link<void()> ClearPaschalMoonCachesLink;
 
 // Makes the day now numbered Floor(dayOne) day 1, stores the epoch moment and name, and
 // recomputes every derived epoch variable. Moments held elsewhere are not touched. A numbering

@@ -49,6 +49,7 @@ void EventsModel::SetRedraw(bool on) {
     Notify();
 }
 
+// Global: the one events list; ResetEventsList (called by ResetBaseState) empties it.
 EventsModel& EventsList() {
     static EventsModel model;
     return model;

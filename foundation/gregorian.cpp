@@ -12,7 +12,7 @@
 
 namespace orv {
 
-GregorianHolidaysFn GregorianHolidaysLink = nullptr;
+Link<void(GregorianRecord& record)> GregorianHolidaysLink{"GregorianHolidaysLink"};
 
 namespace {
 
@@ -136,6 +136,7 @@ struct YearCache {
     int64_t length = 0;  // days in the year; 0 while the key is fractional
     bool fits = false;   // 365 (year - 1) is a 32-bit product, as GregorianToFixed needs
 };
+// Global cache; ResetGregorianCaches (called by ResetBaseState) empties it.
 YearCache yearCache;
 
 int32_t YearOfCount(double d0) {
@@ -382,7 +383,7 @@ GregorianRecord FixedToGregorian(double fixed, bool findHolidays) {
     r.Day = static_cast<int16_t>(f.day);
     r.Weekday = f.weekday;
     SetWeekdayName(r.WeekdayName, WeekdayNameOf(r.Weekday));
-    if (findHolidays && GregorianHolidaysLink) GregorianHolidaysLink(r);
+    if (findHolidays) GregorianHolidaysLink(r);
     return r;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/links.h"
+
 namespace orv {
 
 // The Gregorian date of one day.
@@ -32,10 +34,9 @@ struct ISORecord {
     bool LongYear = false;    // the ISO year has 53 weeks
 };
 
-// Names the day's holidays in the record and posts them (installed by the holiday code; until
-// then FixedToGregorian leaves the holiday fields empty).
-using GregorianHolidaysFn = void (*)(GregorianRecord& record);
-extern GregorianHolidaysFn GregorianHolidaysLink;
+// Names the day's holidays in the record and posts them: the holiday rules (solar/), installed by
+// InstallCoreLinks (almanac/core_links.h).
+extern Link<void(GregorianRecord& record)> GregorianHolidaysLink;
 
 // Gregorian date of Floor(fixed); with findHolidays the day's holidays are named and posted.
 GregorianRecord FixedToGregorian(double fixed, bool findHolidays);

@@ -21,6 +21,7 @@ public:
     PanelColors* Panel() const override { return nullptr; }
 };
 
+// Global; ForgetEventColorLabels (called by ResetBaseState) empties it.
 const LabelRef* gEventColorLabels[static_cast<int>(EventColorLabel::Count)] = {};
 
 }  // namespace

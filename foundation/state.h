@@ -2,8 +2,7 @@
 // day numbering and its epoch constants, the shared name tables, the Delta T switch, the current
 // locale, and the base's own services (reports, colours, kept preferences). Each subsystem keeps
 // its own shared variables in its own state header (astro/astro_state.h, solar/solar_state.h,
-// hebrew/hebrew_state.h, lunar/lunar_state.h, shell/shell_state.h). Nothing else in the program is
-// global.
+// hebrew/hebrew_state.h, lunar/lunar_state.h, shell/shell_state.h).
 //
 // Start-up values: a variable is defined in the .cpp beside its header without a value of its own
 // (zero, empty) and gets its start-up value in its subsystem's reset (here ResetBaseState, in
@@ -13,6 +12,29 @@
 // through the same call. A new variable goes into the state header of the lowest folder whose
 // code uses it, is defined in that header's .cpp without an initializer, and gets its start-up
 // value in that subsystem's reset.
+//
+// What else is global, and where it lives (each place says so in a one-line comment):
+// - Caches and memos live in the file that fills them, out of sight of other files, each emptied
+//   by its subsystem's reset: the Gregorian year (foundation/gregorian.cpp) by ResetBaseState;
+//   the Sun's series (astro/solar.cpp), the seasons (astro/seasons.cpp), the Moon's series
+//   (astro/moon_position.cpp), the last new moon (astro/new_moons.cpp) and the open equinox file
+//   (astro/equinox_file.cpp) by ResetAstroState; the first of Nisan of the alternative modes
+//   (hebrew/alt_modes.cpp) and the year characters (hebrew/year_character.cpp) by
+//   ResetHebrewState; the sui tables and new years (lunar/oriental.cpp) and the era record and
+//   file (lunar/yerm_eras.cpp) by ResetLunarState. The events list and its colour labels
+//   (foundation/events_model.cpp, foundation/holidays.cpp) are emptied by ResetBaseState.
+// - A few shared variables are declared beside the code that owns them rather than in a state
+//   header: the Hebrew arithmetic's settings and displayed day (hebrew/arithmetic.h), the Hebrew
+//   name tables (hebrew/names.h) and the festival rules' last locale (hebrew/festivals.h), all
+//   given their start-up values by ResetHebrewState.
+// - The links by which core code calls up the layers (foundation/links.h; declared in
+//   foundation/day_numbering.h, gregorian.h, time_zones.h and astro/time_scales.h) are installed
+//   by InstallCoreLinks (almanac/core_links.h), which ResetSharedState calls first. The hooks into
+//   the windows (foundation/shell_hooks.h, solar/symmetry_rules.h, lunar/yerm_eras.h) are
+//   installed by the windows that answer them and emptied when those close; the shell's own
+//   reset is registered by its application object (RegisterStateReset).
+// - Constant tables built once (constexpr, or static const filled on first use) are not state:
+//   nothing changes them after they are built.
 #pragma once
 
 #include <array>
@@ -155,7 +177,7 @@ extern std::map<std::string, std::string> KeptPreferences;
 
 
 // Gives every variable above its start-up value, the day numbering rata die (it fills NewMoonZero
-// through NthNewMoonLink when that is installed), and empties the events list.
+// through NthNewMoonLink), and empties the events list.
 void ResetBaseState();
 
 }  // namespace orv

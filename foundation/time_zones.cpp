@@ -18,7 +18,7 @@ constexpr int32_t LastIsraeliYearOfOldRule = 2012;
 
 }  // namespace
 
-double (*YomKippurLink)(int32_t gregorianYear) = nullptr;
+Link<double(int32_t gregorianYear)> YomKippurLink{"YomKippurLink"};
 
 double UniversalToStandard(double moment) {
     if (moment == Never) return Never;
@@ -86,7 +86,7 @@ double DSTEnd(int32_t year) {
         } else {
             day = FirstKDay(Sunday, GregorianToFixed(year, 11, 1));
         }
-    } else if (year <= LastIsraeliYearOfOldRule && YomKippurLink) {
+    } else if (year <= LastIsraeliYearOfOldRule) {
         // The Sunday before Yom Kippur of the Hebrew year that began in the autumn of this year.
         day = KDayBefore(Sunday, YomKippurLink(year));
     } else {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/links.h"
+
 namespace orv {
 
 double UniversalToStandard(double moment);   // UT + Zone hours; Never stays Never
@@ -27,10 +29,9 @@ double DSTStart(int32_t year);
 double DSTEnd(int32_t year);
 
 // Fixed day of Yom Kippur (10 Tishri) of the Hebrew year that begins in the autumn of Gregorian
-// year y: Israel's old rule ends daylight time on the Sunday before it. The Hebrew calendar
-// installs it at start-up (InstallHebrewLinks). Without it, DSTEnd of those years gives the
-// newer rule's day, the last Sunday of October.
-extern double (*YomKippurLink)(int32_t gregorianYear);
+// year y: Israel's old rule ends daylight time on the Sunday before it. The Hebrew calendar's
+// YomKippurOfGregorianYear, installed by InstallCoreLinks (almanac/core_links.h).
+extern Link<double(int32_t gregorianYear)> YomKippurLink;
 
 // "Switch to Daylight Saving Time on <long date> at hh:mm h" (or "... Standard Time ...").
 std::string DSTSwitchText(double moment, bool toDaylight);

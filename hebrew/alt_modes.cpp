@@ -37,6 +37,7 @@ struct NisanEntry {
     int32_t mode = -1;
     double offset = 0;  // 0 = empty
 };
+// Global cache; ResetNisanFirstDayCache (called by ResetHebrewState) empties it.
 std::array<NisanEntry, 2> NisanCache;
 
 const Location& RuleLocale() { return Presets[AstroHebMode == 23 ? kPresetNileEuphrates : kPresetJerusalem]; }

@@ -7,8 +7,8 @@
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
-#include "foundation/time_zones.h"
 #include "hebrew/alt_modes.h"
+#include "hebrew/festivals.h"
 #include "hebrew/names.h"
 
 namespace orv {
@@ -19,8 +19,6 @@ bool AstroHebActive{};
 HebrewDayRecord CurrentHebrewDay;
 
 namespace {
-
-HebrewDayEventsFiller EventsFiller = nullptr;
 
 // The arithmetic below works on whole numbers only. Floored division of two integers is exact,
 // so it gives the same quotients as Floor/Quotient on doubles (whose 15-digit rounding can only
@@ -246,11 +244,9 @@ void FixedToHebrewRecord(double fixedDate, bool withEvents, HebrewDayRecord& day
     rec.Weekday = weekday + 1;
     rec.WeekdayName = HebrewWeekdayName(fixed);
 
-    if (withEvents && EventsFiller != nullptr) EventsFiller(rec);
+    if (withEvents) FillHebrewDayEvents(rec);
     dayRec = std::move(rec);
 }
-
-void SetHebrewDayEventsFiller(HebrewDayEventsFiller filler) { EventsFiller = filler; }
 
 void ResetHebrewArithmeticState() {
     LeapMode = 0;
@@ -262,11 +258,6 @@ void ResetHebrewArithmeticState() {
     CurrentHebrewDay = HebrewDayRecord{};
 }
 
-namespace {
-// 10 Tishrei of the Hebrew year that begins in the autumn of Gregorian year y.
 double YomKippurOfGregorianYear(int32_t y) { return HebrewToFixed(FixedToHebrewYear(GregorianYearEnd(y)), 7, 10); }
-}  // namespace
-
-void InstallHebrewLinks() { YomKippurLink = &YomKippurOfGregorianYear; }
 
 }  // namespace orv

@@ -32,6 +32,8 @@ struct HebrewDayRecord {
     bool IsChanukah = false;
 };
 
+// Shared variables of the Hebrew arithmetic, kept beside it; ResetHebrewArithmeticState (called by
+// ResetHebrewState) gives them their start-up values.
 // Settings the arithmetic reads: a shift of the 19-year cycle (0) and the calendar mode (21; any
 // value other than 0 selects the 130-in-353 rule in isHebrewLeapYear353).
 extern int32_t LeapMode;
@@ -68,18 +70,15 @@ double HebrewElapsedDays(int32_t hYear);
 bool LongCheshvan(int32_t hYear);  // the year has 355 or 385 days
 bool ShortKislev(int32_t hYear);   // the year has 353 or 383 days
 
-// Fills DayRec with the Hebrew date of Floor(FixedDate). With WithEvents the installed events
-// filler (the festival rules) then runs on the record.
+// Fills DayRec with the Hebrew date of Floor(FixedDate). With WithEvents the festival rules
+// (FillHebrewDayEvents, hebrew/festivals.h) then run on the record.
 void FixedToHebrewRecord(double fixedDate, bool withEvents, HebrewDayRecord& dayRec);
-// The festival rules install themselves here; until then WithEvents adds nothing.
-using HebrewDayEventsFiller = void (*)(HebrewDayRecord& dayRec);
-void SetHebrewDayEventsFiller(HebrewDayEventsFiller filler);
 
 // Returns the settings above to their start-up values and empties CurrentHebrewDay.
 void ResetHebrewArithmeticState();
 
-// Connects the Hebrew calendar to the base below it: gives the time zones the day of Yom Kippur
-// that Israel's old daylight-saving rule counts back from (YomKippurLink).
-void InstallHebrewLinks();
+// Fixed day of 10 Tishrei of the Hebrew year that begins in the autumn of Gregorian year y: the
+// day Israel's old daylight-saving rule counts back from (YomKippurLink, foundation/time_zones.h).
+double YomKippurOfGregorianYear(int32_t y);
 
 }  // namespace orv

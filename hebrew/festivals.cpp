@@ -347,7 +347,6 @@ double ObservedTishaBAv(int32_t hYear) {
 void ResetHebrewDayEvents() {
     LastLocName.clear();
     LastOutsideIsrael = false;
-    SetHebrewDayEventsFiller(&FillHebrewDayEvents);
 }
 
 }  // namespace orv

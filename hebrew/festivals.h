@@ -14,6 +14,8 @@
 
 namespace orv {
 
+// Shared variables of the festival rules, kept beside them; ResetHebrewDayEvents (called by
+// ResetHebrewState) empties them.
 // The locale full name and outside-Israel flag of the Hebrew window's last refresh (empty and
 // false before the first).
 extern std::string LastLocName;
@@ -36,7 +38,7 @@ double YomHaZikaron(int32_t hYear);
 double ObservedTzomTammuz(int32_t hYear);
 double ObservedTishaBAv(int32_t hYear);
 
-// Installs FillHebrewDayEvents as the arithmetic's events filler and forgets the last refresh.
+// Forgets the locale of the last refresh.
 void ResetHebrewDayEvents();
 
 }  // namespace orv

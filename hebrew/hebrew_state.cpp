@@ -13,7 +13,6 @@ void ResetHebrewState() {
     MoladTimeFormat = 7;
     CandlesBeforeSunset = 18;
     ResetHebrewArithmeticState();
-    InstallHebrewLinks();
     ResetHebrewDayEvents();
     ResetYearCharacterMemo();
 }

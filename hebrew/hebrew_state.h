@@ -13,8 +13,8 @@ namespace orv {
 extern int32_t MoladTimeFormat;      // 7 hours and parts, 5 hours, minutes and parts
 extern int32_t CandlesBeforeSunset;  // minutes of the Hebrew candle-lighting time before sunset
 
-// Gives the variables above their start-up values, resets the Hebrew arithmetic's state, installs
-// its links into the base, and resets the day-events filler and the year-character memos.
+// Gives the variables above their start-up values, resets the Hebrew arithmetic's state, the
+// festival rules' last locale and the year-character memos.
 void ResetHebrewState();
 
 }  // namespace orv

@@ -16,6 +16,8 @@
 
 namespace orv {
 
+// Shared variables of the names, kept beside them; ResetHebrewArithmeticState (called by
+// ResetHebrewState) sets InHebrew and refills the tables (LoadHebrewNames).
 // The Hebrew-script display switch (false; nothing sets it). It changes the name tables and the
 // order of the date texts, which are then written for a font that shows Latin letters as Hebrew.
 extern bool InHebrew;

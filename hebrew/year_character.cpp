@@ -16,6 +16,7 @@ struct CharacterMemo {
     int32_t year = 0;
     std::string text;  // empty: nothing remembered
 };
+// Global memos; ResetYearCharacterMemo (called by ResetHebrewState) empties them.
 CharacterMemo gMemo;
 CharacterMemo gMemo353;
 

@@ -107,6 +107,7 @@ struct Caches {
     LeapEntry leap;
 };
 
+// Global caches (emptied when their context changes); EmptyOrientCaches (called by ResetLunarState) empties them.
 Caches& TheCaches() {
     static Caches caches;
     CacheContext now{GregorianEpoch, OrientVariant, OrientCycleEpoch - GregorianEpoch, DeltaTDisabled};

@@ -25,6 +25,7 @@
 namespace orv::lunar {
 namespace {
 
+// Global: the lunar window's era record; ResetYermCalendar (called by ResetLunarState) empties it.
 YermEraRecord& TheRecord() {
     static YermEraRecord record;
     return record;
@@ -233,6 +234,7 @@ struct EraFileState {
     std::string notice;
 };
 
+// Global; ResetYermCalendar (called by ResetLunarState) empties it.
 EraFileState& FileState() {
     static EraFileState state;
     return state;

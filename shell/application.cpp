@@ -7,6 +7,7 @@
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/progress.h"
+#include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/user_locales.h"
 #include "shell/window_registry.h"
@@ -18,30 +19,30 @@ WindowRegistry& Windows() {
     return registry;
 }
 
-std::map<std::string, WindowCreator>& WindowCreators() {
-    static std::map<std::string, WindowCreator> creators;
-    return creators;
-}
-
 namespace {
-std::vector<WindowRegistration>& Registrations() {
-    static std::vector<WindowRegistration> registrations;
-    return registrations;
+// The creators of the calendar windows: each makes its window and enters it in its slot.
+std::map<std::string, WindowCreator> CalendarWindowCreators() {
+    std::map<std::string, WindowCreator> creators;
+    for (const WindowRegistration& r : CalendarWindows()) {
+        creators[r.name] = [create = r.create, slot = r.slot](OrvendalMDI* mdi) {
+            QWidget* window = create(mdi);
+            if (slot) Windows().*slot = dynamic_cast<RefreshedWindow*>(window);
+        };
+    }
+    return creators;
 }
 }  // namespace
 
-const std::vector<WindowRegistration>& RegisteredWindows() { return Registrations(); }
-
-bool RegisterWindow(WindowRegistration registration) {
-    Registrations().push_back(registration);
-    WindowCreators()[registration.name] = [create = registration.create, slot = registration.slot](OrvendalMDI* mdi) {
-        QWidget* window = create(mdi);
-        if (slot) Windows().*slot = dynamic_cast<RefreshedWindow*>(window);
-    };
-    return true;
+std::map<std::string, WindowCreator>& WindowCreators() {
+    static std::map<std::string, WindowCreator> creators = CalendarWindowCreators();
+    return creators;
 }
 
-Application::Application() = default;
+Application::Application() {
+    // The shell's link into the start-up state: from now on every ResetSharedState, the start's
+    // below included, also gives the shell's variables their start-up values.
+    RegisterStateReset(&ResetShellState);
+}
 
 Application::~Application() {
     RemoveReportWindowHooks();

@@ -27,7 +27,7 @@ CalendarWindow::CalendarWindow(OrvendalMDI* mdi, const char* name, const char* c
     setWindowTitle(caption);
     for (const PlacedWindow& w : PlacedWindows())
         if (QString(w.section) == name) menuItem_ = w.menuItem;
-    for (const WindowRegistration& r : RegisteredWindows())
+    for (const WindowRegistration& r : CalendarWindows())
         if (QString(r.name) == name) slot_ = r.slot;
     if (mdi_) mdi_->AddChild(this);
 }

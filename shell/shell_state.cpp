@@ -1,7 +1,5 @@
 #include "shell/shell_state.h"
 
-#include "almanac/startup_state.h"
-
 namespace orv {
 
 bool Quitting{};
@@ -59,11 +57,5 @@ void ResetShellState() {
     SavedUserLocNumber = 1;
     FullHeight = 0;
 }
-
-namespace {
-// The shell is linked into every program that uses its variables: it registers its reset as the
-// program is loaded, before any call of ResetSharedState.
-[[maybe_unused]] const bool kShellStateRegistered = RegisterStateReset(&ResetShellState);
-}  // namespace
 
 }  // namespace orv

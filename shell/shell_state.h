@@ -3,9 +3,9 @@
 // the preferences keep between loads and saves, and the shut-down flag.
 //
 // Start-up values: each variable is defined in shell_state.cpp without an initializer and gets its
-// start-up value in ResetShellState, which the shell registers with ResetSharedState
-// (almanac/startup_state.h) as the program is loaded, so that every call of ResetSharedState
-// reaches it after the core's resets.
+// start-up value in ResetShellState, which the application object registers with ResetSharedState
+// (almanac/startup_state.h) when it is made, before its start calls ResetSharedState, so that
+// every later call of ResetSharedState reaches it after the core's resets.
 #pragma once
 
 #include <array>

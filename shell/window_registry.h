@@ -31,11 +31,11 @@
 //    Its month-grid view is a WindowView<Window> (shell/monthly.h; WindowViewWithAlt for a view
 //    with an alternative), whose members the window's .cpp defines for its own Window.
 //
-// 3. Registration, one statement at namespace scope of the window's .cpp (the name is the class
-//    and object name start-up loads it by, which also names its Window-menu item through
-//    PlacedWindows(); the slot is its refresh-pass slot below):
-//        const bool kRegistered = RegisterWindow(
-//            {"Julian", &WindowRegistry::julian, [](OrvendalMDI* mdi) { return new Julian(mdi); }});
+// 3. Registration, one entry in the program's list of windows, CalendarWindows() in
+//    windows/calendar_windows.cpp (the name is the class and object name start-up loads it by,
+//    which also names its Window-menu item through PlacedWindows(); the slot is its refresh-pass
+//    slot below):
+//        {"Julian", &WindowRegistry::julian, [](OrvendalMDI* mdi) { return new Julian(mdi); }},
 //
 // 4. In the constructor, as the window needs them:
 //      Monthly::RegisterView(Monthly::JulianOwner, &view_);   its month-grid view(s); and
@@ -105,20 +105,23 @@ struct WindowRegistry {
 WindowRegistry& Windows();
 
 // Creators of the child windows that start-up loads hidden, by class name ("Lunar", "Events",
-// "Gregorian", ...). Start-up loads every registered window in its own order and skips the
-// names nothing is registered for. A creator makes the window and enters it in Windows().
+// "Gregorian", ...): those of CalendarWindows() from the first use, those of the shell's own
+// windows (Events, Monthly, User) added by Application::Start. Start-up loads every window named
+// here in its own order and skips the names without a creator. A creator makes the window and
+// enters it in Windows().
 using WindowCreator = std::function<void(OrvendalMDI*)>;
 std::map<std::string, WindowCreator>& WindowCreators();
 
-// A child window of the main window, as a window file registers it (see the recipe above).
+// A calendar window of the main window, as the program's list of windows names it (see the recipe
+// above).
 struct WindowRegistration {
     const char* name;                                  // class and object name: "Gregorian"
     RefreshedWindow* WindowRegistry::*slot = nullptr;  // its refresh-pass slot
     std::function<QWidget*(OrvendalMDI*)> create;      // makes the window as a child of the main window
 };
-// Enters the window's creator for start-up. Returns true, so that a window file can register
-// itself in the initialiser of a namespace-scope constant.
-bool RegisterWindow(WindowRegistration registration);
-const std::vector<WindowRegistration>& RegisteredWindows();
+// The program's calendar windows, in one list. Declared here and defined with the windows
+// (windows/calendar_windows.cpp), above the shell: a program without it does not link.
+// WindowCreators starts from it.
+const std::vector<WindowRegistration>& CalendarWindows();
 
 }  // namespace orv

@@ -275,15 +275,4 @@ double AstroPaschalMoon(int32_t year) {
     return day;
 }
 
-namespace {
-// The astronomical full moon's day moves with Delta T.
-void EmptyAstroPaschalMoonCache() { AstroPaschalMoonCache = PaschalMoonCache{}; }
-}  // namespace
-
-void InstallHolidayLinks() {
-    RegisterDeltaTCache(&EmptyAstroPaschalMoonCache);
-    GregorianHolidaysLink = &GregorianHolidays;
-    ClearPaschalMoonCachesLink = &EmptyPaschalMoonCaches;
-}
-
 }  // namespace orv

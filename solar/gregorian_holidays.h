@@ -23,7 +23,4 @@ double GregorianPaschalMoon(int32_t year);
 // equinox of a Gregorian year (cached for one year).
 double AstroPaschalMoon(int32_t year);
 
-// Connects the holiday rules to FixedToGregorian and the cache reset to the day numbering.
-void InstallHolidayLinks();
-
 }  // namespace orv

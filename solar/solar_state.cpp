@@ -1,6 +1,5 @@
 #include "solar/solar_state.h"
 
-#include "solar/gregorian_holidays.h"
 #include "solar/symmetry_rules.h"
 
 namespace orv {
@@ -23,6 +22,8 @@ std::string DominicalMemo;
 std::array<NorouzCacheEntry, 4> NorouzCache;
 size_t NorouzCacheNext{};
 
+void EmptyAstroPaschalMoonCache() { AstroPaschalMoonCache = PaschalMoonCache{}; }
+
 void EmptyPaschalMoonCaches() {
     GregorianPaschalMoonCache = PaschalMoonCache{};
     AstroPaschalMoonCache = PaschalMoonCache{};
@@ -41,7 +42,6 @@ void ResetSolarState() {
     CurrentISODate = ISORecord{};
 
     // Holidays, Easter, Julian calendar, Persian new years.
-    InstallHolidayLinks();
     UniformEaster = false;
     JulianRevise = false;
     JulianUseAUC = false;

@@ -50,6 +50,8 @@ extern PaschalMoonCache AstroPaschalMoonCache;
 // Empties both paschal-moon caches: they hold fixed days of the numbering in force, and the
 // astronomical one also depends on Delta T.
 void EmptyPaschalMoonCaches();
+// Empties the astronomical one alone: its full moon's day moves with Delta T.
+void EmptyAstroPaschalMoonCache();
 // The last year asked of DominicalLetters, the rule it was asked under, and its letters (year 0:
 // nothing remembered).
 extern int32_t DominicalYear;
@@ -87,8 +89,7 @@ extern SymmetryControls SymControls;
 
 
 
-// Installs the holiday code's links, gives every variable above its start-up value and empties
-// the caches; the Symmetry calendar's state follows the start weekday the base's reset chose.
+// Gives every variable above its start-up value and empties the caches; the Symmetry calendar's state follows the start weekday the base's reset chose.
 void ResetSolarState();
 
 }  // namespace orv

@@ -35,9 +35,6 @@
 namespace orv {
 namespace {
 
-const bool kRegistered =
-    RegisterWindow({"Chinese", &WindowRegistry::chinese, [](OrvendalMDI* mdi) { return new Chinese(mdi); }});
-
 // The colour preference keys of the variants, background then text.
 constexpr const char* kColorKeys[4][2] = {{"ChinBC", "ChinFC"}, {"JapBC", "JapFC"}, {"KorBC", "KorFC"}, {"VietBC", "VietFC"}};
 

@@ -26,12 +26,6 @@
 #include "windows/solar_report_items.h"
 
 namespace orv {
-namespace {
-
-const bool kRegistered = RegisterWindow(
-    {"Gregorian", &WindowRegistry::gregorian, [](OrvendalMDI* mdi) { return new Gregorian(mdi); }});
-
-}  // namespace
 
 // ---- The month grid's views ------------------------------------------------------------------
 

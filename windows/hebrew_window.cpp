@@ -42,9 +42,6 @@
 namespace orv {
 namespace {
 
-const bool kRegistered =
-    RegisterWindow({"Hebrew", &WindowRegistry::hebrew, [](OrvendalMDI* mdi) { return new Hebrew(mdi); }});
-
 // The zmanim panels: key, description, designed tooltip, legend text.
 struct PanelDesign {
     const char* key;

@@ -36,9 +36,6 @@
 namespace orv {
 namespace {
 
-const bool kRegistered =
-    RegisterWindow({"Julian", &WindowRegistry::julian, [](OrvendalMDI* mdi) { return new Julian(mdi); }});
-
 int32_t Kept(const char* section, const char* key, const char* def) {
     return ParseLongSetting(KeptValue(section, key, def)).value_or(0);
 }

@@ -30,9 +30,6 @@
 namespace orv {
 namespace {
 
-const bool kRegistered =
-    RegisterWindow({"Lunar", &WindowRegistry::lunar, [](OrvendalMDI* mdi) { return new Lunar(mdi); }});
-
 lunar::YermEraRecord& Record() { return lunar::YermCalendarRecord(); }
 
 // The Previous and Next items of the Yerm jumps.

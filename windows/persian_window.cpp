@@ -21,12 +21,6 @@
 #include "shell/value_label.h"
 
 namespace orv {
-namespace {
-
-const bool kRegistered =
-    RegisterWindow({"Persian", &WindowRegistry::persian, [](OrvendalMDI* mdi) { return new Persian(mdi); }});
-
-}  // namespace
 
 // ---- The month grid's view -------------------------------------------------------------------
 

@@ -47,9 +47,6 @@
 namespace orv {
 namespace {
 
-const bool kRegistered = RegisterWindow(
-    {"Symmetry", &WindowRegistry::symmetry, [](OrvendalMDI* mdi) { return new Symmetry(mdi); }});
-
 bool KeptFlag(const char* key, bool def) {
     return ParseFlagSetting(KeptValue("Item", key, FlagSettingText(def))).value_or(def);
 }

@@ -89,8 +89,7 @@ void CountEmptying() { ++emptied; }
 
 TEST_F(TimeScales, SwitchingDeltaTEmptiesDependentCaches) {
     emptied = 0;
-    RegisterDeltaTCache(&CountEmptying);
-    RegisterDeltaTCache(&CountEmptying);  // a second registration adds nothing
+    EmptyDeltaTCachesLink.Install(&CountEmptying);
     const double withDeltaT = SeasonMoment(2024, 0, 0);
     SetDeltaTDisabled(true);
     EXPECT_EQ(emptied, 1);
@@ -100,6 +99,10 @@ TEST_F(TimeScales, SwitchingDeltaTEmptiesDependentCaches) {
     SetDeltaTDisabled(false);
     EXPECT_EQ(emptied, 2);
     EXPECT_EQ(SeasonMoment(2024, 0, 0), withDeltaT);
+    // The start-up path puts the core's own link back.
+    ResetSharedState();
+    SetDeltaTDisabled(true);
+    EXPECT_EQ(emptied, 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "foundation/checked.h"
 #include "foundation/gregorian.h"
@@ -21,8 +22,6 @@ class DayNumbering : public ::testing::Test {
 protected:
     void SetUp() override { ResetSharedState(); }
     void TearDown() override {
-        NthNewMoonLink = nullptr;
-        ClearPaschalMoonCachesLink = nullptr;
         Hooks() = ShellHooks{};
         ResetSharedState();
     }
@@ -189,7 +188,7 @@ TEST_F(DayNumbering, ApplyKeepsDatesAndTimesOfDay) {
     Hooks().updateStatus = [&] { ++refreshes; };
     static int* clears = nullptr;
     clears = &paschalClears;
-    ClearPaschalMoonCachesLink = [] { ++*clears; };
+    ClearPaschalMoonCachesLink.Install([] { ++*clears; });
 
     CurrentMoment = kRdJuly4th2020 + 0.75;  // 18:00 on 4 July 2020
     SavedMoment = -1000.25;                 // before year 1, 06:00
@@ -215,17 +214,17 @@ TEST_F(DayNumbering, ApplyKeepsDatesAndTimesOfDay) {
 TEST_F(DayNumbering, NewMoonZeroIsClearedThenAskedAfresh) {
     static double seenBefore = -1;
     NewMoonZero = 99;
-    NthNewMoonLink = [](int32_t n) {
+    NthNewMoonLink.Install([](int32_t n) {
         seenBefore = NewMoonZero;
         return n == 0 ? GregorianEpoch + 730125.0 : Never;
-    };
+    });
     SetFixedEpoch(kRdJan1st2001, 1, "2001");
     EXPECT_EQ(seenBefore, 0);
     EXPECT_EQ(NewMoonZero, -730484 + 730125.0);
-    // Without the lunar code the value stays cleared.
-    NthNewMoonLink = nullptr;
-    SetFixedEpoch(1, 1, "again");
-    EXPECT_EQ(NewMoonZero, 0);
+    // Without the lunar code the numbering cannot be complete: the call says so rather than
+    // leaving new moon 0 empty.
+    NthNewMoonLink.Install(nullptr);
+    EXPECT_THROW(SetFixedEpoch(1, 1, "again"), std::logic_error);
 }
 
 TEST_F(DayNumbering, NumberingThatDoesNotFitIsRefusedUnchanged) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,10 +22,7 @@ namespace {
 class Gregorian : public ::testing::Test {
 protected:
     void SetUp() override { ResetSharedState(); }
-    void TearDown() override {
-        GregorianHolidaysLink = nullptr;
-        ResetSharedState();
-    }
+    void TearDown() override { ResetSharedState(); }
 };
 
 constexpr double kRdJan1st2001 = 730486;
@@ -353,12 +351,15 @@ TEST_F(Gregorian, DateTexts) {
 
 TEST_F(Gregorian, HolidaysOnlyWhenAskedAndLinked) {
     const double d = GregorianToFixed(2020, 12, 25);
-    GregorianHolidaysLink = nullptr;  // the holiday rules install themselves; take them out
-    EXPECT_EQ(FixedToGregorian(d, true).HolidayKind, 0);
-    GregorianHolidaysLink = [](GregorianRecord& r) {
+    // Without the holiday rules the record cannot be complete: the call says so rather than
+    // leaving the holidays empty. Without holidays asked for, the link is not needed.
+    GregorianHolidaysLink.Install(nullptr);
+    EXPECT_THROW(FixedToGregorian(d, true), std::logic_error);
+    EXPECT_EQ(FixedToGregorian(d, false).Day, 25);
+    GregorianHolidaysLink.Install([](GregorianRecord& r) {
         r.HolidayKind = 1;
         r.HolidayName = "Christmas";
-    };
+    });
     EXPECT_EQ(FixedToGregorian(d, false).HolidayName, "");
     const GregorianRecord g = FixedToGregorian(d, true);
     EXPECT_EQ(g.HolidayKind, 1);

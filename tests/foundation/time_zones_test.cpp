@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "astro/apparent_time.h"
 #include "astro/solar.h"
 #include "foundation/gregorian.h"
@@ -44,19 +46,15 @@ TEST_F(TimeZones, SwitchDaysOfBothRules) {
 }
 
 // Israel's old rule counts back from Yom Kippur, which only the Hebrew calendar knows; without its
-// link the rule cannot fail, it ends daylight time on the newer rule's day instead.
+// link the rule fails loudly rather than ending daylight time on another rule's day.
 TEST_F(TimeZones, IsraelsOldRuleWithoutTheHebrewLink) {
     CurrentLocation = MakeLocation("Jerusalem", "Jerusalem, Israel", 31.7778, 35.2344, 800, 2.0);
-    ASSERT_NE(YomKippurLink, nullptr);  // the start-up state installs it
-    YomKippurLink = nullptr;
-    struct Case { int32_t year; double end; };
-    const Case cases[] = {
-        {2005, G(2005, 10, 30)},  // the last Sunday of October, not 9 October
-        {2012, G(2012, 10, 28)},  // not 23 September
-        {2013, G(2013, 10, 27)},  // the newer rule itself is unchanged
-    };
-    for (const auto& c : cases) EXPECT_EQ(DSTEnd(c.year), c.end + 2.0 / 24) << c.year;
-    EXPECT_EQ(DSTStart(2005), G(2005, 4, 1) + 2.0 / 24);  // the start never needed the link
+    ASSERT_TRUE(YomKippurLink.Installed());  // the start-up state installs it
+    YomKippurLink.Install(nullptr);
+    EXPECT_THROW(DSTEnd(2005), std::logic_error);
+    EXPECT_THROW(DSTEnd(2012), std::logic_error);
+    EXPECT_EQ(DSTEnd(2013), G(2013, 10, 27) + 2.0 / 24);  // the newer rule never needed the link
+    EXPECT_EQ(DSTStart(2005), G(2005, 4, 1) + 2.0 / 24);  // nor the start
     ResetSharedState();
     EXPECT_EQ(DSTEnd(2005), G(2005, 10, 9) + 2.0 / 24);
 }

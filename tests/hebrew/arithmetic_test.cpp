@@ -232,16 +232,13 @@ TEST_F(HebrewArithmetic, TheDayNumberingMovesEveryDate) {
     EXPECT_EQ(rec.WeekdayName, "Yom Shabbat");
 }
 
-void MarkAsFestival(HebrewDayRecord& rec) { rec.YomTov = "marked"; }
-
-TEST_F(HebrewArithmetic, EventsFillerRunsOnlyWhenAsked) {
-    SetHebrewDayEventsFiller(&MarkAsFestival);
+// The festival rules run on a record only when asked: 15 Nisan 5784 is the first day of Passover.
+TEST_F(HebrewArithmetic, FestivalRulesRunOnlyWhenAsked) {
     HebrewDayRecord rec;
     FixedToHebrewRecord(G(2024, 4, 23), false, rec);
     EXPECT_TRUE(rec.YomTov.empty());
     FixedToHebrewRecord(G(2024, 4, 23), true, rec);
-    EXPECT_EQ(rec.YomTov, "marked");
-    SetHebrewDayEventsFiller(nullptr);
+    EXPECT_FALSE(rec.YomTov.empty());
 }
 
 }  // namespace

@@ -149,7 +149,6 @@ public:
     ~ReportSet();
 
     const std::string& Name() const { return name_; }
-    bool Failed() const { return failed_; }
     // Puts every waiting file in its place: each old file is linked aside, each new one renamed
     // over its name, and only when all have done so are the old ones removed, so no name is ever
     // missing, even when the process is killed half-way (report_debris.h). A place that cannot be

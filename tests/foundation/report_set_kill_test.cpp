@@ -279,7 +279,9 @@ TEST_F(ReportSetKillTest, TheNextStartMakesAKilledSetWhole) {
         EXPECT_EQ(HiddenFiles(), std::vector<std::string>{}) << what;
         EXPECT_TRUE(fs::is_empty(settings_.path())) << what;
         // The new set when every page had taken its place.
-        if (step == 0) EXPECT_EQ(Read(Page(kPages - 1)), "new " + std::to_string(kPages - 1)) << what;
+        if (step == 0) {
+            EXPECT_EQ(Read(Page(kPages - 1)), "new " + std::to_string(kPages - 1)) << what;
+        }
     }
 }
 

@@ -1,7 +1,6 @@
 #include "platform/stale_files.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,11 +8,6 @@
 #include <cerrno>
 
 namespace orv {
-
-bool ProcessHasEnded(long pid) {
-    if (pid <= 0 || pid == static_cast<long>(::getpid())) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
 
 long ProcessIdAfter(const std::string& name, const std::string& prefix, char stop) {
     if (name.compare(0, prefix.size(), prefix) != 0) return -1;

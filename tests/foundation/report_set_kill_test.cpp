@@ -104,6 +104,16 @@ protected:
             if (e.path().filename().string().front() == '.') hidden.push_back(e.path().filename().string());
         return hidden;
     }
+    // The old set in a folder of its own, then the new set written by a child killed before step
+    // Step of its commit: every name there, some holding old files, hidden files beside them.
+    void KillCommitAt(int step, const std::string& what) {
+        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove(e.path());
+        WriteOldSet();
+        killAtStep = step;
+        ASSERT_TRUE(WriteNewSetInChild([] {})) << what;
+        ExpectEveryName(false, what);
+        EXPECT_FALSE(HiddenFiles().empty()) << what;
+    }
     // The next report into the folder: a single file.
     void NextReport() {
         ReportFile next((folder_.path() / "next.tab").string());
@@ -205,12 +215,8 @@ TEST_F(ReportSetKillTest, AKillAtAnyStepOfTheCommitLosesNoName) {
     // Steps: each old page linked aside, then each new page renamed into place.
     for (const int step : {1, 7, 13, 14, 18, 25, 26}) {
         const std::string what = "killed at step " + std::to_string(step);
-        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove(e.path());
-        WriteOldSet();
-        killAtStep = step;
-        ASSERT_TRUE(WriteNewSetInChild([] {})) << what;
-        ExpectEveryName(false, what);
-        EXPECT_FALSE(HiddenFiles().empty()) << what;
+        KillCommitAt(step, what);
+        if (HasFatalFailure()) return;
         NextReport();
         ExpectEveryName(true, what + ", after the next report");
         EXPECT_EQ(HiddenFiles(), std::vector<std::string>{}) << what;
@@ -267,12 +273,8 @@ TEST_F(ReportSetKillTest, TheNextStartMakesAKilledSetWhole) {
     platform_->settingsFolder = settings_.path().string();
     for (const int step : {1, 7, 13, 14, 20, 26, 0}) {
         const std::string what = "killed at step " + std::to_string(step);
-        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove(e.path());
-        WriteOldSet();
-        killAtStep = step;
-        ASSERT_TRUE(WriteNewSetInChild([] {})) << what;
-        ExpectEveryName(false, what);
-        EXPECT_FALSE(HiddenFiles().empty()) << what;
+        KillCommitAt(step, what);
+        if (HasFatalFailure()) return;
         EXPECT_FALSE(fs::is_empty(settings_.path())) << what;
         EXPECT_EQ(FinishInterruptedReportSets(), 1) << what;
         ExpectEveryName(true, what + ", after the next start");

@@ -155,7 +155,8 @@ double NthNewMoonTT(int32_t n) {
         inRange = inRange && std::fabs(radians[i]) <= lunar::kRadianSinCosLimit &&
                   std::fabs(radians[i + 1]) <= lunar::kRadianSinCosLimit;
     }
-    // Far outside the supported range the library takes over, as it did for every new moon.
+    // Far outside the supported range, where the fitted sine and cosine are not made to serve,
+    // the library's take over.
     if (!inRange) {
         for (std::size_t i = 0; i < kAngles; ++i) sines[i] = std::sin(radians[i]);
         for (std::size_t i = 0; i < cosines.size(); ++i) cosines[i] = std::cos(radians[i]);

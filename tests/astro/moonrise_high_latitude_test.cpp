@@ -78,7 +78,7 @@ void ExpectEvent(double date, double shown, const std::vector<double>& scanned, 
     EXPECT_LE(nearest, step);
 }
 
-// A year of dates at places where the written search from the day's estimate alone misses about
+// A year of dates at places where the search from the day's estimate alone misses about
 // one event in twenty: north of the Arctic circle, on Svalbard and on the Antarctic coast, and near
 // both poles, where the Moon is up or down for two weeks at a time and moves slowly.
 struct HighPlace {

@@ -49,7 +49,7 @@ protected:
 // it has none.
 TEST_F(SunEventsFar, EveryDatesOwnEventOrNever) {
     const auto rows = testing::ReadCsvRows(ORV_SOURCE_DIR "/tests/fixtures/sun_events_far.csv");
-    ASSERT_EQ(rows.size(), 2544u) << "fixture missing or changed";
+    ASSERT_EQ(rows.size(), 2787u) << "fixture missing or changed";
     std::map<std::string, double> worst;  // seconds, per place
     int events = 0, nevers = 0;
     for (const auto& row : rows) {
@@ -91,8 +91,8 @@ TEST_F(SunEventsFar, EveryDatesOwnEventOrNever) {
             worst[place] = std::fmax(worst[place], diff);
         }
     }
-    EXPECT_EQ(events, 15579);
-    EXPECT_EQ(nevers, 4773);
+    EXPECT_EQ(events, 17467);
+    EXPECT_EQ(nevers, 4829);
     for (const auto& [place, seconds] : worst) {
         std::string key = "worst_seconds_" + place;
         for (char& ch : key) ch = ch == ' ' ? '_' : ch;

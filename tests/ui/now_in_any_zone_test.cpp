@@ -112,12 +112,11 @@ TEST(NowInAnyZoneStartTest, AlwaysStartWithTodayTakesTheLocalesDate) {
                 platform->instant = Milliseconds(instant);
                 // A store of an earlier session: its windows, the locale, a displayed moment far
                 // from today, and the option checked.
-                auto& store = platform->settings["Orvendal"];
-                store["Events"]["Top"] = "0";
-                store["Item"]["LOC"] = kLocales[l].shortName;
-                store["Item"]["AdjDST"] = "1";
-                store["Item"]["RD"] = "100.5";
-                store["TimeAstro"]["Chk"] = "True";
+                platform->settings["Orvendal"] = {
+                    {"Events", {{"Top", "0"}}},
+                    {"Item", {{"LOC", kLocales[l].shortName}, {"AdjDST", "1"}, {"RD", "100.5"}}},
+                    {"TimeAstro", {{"Chk", "True"}}},
+                };
                 Application app;
                 app.Start();
                 EXPECT_TRUE(Windows().mdi->LocaleItem(kLocales[l].item)->isChecked());

@@ -20,12 +20,12 @@ namespace {
 
 constexpr double kSecond = 1.0 / 86400;
 constexpr double kSunriseDepression = 50.0 / 60 + 29.0 / 3600;
-// The program's Sun differs from the ephemeris by a few seconds of time along the hour angle
-// (its equation of time) and by a few arc-seconds in altitude (its mean obliquity and series). Where
-// the Sun grazes the depression the second moves the moment by minutes, so an event is allowed
-// kTimeError plus the time the Sun takes there to move kAltitudeError arc-seconds; a half day in
-// which the ephemeris has the Sun miss the depression by no more than kAltitudeError may go
-// either way.
+// The program's Sun, a simpler model than the ephemeris's (a shorter series, the mean obliquity),
+// differs from it by up to a few seconds of time in hour angle and some arc-seconds in altitude.
+// Where the Sun grazes the depression the second moves the moment by minutes, so an event is
+// allowed kTimeError plus the time the Sun takes there to move kAltitudeError arc-seconds; a half
+// day in which the ephemeris has the Sun miss the depression by no more than kAltitudeError may
+// go either way.
 constexpr double kTimeError = 3;       // seconds
 constexpr double kAltitudeError = 10;  // arc-seconds
 

@@ -8,7 +8,7 @@
 //                               ClearPaschalMoonCachesLink  the paschal moons of the old one (solar)
 //   foundation/gregorian.h      GregorianHolidaysLink       the day's holidays (solar)
 //   foundation/time_zones.h     YomKippurLink               Israel's old daylight-saving end (hebrew)
-//   astro/time_scales.h         EmptyDeltaTCachesLink       caches that move with Delta T (solar)
+//   astro/time_scales.h         EmptyDeltaTCachesLink       caches that move with Delta T (solar, hebrew)
 // The windows' hooks (foundation/shell_hooks.h, solar/symmetry_rules.h, lunar/yerm_eras.h) are no
 // links: the core runs without windows (reports, tests, benchmarks), and a hook no window has
 // installed has nobody to tell.

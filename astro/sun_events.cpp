@@ -13,63 +13,136 @@ namespace orv {
 
 namespace {
 
-constexpr double ConvergedWithin = 0.00034722222222222224;  // 30 seconds, in days
-// The refinement converges in a handful of rounds wherever the event exists; one that keeps
-// moving this long is circling a depression the Sun barely reaches, and counts as no event.
-constexpr int MaxRefinementRounds = 40;
+constexpr double kSecond = 1.0 / 86400;
+// An event is taken once its remaining error, judged from how fast the refinement closes in, is
+// under a tenth of a second.
+constexpr double kSettled = kSecond / 10;
+// Where the Sun crosses the depression briskly the refinement settles in two or three rounds,
+// each moving the answer a thousandth as far as the one before. One that closes in slower than
+// halving or is still moving after this many rounds is at a depression the Sun barely reaches:
+// the search over the half day decides there.
+constexpr int kMaxRounds = 8;
+constexpr double kSlowClosing = 0.5;
+// The Sun's declination moves under 0.41 degree a day, so over the half day searched it stays
+// within this many radians (a quarter of a degree) of its value at any moment of it.
+constexpr double kDeclinationDrift = 0.0044;
+// Bound on the rounds of the search's root finding (it ends in a few dozen at the most).
+constexpr int kMaxSearchRounds = 100;
 constexpr double EarthRadiusMetres = 6.367e6;
 // Refraction at the horizon plus the Sun's semidiameter, for the apparent rising and setting.
 constexpr double ApparentHorizonDepression = 0.5746480877314717;
 
 double Clamp1(double x) { return x > 1 ? 1 : (x < -1 ? -1 : x); }
 
-// tan(phi) tan(delta) + sin(alpha) / (cos(delta) cos(phi)) at local mean moment T (its value
-// used as is for the Sun's position): the sine of the hour-angle offset of the depression.
-double SineOffset(double t, double alpha) {
-    const double delta = ArcSinRadians(Clamp1(SinDegrees(SolarLongitude(t, true, false)) * SinDegrees(Obliquity(t))));
+// The Sun's declination in radians at universal moment UT.
+double DeclinationRadians(double ut) {
+    return ArcSinRadians(Clamp1(SinDegrees(SolarLongitude(ut, true, false)) * SinDegrees(Obliquity(ut))));
+}
+
+// The Sun's altitude in degrees at declination Delta (radians) and hour angle H (degrees).
+double AltitudeAt(double delta, double hourAngle) {
+    const double phi = CurrentLocation.LatitudeRadians;
+    return ArcSinDegrees(
+        Clamp1(std::cos(phi) * std::cos(delta) * CosDegrees(hourAngle) + std::sin(phi) * std::sin(delta)));
+}
+
+// tan(phi) tan(delta) + sin(alpha) / (cos(delta) cos(phi)), Delta in radians: the sine of the
+// hour-angle offset at which the Sun at that declination stands Alpha degrees below the horizon.
+// Beyond +-1 (or NaN at a pole) it never does.
+double SineOffset(double delta, double alpha) {
     const double phi = CurrentLocation.LatitudeRadians;
     return std::tan(phi) * std::tan(delta) + SinDegrees(alpha) / (std::cos(delta) * std::cos(phi));
 }
 
-// Local mean moment near T at which the Sun is Alpha degrees below the horizon, or Never.
-double ApproxMomentOfDepression(double t, double alpha, bool early) {
-    const double date = Floor(t);
-    double alt = date + 0.5;
-    if (alpha >= 0) alt = early ? date : date + 1;
-    const double tryValue = SineOffset(t, alpha);
-    const double value = std::fabs(tryValue) > 1 ? SineOffset(alt, alpha) : tryValue;
-    if (!(std::fabs(value) <= 1)) return Never;  // also refuses a NaN from a pole
+// Whether no declination within the drift of Delta brings the Sun to the depression, so that it
+// misses it all that half day: the sine offset stays beyond +-1 on one side. (It grows with the
+// declination wherever it can pass 1.)
+bool NeverReachedInHalfDay(double delta, double alpha) {
+    const double low = SineOffset(delta - kDeclinationDrift, alpha);
+    const double high = SineOffset(delta + kDeclinationDrift, alpha);
+    return (low > 1 && high > 1) || (low < -1 && high < -1);
+}
+
+// Local mean moment in the morning (Early) or evening of Date at the hour-angle offset whose
+// sine is Value: ApparentToLocal(Date + 0.5 -+ offset), the offset a fraction of a day in [0, 0.5].
+double MomentOfOffset(double date, double value, bool early) {
     const double offset = Modulo(0.5 + ArcSinDegrees(value) / 360, 1) - 0.25;
     return ApparentToLocal(early ? date + 0.5 - offset : date + 0.5 + offset);
 }
 
-// Refines the approximation until two successive ones lie within 30 seconds.
-double MomentOfDepression(double t, double alpha, bool early) {
-    for (int round = 0; round < MaxRefinementRounds; ++round) {
-        const double a = ApproxMomentOfDepression(t, alpha, early);
-        if (a == Never || std::fabs(t - a) < ConvergedWithin) return a;
+// How far the Sun at local mean moment T stands above the depression Alpha, degrees, counted
+// positive on the side it reaches by the crossing sought (above it for a dawn, below for a dusk).
+double PastDepression(double t, double alpha, bool early) {
+    const double ut = LocalToUniversal(t);
+    const double hourAngle = (0.5 - Modulo(t + EquationOfTime(ut), 1)) * 360;
+    const double above = AltitudeAt(DeclinationRadians(ut), hourAngle) + alpha;
+    return early ? above : -above;
+}
+
+// The crossing in the morning (Early) or evening of Date found from the Sun's altitude itself.
+// Between the lower culmination and the upper the altitude only climbs, and back only sinks (the
+// declination's drift bends it by a fraction of an arc-second at the ends), so the half day holds
+// a crossing exactly when the Sun starts it short of the depression and ends it past: Never
+// otherwise. The crossing is then closed in on by regula falsi, each end halved in weight when
+// it stays twice (the Illinois rule), with a halving wherever that stalls, to a tenth of a second.
+double SearchedMoment(double date, double alpha, bool early) {
+    double lo = ApparentToLocal(early ? date : date + 0.5);
+    double hi = ApparentToLocal(early ? date + 0.5 : date + 1);
+    double fLo = PastDepression(lo, alpha, early);
+    double fHi = PastDepression(hi, alpha, early);
+    if (!(fLo < 0 && fHi > 0)) return Never;
+    int kept = 0;  // -1: lo kept last round, 1: hi kept
+    for (int round = 0; round < kMaxSearchRounds && hi - lo > kSettled; ++round) {
+        double t = (lo * fHi - hi * fLo) / (fHi - fLo);
+        if (!(t > lo + kSettled / 4 && t < hi - kSettled / 4)) t = (lo + hi) / 2;
+        const double f = PastDepression(t, alpha, early);
+        if (f < 0) {
+            lo = t;
+            fLo = f;
+            if (kept == 1) fHi /= 2;
+            kept = 1;
+        } else {
+            hi = t;
+            fHi = f;
+            if (kept == -1) fLo /= 2;
+            kept = -1;
+        }
+    }
+    return (lo + hi) / 2;
+}
+
+// Local mean moment in the morning (Early) or evening of Date at which the Sun's centre is Alpha
+// degrees below the horizon, or Never. The hour-angle offset at the declination of the moment
+// last found gives the next one, from 06:00 (18:00) local mean time on; the Sun's position is
+// taken at each moment's universal instant.
+double MomentOfDepression(double date, double alpha, bool early) {
+    double t = date + (early ? 0.25 : 0.75);
+    double lastStep = 0;
+    for (int round = 0; round < kMaxRounds; ++round) {
+        const double delta = DeclinationRadians(LocalToUniversal(t));
+        const double value = SineOffset(delta, alpha);
+        if (!(std::fabs(value) <= 1)) {
+            if (NeverReachedInHalfDay(delta, alpha)) return Never;
+            break;
+        }
+        const double a = MomentOfOffset(date, value, early);
+        const double step = std::fabs(a - t);
+        if (step < kSettled) return a;
+        if (round > 0) {
+            const double closing = step / lastStep;
+            if (closing < kSlowClosing && step * closing / (1 - closing) < kSettled) return a;
+        }
+        lastStep = step;
         t = a;
     }
-    return Never;
+    return SearchedMoment(date, alpha, early);
 }
 
 }  // namespace
 
-double Dawn(double date, double alpha) {
-    const double d = Floor(date);
-    double a = MomentOfDepression(d + 0.25, alpha, true);  // from 06:00 local mean time
-    if (a == Never) return Never;
-    if (a < d) a = d;
-    return LocalToStandard(MomentOfDepression(a, alpha, true));
-}
+double Dawn(double date, double alpha) { return LocalToStandard(MomentOfDepression(Floor(date), alpha, true)); }
 
-double Dusk(double date, double alpha) {
-    const double d = Floor(date);
-    double a = MomentOfDepression(d + 0.75, alpha, false);  // from 18:00 local mean time
-    if (a == Never) return Never;
-    if (a >= d + 1) a = d + 0.99;
-    return LocalToStandard(MomentOfDepression(a, alpha, false));
-}
+double Dusk(double date, double alpha) { return LocalToStandard(MomentOfDepression(Floor(date), alpha, false)); }
 
 double Sunrise(double date) { return Dawn(date, SunBelowHorizon); }
 
@@ -126,10 +199,7 @@ double SundialToStandard(double date, double hour) {
 
 double SolarAltitude(double apparent) {
     const double delta = DegreesToRadians(SolarDeclination(ApparentToUniversal(apparent)));
-    const double hourAngle = (0.5 - Modulo(apparent, 1)) * 360;  // degrees, positive before noon
-    const double phi = CurrentLocation.LatitudeRadians;
-    return ArcSinDegrees(
-        Clamp1(std::cos(phi) * std::cos(delta) * CosDegrees(hourAngle) + std::sin(phi) * std::sin(delta)));
+    return AltitudeAt(delta, (0.5 - Modulo(apparent, 1)) * 360);  // hour angle positive before noon
 }
 
 double HorizonDip() {

@@ -2,11 +2,17 @@
 // temporal hours, the Sun's altitude and the azimuths of the rising and setting Sun. Every moment
 // returned is standard time of the locale (no daylight saving) or Never when the event does not
 // happen that day. Only Floor(Date) of a date argument matters.
+//
+// A date's morning runs from the local apparent midnight that begins it to its apparent noon, its
+// evening from that noon to the next apparent midnight; in standard time these may reach a little
+// past the date's midnights (an evening event just after midnight is still the date's own).
 #pragma once
 
 namespace orv {
 
-// Morning / evening moment at which the Sun's centre is Alpha degrees below the horizon.
+// The moment in the date's morning (Dawn) or evening (Dusk) at which the Sun's centre, climbing or
+// sinking, is Alpha degrees below the horizon; Never when it does not cross that depression in that
+// half of the date. Alpha below 0 is above the horizon.
 double Dawn(double date, double alpha);
 double Dusk(double date, double alpha);
 double Sunrise(double date);   // Dawn(Date, SunBelowHorizon)

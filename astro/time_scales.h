@@ -27,8 +27,9 @@ double JulianMillennia(double moment);
 void SetDeltaTDisabled(bool disabled);
 
 // Empties the caches above the astronomy code that hold values which move with Delta T (the
-// astronomical paschal moon); SetDeltaTDisabled calls it after the switch. Installed by
-// InstallCoreLinks (almanac/core_links.h).
+// astronomical paschal moon, the first of Nisan of the alternative Hebrew modes and the year
+// characters); SetDeltaTDisabled calls it after the switch. Installed by InstallCoreLinks
+// (almanac/core_links.h).
 extern Link<void()> EmptyDeltaTCachesLink;
 
 }  // namespace orv

@@ -178,17 +178,9 @@ double NowInUniversalTime() {
 
 double TodayInLocale() { return Floor(LocaleMomentOfNow()); }
 
-double FixedToday() {
-    const LocalDateTime t = platform().Now();
-    return GregorianToFixed(t.year, static_cast<int16_t>(t.month), static_cast<int16_t>(t.day));
-}
+double FixedToday() { return TodayInLocale(); }
 
-double MomentOfNowFromClock() {
-    const LocalDateTime t = platform().Now();
-    const double day = GregorianToFixed(t.year, static_cast<int16_t>(t.month), static_cast<int16_t>(t.day));
-    const double seconds = t.hour * 3600.0 + t.minute * 60.0 + t.second + t.millisecond / 1000.0;
-    return day + seconds / 86400;
-}
+double MomentOfNowFromClock() { return LocaleMomentOfNow(); }
 
 double FixedToVBDate(double fixed) {
     const double value = fixed - VBDateOffset;

@@ -37,9 +37,10 @@ void SetOrientEpochs();
 
 // The computer clock's local date and time as a moment (one reading of the clock).
 double MomentOfNow();
-// The fixed day of the clock's local date.
+// Today, the day the calendar windows and reports take as the present: TodayInLocale.
 double FixedToday();
-// FixedToday plus the clock's time of day as a fraction of a day (the clock read once).
+// FixedToday plus the time of day: the current locale's clock reading (standard plus daylight
+// time) at the system clock's instant, to the whole second, whatever the computer's zone.
 double MomentOfNowFromClock();
 
 // The system clock's instant read once, whatever the computer's time zone, as the universal

@@ -23,6 +23,12 @@
 //   ResetHebrewState; the sui tables and new years (lunar/oriental.cpp) and the era record and
 //   file (lunar/yerm_eras.cpp) by ResetLunarState. The events list and its colour labels
 //   (foundation/events_model.cpp, foundation/holidays.cpp) are emptied by ResetBaseState.
+// - Of these, the ones whose values move with Delta T are also emptied by SetDeltaTDisabled
+//   (astro/time_scales.h): the seasons directly, and through EmptyDeltaTCachesLink the
+//   astronomical paschal moon (solar/solar_state.h), the first of Nisan and the year characters.
+//   The others keep their values valid across a switch: the Sun's and the Moon's series are keyed
+//   on dynamical time, and the last new moon (astro/new_moons.cpp), the Norouz days
+//   (solar/solar_state.h) and the oriental caches record the setting they were filled under.
 // - A few shared variables are declared beside the code that owns them rather than in a state
 //   header: the Hebrew arithmetic's settings and displayed day (hebrew/arithmetic.h), the Hebrew
 //   name tables (hebrew/names.h) and the festival rules' last locale (hebrew/festivals.h), all

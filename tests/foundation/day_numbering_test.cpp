@@ -14,6 +14,7 @@
 #include "foundation/state.h"
 #include "foundation/time_zones.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/scoped_zone.h"
 
 namespace orv {
 namespace {
@@ -274,7 +275,45 @@ TEST_F(DayNumbering, ClockReadings) {
     const double day = kRdJuly4th2020 - 730485;
     EXPECT_EQ(FixedToday(), day);
     EXPECT_DOUBLE_EQ(MomentOfNow(), day + 18 / 24.0 + 30 / 1440.0 + 36 / 86400.0);
-    EXPECT_DOUBLE_EQ(MomentOfNowFromClock(), day + (18 * 3600 + 30 * 60 + 36.5) / 86400);
+    EXPECT_DOUBLE_EQ(MomentOfNowFromClock(), day + 18 / 24.0 + 30 / 1440.0 + 36 / 86400.0);
+}
+
+// Today and the moment of the clock that the calendar windows and reports take as the present are
+// the current locale's date and clock reading at the system's instant, whatever zone the computer
+// is set to; the computer's own clock reads another date in every case.
+TEST_F(DayNumbering, TodayAndTheClocksMomentAreTheLocalesInAnyComputerZone) {
+    ScopedScriptedPlatform p;
+    AdjustDSTChecked = true;
+    AdjustDSTEnabled = true;
+    const Location greenwich = MakeLocation("Greenwich", "Greenwich, UK", 51.4778, 0, 0, 0.0);
+    const Location jerusalem = MakeLocation("Jerusalem", "Jerusalem, Israel", 31.7778, 35.2344, 0, 2.0);
+    const Location newYork = MakeLocation("NYC", "New York, NY", 40.7128, -74.006, 0, -5.0);
+    struct Reading {
+        int month, day, hour, minute, second;
+    };
+    const struct Case {
+        const char* computerZone;
+        Location locale;
+        Reading universal;  // the instant, 2024
+        Reading locales;    // the locale's clock then (standard plus daylight time)
+    } cases[] = {
+        {"JST-9", greenwich, {12, 15, 17, 59, 30}, {12, 15, 17, 59, 30}},  // Tokyo's computer already on the 16th
+        {"EST5EDT,M3.2.0,M11.1.0", jerusalem, {1, 15, 22, 30, 45}, {1, 16, 0, 30, 45}},
+        {"UTC0", newYork, {7, 16, 2, 15, 0}, {7, 15, 22, 15, 0}},          // daylight time in New York
+        {"JST-9", newYork, {10, 2, 17, 59, 0}, {10, 2, 13, 59, 0}},
+    };
+    for (const Case& c : cases) {
+        const testing::ScopedZone zone(c.computerZone);
+        CurrentLocation = c.locale;
+        const Reading& u = c.universal;
+        p->instant = InstantOfUniversalReading({2024, u.month, u.day, u.hour, u.minute, u.second, 0});
+        SCOPED_TRACE(std::string(c.computerZone) + " computer, " + c.locale.ShortName);
+        const Reading& l = c.locales;
+        const double today = GregorianToFixed(2024, static_cast<int16_t>(l.month), static_cast<int16_t>(l.day));
+        ASSERT_NE(platform().Now().day, l.day);
+        EXPECT_EQ(FixedToday(), today);
+        EXPECT_NEAR(MomentOfNowFromClock(), today + (l.hour * 3600 + l.minute * 60 + l.second) / 86400.0, 1e-9);
+    }
 }
 
 // Now and Today come from the system clock's instant, through the current locale's clock: every

@@ -4,6 +4,7 @@
 #include "foundation/location.h"
 #include "hebrew/names.h"
 #include "report_test_support.h"
+#include "support/scoped_zone.h"
 
 namespace orv {
 namespace {
@@ -103,6 +104,32 @@ TEST_F(AnniversariesReportTest, BirthdaysWebPageFromPresentYear) {
     EXPECT_EQ(Count(page, "<tr align=center>"), 121);
     EXPECT_TRUE(Has(page, "<td align=right>1,"));
     EXPECT_EQ(SuspendUpdates, 0);
+}
+
+// The present year is the Hebrew year of the locale's date at the system's instant, whatever zone
+// the computer is set to: around the start of 5785 (Thursday 3 October 2024 in Jerusalem) a
+// computer far east or west of the locale reads a date on the other side of the new year. The
+// list from 1 Nisan 5780 goes on from the event's row to the present year's.
+TEST_F(AnniversariesReportTest, PresentYearIsTheLocalesOnTheEveOfTheNewYear) {
+    const struct Case {
+        const char* computerZone;
+        int day, hour, minute;  // 2024, October, universal time
+        const char* presentRow;
+    } cases[] = {
+        {"JST-9", 2, 17, 59, "<tr align=center><td align=right>4</td><td NOWRAP><i>Yom Shlishi</i>, 1 <i>Nisan</i>, 5784"},
+        {"HST10", 2, 21, 30, "<tr align=center><td align=right>5</td><td NOWRAP><i>Yom Rishon</i>, 1 <i>Nisan</i>, 5785"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.computerZone);
+        const testing::ScopedZone zone(c.computerZone);
+        platform_->instant = InstantOfUniversalReading({2024, 10, c.day, c.hour, c.minute, 0, 0});
+        const std::string page = Report(std::string("present_") + c.computerZone + ".htm", AnnivKind::Birthday, true,
+                                        5780, 1, 1);
+        const size_t event = page.find("<tr align=center><td align=right>0</td>");
+        ASSERT_NE(event, std::string::npos);
+        const size_t next = page.find("<tr align=center>", event + 1);
+        EXPECT_EQ(page.substr(next, std::string(c.presentRow).size()), c.presentRow);
+    }
 }
 
 TEST_F(AnniversariesReportTest, AnniversariesCsvQuotesTitleAndCountsDays) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "astro/time_scales.h"
 #include "foundation/report_writer.h"
 #include "hebrew/alt_modes.h"
 #include "hebrew/arithmetic.h"
@@ -96,6 +97,36 @@ TEST_F(YearCharacter, The353CharacterKeepsItsOwnMemo) {
     EXPECT_EQ(HebrewYearCharacter353(5784), rect);
     AstroHebMode = 21;
     EXPECT_NE(HebrewYearCharacter353(5785), rect);
+}
+
+// Delta T moves the progressive molad, and with it the first of Nisan and the 353-year character
+// of many early years: after a switch of Delta T, either way, both answer under the new setting as
+// they would from empty caches, though each was asked for the same year just before.
+TEST_F(YearCharacter, SwitchingDeltaTEmptiesTheNisanCacheAndTheCharacterMemo) {
+    struct Answer {
+        double nisan;
+        std::string character;
+        bool operator==(const Answer&) const = default;
+    };
+    const auto ask = [](int32_t y) { return Answer{NisanFirstDay(y), HebrewYearCharacter353(y)}; };
+    const auto fresh = [&ask](int32_t y) {
+        ResetNisanFirstDayCache();
+        ResetYearCharacterMemo();
+        return ask(y);
+    };
+    int moved = 0;
+    for (int32_t y = 3000; y < 4050; y += 7) {
+        SCOPED_TRACE(y);
+        SetDeltaTDisabled(false);
+        const Answer with = fresh(y);
+        SetDeltaTDisabled(true);
+        const Answer without = ask(y);
+        EXPECT_EQ(without, fresh(y));
+        SetDeltaTDisabled(false);
+        EXPECT_EQ(ask(y), with);
+        if (!(with == without)) ++moved;
+    }
+    EXPECT_GE(moved, 10) << moved;  // years on which the switch matters
 }
 
 TEST_F(YearCharacter, FullCycleFrequencyText) {

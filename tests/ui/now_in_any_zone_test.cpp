@@ -8,13 +8,11 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
 
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
+#include "support/scoped_zone.h"
 #include "ui_test_support.h"
 
 namespace orv {
@@ -43,27 +41,7 @@ const struct Locale {
     const char* shortName;
 } kLocales[] = {{"SetGreenwich", "Greenwich"}, {"SetJerusalem", "Jerusalem"}, {"SetTimesSquare", "Times Square"}};
 
-// Sets the computer's zone through TZ for the life of the object, and the zone it found again after.
-class ScopedZone {
-public:
-    explicit ScopedZone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        ::setenv("TZ", tz, 1);
-        ::tzset();
-    }
-    ~ScopedZone() {
-        if (old_)
-            ::setenv("TZ", old_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    ScopedZone(const ScopedZone&) = delete;
-    ScopedZone& operator=(const ScopedZone&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
+using testing::ScopedZone;
 
 // Milliseconds since 1970 of an instant of 2024.
 int64_t Milliseconds(const Instant& i) {
@@ -134,12 +112,11 @@ TEST(NowInAnyZoneStartTest, AlwaysStartWithTodayTakesTheLocalesDate) {
                 platform->instant = Milliseconds(instant);
                 // A store of an earlier session: its windows, the locale, a displayed moment far
                 // from today, and the option checked.
-                auto& store = platform->settings["Orvendal"];
-                store["Events"]["Top"] = "0";
-                store["Item"]["LOC"] = kLocales[l].shortName;
-                store["Item"]["AdjDST"] = "1";
-                store["Item"]["RD"] = "100.5";
-                store["TimeAstro"]["Chk"] = "True";
+                platform->settings["Orvendal"] = {
+                    {"Events", {{"Top", "0"}}},
+                    {"Item", {{"LOC", kLocales[l].shortName}, {"AdjDST", "1"}, {"RD", "100.5"}}},
+                    {"TimeAstro", {{"Chk", "True"}}},
+                };
                 Application app;
                 app.Start();
                 EXPECT_TRUE(Windows().mdi->LocaleItem(kLocales[l].item)->isChecked());

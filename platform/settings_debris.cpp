@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,91 +21,237 @@ std::string StaleSettingsPrefix(const std::string& fileName) { return "." + file
 
 std::string SettingsLockName(const std::string& fileName) { return "." + fileName + ".lock"; }
 
+std::string SettingsStartLockName(const std::string& fileName) { return "." + fileName + ".starting"; }
+
+namespace {
+constexpr const char* kInPlaceSuffix = ".in-place";
+}  // namespace
+
+std::string InPlaceSaveName(const std::string& fileName, long pid) {
+    return StaleSettingsPrefix(fileName) + std::to_string(pid) + kInPlaceSuffix;
+}
+
+bool IsInPlaceSaveName(const std::string& name, const std::string& fileName) {
+    const long pid = ProcessIdAfter(name, StaleSettingsPrefix(fileName), '.');
+    return pid >= 0 && name == InPlaceSaveName(fileName, pid);
+}
+
 namespace {
 
-// Whether Fd is still the file at Path: a holder that let the lock go may have removed the lock
-// file since it was opened, and a lock on a removed file locks nothing.
-bool StillThere(int fd, const std::string& path) {
+FileLockCall g_lockCall = nullptr;
+
+enum class Locked { Yes, Busy, Failed };
+
+// One try at a lock, never waiting; on Failed errno says why.
+Locked TryLock(int fd, int operation) {
+    for (;;) {
+        if ((g_lockCall ? g_lockCall : ::flock)(fd, operation | LOCK_NB) == 0) return Locked::Yes;
+        if (errno == EINTR) continue;
+        return errno == EWOULDBLOCK ? Locked::Busy : Locked::Failed;
+    }
+}
+
+// Whether Fd is still the file Name of the open folder: a holder that let the lock go may have
+// removed the lock file since it was opened, and a lock on a removed file locks nothing.
+bool StillThere(int dirFd, const std::string& name, int fd) {
     struct stat opened {}, named {};
-    if (::fstat(fd, &opened) != 0 || ::lstat(path.c_str(), &named) != 0) return false;
+    if (::fstat(fd, &opened) != 0 || ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
     return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+int OpenFolder(const std::string& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+// Opens the lock file Name of the open folder, made by this program or not used: never through a
+// link, and for writing, which an exclusive lock needs on a network file system.
+int OpenLockFile(int dirFd, const std::string& name) {
+    return ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+}
+
+std::string Why(int error) { return std::strerror(error); }
+
+// A lock file taken or let go: how many times a lock file removed under a new holder is opened again.
+constexpr int kMostOpens = 100;
+
+void CloseIfOpen(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
 }
 
 }  // namespace
 
+void SetFileLockCallForTests(FileLockCall call) { g_lockCall = call; }
+
 SettingsLock::SettingsLock(const std::string& folder, const std::string& fileName, Kind kind, int waitMs)
-    : path_(folder + "/" + SettingsLockName(fileName)), exclusive_(kind == Kind::Exclusive) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    for (;;) {
-        // Never through a link: a lock file is made here, by this program, or not used.
-        const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            problem_ = "its lock file " + path_ + " cannot be made";
-            return;
-        }
-        if (LockOpenFile(fd, exclusive_, false)) {
-            if (StillThere(fd, path_)) {
-                fd_ = fd;
-                return;
-            }
-            ::close(fd);
-            continue;
-        }
-        const int error = errno;
-        ::close(fd);
-        if (error != EWOULDBLOCK) {
-            problem_ = "its lock file " + path_ + " cannot be locked";
-            return;
-        }
-        if (std::chrono::steady_clock::now() >= until) {
-            problem_ = "another copy of Orvendal was saving it all the while";
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    : name_(SettingsLockName(fileName)), path_(folder + "/" + name_), exclusive_(kind == Kind::Exclusive) {
+    dirFd_ = OpenFolder(folder);
+    if (dirFd_ < 0) {
+        problem_ = "its folder cannot be opened (" + Why(errno) + ")";
+        return;
     }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (int opens = 0; opens < kMostOpens; ++opens) {
+        const int fd = OpenLockFile(dirFd_, name_);
+        if (fd < 0) {
+            problem_ = "its lock file " + path_ + " cannot be made (" + Why(errno) + ")";
+            return;
+        }
+        const Locked locked = TryLock(fd, exclusive_ ? LOCK_EX : LOCK_SH);
+        const int error = errno;
+        if (locked == Locked::Yes && StillThere(dirFd_, name_, fd)) {
+            fd_ = fd;
+            return;
+        }
+        ::close(fd);
+        if (locked == Locked::Failed) {
+            problem_ = "its lock file " + path_ + " cannot be locked (" + Why(error) + ")";
+            return;
+        }
+        if (locked == Locked::Busy) {
+            if (std::chrono::steady_clock::now() >= until) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    busy_ = true;
+    problem_ = "another copy of Orvendal was saving it all the while";
 }
 
 SettingsLock::~SettingsLock() { Release(); }
 
 SettingsLock::SettingsLock(SettingsLock&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), exclusive_(other.exclusive_),
+    : dirFd_(std::exchange(other.dirFd_, -1)), fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)),
+      path_(std::move(other.path_)), exclusive_(other.exclusive_), busy_(other.busy_),
       problem_(std::move(other.problem_)) {}
 
 SettingsLock& SettingsLock::operator=(SettingsLock&& other) noexcept {
     if (this != &other) {
         Release();
-        path_ = std::move(other.path_);
+        dirFd_ = std::exchange(other.dirFd_, -1);
         fd_ = std::exchange(other.fd_, -1);
+        name_ = std::move(other.name_);
+        path_ = std::move(other.path_);
         exclusive_ = other.exclusive_;
+        busy_ = other.busy_;
         problem_ = std::move(other.problem_);
     }
     return *this;
 }
 
 void SettingsLock::Release() {
-    if (fd_ < 0) return;
     // Removed while still held, so that a copy waiting for it notices and makes a new one.
-    if (exclusive_) ::unlink(path_.c_str());
-    ::close(fd_);
-    fd_ = -1;
+    if (fd_ >= 0 && exclusive_) ::unlinkat(dirFd_, name_.c_str(), 0);
+    CloseIfOpen(fd_);
+    CloseIfOpen(dirFd_);
+}
+
+StartLock::StartLock(const std::string& folder, const std::string& fileName) : name_(SettingsStartLockName(fileName)) {
+    const std::string path = folder + "/" + name_;
+    dirFd_ = OpenFolder(folder);
+    if (dirFd_ < 0) {
+        others_ = Others::Unknown;
+        problem_ = "its folder " + folder + " cannot be opened (" + Why(errno) + ")";
+        return;
+    }
+    // Alone, or beside the others: a copy that holds it alone does so only for a moment, while it
+    // reads the settings, so a shared lock is waited for a little.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+    bool tested = false;
+    for (int opens = 0; opens < kMostOpens; ++opens) {
+        const int fd = OpenLockFile(dirFd_, name_);
+        if (fd < 0) {
+            others_ = Others::Unknown;
+            problem_ = "the start-up lock " + path + " cannot be made (" + Why(errno) + ")";
+            return;
+        }
+        const Locked locked = TryLock(fd, tested ? LOCK_SH : LOCK_EX);
+        const int error = errno;
+        if (locked == Locked::Yes && StillThere(dirFd_, name_, fd)) {
+            fd_ = fd;
+            exclusive_ = !tested;
+            return;
+        }
+        ::close(fd);
+        if (locked == Locked::Failed) {
+            others_ = Others::Unknown;
+            problem_ = "the start-up lock " + path + " cannot be locked (" + Why(error) + ")";
+            return;
+        }
+        if (locked == Locked::Busy) {
+            if (!tested) others_ = Others::Starting;
+            tested = true;
+            if (std::chrono::steady_clock::now() >= until) return;  // starting beside them, unlocked
+            if (opens > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}
+
+StartLock::~StartLock() { Release(); }
+
+StartLock::StartLock(StartLock&& other) noexcept
+    : dirFd_(std::exchange(other.dirFd_, -1)), fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)),
+      exclusive_(other.exclusive_), others_(other.others_), problem_(std::move(other.problem_)) {}
+
+StartLock& StartLock::operator=(StartLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        dirFd_ = std::exchange(other.dirFd_, -1);
+        fd_ = std::exchange(other.fd_, -1);
+        name_ = std::move(other.name_);
+        exclusive_ = other.exclusive_;
+        others_ = other.others_;
+        problem_ = std::move(other.problem_);
+    }
+    return *this;
+}
+
+void StartLock::Share() {
+    // The kernel turns an exclusive lock into a shared one without letting it go.
+    if (fd_ >= 0 && exclusive_ && TryLock(fd_, LOCK_SH) == Locked::Yes) exclusive_ = false;
+}
+
+bool StartLock::TakeAlone() {
+    if (fd_ < 0) return others_ == Others::Unknown || others_ == Others::None;
+    if (exclusive_) return true;
+    switch (TryLock(fd_, LOCK_EX)) {
+        case Locked::Yes: exclusive_ = true; return true;
+        // A lock that fails to turn exclusive is gone: the copies still in their starts hold theirs.
+        case Locked::Busy: CloseIfOpen(fd_); return false;
+        case Locked::Failed: return true;
+    }
+    return true;
+}
+
+void StartLock::Release() {
+    if (fd_ >= 0 && exclusive_) ::unlinkat(dirFd_, name_.c_str(), 0);
+    CloseIfOpen(fd_);
+    CloseIfOpen(dirFd_);
 }
 
 int RemoveSettingsDebris(const std::string& folder, const std::string& fileName) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return 0;
+    const int dirFd = OpenFolder(folder);
+    if (dirFd < 0) return 0;
+    int listFd = ::dup(dirFd);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        CloseIfOpen(listFd);
+        ::close(dirFd);
+        return 0;
+    }
     const std::string prefix = StaleSettingsPrefix(fileName);
     std::vector<std::string> left;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (ProcessIdAfter(name, prefix, '.') >= 0) left.push_back(folder + "/" + name);
+        if (ProcessIdAfter(name, prefix, '.') >= 0 && !IsInPlaceSaveName(name, fileName)) left.push_back(name);
     }
     ::closedir(dir);
     int removed = 0;
-    for (const std::string& path : left) {
+    for (const std::string& name : left) {
         struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
-        removed += ::unlink(path.c_str()) == 0;
+        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        removed += ::unlinkat(dirFd, name.c_str(), 0) == 0;
     }
+    ::close(dirFd);
     return removed;
 }
 

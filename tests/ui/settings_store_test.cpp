@@ -312,6 +312,9 @@ public:
         return qt_.SetSettingsFileAside(a, r);
     }
     std::string TakeSettingsWarning() override { return qt_.TakeSettingsWarning(); }
+    StartCheck BeginStart(const std::string& a) override { return qt_.BeginStart(a); }
+    bool AloneInStart(const std::string& a) override { return qt_.AloneInStart(a); }
+    void EndStart(const std::string& a) override { qt_.EndStart(a); }
     void ClearClipboard() override {}
     bool SetClipboardText(const std::string&) override { return true; }
     std::string ClipboardText() override { return {}; }

@@ -69,7 +69,7 @@ int OpenLockFile(int dirFd, const std::string& name) {
 
 std::string Why(int error) { return std::strerror(error); }
 
-// A lock file taken or let go: how many times a lock file removed under a new holder is opened again.
+// How many times a lock file removed by a holder that let it go is made and locked again.
 constexpr int kMostOpens = 100;
 
 void CloseIfOpen(int& fd) {
@@ -89,7 +89,7 @@ SettingsLock::SettingsLock(const std::string& folder, const std::string& fileNam
         return;
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    for (int opens = 0; opens < kMostOpens; ++opens) {
+    for (int vanished = 0;;) {
         const int fd = OpenLockFile(dirFd_, name_);
         if (fd < 0) {
             problem_ = "its lock file " + path_ + " cannot be made (" + Why(errno) + ")";
@@ -106,13 +106,19 @@ SettingsLock::SettingsLock(const std::string& folder, const std::string& fileNam
             problem_ = "its lock file " + path_ + " cannot be locked (" + Why(error) + ")";
             return;
         }
-        if (locked == Locked::Busy) {
-            if (std::chrono::steady_clock::now() >= until) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (locked == Locked::Yes) {
+            // Removed by a holder that let it go: made again, a bounded number of times.
+            if (++vanished < kMostOpens) continue;
+            problem_ = "its lock file " + path_ + " was removed each time it was locked";
+            return;
         }
+        if (std::chrono::steady_clock::now() >= until) {
+            busy_ = true;
+            problem_ = "another copy of Orvendal was saving it all the while";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    busy_ = true;
-    problem_ = "another copy of Orvendal was saving it all the while";
 }
 
 SettingsLock::~SettingsLock() { Release(); }
@@ -154,14 +160,14 @@ StartLock::StartLock(const std::string& folder, const std::string& fileName) : n
     // Alone, or beside the others: a copy that holds it alone does so only for a moment, while it
     // reads the settings, so a shared lock is waited for a little.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
-    bool tested = false;
-    for (int opens = 0; opens < kMostOpens; ++opens) {
+    for (int vanished = 0;;) {
         const int fd = OpenLockFile(dirFd_, name_);
         if (fd < 0) {
             others_ = Others::Unknown;
             problem_ = "the start-up lock " + path + " cannot be made (" + Why(errno) + ")";
             return;
         }
+        const bool tested = others_ == Others::Starting;
         const Locked locked = TryLock(fd, tested ? LOCK_SH : LOCK_EX);
         const int error = errno;
         if (locked == Locked::Yes && StillThere(dirFd_, name_, fd)) {
@@ -175,12 +181,16 @@ StartLock::StartLock(const std::string& folder, const std::string& fileName) : n
             problem_ = "the start-up lock " + path + " cannot be locked (" + Why(error) + ")";
             return;
         }
-        if (locked == Locked::Busy) {
-            if (!tested) others_ = Others::Starting;
-            tested = true;
-            if (std::chrono::steady_clock::now() >= until) return;  // starting beside them, unlocked
-            if (opens > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (locked == Locked::Yes) {
+            if (++vanished < kMostOpens) continue;
+            if (!tested) others_ = Others::Unknown;
+            problem_ = "the start-up lock " + path + " was removed each time it was locked";
+            return;
         }
+        // Another copy is in its start: this one starts beside it, unlocked if it must.
+        if (tested && std::chrono::steady_clock::now() >= until) return;
+        if (tested) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        others_ = Others::Starting;
     }
 }
 

@@ -453,12 +453,18 @@ std::string SettingsText::WithKept(const SettingsValues& values) const {
             if (kept && section->second.at(e.key) != e.value && lastOfKey[{e.section, e.key}] == k)
                 changed = &section->second.at(e.key);
         }
-        if (kept && changed) {
-            out.append(bytes_, e.begin, e.lineBegin - e.begin);
-            out += keyLine(e.key, *changed);
-            out.append(bytes_, e.blanksBegin, e.end - e.blanksBegin);
-        } else if (kept) {
-            out.append(bytes_, e.begin, e.end - e.begin);
+        if (kept) {
+            // Blank lines that stood between lines now gone do not open the file.
+            size_t from = e.begin;
+            if (out.empty() && k > 0)
+                while (from < e.lineBegin && IsLineSpace(bytes_[from])) ++from;
+            if (changed) {
+                out.append(bytes_, from, e.lineBegin - from);
+                out += keyLine(e.key, *changed);
+                out.append(bytes_, e.blanksBegin, e.end - e.blanksBegin);
+            } else {
+                out.append(bytes_, from, e.end - from);
+            }
         }
         if (!e.readable || !sectionKept || lastInSection[e.section] != k) continue;
         for (const auto& [key, value] : section->second) {

@@ -121,6 +121,8 @@ TEST(SettingsText, ASaveKeepsEveryByteItDoesNotChange) {
          [](SettingsValues v) { v["Prog"]["Launch"] = "OK"; return v; }, "[Item]\nA=1\n\n[Prog]\nLaunch=OK\n"},
         {"section deleted", "[Item]\nA=1\n\n[Color]\nLBC=1\n\n[Prog]\nL=\n",
          [](SettingsValues v) { v.erase("Color"); return v; }, "[Item]\nA=1\n\n[Prog]\nL=\n"},
+        {"first section deleted", "[Prog]\nLaunch=\n\n[Item]\nStep=2\n",
+         [](SettingsValues v) { v.erase("Prog"); return v; }, "[Item]\nStep=2\n"},
         {"key deleted", "[Prog]\nLaunch=\nName=x\n",
          [](SettingsValues v) { v["Prog"].erase("Launch"); return v; }, "[Prog]\nName=x\n"},
         {"CR LF", "[Item]\r\nA=1\r\n", [](SettingsValues v) { v["Item"]["B"] = "2"; return v; },

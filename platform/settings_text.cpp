@@ -446,7 +446,8 @@ std::string SettingsText::WithKept(const SettingsValues& values) const {
         const bool sectionKept = section != values.end();
         bool kept = true;
         const std::string* changed = nullptr;
-        if (e.readable && e.kind == Kind::Section) kept = sectionKept;
+        // A section line goes with the last of its values; one that never held a value stays.
+        if (e.readable && e.kind == Kind::Section) kept = sectionKept || values_.count(e.section) == 0;
         if (e.readable && e.kind == Kind::Key) {
             kept = sectionKept && section->second.count(e.key) > 0;
             // An earlier line of a key given twice stays: the last one decides.

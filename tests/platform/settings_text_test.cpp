@@ -127,6 +127,8 @@ TEST(SettingsText, ASaveKeepsEveryByteItDoesNotChange) {
          [](SettingsValues v) { v["Prog"].erase("Launch"); return v; }, "[Prog]\nName=x\n"},
         {"CR LF", "[Item]\r\nA=1\r\n", [](SettingsValues v) { v["Item"]["B"] = "2"; return v; },
          "[Item]\r\nA=1\r\nB=2\r\n"},
+        {"section that holds nothing", "[Item]\nA=1\n[Empty]\n", [](SettingsValues v) { v["Item"]["A"] = "2"; return v; },
+         "[Item]\nA=2\n[Empty]\n"},
         {"key given twice", "[S]\nk=1\nk=2\n", [](SettingsValues v) { v["S"]["k"] = "3"; return v; }, "[S]\nk=1\nk=3\n"},
         {"open quote at the end gives way", "[Item]\nA=1\nX=\"open",
          [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\nX=open\n"},

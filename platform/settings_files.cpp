@@ -1,25 +1,18 @@
 #include "platform/settings_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <string_view>
 
-#include "platform/stale_files.h"
+#include "platform/settings_save.h"
 
 namespace orv {
 namespace {
-
-std::string Why(int error) { return std::strerror(error); }
 
 // A section or key name as the settings file holds it: a slash must not open a new group.
 std::string Plain(std::string name) {
@@ -33,80 +26,6 @@ std::pair<std::string, std::string> Split(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return {".", path};
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-// A descriptor closed at the end of its scope.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-    // Closes it now; false (errno set) when the close reported an error of the writes before.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-int OpenFolder(const std::string& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
-
-// The whole of the open file Fd from its start, up to Limit bytes; false (errno set) when it is
-// longer or cannot be read.
-bool ReadAll(int fd, size_t limit, std::string& text) {
-    text.clear();
-    char buf[16384];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        text.append(buf, static_cast<size_t>(n));
-        at += n;
-        if (text.size() > limit) {
-            errno = EFBIG;
-            return false;
-        }
-    }
-}
-
-// Writes Bytes as the whole of the open file Fd, and to the disk; false (errno set) when it could not.
-bool WriteWhole(int fd, std::string_view bytes) {
-    for (off_t at = 0; at < static_cast<off_t>(bytes.size());) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + at, bytes.size() - static_cast<size_t>(at), at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        at += n;
-    }
-    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
-}
-
-// A new hidden file beside FileName in the open folder, named as the saves name theirs (with this
-// process's id), open for writing; its name in Name.
-int CreateHidden(int dirFd, const std::string& fileName, std::string& name) {
-    static unsigned serial = 0;
-    const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned n = static_cast<unsigned>(::getpid()) * 2654435761u + ++serial * 40503u + static_cast<unsigned>(attempt);
-        std::string tail;
-        for (int k = 0; k < 6; ++k, n /= 62) tail += letters[n % 62];
-        name = StaleSettingsPrefix(fileName) + std::to_string(::getpid()) + "." + tail;
-        const int fd = ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 // Where the text of a settings file lies: the file itself, or the file at the end of the link that
@@ -154,158 +73,22 @@ FileRead ReadSettingsFile(const std::string& path) {
     if (S_ISDIR(info.st_mode)) return {FileKind::Folder, "is not a regular file but a folder", {}};
     if (!S_ISREG(info.st_mode)) return {FileKind::Other, "is not a regular file", {}};
     r.kind = FileKind::Regular;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat opened {};
-    if (!fd.ok() || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         r.why = "cannot be read";
     } else if (opened.st_size > SettingsFiles::kMaxBytes ||
-               !ReadAll(fd.get(), static_cast<size_t>(SettingsFiles::kMaxBytes), r.text)) {
+               !ReadWhole(fd, static_cast<size_t>(SettingsFiles::kMaxBytes), r.text)) {
         r.why = errno == EFBIG || opened.st_size > SettingsFiles::kMaxBytes ? "is larger than 1 MB" : "cannot be read";
     }
+    if (fd >= 0) ::close(fd);
     return r;
-}
-
-// The names of the saves in place of FileName left in the open folder.
-std::vector<std::string> InPlaceSavesIn(int dirFd, const std::string& fileName) {
-    std::vector<std::string> names;
-    const int listFd = ::dup(dirFd);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0) ::close(listFd);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir))
-        if (IsInPlaceSaveName(entry->d_name, fileName)) names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The whole new text a save in place left in the open folder (a regular file of this user, never a
-// link); false when there is none.
-bool InPlaceText(int dirFd, const std::string& name, std::string& text) {
-    Fd fd(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat info {};
-    return fd.ok() && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-           ReadAll(fd.get(), static_cast<size_t>(SettingsFiles::kMaxBytes), text);
-}
-
-// Finishes the saves in place of FileName that a kill cut off: the whole new text each kept beside
-// the file is written into it (or takes its place, when the file is gone). The caller holds the
-// exclusive settings lock, so their writers are gone.
-void FinishInPlaceSaves(const std::string& folder, const std::string& fileName) {
-    const Fd dir(OpenFolder(folder));
-    if (!dir.ok()) return;
-    for (const std::string& name : InPlaceSavesIn(dir.get(), fileName)) {
-        std::string text;
-        if (!InPlaceText(dir.get(), name, text)) continue;
-        Fd file(::openat(dir.get(), fileName.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat info {};
-        if (!file.ok() && errno == ENOENT) {
-            ::renameat(dir.get(), name.c_str(), dir.get(), fileName.c_str());
-        } else if (file.ok() && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && WriteWhole(file.get(), text)) {
-            ::unlinkat(dir.get(), name.c_str(), 0);
-        }
-    }
-}
-
-// Writes Bytes into the file Name of the open folder itself, which has other names too: a new file
-// would take the place of one name only, and the others would keep the old text. The whole new
-// text is kept beside it first, so that a save cut off half-way is finished by the next start.
-// "" when written, else why not.
-std::string WriteInPlace(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes,
-                         const struct stat& before) {
-    std::string temp;
-    Fd kept(CreateHidden(dirFd, name, temp));
-    if (!kept.ok()) return "no file can be written in its folder (" + Why(errno) + ")";
-    const std::string keptName = InPlaceSaveName(name, ::getpid());
-    if (!WriteWhole(kept.get(), bytes) || !kept.Close() ||
-        ::renameat(dirFd, temp.c_str(), dirFd, keptName.c_str()) != 0) {
-        const int error = errno;
-        ::unlinkat(dirFd, temp.c_str(), 0);
-        return "the new text could not be written beside it (" + Why(error) + ")";
-    }
-    const auto dropKept = [&] { ::unlinkat(dirFd, keptName.c_str(), 0); };
-    Fd file(::openat(dirFd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat info {};
-    if (!file.ok()) {
-        const int error = errno;
-        dropKept();
-        return "it cannot be written in place (" + Why(error) + ")";
-    }
-    if (::fstat(file.get(), &info) != 0 || info.st_dev != before.st_dev || info.st_ino != before.st_ino) {
-        dropKept();
-        return "it changed while it was being saved";
-    }
-    std::string old;
-    if (!ReadAll(file.get(), static_cast<size_t>(SettingsFiles::kMaxBytes), old)) {
-        const int error = errno;
-        dropKept();
-        return "it cannot be read before it is written in place (" + Why(error) + ")";
-    }
-    if (WriteWhole(file.get(), bytes)) {
-        dropKept();
-        return {};
-    }
-    const int error = errno;
-    if (WriteWhole(file.get(), old)) {
-        dropKept();
-        return "it could not be written in place (" + Why(error) + "), and is as it was";
-    }
-    return "it could not be written in place (" + Why(error) + "); the next start of Orvendal finishes the save from " +
-           folder + "/" + keptName;
-}
-
-// Writes Bytes as the whole settings file Name in Folder, keeping its mode: into a new file beside
-// it, which then takes the old file's place, or into the file itself when it has other names.
-// "" when written, else why not.
-std::string ReplaceSettingsFile(const std::string& folder, const std::string& name, const std::string& bytes) {
-    const Fd dir(OpenFolder(folder));
-    if (!dir.ok()) return "its folder cannot be opened (" + Why(errno) + ")";
-    struct stat old {};
-    const bool exists = ::fstatat(dir.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && !S_ISREG(old.st_mode)) return "something that is not a regular file is in its place";
-    if (exists && old.st_nlink > 1) return WriteInPlace(dir.get(), folder, name, bytes, old);
-    std::string temp;
-    Fd fd(CreateHidden(dir.get(), name, temp));
-    if (!fd.ok()) return "no file can be written in its folder (" + Why(errno) + ")";
-    const mode_t mode = exists ? old.st_mode & 0777 : 0600;
-    if (!WriteWhole(fd.get(), bytes) || ::fchmod(fd.get(), mode) != 0 || !fd.Close()) {
-        const int error = errno;
-        ::unlinkat(dir.get(), temp.c_str(), 0);
-        return "the new file could not be written (" + Why(error) + ")";
-    }
-    if (::renameat(dir.get(), temp.c_str(), dir.get(), name.c_str()) != 0) {
-        const int error = errno;
-        ::unlinkat(dir.get(), temp.c_str(), 0);
-        return "the new file could not take the old one's place (" + Why(error) + ")";
-    }
-    return {};
 }
 
 bool MakeFolders(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return std::filesystem::is_directory(folder, ec);
-}
-
-// The names beside a file set aside: Name with Suffix, then with "-2" to "-99" added.
-std::string AsideName(const std::string& name, const std::string& suffix, int n) {
-    return name + suffix + (n > 1 ? "-" + std::to_string(n) : "");
-}
-constexpr int kAsideNames = 99;
-
-// Renames From to To in the open folder unless To exists; errno says why not.
-bool MoveWithoutReplacing(int dirFd, const std::string& from, const std::string& to) {
-    if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system that cannot refuse to replace: the name is looked at first.
-    struct stat info {};
-    if (::fstatat(dirFd, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0;
 }
 
 }  // namespace
@@ -353,8 +136,7 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     if (read.why.empty()) {
         // A save in place that a kill cut off and no copy could finish yet: its whole new text is
         // what the file holds.
-        if (const Fd dir(OpenFolder(folder)); dir.ok() && !alone)
-            for (const std::string& kept : InPlaceSavesIn(dir.get(), name)) InPlaceText(dir.get(), kept, read.text);
+        if (!alone) CutOffSaveText(folder, name, read.text);
         stored.text = SettingsText(std::move(read.text));
         stored.sections = stored.text.values();
         return stored;
@@ -434,7 +216,7 @@ std::string SettingsFiles::Write(const std::string& app, StoredApp& stored) {
     if (!lock.held()) return link + lock.problem();
     FinishInPlaceSaves(folder, name);
     const std::string bytes = (stored.fresh ? SettingsText() : stored.text).With(stored.sections);
-    if (const std::string why = ReplaceSettingsFile(folder, name, bytes); !why.empty()) return link + why;
+    if (const std::string why = SaveSettingsFile(folder, name, bytes); !why.empty()) return link + why;
     stored.text = SettingsText(bytes);
     stored.fresh = false;
     return {};
@@ -476,29 +258,9 @@ SettingsAside SettingsFiles::KeepCopyAside(const StoredApp& stored, const std::s
     aside.from = file;
     const auto [folder, name] = Split(file);
     const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, kLockWaitMs);
-    const Fd dir(OpenFolder(folder));
-    if (!lock.held() || !dir.ok()) {
-        aside.problem = lock.held() ? Why(errno) : lock.problem();
-        return aside;
-    }
-    const std::string bytes = stored.text.With(stored.sections);
-    for (int n = 1; n <= kAsideNames; ++n) {
-        const std::string to = AsideName(name, ".unfinished-start", n);
-        Fd fd(::openat(dir.get(), to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!fd.ok() && errno == EEXIST) continue;
-        if (!fd.ok()) {
-            aside.problem = Why(errno);
-            return aside;
-        }
-        if (!WriteWhole(fd.get(), bytes) || ::fchmod(fd.get(), info.st_mode & 0777) != 0 || !fd.Close()) {
-            aside.problem = Why(errno);
-            ::unlinkat(dir.get(), to.c_str(), 0);
-            return aside;
-        }
-        aside.to = folder + "/" + to;
-        return aside;
-    }
-    aside.problem = "every name for it beside it is taken";
+    aside.problem = lock.held() ? WriteBeside(folder, name, ".unfinished-start", stored.text.With(stored.sections),
+                                              info.st_mode & 0777, aside.to)
+                                : lock.problem();
     return aside;
 }
 
@@ -520,31 +282,16 @@ SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason
     if (moveLink) aside.leadsTo = file.leadsTo;
     const auto [folder, name] = Split(from);
     const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, kLockWaitMs);
-    const Fd dir(OpenFolder(folder));
-    if (!lock.held() || !dir.ok()) {
-        aside.problem = lock.held() ? Why(errno) : lock.problem();
-        return aside;
-    }
-    for (int n = 1; n <= kAsideNames; ++n) {
-        const std::string to = AsideName(name, ".unreadable", n);
-        if (MoveWithoutReplacing(dir.get(), name, to)) {
-            aside.to = folder + "/" + to;
-            // Nothing stands in the file's place now: the next flush writes the store's values,
-            // through the link too.
-            if (file.link && !moveLink) stored.movedTarget = from;
-            stored.unread = false;
-            stored.linkToOther = false;
-            stored.changed = true;
-            stored.fresh = true;
-            told_.erase(path);
-            return aside;
-        }
-        if (errno != EEXIST) {
-            aside.problem = Why(errno);
-            return aside;
-        }
-    }
-    aside.problem = "every name for it beside it is taken";
+    aside.problem = lock.held() ? MoveAside(folder, name, ".unreadable", aside.to) : lock.problem();
+    if (!aside.problem.empty()) return aside;
+    // Nothing stands in the file's place now: the next flush writes the store's values, through
+    // the link too.
+    if (file.link && !moveLink) stored.movedTarget = from;
+    stored.unread = false;
+    stored.linkToOther = false;
+    stored.changed = true;
+    stored.fresh = true;
+    told_.erase(path);
     return aside;
 }
 

@@ -81,24 +81,61 @@ void CloseIfOpen(int& fd) {
 
 void SetFileLockCallForTests(FileLockCall call) { g_lockCall = call; }
 
+HeldLockFile::HeldLockFile(HeldLockFile&& other) noexcept
+    : dirFd(std::exchange(other.dirFd, -1)), fd(std::exchange(other.fd, -1)), name(std::move(other.name)),
+      exclusive(other.exclusive) {}
+
+HeldLockFile& HeldLockFile::operator=(HeldLockFile&& other) noexcept {
+    if (this != &other) {
+        Release();
+        dirFd = std::exchange(other.dirFd, -1);
+        fd = std::exchange(other.fd, -1);
+        name = std::move(other.name);
+        exclusive = other.exclusive;
+    }
+    return *this;
+}
+
+void HeldLockFile::Release() {
+    if (fd >= 0 && exclusive) ::unlinkat(dirFd, name.c_str(), 0);
+    CloseIfOpen(fd);
+    CloseIfOpen(dirFd);
+}
+
+std::vector<std::string> NamesIn(int dirFd, const std::function<bool(const std::string&)>& wanted) {
+    std::vector<std::string> names;
+    int listFd = ::dup(dirFd);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        CloseIfOpen(listFd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir))
+        if (wanted(entry->d_name)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
 SettingsLock::SettingsLock(const std::string& folder, const std::string& fileName, Kind kind, int waitMs)
-    : name_(SettingsLockName(fileName)), path_(folder + "/" + name_), exclusive_(kind == Kind::Exclusive) {
-    dirFd_ = OpenFolder(folder);
-    if (dirFd_ < 0) {
+    : path_(folder + "/" + SettingsLockName(fileName)) {
+    lock_.name = SettingsLockName(fileName);
+    lock_.exclusive = kind == Kind::Exclusive;
+    lock_.dirFd = OpenFolder(folder);
+    if (lock_.dirFd < 0) {
         problem_ = "its folder cannot be opened (" + Why(errno) + ")";
         return;
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (int vanished = 0;;) {
-        const int fd = OpenLockFile(dirFd_, name_);
+        const int fd = OpenLockFile(lock_.dirFd, lock_.name);
         if (fd < 0) {
             problem_ = "its lock file " + path_ + " cannot be made (" + Why(errno) + ")";
             return;
         }
-        const Locked locked = TryLock(fd, exclusive_ ? LOCK_EX : LOCK_SH);
+        const Locked locked = TryLock(fd, lock_.exclusive ? LOCK_EX : LOCK_SH);
         const int error = errno;
-        if (locked == Locked::Yes && StillThere(dirFd_, name_, fd)) {
-            fd_ = fd;
+        if (locked == Locked::Yes && StillThere(lock_.dirFd, lock_.name, fd)) {
+            lock_.fd = fd;
             return;
         }
         ::close(fd);
@@ -121,38 +158,11 @@ SettingsLock::SettingsLock(const std::string& folder, const std::string& fileNam
     }
 }
 
-SettingsLock::~SettingsLock() { Release(); }
-
-SettingsLock::SettingsLock(SettingsLock&& other) noexcept
-    : dirFd_(std::exchange(other.dirFd_, -1)), fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)),
-      path_(std::move(other.path_)), exclusive_(other.exclusive_), busy_(other.busy_),
-      problem_(std::move(other.problem_)) {}
-
-SettingsLock& SettingsLock::operator=(SettingsLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        dirFd_ = std::exchange(other.dirFd_, -1);
-        fd_ = std::exchange(other.fd_, -1);
-        name_ = std::move(other.name_);
-        path_ = std::move(other.path_);
-        exclusive_ = other.exclusive_;
-        busy_ = other.busy_;
-        problem_ = std::move(other.problem_);
-    }
-    return *this;
-}
-
-void SettingsLock::Release() {
-    // Removed while still held, so that a copy waiting for it notices and makes a new one.
-    if (fd_ >= 0 && exclusive_) ::unlinkat(dirFd_, name_.c_str(), 0);
-    CloseIfOpen(fd_);
-    CloseIfOpen(dirFd_);
-}
-
-StartLock::StartLock(const std::string& folder, const std::string& fileName) : name_(SettingsStartLockName(fileName)) {
-    const std::string path = folder + "/" + name_;
-    dirFd_ = OpenFolder(folder);
-    if (dirFd_ < 0) {
+StartLock::StartLock(const std::string& folder, const std::string& fileName) {
+    lock_.name = SettingsStartLockName(fileName);
+    const std::string path = folder + "/" + lock_.name;
+    lock_.dirFd = OpenFolder(folder);
+    if (lock_.dirFd < 0) {
         others_ = Others::Unknown;
         problem_ = "its folder " + folder + " cannot be opened (" + Why(errno) + ")";
         return;
@@ -161,7 +171,7 @@ StartLock::StartLock(const std::string& folder, const std::string& fileName) : n
     // reads the settings, so a shared lock is waited for a little.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
     for (int vanished = 0;;) {
-        const int fd = OpenLockFile(dirFd_, name_);
+        const int fd = OpenLockFile(lock_.dirFd, lock_.name);
         if (fd < 0) {
             others_ = Others::Unknown;
             problem_ = "the start-up lock " + path + " cannot be made (" + Why(errno) + ")";
@@ -170,9 +180,9 @@ StartLock::StartLock(const std::string& folder, const std::string& fileName) : n
         const bool tested = others_ == Others::Starting;
         const Locked locked = TryLock(fd, tested ? LOCK_SH : LOCK_EX);
         const int error = errno;
-        if (locked == Locked::Yes && StillThere(dirFd_, name_, fd)) {
-            fd_ = fd;
-            exclusive_ = !tested;
+        if (locked == Locked::Yes && StillThere(lock_.dirFd, lock_.name, fd)) {
+            lock_.fd = fd;
+            lock_.exclusive = !tested;
             return;
         }
         ::close(fd);
@@ -194,67 +204,31 @@ StartLock::StartLock(const std::string& folder, const std::string& fileName) : n
     }
 }
 
-StartLock::~StartLock() { Release(); }
-
-StartLock::StartLock(StartLock&& other) noexcept
-    : dirFd_(std::exchange(other.dirFd_, -1)), fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)),
-      exclusive_(other.exclusive_), others_(other.others_), problem_(std::move(other.problem_)) {}
-
-StartLock& StartLock::operator=(StartLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        dirFd_ = std::exchange(other.dirFd_, -1);
-        fd_ = std::exchange(other.fd_, -1);
-        name_ = std::move(other.name_);
-        exclusive_ = other.exclusive_;
-        others_ = other.others_;
-        problem_ = std::move(other.problem_);
-    }
-    return *this;
-}
-
 void StartLock::Share() {
     // The kernel turns an exclusive lock into a shared one without letting it go.
-    if (fd_ >= 0 && exclusive_ && TryLock(fd_, LOCK_SH) == Locked::Yes) exclusive_ = false;
+    if (lock_.fd >= 0 && lock_.exclusive && TryLock(lock_.fd, LOCK_SH) == Locked::Yes) lock_.exclusive = false;
 }
 
 bool StartLock::TakeAlone() {
-    if (fd_ < 0) return others_ == Others::Unknown || others_ == Others::None;
-    if (exclusive_) return true;
-    switch (TryLock(fd_, LOCK_EX)) {
-        case Locked::Yes: exclusive_ = true; return true;
+    if (lock_.fd < 0) return others_ == Others::Unknown || others_ == Others::None;
+    if (lock_.exclusive) return true;
+    switch (TryLock(lock_.fd, LOCK_EX)) {
+        case Locked::Yes: lock_.exclusive = true; return true;
         // A lock that fails to turn exclusive is gone: the copies still in their starts hold theirs.
-        case Locked::Busy: CloseIfOpen(fd_); return false;
+        case Locked::Busy: CloseIfOpen(lock_.fd); return false;
         case Locked::Failed: return true;
     }
     return true;
 }
 
-void StartLock::Release() {
-    if (fd_ >= 0 && exclusive_) ::unlinkat(dirFd_, name_.c_str(), 0);
-    CloseIfOpen(fd_);
-    CloseIfOpen(dirFd_);
-}
-
 int RemoveSettingsDebris(const std::string& folder, const std::string& fileName) {
     const int dirFd = OpenFolder(folder);
     if (dirFd < 0) return 0;
-    int listFd = ::dup(dirFd);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        CloseIfOpen(listFd);
-        ::close(dirFd);
-        return 0;
-    }
     const std::string prefix = StaleSettingsPrefix(fileName);
-    std::vector<std::string> left;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (ProcessIdAfter(name, prefix, '.') >= 0 && !IsInPlaceSaveName(name, fileName)) left.push_back(name);
-    }
-    ::closedir(dir);
     int removed = 0;
-    for (const std::string& name : left) {
+    for (const std::string& name : NamesIn(dirFd, [&](const std::string& n) {
+             return ProcessIdAfter(n, prefix, '.') >= 0 && !IsInPlaceSaveName(n, fileName);
+         })) {
         struct stat info {};
         if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
             info.st_uid != ::geteuid())

@@ -10,7 +10,9 @@
 // A lock that cannot be had for any reason but another holder is said so, never taken as free.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -36,6 +38,24 @@ bool IsInPlaceSaveName(const std::string& name, const std::string& fileName);
 using FileLockCall = int (*)(int fd, int operation);
 void SetFileLockCallForTests(FileLockCall call);
 
+// A lock file in an open folder, and the advisory lock held on it while Fd is open. Let go when it
+// goes; the holder of an exclusive lock removes the file first, so that none is left beside the
+// settings file and a copy waiting for it notices and makes a new one.
+struct HeldLockFile {
+    HeldLockFile() = default;
+    ~HeldLockFile() { Release(); }
+    HeldLockFile(HeldLockFile&& other) noexcept;
+    HeldLockFile& operator=(HeldLockFile&& other) noexcept;
+    HeldLockFile(const HeldLockFile&) = delete;
+    HeldLockFile& operator=(const HeldLockFile&) = delete;
+    void Release();
+
+    int dirFd = -1;
+    int fd = -1;
+    std::string name;
+    bool exclusive = false;
+};
+
 // An advisory lock (flock) on the lock file of one settings file. Exclusive for a save and for
 // the removal of what earlier saves left; shared while the file is read. The lock file is removed
 // by the last exclusive holder, so that none is left beside the settings file.
@@ -45,13 +65,8 @@ public:
     SettingsLock() = default;
     // Takes the lock of FileName in Folder, waiting at most WaitMs milliseconds for another holder.
     SettingsLock(const std::string& folder, const std::string& fileName, Kind kind, int waitMs);
-    ~SettingsLock();
-    SettingsLock(SettingsLock&& other) noexcept;
-    SettingsLock& operator=(SettingsLock&& other) noexcept;
-    SettingsLock(const SettingsLock&) = delete;
-    SettingsLock& operator=(const SettingsLock&) = delete;
 
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return lock_.fd >= 0; }
     // Not held because another copy of the program held it all the while (rather than because no
     // lock can be had here).
     bool busy() const { return busy_; }
@@ -59,13 +74,11 @@ public:
     // all the while, or that no lock file could be made or locked, and why.
     const std::string& problem() const { return problem_; }
     // Lets the lock go now.
-    void Release();
+    void Release() { lock_.Release(); }
 
 private:
-    int dirFd_ = -1;
-    int fd_ = -1;
-    std::string name_, path_;
-    bool exclusive_ = false;
+    HeldLockFile lock_;
+    std::string path_;
     bool busy_ = false;
     std::string problem_;
 };
@@ -82,11 +95,6 @@ public:
     // it alone (and reads the settings file while none can be writing its marker), else it holds it
     // beside the others'.
     StartLock(const std::string& folder, const std::string& fileName);
-    ~StartLock();
-    StartLock(StartLock&& other) noexcept;
-    StartLock& operator=(StartLock&& other) noexcept;
-    StartLock(const StartLock&) = delete;
-    StartLock& operator=(const StartLock&) = delete;
 
     Others others() const { return others_; }
     // Why the others could not be told (Others::Unknown).
@@ -97,16 +105,16 @@ public:
     // holds the lock alone until Release, so that none begins one meanwhile; if not, it holds it no
     // more. With no lock to be had, as with a single copy: true.
     bool TakeAlone();
-    void Release();
+    void Release() { lock_.Release(); }
 
 private:
-    int dirFd_ = -1;
-    int fd_ = -1;
-    std::string name_;
-    bool exclusive_ = false;
+    HeldLockFile lock_;
     Others others_ = Others::None;
     std::string problem_;
 };
+
+// The names in the open folder DirFd that Wanted takes.
+std::vector<std::string> NamesIn(int dirFd, const std::function<bool(const std::string&)>& wanted);
 
 // Removes from Folder the files that saves of FileName left behind: regular files of this user
 // (never a link or a folder) whose names have the form the saves write, save the whole new text of

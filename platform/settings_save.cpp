@@ -1,6 +1,5 @@
 #include "platform/settings_save.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -79,16 +78,8 @@ int CreateHidden(int dirFd, const std::string& fileName, std::string& name) {
 
 // The names of the saves in place of FileName left in the open folder.
 std::vector<std::string> InPlaceSavesIn(int dirFd, const std::string& fileName) {
-    std::vector<std::string> names;
-    const int listFd = ::dup(dirFd);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0) ::close(listFd);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir))
-        if (IsInPlaceSaveName(entry->d_name, fileName)) names.emplace_back(entry->d_name);
-    ::closedir(dir);
+    std::vector<std::string> names =
+        NamesIn(dirFd, [&](const std::string& name) { return IsInPlaceSaveName(name, fileName); });
     std::sort(names.begin(), names.end());
     return names;
 }

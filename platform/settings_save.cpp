@@ -142,7 +142,9 @@ std::string WriteInPlace(int dirFd, const std::string& folder, const std::string
 
 // The names beside a file set aside: Name with Suffix, then with "-2" to "-99" added.
 std::string AsideName(const std::string& name, const std::string& suffix, int n) {
-    return name + suffix + (n > 1 ? "-" + std::to_string(n) : "");
+    std::string aside = name + suffix;
+    if (n > 1) aside.append("-").append(std::to_string(n));
+    return aside;
 }
 constexpr int kAsideNames = 99;
 

@@ -150,7 +150,7 @@ TEST(SettingsText, ASectionDeletedAndAddedAgainLeavesNothingBehind) {
         SettingsValues v = SettingsText(text).values();
         v.erase("Color");
         text = SettingsText(text).With(v);
-        v["Color"]["LBC"] = "1";
+        v["Color"] = {{"LBC", "1"}};
         text = SettingsText(text).With(v);
     }
     EXPECT_EQ(text, start);

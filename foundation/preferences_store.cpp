@@ -345,11 +345,20 @@ void ResetAllPreferences() {
         const SettingsAside aside = platform().SetSettingsFileAside(app, AsideReason::Unreadable);
         if (aside.from.empty()) continue;
         if (!text.empty()) text += "\n\n";
-        text += "The preferences file\n" + aside.from + "\ncould not be read, ";
-        if (aside.problem.empty())
-            text += "so it has been moved aside to\n" + aside.to + "\nand the defaults are saved in its place.";
+        text += "The preferences file\n" + aside.from + "\n";
+        // A link to something that is not a settings file (a folder) is moved aside itself: the
+        // user is told where it led, and that what it leads to is left as it is.
+        if (!aside.leadsTo.empty())
+            text += "is a link to\n" + aside.leadsTo + "\nwhich is not a preferences file, ";
         else
+            text += "could not be read, ";
+        if (!aside.problem.empty())
             text += "and it could not be moved aside (" + aside.problem + "), so it is kept as it is.";
+        else if (!aside.leadsTo.empty())
+            text += "so the link has been moved aside to\n" + aside.to +
+                    "\n(what it leads to is left as it is) and the defaults are saved in its place.";
+        else
+            text += "so it has been moved aside to\n" + aside.to + "\nand the defaults are saved in its place.";
     }
     DeleteAllPrefs();
     WriteSettingsStore();
@@ -357,6 +366,12 @@ void ResetAllPreferences() {
 }
 
 std::string SetPrefsAsideAfterUnfinishedStart() {
+    // The copy kept aside holds the preferences as they were, without the start-up marker: moved
+    // back, they are read as they were, not as another start that did not finish.
+    const auto prog = platform().GetAllSettings(kPrefsApp, "Prog");
+    platform().DeleteSection(kPrefsApp, "Prog");
+    for (const auto& [key, value] : prog)
+        if (key != "Launch") platform().SaveSetting(kPrefsApp, "Prog", key, value);
     const SettingsAside aside = platform().SetSettingsFileAside(kPrefsApp, AsideReason::UnfinishedStart);
     if (aside.from.empty()) return {};
     if (!aside.problem.empty())

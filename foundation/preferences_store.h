@@ -105,8 +105,9 @@ void WriteSettingsStore(Retell retell = Retell::Yes);
 // way out of a settings file that could not be read: each such file is first moved aside under a
 // name that says so, and once the defaults are saved in its place the user is told where it went.
 void ResetAllPreferences();
-// Keeps the preferences file of a start that did not finish aside before start-up resets the
-// preferences; what the message of the reset adds about where it went ("" when there was no file).
+// Keeps a copy of the preferences file of a start that did not finish aside, without the start-up
+// marker, before start-up resets the preferences; what the message of the reset adds about where it
+// went ("" when there was no file).
 std::string SetPrefsAsideAfterUnfinishedStart();
 // Reads both settings files and tells the user, once, that one was not usable and the defaults
 // of what it holds apply (it is not saved over).

@@ -38,6 +38,9 @@ public:
     std::string FlushSettings(Retell) override { return {}; }
     SettingsAside SetSettingsFileAside(const std::string&, AsideReason) override { return {}; }
     std::string TakeSettingsWarning() override { return {}; }
+    StartCheck BeginStart(const std::string&) override { return {}; }
+    bool AloneInStart(const std::string&) override { return true; }
+    void EndStart(const std::string&) override {}
     void ClearClipboard() override {}
     bool SetClipboardText(const std::string&) override { return false; }
     std::string ClipboardText() override { return {}; }

@@ -54,11 +54,24 @@ enum class Retell { No, Yes };
 // Why a settings file is moved aside; its new name says so.
 enum class AsideReason { Unreadable, UnfinishedStart };
 
-// What became of a settings file moved aside: From, the file, is now To. Both empty when there was
-// nothing to move; Problem says why a file that was there could not be moved.
+// What became of a settings file set aside: From, the file, is now To (a file that could not be
+// read), or To holds a copy of it (the preferences of a start that did not finish). Both empty when
+// there was nothing to set aside; Problem says why a file that was there could not be. LeadsTo: the
+// file was a link to something that is not a settings file (a folder), and the link itself was moved
+// aside; what it leads to is left as it is.
 struct SettingsAside {
     std::string from;
     std::string to;
+    std::string problem;
+    std::string leadsTo;
+};
+
+// Whether another copy of the program is in its start, between its two writes of the start-up
+// marker: each copy holds a lock from before the first to after the second. Unknown: that lock
+// cannot be had here (Problem says why), so nobody can tell.
+enum class OtherStart { No, Yes, Unknown };
+struct StartCheck {
+    OtherStart other = OtherStart::No;
     std::string problem;
 };
 
@@ -104,6 +117,16 @@ public:
     virtual SettingsAside SetSettingsFileAside(const std::string& app, AsideReason reason) = 0;
     // Once after the store was first read: why a stored file was not used ("" when all were).
     virtual std::string TakeSettingsWarning() = 0;
+    // Called first at start-up, before the start-up marker of App is read: reads App's settings
+    // again, now, and tells whether another copy of the program is in its start. This copy counts
+    // as starting until EndStart.
+    virtual StartCheck BeginStart(const std::string& app) = 0;
+    // At the end of this copy's start: true when no other copy is in its start, and none begins
+    // one until EndStart (the marker may say now that starts finished); false while another is
+    // (that copy's marker must stay on disk until it finishes or is found unfinished).
+    virtual bool AloneInStart(const std::string& app) = 0;
+    // This copy's start is over (also when it did not finish); a second call does nothing.
+    virtual void EndStart(const std::string& app) = 0;
 
     // Clipboard. SetClipboardText reports whether the clipboard took the text.
     virtual void ClearClipboard() = 0;

@@ -232,9 +232,13 @@ private:
 // An empty start-up marker means the last start never finished, so its preferences are suspect:
 // they are erased, and the user is told why rather than finding them gone. The file that held
 // them is kept aside first, and the message says where: a start that failed for another reason
-// (a logout, a power cut) loses nothing the user set.
+// (a logout, a power cut) loses nothing the user set. An empty marker that another copy of the
+// program still in its start wrote is that copy's: its start is running, not one that never
+// finished, and this copy runs with the preferences as they are.
 void RepairUnfinishedStart() {
+    const StartCheck others = platform().BeginStart(kApp);
     if (!platform().GetSetting(kApp, "Prog", "Launch", "OK").empty()) return;
+    if (others.other == OtherStart::Yes) return;
     const std::string kept = SetPrefsAsideAfterUnfinishedStart();
     DeleteAllPrefs();
     MessageRequest m;
@@ -242,13 +246,29 @@ void RepairUnfinishedStart() {
     m.text = "The last start of Orvendal did not finish, so the saved preferences have been reset to their "
              "defaults (the user-defined locales are kept).";
     if (!kept.empty()) m.text += "\n\n" + kept;
+    if (others.other == OtherStart::Unknown)
+        m.text += "\n\nWhether another copy of Orvendal was starting at the same time could not be told (" +
+                  others.problem + ").";
     m.icon = MsgIcon::Exclamation;
     platform().MessageBox(m);
+}
+
+// The start-up marker says that the start finished. On disk at once only while no other copy is
+// in its start: should that copy not finish, its empty marker must stay for the next start to
+// find. In the store it says so either way, so that no later save of this copy writes it empty.
+void MarkStartFinished() {
+    platform().SaveSetting(kApp, "Prog", "Launch", "OK");
+    if (platform().AloneInStart(kApp)) WriteSettingsStore(Retell::No);
+    platform().EndStart(kApp);
 }
 
 }  // namespace
 
 void TimeAstro::Form_Load() {
+    // This copy counts as starting until its marker is written, or until start-up ends however it ends.
+    struct StartEnds {
+        ~StartEnds() { platform().EndStart(kApp); }
+    } startEnds;
     RepairUnfinishedStart();
     TellSettingsWarning();
     // A report set whose commit a kill stopped is made whole again: its old files or its new ones.
@@ -342,11 +362,11 @@ void TimeAstro::Form_Load() {
     // offers the repair of an unfinished one; the user hears of it now, not only then. The first
     // screen is drawn before anything is asked of the user.
     if (failures.Any()) {
+        platform().EndStart(kApp);
         drawnWhenDone.Now();
         failures.Tell();
     } else {
-        platform().SaveSetting(kApp, "Prog", "Launch", "OK");
-        WriteSettingsStore(Retell::No);
+        MarkStartFinished();
     }
     drawnWhenDone.Now();
     mdi_->ShowAbout(false);

@@ -1,13 +1,13 @@
-// The platform on Qt: QMessageBox, QInputDialog, QColorDialog, QFileDialog, QSettings, QClipboard,
-// QDesktopServices, QApplication::beep and QDateTime.
+// The platform on Qt: QMessageBox, QInputDialog, QColorDialog, QFileDialog, QClipboard,
+// QDesktopServices, QApplication::beep and QDateTime; the settings store is the settings files of
+// platform/settings_files.h.
 #pragma once
 
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/settings_files.h"
 
 namespace orv {
 
@@ -23,13 +23,9 @@ public:
     // The settings files live in SettingsFolder; empty: "Orvendal" in the user's configuration folder.
     explicit QtPlatform(std::string settingsFolder = {});
     // The file that holds an application's settings.
-    std::string SettingsPath(const std::string& app) const;
-    // A settings file larger than this is not read (no store the program writes comes near it).
-    static constexpr long long kMaxSettingsBytes = 1 << 20;
+    std::string SettingsPath(const std::string& app) const { return settings_.Path(app); }
     // How many times a settings file was written.
-    int settingsFileWrites() const { return settingsFileWrites_; }
-    // How long a save waits for another copy of the program saving the same file.
-    static constexpr int kSettingsLockWaitMs = 10000;
+    int settingsFileWrites() const { return settings_.writes(); }
 
     MsgAnswer MessageBox(const MessageRequest& request) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
@@ -48,6 +44,9 @@ public:
     std::string FlushSettings(Retell retell) override;
     SettingsAside SetSettingsFileAside(const std::string& app, AsideReason reason) override;
     std::string TakeSettingsWarning() override;
+    StartCheck BeginStart(const std::string& app) override;
+    bool AloneInStart(const std::string& app) override;
+    void EndStart(const std::string& app) override;
 
     void ClearClipboard() override;
     bool SetClipboardText(const std::string& text) override;
@@ -62,28 +61,15 @@ public:
     LocalDateTime Now() override;
     int64_t InstantNow() override;
     std::string ProgramFolder() override;
-    std::string SettingsFolder() override { return settingsFolder_; }
+    std::string SettingsFolder() override { return settings_.folder(); }
     std::string RegionalDateText(int year, int month, int day) override;
     void PumpEvents() override;
 
 private:
-    // One application's settings as read once from its file, and whether they changed since.
-    struct StoredApp {
-        std::map<std::string, std::map<std::string, std::string>> sections;
-        bool changed = false;
-        bool unread = false;  // a file stands there that could not be read: never saved over
-        std::string unreadWhy;  // why not, as "is not a regular file but a folder"
-        std::string movedTarget;  // the file a link leads to, moved aside: written again in its place
-    };
-    StoredApp& Stored(const std::string& app);
     // Tells the user that What (the file, the address) at Target could not be opened, and Why.
     void TellNotOpened(const std::string& what, const std::string& target, const std::string& why);
 
-    std::string settingsFolder_;
-    std::map<std::string, StoredApp> apps_;
-    std::string warning_;
-    std::set<std::string> told_;  // settings files whose failure was already said this session
-    int settingsFileWrites_ = 0;
+    SettingsFiles settings_;
     std::string lastSaveAsFolder_;  // the folder of the last file a Save As dialog named
 };
 

@@ -98,6 +98,16 @@ SettingsAside ScriptedPlatform::SetSettingsFileAside(const std::string& app, Asi
     return aside;
 }
 
+StartCheck ScriptedPlatform::BeginStart(const std::string&) {
+    ++startsBegun;
+    starting = true;
+    return startCheck;
+}
+
+bool ScriptedPlatform::AloneInStart(const std::string&) { return !otherStillStarting; }
+
+void ScriptedPlatform::EndStart(const std::string&) { starting = false; }
+
 std::string ScriptedPlatform::TakeSettingsWarning() {
     std::string w;
     w.swap(settingsWarning);

@@ -68,6 +68,12 @@ public:
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> setAside;
     std::string settingsWarning; // handed out once by TakeSettingsWarning
     std::set<std::string> unwrittenApps;  // applications changed since the last flush
+    // The start-up lock: what BeginStart tells of other copies, whether one is still in its start
+    // at the end of this one's, and whether this copy is between BeginStart and EndStart.
+    StartCheck startCheck;
+    bool otherStillStarting = false;
+    bool starting = false;
+    int startsBegun = 0;
 
     MsgAnswer MessageBox(const MessageRequest& request) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
@@ -86,6 +92,9 @@ public:
     std::string FlushSettings(Retell retell) override;
     SettingsAside SetSettingsFileAside(const std::string& app, AsideReason reason) override;
     std::string TakeSettingsWarning() override;
+    StartCheck BeginStart(const std::string& app) override;
+    bool AloneInStart(const std::string& app) override;
+    void EndStart(const std::string& app) override;
 
     void ClearClipboard() override { clipboard.clear(); }
     bool SetClipboardText(const std::string& text) override;

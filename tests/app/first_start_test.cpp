@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -188,10 +189,27 @@ void RunCommand(const std::string& command) {
     TheProbe().out.flush();
 }
 
+// A start held inside itself, between its two writes of the start-up marker (the empty marker on
+// disk), until the test lets it go: ORV_TEST_HOLD_START names the file the test makes then, and the
+// probe makes that name with ".held" added once it holds.
+void HoldInStart() {
+    static bool held = false;
+    const char* release = std::getenv("ORV_TEST_HOLD_START");
+    const char* home = std::getenv("HOME");
+    if (held || !release || !home) return;
+    std::ifstream settings(std::string(home) + "/.config/Orvendal/Orvendal.ini");
+    const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    if (text.find("\nLaunch=\n") == std::string::npos) return;
+    held = true;
+    std::ofstream(std::string(release) + ".held") << "held";
+    for (int i = 0; i < 3000 && !fs::exists(release); ++i) ::usleep(20000);
+}
+
 // Runs the next command once start-up has finished (the About box was answered) and no box is
 // open; a command that opens a modal box runs on inside the box's own loop, where the answering
 // timer still ticks.
 void Step() {
+    HoldInStart();
     Probe& p = TheProbe();
     if (++p.ticks > 3000) {  // 60 s without finishing: the start hangs
         p.out << "timeout\n";
@@ -280,14 +298,17 @@ struct StartResult {
     }
 };
 
-StartResult Start(const fs::path& home, const std::string& script, bool commaLocale = false) {
-    const fs::path output = home / "probe.txt";
+// Starts the program in a child process with Home as its home folder, the probe writing to
+// Output; with Hold, held inside its start until the file Hold is made (HoldInStart).
+pid_t Launch(const fs::path& home, const std::string& script, bool commaLocale, const fs::path& output,
+             const fs::path& hold = {}) {
     const pid_t child = ::fork();
     if (child == 0) {
         setenv("HOME", home.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("LSAN_OPTIONS", "suppressions=" ORV_SOURCE_DIR "/tests/app/lsan_suppressions.txt", 1);
+        if (!hold.empty()) setenv("ORV_TEST_HOLD_START", hold.c_str(), 1);
         if (commaLocale) {
             const std::string folder = orv::testing::CommaLocaleFolder();
             setenv("LOCPATH", folder.c_str(), 1);
@@ -299,6 +320,11 @@ StartResult Start(const fs::path& home, const std::string& script, bool commaLoc
         ::execl(self.c_str(), self.c_str(), kChildFlag, output.c_str(), script.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    return child;
+}
+
+// Waits for the start Child to end; the lines its probe wrote to Output.
+StartResult Collect(pid_t child, const fs::path& output) {
     StartResult result;
     ::waitpid(child, &result.status, 0);
     std::ifstream in(output);
@@ -309,6 +335,11 @@ StartResult Start(const fs::path& home, const std::string& script, bool commaLoc
         result.lines.push_back(fields);
     }
     return result;
+}
+
+StartResult Start(const fs::path& home, const std::string& script, bool commaLocale = false) {
+    const fs::path output = home / "probe.txt";
+    return Collect(Launch(home, script, commaLocale, output), output);
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -427,6 +458,75 @@ TEST_F(FirstStartTest, TheEventsListShowsEachCalendarsEventsOnTheirDays) {
         for (const auto& row : rows) listed += "\n  " + ::testing::PrintToString(row);
         EXPECT_TRUE(found) << e.event << " (" << e.calendar << ") on " << e.date << "; listed:" << listed;
     }
+}
+
+// Two copies of the program started together, the first held inside its start (its empty start-up
+// marker on disk). The second reads that marker as a start under way, not one that never finished:
+// it runs with the preferences as they are and says nothing of a reset; the first then finishes,
+// and the marker ends as "OK". The first killed inside its start instead, the next start finds the
+// start unfinished: it resets and keeps the preferences aside, without the marker.
+class TwoCopiesTest : public FirstStartTest {
+protected:
+    // The first session leaves preferences behind: Jerusalem. Returns its time panel's title.
+    std::string SaveJerusalem() {
+        const StartResult first = Start(home_.path(), "trigger SetJerusalem;dump start");
+        EXPECT_TRUE(Exited0(first));
+        return first.TitleOf("start", "TimeAstro");
+    }
+    // A copy of the program held inside its start; returns once it holds.
+    pid_t StartHeld() {
+        held_ = Launch(home_.path(), "dump start", false, home_.path() / "held.txt", release_);
+        for (int i = 0; i < 3000 && !fs::exists(release_.string() + ".held"); ++i) ::usleep(20000);
+        EXPECT_TRUE(fs::exists(release_.string() + ".held"));
+        EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("\nLaunch=\n"), std::string::npos);
+        return held_;
+    }
+    // What the settings folder holds besides the two settings files.
+    std::vector<std::string> LeftInTheSettingsFolder() const {
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(SettingsFile(home_.path()).parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name != "Orvendal.ini" && name != "Orvendal-UDLs.ini") left.push_back(name);
+        }
+        return left;
+    }
+    fs::path release_ = home_.path() / "release";
+    pid_t held_ = -1;
+};
+
+TEST_F(TwoCopiesTest, ACopyStartedWhileAnotherIsInItsStartRunsWithThePreferencesAsTheyAre) {
+    const std::string jerusalem = SaveJerusalem();
+    ASSERT_NE(jerusalem.find("Jerusalem"), std::string::npos) << jerusalem;
+    StartHeld();
+    const StartResult second = Start(home_.path(), "dump start");
+    ExpectStartShowsTheMoment(second);  // the About box alone: no reset
+    EXPECT_EQ(second.TitleOf("start", "TimeAstro"), jerusalem);
+    std::ofstream(release_) << "go";
+    const StartResult first = Collect(held_, home_.path() / "held.txt");
+    ExpectStartShowsTheMoment(first);
+    EXPECT_EQ(first.TitleOf("start", "TimeAstro"), jerusalem);
+    EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("\nLaunch=OK\n"), std::string::npos);
+    EXPECT_EQ(LeftInTheSettingsFolder(), std::vector<std::string>{});  // no lock, no copy aside
+    const StartResult third = Start(home_.path(), "dump start");
+    ExpectStartShowsTheMoment(third);
+    EXPECT_EQ(third.TitleOf("start", "TimeAstro"), jerusalem);
+}
+
+TEST_F(TwoCopiesTest, ACopyKilledInsideItsStartIsFoundUnfinishedByTheNextStart) {
+    const std::string jerusalem = SaveJerusalem();
+    ::kill(StartHeld(), SIGKILL);
+    Collect(held_, home_.path() / "held.txt");
+    const StartResult next = Start(home_.path(), "dump start");
+    ASSERT_TRUE(Exited0(next));
+    const auto boxes = next.Boxes();
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0].rfind("Preferences: The last start of Orvendal did not finish", 0), 0u) << boxes[0];
+    EXPECT_NE(next.TitleOf("start", "TimeAstro"), jerusalem);
+    const fs::path aside = SettingsFile(home_.path()).string() + ".unfinished-start";
+    const std::string kept = ReadFile(aside);
+    EXPECT_NE(kept.find("LOC=Jerusalem"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("Launch"), std::string::npos) << kept;
+    EXPECT_EQ(LeftInTheSettingsFolder(), std::vector<std::string>{"Orvendal.ini.unfinished-start"});
 }
 
 }  // namespace

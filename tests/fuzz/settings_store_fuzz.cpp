@@ -1,11 +1,13 @@
 // Fuzz target for the settings store over real files: the program's own store (the desktop
-// platform's reader and writer, with QSettings) and its typed readers. The input is the text of
-// the two settings files, "Orvendal.ini" and then "Orvendal-UDLs.ini", split at the first two NUL
-// bytes. Both are written to disk and read as a start reads them; every preference key and every
-// user-defined locale is read through the program's readers; a few values are changed and the
-// store saved; then the files are read again by a new store, which must hold exactly what the
-// first one saved. A finding: a crash, a sanitizer report, a value a reader lets through that the
-// program does not accept, or a saved value that reads back as another.
+// platform's settings files, their reader and writer) and its typed readers. The input is the text
+// of the two settings files, "Orvendal.ini" and then "Orvendal-UDLs.ini", split at the first two
+// NUL bytes. Both are written to disk and read as a start reads them; every preference key and
+// every user-defined locale is read through the program's readers; a few values are changed and
+// the store saved; then the files are read again by a new store, which must hold exactly what the
+// first one saved. The text of the first file is also saved unchanged, which must give it back
+// byte for byte. A finding: a crash, a sanitizer report, a value a reader lets through that the
+// program does not accept, a saved value that reads back as another, or a byte changed that no
+// value asked to change.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -20,6 +22,7 @@
 #include "fuzz_qt_support.h"
 #include "fuzz_support.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/settings_text.h"
 
 namespace {
 
@@ -47,6 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::remove_all(folder, ec);
     std::filesystem::create_directories(folder, ec);
     fuzz::WriteFile(folder + "/Orvendal.ini", input.substr(0, split));
+    {
+        const SettingsText text(input.substr(0, split));
+        if (text.With(text.values()) != input.substr(0, split)) fuzz::Finding("a save without a change changed the text");
+        SettingsValues changed = text.values();
+        changed["Item"]["Step"] = std::to_string(size % 7);
+        if (!changed.empty()) changed.erase(changed.begin());
+        if (SettingsText(text.With(changed)).values() != changed) fuzz::Finding("a changed text reads otherwise");
+    }
     if (split != std::string::npos) fuzz::WriteFile(folder + "/Orvendal-UDLs.ini", input.substr(split + 2));
 
     {

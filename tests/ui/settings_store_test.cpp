@@ -312,6 +312,9 @@ public:
         return qt_.SetSettingsFileAside(a, r);
     }
     std::string TakeSettingsWarning() override { return qt_.TakeSettingsWarning(); }
+    StartCheck BeginStart(const std::string& a) override { return qt_.BeginStart(a); }
+    bool AloneInStart(const std::string& a) override { return qt_.AloneInStart(a); }
+    void EndStart(const std::string& a) override { qt_.EndStart(a); }
     void ClearClipboard() override {}
     bool SetClipboardText(const std::string&) override { return true; }
     std::string ClipboardText() override { return {}; }
@@ -405,22 +408,85 @@ TEST_F(QtSettingsStoreTest, ResetAllMovesAnUnreadableFileAsideAndSaysWhere) {
     }
 }
 
-// A start that did not finish resets the preferences; the file that held them is kept aside, and
-// the message says where.
-TEST_F(QtSettingsStoreTest, AnUnfinishedStartKeepsThePreferencesFileAside) {
-    const std::string before = "[Prog]\nLaunch=\n\n[Item]\nStep=2\n";
-    std::ofstream(File("Orvendal")) << before;
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Text with its first From replaced by To; fails the test when there is none.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// A start that did not finish resets the preferences; a copy of the file that held them is kept
+// aside, as they were but without the start-up marker, and the message says where. Moved back by
+// the user, it is read as it was: no second reset, no word of a start that did not finish.
+TEST_F(QtSettingsStoreTest, AnUnfinishedStartKeepsThePreferencesAsideWithoutTheMarker) {
+    ASSERT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
+    const std::string before =
+        "; kept by hand\n" + Replaced(Replaced(FileBytes(File("Orvendal")), "Launch=OK\n", "Launch=\n"), "\nStep=1\n", "\nStep=2\n");
+    std::ofstream(File("Orvendal"), std::ios::binary | std::ios::trunc) << before;
     const fs::path aside = File("Orvendal").string() + ".unfinished-start";
     const auto told = PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click);
     ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
     EXPECT_EQ(told[0].rfind("Preferences: The last start of Orvendal did not finish", 0), 0u) << told[0];
     EXPECT_NE(told[0].find("\n\nThe preferences as they were are kept in\n" + aside.string()), std::string::npos)
         << told[0];
-    std::ifstream kept(aside);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), before);
-    QtPlatform after(folder_.string());
-    EXPECT_EQ(after.GetSetting("Orvendal", "Item", "Step", "-"), "1");
-    EXPECT_EQ(after.GetSetting("Orvendal", "Prog", "Launch", "-"), "OK");
+    EXPECT_EQ(FileBytes(aside), Replaced(before, "Launch=\n", ""));
+    {
+        QtPlatform after(folder_.string());
+        EXPECT_EQ(after.GetSetting("Orvendal", "Item", "Step", "-"), "1");
+        EXPECT_EQ(after.GetSetting("Orvendal", "Prog", "Launch", "-"), "OK");
+    }
+    fs::rename(aside, File("Orvendal"));
+    EXPECT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
+    QtPlatform again(folder_.string());
+    EXPECT_EQ(again.GetSetting("Orvendal", "Item", "Step", "-"), "2");
+    EXPECT_EQ(again.GetSetting("Orvendal", "Prog", "Launch", "-"), "OK");
+    EXPECT_EQ(FileBytes(File("Orvendal")).rfind("; kept by hand\n", 0), 0u);
+}
+
+// A value written by hand in another encoding than UTF-8 (a user-defined locale's name in Latin-1)
+// reads as Latin-1, and a session that saves without changing it keeps its bytes.
+TEST_F(QtSettingsStoreTest, AValueWrittenByHandInLatin1IsReadAndKeptByteForByte) {
+    ASSERT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
+    const std::string latin1 = "Name=Z\xfcrich Caf\xe9\n";
+    const std::string edited = Replaced(FileBytes(File("Orvendal-UDLs")), "Name=User 3\n", latin1);
+    std::ofstream(File("Orvendal-UDLs"), std::ios::binary | std::ios::trunc) << edited;
+    {
+        QtPlatform read(folder_.string());
+        EXPECT_EQ(read.GetSetting("Orvendal-UDLs", "User 3", "Name", "-"), "Z\u00fcrich Caf\u00e9");
+    }
+    EXPECT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
+    EXPECT_NE(FileBytes(File("Orvendal-UDLs")).find("\n" + latin1), std::string::npos);
+}
+
+// Reset All with Orvendal.ini a link to a folder: the link itself goes aside, the messages say
+// where it led, and the folder and what it holds stay as they were.
+TEST_F(QtSettingsStoreTest, ResetAllSaysWhereALinkToAFolderLedAndLeavesTheFolder) {
+    const fs::path documents = folder_ / "Documents";
+    fs::create_directories(documents);
+    std::ofstream(documents / "letter.txt") << "mine";
+    fs::create_symlink(documents, File("Orvendal"));
+    const auto told = PreferencesToldInASession(folder_.string(), &OrvendalMDI::ResetPrefsAndQuit_Click, true);
+    ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(told);
+    EXPECT_EQ(told[0].rfind("Preferences: The preferences file\n" + File("Orvendal").string() + "\nis a link to " +
+                                documents.string() + ", which is not a regular file but a folder, so it was not read.",
+                            0),
+              0u)
+        << told[0];
+    EXPECT_EQ(told[1], "Preferences: The preferences file\n" + File("Orvendal").string() + "\nis a link to\n" +
+                           documents.string() + "\nwhich is not a preferences file, so the link has been moved aside to\n" +
+                           File("Orvendal").string() + ".unreadable\n(what it leads to is left as it is) and the "
+                           "defaults are saved in its place. [in place]");
+    EXPECT_TRUE(fs::is_regular_file(File("Orvendal")));
+    EXPECT_EQ(fs::read_symlink(File("Orvendal").string() + ".unreadable"), documents);
+    EXPECT_EQ(FileBytes(documents / "letter.txt"), "mine");
+    size_t inDocuments = 0;
+    for (const auto& entry : fs::directory_iterator(documents)) inDocuments += entry.exists();
+    EXPECT_EQ(inDocuments, 1u);
 }
 
 // A save killed half-way leaves its new file, the settings writer's lock and temporary file

@@ -118,6 +118,63 @@ TEST_F(StartupPrefsTest, AnUnfinishedStartErasesThePreferencesButNotTheUserLocal
     EXPECT_TRUE(told);
 }
 
+// An empty start-up marker is a start that never finished only when no other copy of the program
+// is in its start: one that is wrote the marker itself, and this copy runs with the preferences as
+// they are. When that cannot be told (no lock to be had), the reset happens and says so. The
+// marker written at the end reaches the file at once only while no other copy is in its start.
+TEST_F(StartupPrefsTest, AnEmptyMarkerResetsThePreferencesOnlyWithoutAnotherCopyInItsStart) {
+    Run([] { StepSize = 0; Windows().mdi->StepMenu_Click(2); });
+    const Store saved = platform_->settings;
+    ASSERT_EQ(Setting("Orvendal", "Item", "Step"), "2");
+    struct Case {
+        const char* what;
+        OtherStart other;
+        bool otherStillStarting;  // at the end of this copy's start
+        bool reset;
+    };
+    const Case cases[] = {
+        {"no other copy", OtherStart::No, false, true},
+        {"another copy in its start", OtherStart::Yes, true, false},
+        {"another copy that finished first", OtherStart::Yes, false, false},
+        {"cannot be told", OtherStart::Unknown, false, true},
+    };
+    for (const Case& c : cases) {
+        platform_->settings = saved;
+        Setting("Orvendal", "Prog", "Launch") = "";
+        platform_->messages.clear();
+        platform_->setAside.clear();
+        platform_->startCheck = {c.other, c.other == OtherStart::Unknown ? "its lock cannot be locked (No locks available)" : ""};
+        platform_->otherStillStarting = c.otherStillStarting;
+        const int before = platform_->settingsWrites;
+        Application app;
+        app.Start();
+        EXPECT_FALSE(platform_->starting) << c.what;  // over before the About box
+        // The reset preferences are written with the empty marker (which was there already), and the
+        // finished marker too, unless another copy is in its start.
+        EXPECT_EQ(platform_->settingsWrites - before, (c.reset ? 1 : 0) + (c.otherStillStarting ? 0 : 1)) << c.what;
+        EXPECT_EQ(StepIndex, c.reset ? 1 : 2) << c.what;
+        std::string said;
+        for (const MessageRequest& m : platform_->messages)
+            if (m.title == "Preferences") said += m.text;
+        EXPECT_EQ(said.find("The last start of Orvendal did not finish") != std::string::npos, c.reset) << c.what;
+        EXPECT_EQ(said.find("could not be told (its lock cannot be locked (No locks available))") != std::string::npos,
+                  c.other == OtherStart::Unknown)
+            << c.what;
+        // The copy kept aside holds the preferences without the marker.
+        if (c.reset) {
+            const auto& kept = platform_->setAside["/scripted/Orvendal.ini.unfinished-start"];
+            EXPECT_EQ(kept.at("Item").at("Step"), "2") << c.what;
+            EXPECT_EQ(kept.at("Prog").count("Launch"), 0u) << c.what;
+            EXPECT_EQ(kept.at("Prog").at("Ver"), saved.at("Orvendal").at("Prog").at("Ver")) << c.what;
+        }
+        // Written at once or not, the store says the start finished: no later save of this copy
+        // writes the marker empty.
+        EXPECT_EQ(Setting("Orvendal", "Prog", "Launch"), "OK") << c.what;
+        Windows().mdi->MenuExit_Click();
+        EXPECT_EQ(Setting("Orvendal", "Prog", "Launch"), "OK") << c.what;
+    }
+}
+
 // A window whose creation throws: start-up names it in one message, opens with everything else,
 // refreshes, leaves the marker empty, and the next start says why it resets the preferences.
 TEST_F(StartupPrefsTest, AStartThatCannotBuildAWindowSaysSoAndTheNextStartSaysWhyItResets) {

@@ -1,0 +1,329 @@
+#include "platform/settings_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/settings_save.h"
+
+namespace orv {
+namespace {
+
+// A section or key name as the settings file holds it: a slash must not open a new group.
+std::string Plain(std::string name) {
+    for (char& c : name)
+        if (c == '/' || c == '\\') c = '_';
+    return name;
+}
+
+// The folder and the name of a path.
+std::pair<std::string, std::string> Split(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Where the text of a settings file lies: the file itself, or the file at the end of the link that
+// stands in its place.
+struct SettingsTarget {
+    std::string path;     // the file read and written; empty for a link that leads to no file
+    bool link = false;    // reached through a link
+    std::string leadsTo;  // a link: where it leads
+    std::string problem;  // why a link leads to no file
+};
+
+SettingsTarget TargetOf(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {path, false, {}, {}};
+    std::error_code ec;
+    std::filesystem::path leads = std::filesystem::read_symlink(path, ec);
+    if (leads.is_relative()) leads = std::filesystem::path(Split(path).first) / leads;
+    SettingsTarget target{{}, true, leads.lexically_normal().string(), {}};
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        target.path = target.leadsTo = real;
+        std::free(real);
+    } else {
+        target.problem = "it is a link to " + target.leadsTo + ", which leads to no file";
+    }
+    return target;
+}
+
+// What a settings file is, and its text when it is one that can be read.
+enum class FileKind { None, Regular, Folder, Other };
+struct FileRead {
+    FileKind kind = FileKind::None;
+    std::string why;  // why it was not read ("" when it was, or when there is none)
+    std::string text;
+};
+
+FileRead ReadSettingsFile(const std::string& path) {
+    FileRead r;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) r = {FileKind::Other, "cannot be read", {}};
+        return r;
+    }
+    // Only a regular file of a sensible size that can be read is read: a pipe would block the
+    // start for ever and a huge file would slow it for nothing.
+    if (S_ISDIR(info.st_mode)) return {FileKind::Folder, "is not a regular file but a folder", {}};
+    if (!S_ISREG(info.st_mode)) return {FileKind::Other, "is not a regular file", {}};
+    r.kind = FileKind::Regular;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat opened {};
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        r.why = "cannot be read";
+    } else if (opened.st_size > SettingsFiles::kMaxBytes ||
+               !ReadWhole(fd, static_cast<size_t>(SettingsFiles::kMaxBytes), r.text)) {
+        r.why = errno == EFBIG || opened.st_size > SettingsFiles::kMaxBytes ? "is larger than 1 MB" : "cannot be read";
+    }
+    if (fd >= 0) ::close(fd);
+    return r;
+}
+
+bool MakeFolders(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return std::filesystem::is_directory(folder, ec);
+}
+
+}  // namespace
+
+SettingsFiles::SettingsFiles(std::string folder) : folder_(std::move(folder)) {}
+
+std::string SettingsFiles::Path(const std::string& app) const { return folder_ + "/" + app + ".ini"; }
+
+void SettingsFiles::Warn(const std::string& app, const std::string& text) {
+    const auto it = std::find_if(warnings_.begin(), warnings_.end(), [&](const auto& w) { return w.first == app; });
+    if (it == warnings_.end()) {
+        if (!text.empty()) warnings_.emplace_back(app, text);
+    } else if (text.empty()) {
+        warnings_.erase(it);
+    } else {
+        it->second = text;
+    }
+}
+
+SettingsFiles::StoredApp& SettingsFiles::Stored(const std::string& app) {
+    if (const auto it = apps_.find(app); it != apps_.end()) return it->second;
+    return Read(app);
+}
+
+SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
+    StoredApp& stored = apps_[app] = StoredApp{};
+    Warn(app, {});
+    const std::string path = Path(app);
+    // A link that leads to no file holds nothing to read; a save says why it cannot be saved.
+    const SettingsTarget file = TargetOf(path);
+    if (file.path.empty()) return stored;
+    const auto [folder, name] = Split(file.path);
+    // What saves of copies killed half-way left beside the file is dealt with while no copy saves
+    // it; while one does, this copy reads once that save is done.
+    SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, 0);
+    const bool alone = lock.held();
+    if (alone) {
+        FinishInPlaceSaves(folder, name);
+        RemoveSettingsDebris(folder, name);
+    } else if (lock.busy()) {
+        lock = SettingsLock(folder, name, SettingsLock::Kind::Shared, kLockWaitMs);
+    }
+    FileRead read = ReadSettingsFile(file.path);
+    if (read.kind == FileKind::None) return stored;
+    if (read.why.empty()) {
+        // A save in place that a kill cut off and no copy could finish yet: its whole new text is
+        // what the file holds.
+        if (!alone) CutOffSaveText(folder, name, read.text);
+        stored.text = SettingsText(std::move(read.text));
+        stored.sections = stored.text.values();
+        return stored;
+    }
+    // The program starts with the defaults of what the file holds, and never saves over it: a file
+    // that could not be read may hold the user's settings all the same (a slow disk, a wrong
+    // permission).
+    std::string why = read.why;
+    if (file.link) why = "is a link to " + file.leadsTo + ", which " + why;
+    stored.unread = true;
+    stored.unreadWhy = why;
+    stored.linkToOther = file.link && read.kind != FileKind::Regular;
+    Warn(app, "The preferences file\n" + path + "\n" + why +
+                  ", so it was not read. The program starts with the defaults of what it holds, and the preferences "
+                  "cannot be saved in its place while it is there, so that nothing in it is lost. File, Quit, but "
+                  "Reset All Preferences moves it aside and starts again from the defaults.");
+    told_.insert(path);  // named in the start's warning
+    return stored;
+}
+
+std::string SettingsFiles::Get(const std::string& app, const std::string& section, const std::string& key,
+                               const std::string& defaultValue) {
+    const StoredApp& stored = Stored(app);
+    const auto s = stored.sections.find(Plain(section));
+    if (s == stored.sections.end()) return defaultValue;
+    const auto k = s->second.find(Plain(key));
+    return k == s->second.end() ? defaultValue : k->second;
+}
+
+void SettingsFiles::Save(const std::string& app, const std::string& section, const std::string& key,
+                         const std::string& value) {
+    StoredApp& stored = Stored(app);
+    auto& keys = stored.sections[Plain(section)];
+    const auto k = keys.find(Plain(key));
+    if (k != keys.end() && k->second == value) return;
+    keys[Plain(key)] = value;
+    stored.changed = true;
+}
+
+void SettingsFiles::DeleteSection(const std::string& app, const std::string& section) {
+    StoredApp& stored = Stored(app);
+    if (stored.sections.erase(Plain(section)) > 0) stored.changed = true;
+}
+
+void SettingsFiles::DeleteApplication(const std::string& app) {
+    StoredApp& stored = Stored(app);
+    stored.sections.clear();
+    stored.changed = true;
+    stored.fresh = true;
+}
+
+std::vector<std::pair<std::string, std::string>> SettingsFiles::All(const std::string& app, const std::string& section) {
+    const StoredApp& stored = Stored(app);
+    const auto s = stored.sections.find(Plain(section));
+    if (s == stored.sections.end()) return {};
+    return {s->second.begin(), s->second.end()};
+}
+
+std::string SettingsFiles::Write(const std::string& app, StoredApp& stored) {
+    const std::string path = Path(app);
+    SettingsTarget file = TargetOf(path);
+    // A link whose file this program moved aside has that file written again.
+    if (file.path.empty() && !stored.movedTarget.empty() && file.leadsTo == stored.movedTarget)
+        file.path = stored.movedTarget;
+    if (file.path.empty()) return file.problem;
+    const std::string link = file.link ? "it is a link to " + file.path + ", and " : "";
+    const auto [folder, name] = Split(file.path);
+    if (!file.link && !MakeFolders(folder)) return "its folder cannot be made";
+    struct stat info {};
+    if (::stat(file.path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return link + "a folder is in its place";
+        if (S_ISREG(info.st_mode) && ::access(file.path.c_str(), W_OK) != 0) return link + "the file is read-only";
+    }
+    // The save holds the settings lock of the file all the while: a second copy of the program
+    // saving the same file waits for it, and no copy takes its new file for debris.
+    const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, kLockWaitMs);
+    if (!lock.held()) return link + lock.problem();
+    FinishInPlaceSaves(folder, name);
+    const std::string bytes = (stored.fresh ? SettingsText() : stored.text).With(stored.sections);
+    if (const std::string why = SaveSettingsFile(folder, name, bytes); !why.empty()) return link + why;
+    stored.text = SettingsText(bytes);
+    stored.fresh = false;
+    return {};
+}
+
+std::string SettingsFiles::Flush(Retell retell) {
+    std::string problems;
+    for (auto& [app, stored] : apps_) {
+        if (!stored.changed) continue;
+        const std::string path = Path(app);
+        std::string why;
+        if (stored.unread) {
+            // A file that could not be read is never saved over.
+            why = "it " + stored.unreadWhy +
+                  ", so it was not read at the start and is kept as it is; File, Quit, but Reset All Preferences "
+                  "moves it aside";
+        } else {
+            why = Write(app, stored);
+            ++writes_;
+        }
+        if (why.empty()) {
+            stored.changed = false;
+            stored.movedTarget.clear();
+            told_.erase(path);
+            continue;
+        }
+        // The changes are kept for the next try.
+        if (!told_.insert(path).second && retell == Retell::No) continue;
+        if (!problems.empty()) problems += "\n\n";
+        problems += "The preferences could not be saved to\n" + path + "\n(" + why + ").";
+    }
+    return problems;
+}
+
+SettingsAside SettingsFiles::KeepCopyAside(const StoredApp& stored, const std::string& file) {
+    struct stat info {};
+    if (file.empty() || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    SettingsAside aside;
+    aside.from = file;
+    const auto [folder, name] = Split(file);
+    const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, kLockWaitMs);
+    aside.problem = lock.held() ? WriteBeside(folder, name, ".unfinished-start", stored.text.With(stored.sections),
+                                              info.st_mode & 0777, aside.to)
+                                : lock.problem();
+    return aside;
+}
+
+SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason) {
+    StoredApp& stored = Stored(app);
+    if (stored.unread != (reason == AsideReason::Unreadable)) return {};
+    const std::string path = Path(app);
+    const SettingsTarget file = TargetOf(path);
+    if (reason == AsideReason::UnfinishedStart) return KeepCopyAside(stored, file.path);
+    // What cannot be read goes aside whole: a regular file (the one a link leads to, so that the
+    // link stays), or what stands in the file's place itself. A link to anything else (a folder) is
+    // moved itself: what it leads to is not the program's to move.
+    const bool moveLink = file.link && stored.linkToOther;
+    const std::string from = moveLink || !file.link ? path : file.path;
+    struct stat info {};
+    if (from.empty() || ::lstat(from.c_str(), &info) != 0) return {};
+    SettingsAside aside;
+    aside.from = from;
+    if (moveLink) aside.leadsTo = file.leadsTo;
+    const auto [folder, name] = Split(from);
+    const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, kLockWaitMs);
+    aside.problem = lock.held() ? MoveAside(folder, name, ".unreadable", aside.to) : lock.problem();
+    if (!aside.problem.empty()) return aside;
+    // Nothing stands in the file's place now: the next flush writes the store's values, through
+    // the link too.
+    if (file.link && !moveLink) stored.movedTarget = from;
+    stored.unread = false;
+    stored.linkToOther = false;
+    stored.changed = true;
+    stored.fresh = true;
+    told_.erase(path);
+    return aside;
+}
+
+std::string SettingsFiles::TakeWarning() {
+    std::string text;
+    for (const auto& [app, warning] : warnings_) text += (text.empty() ? "" : "\n\n") + warning;
+    warnings_.clear();
+    return text;
+}
+
+StartCheck SettingsFiles::BeginStart(const std::string& app) {
+    // The lock lies in the settings folder, whatever file a link leads to: every copy of the
+    // program finds it there.
+    MakeFolders(folder_);
+    StartLock& lock = starts_[app] = StartLock(folder_, app + ".ini");
+    // Read again now, while no other copy can be half-way through its start: what was read before
+    // may hold a marker written or taken back since.
+    if (const auto it = apps_.find(app); it == apps_.end() || !it->second.changed) Read(app);
+    lock.Share();
+    StartCheck check;
+    check.other = lock.others() == StartLock::Others::Starting  ? OtherStart::Yes
+                  : lock.others() == StartLock::Others::Unknown ? OtherStart::Unknown
+                                                                : OtherStart::No;
+    check.problem = lock.problem();
+    return check;
+}
+
+bool SettingsFiles::AloneInStart(const std::string& app) {
+    const auto it = starts_.find(app);
+    return it == starts_.end() || it->second.TakeAlone();
+}
+
+void SettingsFiles::EndStart(const std::string& app) { starts_.erase(app); }
+
+}  // namespace orv

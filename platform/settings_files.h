@@ -1,0 +1,79 @@
+// The per-user settings store over files: one file per application in one folder
+// ("Orvendal.ini"), read once, the first time it is asked for, and written when the store is
+// flushed. No Qt here: the desktop's platform hands its settings calls to it.
+//
+// A file the program did not write in this process is input: what stands in place of a settings
+// file and is not a regular file of a sensible size is never read nor saved over. A link (dotfile
+// managers keep the settings so) stays a link: the file it leads to is read and saved. A file
+// with several names (hard links) stays one file, written in place, so that every name sees the
+// new text. A save keeps the file's mode, and every byte of it that it does not change.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/settings_debris.h"
+#include "platform/settings_text.h"
+
+namespace orv {
+
+class SettingsFiles {
+public:
+    explicit SettingsFiles(std::string folder);
+    const std::string& folder() const { return folder_; }
+    // The file that holds an application's settings.
+    std::string Path(const std::string& app) const;
+    // A settings file larger than this is not read (no store the program writes comes near it).
+    static constexpr long long kMaxBytes = 1 << 20;
+    // How long a save waits for another copy of the program saving the same file.
+    static constexpr int kLockWaitMs = 10000;
+    // How many times a settings file was written.
+    int writes() const { return writes_; }
+
+    // The calls of the platform's settings store (Platform, platform/platform.h).
+    std::string Get(const std::string& app, const std::string& section, const std::string& key,
+                    const std::string& defaultValue);
+    void Save(const std::string& app, const std::string& section, const std::string& key, const std::string& value);
+    void DeleteSection(const std::string& app, const std::string& section);
+    void DeleteApplication(const std::string& app);
+    std::vector<std::pair<std::string, std::string>> All(const std::string& app, const std::string& section);
+    std::string Flush(Retell retell);
+    SettingsAside SetAside(const std::string& app, AsideReason reason);
+    std::string TakeWarning();
+    StartCheck BeginStart(const std::string& app);
+    bool AloneInStart(const std::string& app);
+    void EndStart(const std::string& app);
+
+private:
+    // One application's settings as read once from its file, and whether they changed since.
+    struct StoredApp {
+        SettingsText text;        // the file as read or last written: what a save keeps of it
+        SettingsValues sections;  // the values now
+        bool changed = false;
+        bool fresh = false;       // erased as a whole: a save writes a new file, nothing of the old
+        bool unread = false;      // a file stands there that could not be read: never saved over
+        std::string unreadWhy;    // why not, as "is not a regular file but a folder"
+        bool linkToOther = false; // the file is a link to something that is not a regular file
+        std::string movedTarget;  // the file a link leads to, moved aside: written again in its place
+    };
+    StoredApp& Stored(const std::string& app);
+    // Reads App's file (again).
+    StoredApp& Read(const std::string& app);
+    // Writes Stored as App's file: "" when written, else why not.
+    std::string Write(const std::string& app, StoredApp& stored);
+    SettingsAside KeepCopyAside(const StoredApp& stored, const std::string& file);
+    void Warn(const std::string& app, const std::string& text);
+
+    std::string folder_;
+    std::map<std::string, StoredApp> apps_;
+    std::vector<std::pair<std::string, std::string>> warnings_;  // app, why its file was not read
+    std::set<std::string> told_;  // settings files whose failure was already said this session
+    std::map<std::string, StartLock> starts_;
+    int writes_ = 0;
+};
+
+}  // namespace orv

@@ -1,0 +1,246 @@
+// The settings files and what stands in their place: a link to something that is not a settings
+// file is never followed into by Reset All (the link itself goes aside); a file with several
+// names stays one file and keeps its mode when saved; a save in place cut off half-way is finished
+// by the next read.
+#include "platform/settings_files.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "support/scratch_folder.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+struct stat StatOf(const fs::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info;
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Orvendal.ini a link to something that is not a settings file: not read, told with where the link
+// leads, never saved over; Reset All moves the link itself aside and writes a settings file in its
+// place, and what it led to stays as it was. A link to a regular file that cannot be read has that
+// file moved aside beside it, and the link stays, leading to the new file.
+TEST(SettingsFiles, ResetAllMovesALinkToWhatIsNotASettingsFileAsideItself) {
+    const orv::testing::ScratchFolder scratch("orv_settings_links_");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& elsewhere)> make;
+        const char* link;     // the text of the link Orvendal.ini, from the settings folder
+        const char* target;   // what it leads to, in the folder "elsewhere"
+        const char* said;     // how the start says what it leads to
+        bool regular;         // the target is a regular file (moved aside itself)
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& e) { fs::create_directories(e / "Documents"); WriteBytes(e / "Documents" / "mine.txt", "x"); },
+         "../elsewhere/Documents", "Documents", "which is not a regular file but a folder", false},
+        {"pipe", [](const fs::path& e) { ASSERT_EQ(::mkfifo((e / "pipe").c_str(), 0600), 0); }, "../elsewhere/pipe", "pipe",
+         "which is not a regular file", false},
+        {"link to a link to a folder",
+         [](const fs::path& e) { fs::create_directories(e / "Documents"); fs::create_symlink("Documents", e / "via"); },
+         "../elsewhere/via", "Documents", "which is not a regular file but a folder", false},
+        {"file of 2 MB", [](const fs::path& e) { WriteBytes(e / "big.ini", "[Item]\nStep=2\nX=" + std::string(2 << 20, '7') + "\n"); },
+         "../elsewhere/big.ini", "big.ini", "which is larger than 1 MB", true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(scratch.path());
+        const fs::path config = scratch / "config", elsewhere = scratch / "elsewhere", file = config / "Orvendal.ini";
+        fs::create_directories(config);
+        fs::create_directories(elsewhere);
+        c.make(elsewhere);
+        fs::create_symlink(c.link, file);
+        const fs::path target = fs::canonical(elsewhere / c.target);
+        const auto targetType = fs::status(target).type();
+        const auto targetSize = c.regular ? fs::file_size(target) : 0;
+        const std::set<std::string> targetFolder = Names(elsewhere);
+
+        SettingsFiles files(config.string());
+        EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "-") << c.what;
+        const std::string warning = files.TakeWarning();
+        EXPECT_NE(warning.find(file.string() + "\nis a link to " + target.string() + ", " + c.said), std::string::npos)
+            << c.what << ": " << warning;
+        files.Save("Orvendal", "Item", "Step", "4");
+        EXPECT_NE(files.Flush(Retell::Yes).find("could not be saved"), std::string::npos) << c.what;
+        EXPECT_EQ(fs::status(target).type(), targetType) << c.what;
+
+        const SettingsAside aside = files.SetAside("Orvendal", AsideReason::Unreadable);
+        EXPECT_EQ(aside.problem, "") << c.what;
+        EXPECT_EQ(files.Flush(Retell::Yes), "") << c.what;
+        if (c.regular) {
+            EXPECT_EQ(aside.from, target.string()) << c.what;
+            EXPECT_EQ(aside.to, target.string() + ".unreadable") << c.what;
+            EXPECT_EQ(aside.leadsTo, "") << c.what;
+            EXPECT_EQ(fs::file_size(aside.to), targetSize) << c.what;
+            EXPECT_EQ(fs::read_symlink(file), c.link) << c.what;  // the link stays, to the new file
+            EXPECT_TRUE(fs::is_regular_file(target)) << c.what;
+        } else {
+            EXPECT_EQ(aside.from, file.string()) << c.what;
+            EXPECT_EQ(aside.to, file.string() + ".unreadable") << c.what;
+            EXPECT_EQ(aside.leadsTo, target.string()) << c.what;
+            EXPECT_EQ(fs::read_symlink(aside.to), c.link) << c.what;  // the link itself, moved
+            EXPECT_FALSE(fs::is_symlink(file)) << c.what;
+            EXPECT_TRUE(fs::is_regular_file(file)) << c.what;
+            EXPECT_EQ(fs::status(target).type(), targetType) << c.what;  // what it leads to is as it was
+            EXPECT_EQ(Names(elsewhere), targetFolder) << c.what;
+        }
+        SettingsFiles again(config.string());
+        EXPECT_EQ(again.Get("Orvendal", "Item", "Step", "-"), "4") << c.what;
+        EXPECT_EQ(again.TakeWarning(), "") << c.what;
+    }
+}
+
+// A save keeps the file's mode, and a file with another name (a hard link, as some dotfile
+// managers make) stays one file: every name sees what was saved, and the bytes the save did not
+// change are kept. So does the reset after a start that did not finish, whose copy kept aside has
+// the file's mode too.
+TEST(SettingsFiles, ASaveKeepsTheFilesModeAndEveryNameOfIt) {
+    const orv::testing::ScratchFolder scratch("orv_settings_names_");
+    struct Case {
+        const char* what;
+        bool hardLink;      // the file has a second name, dotfiles/other.ini
+        bool viaLink;       // Orvendal.ini is a link to dotfiles/orvendal.ini
+        fs::perms mode;
+        bool unfinishedStart;
+    };
+    const Case cases[] = {
+        {"plain file 0644", false, false, fs::perms(0644), false},
+        {"plain file 0600", false, false, fs::perms(0600), false},
+        {"hard link 0644", true, false, fs::perms(0644), false},
+        {"link to a hard-linked file 0640", true, true, fs::perms(0640), false},
+        {"hard link after a start that did not finish", true, false, fs::perms(0644), true},
+    };
+    const std::string before = "[Prog]\nLaunch=\n\n[Item]\nStep=3\n; mine\n";
+    for (const Case& c : cases) {
+        fs::remove_all(scratch.path());
+        const fs::path config = scratch / "config", dotfiles = scratch / "dotfiles";
+        fs::create_directories(config);
+        fs::create_directories(dotfiles);
+        const fs::path file = c.viaLink ? dotfiles / "orvendal.ini" : config / "Orvendal.ini";
+        WriteBytes(file, before);
+        fs::permissions(file, c.mode);
+        if (c.viaLink) fs::create_symlink(file, config / "Orvendal.ini");
+        if (c.hardLink) fs::create_hard_link(file, dotfiles / "other.ini");
+        const ino_t inode = StatOf(file).st_ino;
+
+        SettingsFiles files(config.string());
+        ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3") << c.what;
+        std::string expected = "[Prog]\nLaunch=\n\n[Item]\nStep=4\n; mine\n";
+        if (c.unfinishedStart) {
+            files.DeleteSection("Orvendal", "Prog");  // the marker is left out of the copy
+            const SettingsAside aside = files.SetAside("Orvendal", AsideReason::UnfinishedStart);
+            EXPECT_EQ(aside.to, file.string() + ".unfinished-start") << c.what;
+            EXPECT_EQ(ReadBytes(aside.to), "[Item]\nStep=3\n; mine\n") << c.what;
+            EXPECT_EQ(fs::status(aside.to).permissions(), c.mode) << c.what;
+            files.DeleteApplication("Orvendal");
+            files.Save("Orvendal", "Prog", "Launch", "");
+            expected = "[Prog]\nLaunch=\n";
+        } else {
+            files.Save("Orvendal", "Item", "Step", "4");
+        }
+        EXPECT_EQ(files.Flush(Retell::Yes), "") << c.what;
+        EXPECT_EQ(ReadBytes(file), expected) << c.what;
+        EXPECT_EQ(fs::status(file).permissions(), c.mode) << c.what;
+        EXPECT_EQ(fs::is_symlink(config / "Orvendal.ini"), c.viaLink) << c.what;
+        if (c.hardLink) {
+            EXPECT_EQ(StatOf(file).st_ino, inode) << c.what;
+            EXPECT_EQ(StatOf(file).st_nlink, 2u) << c.what;
+            EXPECT_EQ(ReadBytes(dotfiles / "other.ini"), expected) << c.what;
+        }
+        // Nothing is left beside the file: no lock, no new text.
+        for (const fs::path& folder : {config, dotfiles})
+            for (const std::string& name : Names(folder))
+                EXPECT_TRUE(name == "Orvendal.ini" || name == "orvendal.ini" || name == "other.ini" ||
+                            name.find(".unfinished-start") != std::string::npos)
+                    << c.what << ": " << name;
+    }
+}
+
+// A save in place killed half-way leaves the file half written and its whole new text beside it.
+// The next read finishes it (every name then holds the new text) when no copy of the program
+// holds the settings lock; while one reads the file (a shared lock), it reads the new text and
+// leaves the file to be finished later.
+TEST(SettingsFiles, ASaveInPlaceCutOffHalfWayIsFinishedByTheNextRead) {
+    const orv::testing::ScratchFolder scratch("orv_settings_in_place_");
+    for (const bool anotherReads : {false, true}) {
+        const std::string what = anotherReads ? "while another copy reads" : "alone";
+        fs::remove_all(scratch.path());
+        fs::create_directories(scratch.path());
+        const fs::path file = scratch / "Orvendal.ini", other = scratch / "other.ini";
+        WriteBytes(file, "[Item]\nSte");
+        fs::create_hard_link(file, other);
+        const fs::path kept = scratch / InPlaceSaveName("Orvendal.ini", EndedProcess());
+        WriteBytes(kept, "[Item]\nStep=5\n");
+        int ready[2], done[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        pid_t reader = -1;
+        if (anotherReads) {
+            reader = ::fork();
+            ASSERT_NE(reader, -1);
+            if (reader == 0) {
+                SettingsLock lock(scratch.path().string(), "Orvendal.ini", SettingsLock::Kind::Shared, 0);
+                char c = lock.held() ? 'y' : 'n';
+                if (::write(ready[1], &c, 1) != 1 || ::read(done[0], &c, 1) != 1) ::_exit(2);
+                ::_exit(0);
+            }
+            char c = 0;
+            ASSERT_EQ(::read(ready[0], &c, 1), 1);
+            ASSERT_EQ(c, 'y');
+        }
+        SettingsFiles files(scratch.path().string());
+        EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "5") << what;
+        if (anotherReads) {
+            EXPECT_TRUE(fs::exists(kept)) << what;
+            EXPECT_EQ(ReadBytes(file), "[Item]\nSte") << what;
+            char c = 'x';
+            ASSERT_EQ(::write(done[1], &c, 1), 1);
+            ::waitpid(reader, nullptr, 0);
+        } else {
+            EXPECT_FALSE(fs::exists(kept)) << what;
+            EXPECT_EQ(ReadBytes(file), "[Item]\nStep=5\n") << what;
+            EXPECT_EQ(ReadBytes(other), "[Item]\nStep=5\n") << what;
+        }
+        for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    }
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,175 @@
+// The locks of the settings files. Another copy of the program (here a child process) in its start
+// holds the start-up lock, so that its empty start-up marker reads as a start under way, not one
+// that never finished. A lock that cannot be had for any reason but another holder (a file system
+// that keeps no locks; one where an exclusive lock needs a descriptor open for writing, as NFS
+// does) is said so, and never taken as free; a lock file that vanishes each time it is locked ends
+// the wait.
+#include "platform/settings_debris.h"
+
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/settings_files.h"
+#include "support/scratch_folder.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Another copy of the program in its start: a child process that holds the start-up lock of
+// Orvendal.ini in Folder, beside any other holder, until it is told to end.
+class AnotherCopyStarting {
+public:
+    explicit AnotherCopyStarting(const fs::path& folder) {
+        if (::pipe(ready_) != 0 || ::pipe(end_) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            StartLock lock(folder.string(), "Orvendal.ini");
+            lock.Share();
+            char c = lock.others() == StartLock::Others::Unknown ? 'n' : 'y';
+            if (::write(ready_[1], &c, 1) != 1 || ::read(end_[0], &c, 1) < 0) ::_exit(2);
+            ::_exit(0);
+        }
+        char c = 0;
+        held_ = ::read(ready_[0], &c, 1) == 1 && c == 'y';
+    }
+    ~AnotherCopyStarting() { End(); }
+    bool held() const { return held_; }
+    // Its start is over (or it was killed): its lock goes with it.
+    void End() {
+        if (child_ <= 0) return;
+        const char c = 'x';
+        if (::write(end_[1], &c, 1) != 1) ::kill(child_, SIGKILL);
+        ::waitpid(child_, nullptr, 0);
+        child_ = -1;
+        for (int fd : {ready_[0], ready_[1], end_[0], end_[1]}) ::close(fd);
+    }
+
+private:
+    int ready_[2] = {-1, -1}, end_[2] = {-1, -1};
+    pid_t child_ = -1;
+    bool held_ = false;
+};
+
+TEST(SettingsStartLock, AnotherCopyInItsStartIsToldFromOneThatNeverFinished) {
+    const orv::testing::ScratchFolder folder("orv_start_lock_");
+    std::ofstream(folder / "Orvendal.ini") << "[Prog]\nLaunch=\n\n[Item]\nStep=2\n";
+    {
+        AnotherCopyStarting other(folder.path());
+        ASSERT_TRUE(other.held());
+        SettingsFiles files(folder.path().string());
+        const StartCheck check = files.BeginStart("Orvendal");
+        EXPECT_EQ(check.other, OtherStart::Yes);
+        EXPECT_EQ(files.Get("Orvendal", "Prog", "Launch", "OK"), "");
+        // The other copy is still in its start when this one ends its own: its empty marker must
+        // stay on disk.
+        EXPECT_FALSE(files.AloneInStart("Orvendal"));
+        files.EndStart("Orvendal");
+        // A copy that began after this one, while the other is still in its start, sees it too.
+        SettingsFiles third(folder.path().string());
+        EXPECT_EQ(third.BeginStart("Orvendal").other, OtherStart::Yes);
+        third.EndStart("Orvendal");
+    }
+    // The other copy is gone (finished or killed): the empty marker is a start that never finished.
+    SettingsFiles files(folder.path().string());
+    EXPECT_EQ(files.BeginStart("Orvendal").other, OtherStart::No);
+    EXPECT_TRUE(files.AloneInStart("Orvendal"));
+    files.EndStart("Orvendal");
+    EXPECT_FALSE(fs::exists(folder / SettingsStartLockName("Orvendal.ini")));
+}
+
+// Behaves as NFS does: an exclusive lock on a descriptor open only for reading fails.
+int ExclusiveNeedsWriting(int fd, int operation) {
+    if ((operation & LOCK_EX) && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return -1;
+    }
+    return ::flock(fd, operation);
+}
+
+// A file system that keeps no locks.
+int NoLocks(int, int) {
+    errno = ENOLCK;
+    return -1;
+}
+
+// A holder that lets the lock go and removes its file each time another locks it.
+int Vanishing(int fd, int operation) {
+    char target[PATH_MAX] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    if (::readlink(link.c_str(), target, sizeof target - 1) > 0) ::unlink(target);
+    return ::flock(fd, operation);
+}
+
+class FileLockCallInPlace {
+public:
+    explicit FileLockCallInPlace(FileLockCall call) { SetFileLockCallForTests(call); }
+    ~FileLockCallInPlace() { SetFileLockCallForTests(nullptr); }
+};
+
+TEST(SettingsLocks, ALockThatCannotBeHadIsSaidAndNeverTakenAsFree) {
+    const orv::testing::ScratchFolder scratch("orv_settings_nolock_");
+    struct Case {
+        const char* what;
+        FileLockCall call;
+        bool locks;          // the locks work
+        const char* reason;  // why not, as the messages say it
+    };
+    const Case cases[] = {
+        {"exclusive lock needs a descriptor open for writing", ExclusiveNeedsWriting, true, ""},
+        {"no locks at all", NoLocks, false, "cannot be locked (No locks available)"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(scratch.path());
+        fs::create_directories(scratch.path());
+        std::ofstream(scratch / "Orvendal.ini") << "[Prog]\nLaunch=\n\n[Item]\nStep=2\n";
+        const std::string left = StaleSettingsPrefix("Orvendal.ini") + "1.Ab12Cd";
+        std::ofstream(scratch / left) << "left by a save that was killed";
+        AnotherCopyStarting other(scratch.path());
+        ASSERT_TRUE(other.held()) << c.what;
+        const FileLockCallInPlace inPlace(c.call);
+        SettingsFiles files(scratch.path().string());
+        const StartCheck check = files.BeginStart("Orvendal");
+        EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "2") << c.what;  // read all the same
+        files.Save("Orvendal", "Item", "Step", "3");
+        const std::string saved = files.Flush(Retell::Yes);
+        if (c.locks) {
+            EXPECT_EQ(check.other, OtherStart::Yes) << c.what;
+            EXPECT_EQ(saved, "") << c.what;
+            EXPECT_FALSE(fs::exists(scratch / left)) << c.what;
+        } else {
+            // Whether the other copy is in its start cannot be told: said, not taken as "no".
+            EXPECT_EQ(check.other, OtherStart::Unknown) << c.what;
+            EXPECT_NE(check.problem.find(c.reason), std::string::npos) << c.what << ": " << check.problem;
+            EXPECT_NE(saved.find(c.reason), std::string::npos) << c.what << ": " << saved;
+            EXPECT_TRUE(fs::exists(scratch / left)) << c.what;  // never removed without the lock
+        }
+        files.EndStart("Orvendal");
+    }
+}
+
+TEST(SettingsLocks, ALockFileThatVanishesEachTimeItIsLockedEndsTheWait) {
+    const orv::testing::ScratchFolder folder("orv_settings_vanish_");
+    const FileLockCallInPlace inPlace(Vanishing);
+    const auto start = std::chrono::steady_clock::now();
+    const SettingsLock lock(folder.path().string(), "Orvendal.ini", SettingsLock::Kind::Exclusive, 60000);
+    EXPECT_FALSE(lock.held());
+    EXPECT_NE(lock.problem().find("was removed each time it was locked"), std::string::npos) << lock.problem();
+    const StartLock startLock(folder.path().string(), "Orvendal.ini");
+    EXPECT_EQ(startLock.others(), StartLock::Others::Unknown);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+}  // namespace
+}  // namespace orv

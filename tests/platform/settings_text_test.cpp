@@ -1,0 +1,160 @@
+// The text of a settings file: read as the desktop's INI reader reads it (the expected values
+// below are what that reader gives for the same bytes), written so that it reads back, and saved
+// with every byte the program did not change kept as it was.
+#include "platform/settings_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orv {
+namespace {
+
+struct ReadCase {
+    const char* what;
+    std::string text;
+    std::string section, key;
+    const char* value;  // nullptr: the key holds nothing the program reads
+};
+
+TEST(SettingsText, ReadsWhatTheDesktopsReaderReads) {
+    const ReadCase cases[] = {
+        {"plain", "[Item]\nStep=3\n", "Item", "Step", "3"},
+        {"escaped section", "[User%201]\nName=Home\n", "User 1", "Name", "Home"},
+        {"wide character in names", "[%U20ACx]\nk%U20AC=v\n", "\u20acx", "k\u20ac", "v"},
+        {"quoted comma", "[S]\nk=\"a,b\"\n", "S", "k", "a,b"},
+        {"quoted blank", "[S]\nk=\" lead\"\n", "S", "k", " lead"},
+        {"quotes joined", "[S]\nq=\"a\" b \"c\"\n", "S", "q", "ab c"},
+        {"escapes", "[S]\nk=q\\\"x\\\\y\\tz\n", "S", "k", "q\"x\\y\tz"},
+        {"hex and octal escapes", "[S]\nk=\\x1\\x61\\x62\\101\n", "S", "k", "\x01" "abA"},
+        {"comment after a value", "[S]\nk1=a ; c2\n", "S", "k1", "a"},
+        {"semicolon in quotes", "[S]\nk2 = \"x ; y\" \n", "S", "k2", "x ; y"},
+        {"comment line", "[S]\n  ; k=1\nj=2\n", "S", "k", nullptr},
+        {"blanks around", "[S]\n  sp  =  v w  \n", "S", "sp", "v w"},
+        {"backslash runs on", "[S]\ncont=a\\\nb\n", "S", "cont", "ab"},
+        {"at doubled", "[S]\nat=@@x\n", "S", "at", "@x"},
+        {"last of two", "[S]\ndup=1\ndup=2\n", "S", "dup", "2"},
+        {"section given twice", "[S]\na=1\n[T]\nb=2\n[S]\nc=3\n", "S", "a", "1"},
+        {"outside every section", "[General]\nr=1\n", "General", "r", nullptr},
+        {"section named General", "[%General]\ng=1\n", "General", "g", "1"},
+        {"key with a slash", "[S]\nk\\x=1\n", "S", "k/x", nullptr},
+        {"empty key", "[S]\n=2\n", "S", "", nullptr},
+        {"Latin-1 value", "[S]\nlat1=Z\xfcrich Caf\xe9\n", "S", "lat1", "Z\u00fcrich Caf\u00e9"},
+        {"overlong form is not UTF-8", "[S]\nk=\xc0\xaf\n", "S", "k", "\u00c0\u00af"},
+        {"surrogate is not UTF-8", "[S]\nk=\xed\xa0\x80\n", "S", "k", "\u00ed\u00a0\u0080"},
+        {"UTF-8 value", "[S]\nk=Z\xc3\xbcrich\n", "S", "k", "Z\u00fcrich"},
+        {"open quote runs on", "[S]\nk3=\"open\nk4=v\n", "S", "k4", nullptr},
+        {"CR LF", "[S]\r\nk=1\r\nj=2\r\n", "S", "j", "2"},
+        {"byte-order mark", "\xEF\xBB\xBF[S]\nk=1\n", "S", "k", "1"},
+        {"broken section line", "[Item]\nStep=3\n[Color\nLBC=255\n", "Color", "LBC", "255"},
+    };
+    for (const ReadCase& c : cases) {
+        const SettingsValues values = SettingsText(c.text).values();
+        const auto s = values.find(c.section);
+        const bool found = s != values.end() && s->second.count(c.key) > 0;
+        if (!c.value) {
+            EXPECT_FALSE(found) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.what;
+        EXPECT_EQ(s->second.at(c.key), c.value) << c.what;
+    }
+    // The string the NUL-holding form stands for, which a literal cannot hold.
+    EXPECT_EQ(SettingsText("[S]\nk=@String(\\0\\x31)\n").values().at("S").at("k"), std::string("\0" "1", 2));
+    EXPECT_EQ(SettingsText("[S]\nk3=\"open\nk4=v\n").values().at("S").at("k3"), "open\nk4=v\n");
+}
+
+// A new file is written as the desktop's INI writer writes the same values, so that every build of
+// the program reads it.
+TEST(SettingsText, WritesWhatTheDesktopsWriterWrites) {
+    struct Case {
+        std::string value;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"plain", "k=plain"},          {"", "k="},
+        {" lead", "k=\" lead\""},      {"trail ", "k=\"trail \""},
+        {"a,b", "k=\"a,b\""},          {"a;b", "k=\"a;b\""},
+        {"a=b", "k=\"a=b\""},          {"q\"x", "k=q\\\"x"},
+        {"back\\slash", "k=back\\\\slash"}, {"tab\tx", "k=tab\\tx"},
+        {"nl\nx", "k=nl\\nx"},         {"@at", "k=@@at"},
+        {"\x01" "ab", "k=\\x1\\x61\\x62"}, {"Z\u00fcrich Caf\u00e9", "k=Z\u00fcrich Caf\u00e9"},
+        {"#hash", "k=#hash"},          {"%percent", "k=%percent"},
+        {std::string("\0" "1", 2), "k=@String(\\0\\x31)"},
+    };
+    for (const Case& c : cases) {
+        const SettingsValues values = {{"User 1", {{"k", c.value}}}};
+        const std::string text = SettingsText().With(values);
+        EXPECT_EQ(text, std::string("[User%201]\n") + c.line + "\n") << c.line;
+        EXPECT_EQ(SettingsText(text).values(), values) << c.line;
+    }
+    EXPECT_EQ(SettingsText().With({{"\u20acx", {{"k\u20ac", "v"}}}, {"General", {{"g", "1"}}}, {"Item", {{"A", "1"}, {"B", "2"}}}}),
+              "[%General]\ng=1\n\n[Item]\nA=1\nB=2\n\n[%U20ACx]\nk%U20AC=v\n");
+}
+
+// A save changes the lines of the values that changed and nothing else: a value written by hand in
+// Latin-1, a comment, a blank line, the form a user gave a value stay byte for byte.
+TEST(SettingsText, ASaveKeepsEveryByteItDoesNotChange) {
+    struct Case {
+        const char* what;
+        std::string before;
+        SettingsValues (*change)(SettingsValues);
+        std::string after;
+    };
+    const Case cases[] = {
+        {"Latin-1 beside a change", "[User%201]\nName=Z\xfcrich Caf\xe9\nLat=1\n",
+         [](SettingsValues v) { v["User 1"]["Lat"] = "2"; return v; }, "[User%201]\nName=Z\xfcrich Caf\xe9\nLat=2\n"},
+        {"Latin-1 saved unchanged", "[User%201]\nName=Z\xfcrich Caf\xe9\n",
+         [](SettingsValues v) { v["User 1"]["Name"] = "Z\u00fcrich Caf\u00e9"; return v; },
+         "[User%201]\nName=Z\xfcrich Caf\xe9\n"},
+        {"Latin-1 changed becomes UTF-8", "[User%201]\nName=Z\xfcrich Caf\xe9\n",
+         [](SettingsValues v) { v["User 1"]["Name"] = "Z\u00fcrich"; return v; }, "[User%201]\nName=Z\u00fcrich\n"},
+        {"comments and blanks", "; mine\n[Item]\nStep=3 ; my step\n\n[Color]\n  LBC = 1\n",
+         [](SettingsValues v) { v["Item"]["Step"] = "4"; return v; },
+         "; mine\n[Item]\nStep=4 ; my step\n\n[Color]\n  LBC = 1\n"},
+        {"a line the program cannot read", "[Item]\n\x01\x02\x7f\nStep=3\n",
+         [](SettingsValues v) { v["Item"]["Step"] = "4"; return v; }, "[Item]\n\x01\x02\x7f\nStep=4\n"},
+        {"new key after its section", "[Item]\nA=1\n\n[Prog]\nX=1\n",
+         [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\n\n[Prog]\nX=1\n"},
+        {"new section, no line end at the end", "[Item]\nA=1",
+         [](SettingsValues v) { v["Prog"]["Launch"] = "OK"; return v; }, "[Item]\nA=1\n\n[Prog]\nLaunch=OK\n"},
+        {"section deleted", "[Item]\nA=1\n\n[Color]\nLBC=1\n\n[Prog]\nL=\n",
+         [](SettingsValues v) { v.erase("Color"); return v; }, "[Item]\nA=1\n\n[Prog]\nL=\n"},
+        {"first section deleted", "[Prog]\nLaunch=\n\n[Item]\nStep=2\n",
+         [](SettingsValues v) { v.erase("Prog"); return v; }, "[Item]\nStep=2\n"},
+        {"key deleted", "[Prog]\nLaunch=\nName=x\n",
+         [](SettingsValues v) { v["Prog"].erase("Launch"); return v; }, "[Prog]\nName=x\n"},
+        {"CR LF", "[Item]\r\nA=1\r\n", [](SettingsValues v) { v["Item"]["B"] = "2"; return v; },
+         "[Item]\r\nA=1\r\nB=2\r\n"},
+        {"section that holds nothing", "[Item]\nA=1\n[Empty]\n", [](SettingsValues v) { v["Item"]["A"] = "2"; return v; },
+         "[Item]\nA=2\n[Empty]\n"},
+        {"key given twice", "[S]\nk=1\nk=2\n", [](SettingsValues v) { v["S"]["k"] = "3"; return v; }, "[S]\nk=1\nk=3\n"},
+        {"open quote at the end gives way", "[Item]\nA=1\nX=\"open",
+         [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\nX=open\n"},
+    };
+    for (const Case& c : cases) {
+        const SettingsText read(c.before);
+        const SettingsValues wanted = c.change(read.values());
+        const std::string written = read.With(wanted);
+        EXPECT_EQ(written, c.after) << c.what;
+        EXPECT_EQ(SettingsText(written).values(), wanted) << c.what;
+    }
+}
+
+// Colours reset and saved again, over and over, leave the file as it was.
+TEST(SettingsText, ASectionDeletedAndAddedAgainLeavesNothingBehind) {
+    const std::string start = "[Item]\nStep=3\n\n[Color]\nLBC=1\n";
+    std::string text = start;
+    for (int round = 0; round < 5; ++round) {
+        SettingsValues v = SettingsText(text).values();
+        v.erase("Color");
+        text = SettingsText(text).With(v);
+        v["Color"] = {{"LBC", "1"}};
+        text = SettingsText(text).With(v);
+    }
+    EXPECT_EQ(text, start);
+}
+
+}  // namespace
+}  // namespace orv

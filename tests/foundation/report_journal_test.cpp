@@ -119,8 +119,10 @@ TEST_F(ReportJournalTest, AJournalItDidNotWriteMovesNothing) {
         {"a path relative to the working folder", {{"elsewhere/victim.txt", "reports/" + part, "", victim}},
          root_.path(), 0600, true},
         {"a path through a link to another folder", {{"link/victim.txt", part, "", victim}}, reports_, 0600, true},
+        // The link is not the commit's new file, and the aside file differs from it: that may be all
+        // there is of the old file, so it stays, and the journal with it.
         {"an entry that is a link", {{"victim-link.htm", part, ".orvendal-999999-3.old", reports_ / "victim-link.htm"}},
-         reports_, 0600, false},
+         reports_, 0600, true},
         {"another journal's hidden names", {{"keep.htm", ".orvendal-888888-2.part", "", reports_ / "keep.htm"}},
          reports_, 0600, true},
         {"a folder as aside", {{"moved.htm", part, ".orvendal-999999-4.old", ""}}, reports_, 0600, false},

@@ -21,6 +21,7 @@
 #include "foundation/report_debris.h"
 #include "foundation/report_writer.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/lock_holder.h"
 #include "support/scratch_folder.h"
 
 namespace orv {
@@ -122,43 +123,6 @@ protected:
         ASSERT_TRUE(next.FinishReport("next", false, ""));
     }
 
-    // A second process that holds the locks of Names in Folder (as a writer holds its hidden
-    // files) until the object goes.
-    class LockHolder {
-    public:
-        LockHolder(const fs::path& folder, const std::vector<std::string>& names) {
-            int ready[2];
-            if (::pipe(ready) != 0 || ::pipe(release_) != 0) ADD_FAILURE() << "no pipe";
-            child_ = ::fork();
-            if (child_ == 0) {
-                std::vector<int> fds;
-                for (const std::string& name : names) {
-                    fds.push_back(::open((folder / name).c_str(), O_RDONLY));
-                    if (fds.back() < 0 || ::flock(fds.back(), LOCK_EX) != 0) ::_exit(2);
-                }
-                char c = 'r';
-                if (::write(ready[1], &c, 1) != 1 || ::read(release_[0], &c, 1) != 1) ::_exit(3);
-                ::_exit(0);
-            }
-            char c;
-            EXPECT_EQ(::read(ready[0], &c, 1), 1);
-            ::close(ready[0]);
-            ::close(ready[1]);
-        }
-        ~LockHolder() {
-            EXPECT_EQ(::write(release_[1], "x", 1), 1);
-            int status = 0;
-            ::waitpid(child_, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-            ::close(release_[0]);
-            ::close(release_[1]);
-        }
-
-    private:
-        pid_t child_ = -1;
-        int release_[2] = {-1, -1};
-    };
-
     // A second copy writing the new set with hidden names that carry Id, stopped before step Step
     // of its commit until Finish.
     class PausedWriter {
@@ -254,7 +218,9 @@ TEST_F(ReportSetKillTest, WhatALiveProcessOrTheUserKeepsStays) {
     // A lone aside file of a dead process (as older versions left them) may be all there is.
     std::ofstream(folder_.path() / ".orvendal-999999999-4.old") << "only copy";
     {
-        LockHolder holder(folder_.path(), held);
+        std::vector<fs::path> paths;
+        for (const std::string& name : held) paths.push_back(folder_.path() / name);
+        testing::LockHolder holder(paths);
         NextReport();
         for (const std::string& name : held) EXPECT_TRUE(fs::exists(folder_.path() / name)) << name;
     }

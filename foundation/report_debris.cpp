@@ -404,7 +404,11 @@ JournalRead ParseCommitJournal(const std::string& journalName, const std::string
     const bool complete = ended && !fields.empty() && fields.back() == kEndMark;
     if (complete) fields.pop_back();
     std::set<std::string> seen;
-    for (size_t i = 0; i + 5 <= fields.size(); i += 5) {
+    for (size_t i = 0; i < fields.size(); i += 5) {
+        // An end mark with more after it: nothing this program writes.
+        if (fields[i] == kEndMark && i + 1 < fields.size() && !HiddenNameOf(fields[i + 1], stem, kPartSuffix))
+            return refuse();
+        if (i + 5 > fields.size()) break;
         CommitEntry e;
         e.name = fields[i];
         e.tempName = fields[i + 1];
@@ -447,8 +451,8 @@ Recovered RecoverDebrisAt(int dirFd) {
     }
     // An aside name left without its journal is removed only while its file keeps another name
     // too: a lone copy (left by an older version of the program) may be all there is of it. A
-    // commit at work in the folder keeps aside names of that kind.
-    if (anyBusy) return done;
+    // commit at work in the folder, and one whose journal stays, keep aside names of that kind.
+    if (anyBusy || done.left > 0) return done;
     for (const std::string& aside : HiddenNamesIn(dirFd, kAsideSuffix)) {
         struct stat info {};
         if (!StatAt(dirFd, aside, info) || !OwnFile(info) || info.st_nlink < 2 || IsHeld(info)) continue;
@@ -505,16 +509,25 @@ std::string NoteText(const std::string& folder) {
     return text.append(kEndMark).append(1, '\0');
 }
 
-bool ReadNote(int fd, std::string& folder) {
+enum class NoteRead { Complete, CutShort, Refused };
+
+// A note cut short by a kill while it was written was made before anything in its folder.
+NoteRead ReadNote(int fd, std::string& folder) {
     std::string text;
     std::vector<std::string> fields;
     std::string_view stem, suffix;
-    if (!ReadOpenFile(fd, PATH_MAX + 2 * NAME_MAX, text) || !SplitFields(text, fields) || fields.size() < 2 ||
-        fields.size() > 3 || fields.back() != kEndMark || fields[0].empty() || fields[0].front() != '/')
-        return false;
-    if (fields.size() == 3 && (!SplitHiddenName(fields[1], stem, suffix) || suffix != kJournalSuffix)) return false;
+    if (!ReadOpenFile(fd, PATH_MAX + 2 * NAME_MAX, text)) return NoteRead::Refused;
+    const bool ended = SplitFields(text, fields);
+    if (fields.empty()) return NoteRead::CutShort;
+    if (fields.size() == 1)
+        return std::string_view(kEndMark).starts_with(text.substr(fields[0].size() + 1)) ? NoteRead::CutShort
+                                                                                          : NoteRead::Refused;
+    if (!ended || fields.size() > 3 || fields.back() != kEndMark || fields[0].empty() || fields[0].front() != '/')
+        return NoteRead::Refused;
+    if (fields.size() == 3 && (!SplitHiddenName(fields[1], stem, suffix) || suffix != kJournalSuffix))
+        return NoteRead::Refused;
     folder = fields[0];
-    return true;
+    return NoteRead::Complete;
 }
 
 }  // namespace
@@ -566,9 +579,12 @@ int FinishInterruptedReportSets() {
         struct stat info {};
         if (!StatAt(dirFd.get(), name, info) || IsHeld(info)) continue;
         const OwnedFd fd = OpenOwnNote(dirFd.get(), name, info);
-        std::string folder;
+        if (!fd.valid() || !LockOpenFile(fd.get(), true, false)) continue;
         // A note whose process is gone names an absolute folder.
-        if (!fd.valid() || !LockOpenFile(fd.get(), true, false) || !ReadNote(fd.get(), folder)) continue;
+        std::string folder;
+        const NoteRead read = ReadNote(fd.get(), folder);
+        if (read == NoteRead::CutShort) dealt += UnlinkAt(dirFd.get(), name) == 0;
+        if (read != NoteRead::Complete) continue;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         const LockedFolder locked(folder, true, LockWait{static_cast<int>(std::max<long long>(0, left)), {}});
         // A folder that another holds, or that is not there now (a drive not mounted), is tried

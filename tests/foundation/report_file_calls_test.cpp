@@ -225,8 +225,16 @@ protected:
 };
 
 TEST_F(ReportFileCallsTest, AnyOneFailingCallOfACommitLeavesTheOldSetOrTheNew) {
+    // The calls of each kind a commit makes when none fails.
+    Reset();
+    ASSERT_TRUE(WriteSet([] { Arm({}); }));
+    Disarm();
+    int made[std::size(seen)];
+    std::copy(std::begin(seen), std::end(seen), made);
+    EXPECT_EQ(made[static_cast<int>(FileCall::Link)], kOldCount);
+    EXPECT_EQ(made[static_cast<int>(FileCall::Rename)], kPageCount);
     for (const FileCall kind : kKinds) {
-        for (int nth = 1; nth <= 8; ++nth) {
+        for (int nth = 1; nth <= made[static_cast<int>(kind)]; ++nth) {
             for (const int err : {EIO, ENOSPC, EBUSY, EINTR}) {
                 const std::vector<Failure> failure = {{kind, nth, err}};
                 const std::string what = Describe(failure);

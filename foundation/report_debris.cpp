@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <system_error>
 #include <string_view>
@@ -260,18 +261,15 @@ JournalOutcome RecoverJournal(int dirFd, const std::string& name) {
 // The names in the open folder that have a hidden name's form with Suffix.
 std::vector<std::string> HiddenNamesIn(int dirFd, std::string_view wanted) {
     std::vector<std::string> names;
-    const int listFd = ::dup(dirFd);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0) ::close(listFd);
-        return names;
-    }
-    ::rewinddir(dir);
-    while (const dirent* entry = ::readdir(dir)) {
+    OwnedFd listFd(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(listFd.valid() ? ::fdopendir(listFd.get()) : nullptr, ::closedir);
+    if (!dir) return names;
+    listFd.Disown();  // the listing owns it now
+    ::rewinddir(dir.get());
+    while (const dirent* entry = ::readdir(dir.get())) {
         std::string_view stem, suffix;
         if (SplitHiddenName(entry->d_name, stem, suffix) && suffix == wanted) names.emplace_back(entry->d_name);
     }
-    ::closedir(dir);
     return names;
 }
 

@@ -6,7 +6,11 @@
 // with a journal, ".orvendal-ID-N.set", written before any name changes (report_commit.h): each
 // old file is first linked aside as ".orvendal-ID-N.old" (its name stays), then each new file is
 // renamed over its name, and only then are the aside names and the journal removed. Every name is
-// present throughout, holding its old or its new file.
+// present throughout, holding its old or its new file. A commit that fails part-way marks its
+// journal as going back before it undoes its moves. Recovery finishes a dead commit forward only
+// when every name holds its new file and the journal is not so marked; else it puts the old files
+// back. An aside name goes only once the file it kept is let go (forward) or stands at its name
+// again; what cannot be finished stays, with the journal, for the next recovery.
 //
 // Whether a writer is still at work is told by a lock, not by the id in the names: the writer
 // holds the advisory lock of every hidden file it has in flight (platform/stale_files.h) until it

@@ -291,19 +291,31 @@ TEST_F(ReportFileCallsTest, AnOldFileThatCannotBePutBackIsKeptAsideWhereTheMessa
 // descriptor on its way out), then a start whose renames or removals fail: nothing is lost, and
 // the start after it makes the set whole: new when every new file had taken its place, else old.
 TEST_F(ReportFileCallsTest, ARecoveryWhoseCallsFailLosesNothingAndTheNextFinishesIt) {
+    // The set stopped at Step, each descriptor of it closed again.
+    const auto stopAt = [&](int step, const std::string& what) {
+        Reset();
+        const size_t descriptors = OpenDescriptors();
+        killStep = step;
+        SetCommitStepHook(KillAtStep);
+        EXPECT_THROW(WriteSet(), Killed) << what;
+        SetCommitStepHook(nullptr);
+        EXPECT_EQ(OpenDescriptors(), descriptors) << what;
+        EXPECT_FALSE(Hidden(settings_.path()).empty()) << what;
+    };
     for (const int step : {1, 3, 4, 5, 7, 0}) {
+        // Every rename and removal the start makes to finish the set, each failing in turn.
+        stopAt(step, "stopped at step " + std::to_string(step));
+        Arm({});
+        FinishInterruptedReportSets();
+        Disarm();
+        const int renames = seen[static_cast<int>(FileCall::Rename)];
+        const int unlinks = seen[static_cast<int>(FileCall::Unlink)];
+        EXPECT_GT(unlinks, 0);
         for (const FileCall kind : {FileCall::Rename, FileCall::Unlink}) {
-            for (int nth = 1; nth <= 6; ++nth) {
+            for (int nth = 1; nth <= (kind == FileCall::Rename ? renames : unlinks); ++nth) {
                 const std::vector<Failure> failure = {{kind, nth, EIO}};
                 const std::string what = "stopped at step " + std::to_string(step) + ", " + Describe(failure);
-                Reset();
-                const size_t descriptors = OpenDescriptors();
-                killStep = step;
-                SetCommitStepHook(KillAtStep);
-                EXPECT_THROW(WriteSet(), Killed) << what;
-                SetCommitStepHook(nullptr);
-                EXPECT_EQ(OpenDescriptors(), descriptors) << what;
-                EXPECT_FALSE(Hidden(settings_.path()).empty()) << what;
+                stopAt(step, what);
                 Arm(failure);
                 FinishInterruptedReportSets();
                 Disarm();

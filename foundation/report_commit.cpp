@@ -50,7 +50,7 @@ CommitOutcome CommitEntries(int dirFd, const std::vector<CommitEntry>& entries) 
     const HiddenFile journal = CreateHiddenAt(dirFd, ".set", 0600, journalName, err);
     if (err == 0) err = WriteCommitJournal(journal.fd(), entries);
     if (err == 0) err = SyncFd(dirFd);
-    if (err != 0) fail(err, n > 0 ? entries.front().name : std::string());
+    if (err != 0) fail(err, {});
 
     int step = 0;
     size_t linked = 0;
@@ -112,7 +112,8 @@ CommitOutcome CommitEntries(int dirFd, const std::vector<CommitEntry>& entries) 
         for (size_t i = 0; i < n; ++i) {
             const CommitEntry& e = entries[i];
             const bool waiting = i >= placed || (back[i] && e.aside.empty());
-            if (waiting && UnlinkAt(dirFd, e.tempName) != 0) left = true;
+            const int removed = waiting ? UnlinkAt(dirFd, e.tempName) : 0;
+            if (removed != 0 && removed != ENOENT) left = true;
         }
     }
     // The journal goes last, and only when nothing it names is left.

@@ -14,7 +14,7 @@ namespace orv {
 
 struct CommitOutcome {
     int err = 0;             // 0: every new file is in place and the old files are gone
-    std::string failedName;  // the name whose step failed ("" for the folder itself)
+    std::string failedName;  // the name whose step failed ("" for the folder or the journal)
     // The names that still hold their new files, the commit having failed, each with the aside
     // name its old file is kept under ("" when it had none).
     struct NotBack {

@@ -5,17 +5,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <mutex>
+#include <map>
+#include <memory>
 #include <set>
+#include <system_error>
 #include <string_view>
 #include <utility>
 
 #include "platform/platform.h"
-#include "platform/stale_files.h"
 
 namespace orv {
 namespace {
@@ -24,11 +28,23 @@ constexpr std::string_view kHiddenPrefix = ".orvendal-";
 constexpr const char* kJournalSuffix = ".set";
 constexpr const char* kPartSuffix = ".part";
 constexpr const char* kAsideSuffix = ".old";
-constexpr const char* kRecordSuffix = ".commit";
+constexpr const char* kNoteSuffix = ".commit";
 constexpr const char* kEndMark = "end";
+// Follows the end mark of a commit that goes back to the old files (with its ending NUL).
+constexpr std::string_view kBackMark("back\0", 5);
 // No journal of a real set comes near this; a larger file is not one of ours.
 constexpr size_t kMaxJournalBytes = 1 << 20;
-constexpr size_t kMaxRecordBytes = 1 << 16;
+
+// A report waits a few seconds for a folder that another holds: long enough for another copy's
+// commit, its files synced on a slow disk, to end; short enough that a user who sees the wait
+// (with Cancel, from a quarter of a second) is told soon what holds the report up. A start waits
+// half a second for all its folders together, and leaves what it could not finish to the next.
+constexpr LockWaitLimits kLockLimits{5000, 500};
+
+LockWaitLimits& Limits() {
+    static LockWaitLimits limits = kLockLimits;
+    return limits;
+}
 
 long& NameIdOverride() {
     static long id = 0;
@@ -36,8 +52,7 @@ long& NameIdOverride() {
 }
 
 // The hidden files this process holds in flight, by identity: recovery in this process never
-// opens them (where locks are kept per process, as on network file systems, opening and closing
-// one would let its lock go).
+// opens them.
 std::set<std::pair<dev_t, ino_t>>& Held() {
     static std::set<std::pair<dev_t, ino_t>> held;
     return held;
@@ -65,7 +80,7 @@ bool SplitHiddenName(std::string_view name, std::string_view& stem, std::string_
         return false;
     stem = name.substr(0, dash + 1);
     suffix = name.substr(dot);
-    for (const char* known : {kJournalSuffix, kPartSuffix, kAsideSuffix, kRecordSuffix})
+    for (const char* known : {kJournalSuffix, kPartSuffix, kAsideSuffix, kNoteSuffix})
         if (suffix == known) return true;
     return false;
 }
@@ -93,12 +108,20 @@ bool StatAt(int dirFd, const std::string& name, struct stat& info) {
     return !name.empty() && ::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-bool RegularAt(int dirFd, const std::string& name, struct stat* out = nullptr) {
-    struct stat info {};
-    if (!StatAt(dirFd, name, info) || !S_ISREG(info.st_mode)) return false;
-    if (out) *out = info;
-    return true;
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether Info is the file a journal's entry renamed into place (or left waiting).
+bool NewFileOf(const struct stat& info, const CommitEntry& e) {
+    return S_ISREG(info.st_mode) && info.st_dev == e.dev && info.st_ino == e.ino;
 }
+
+// A file recovery may move: a regular file of this user with no other name.
+bool MovableFile(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1;
+}
+
+// A file recovery may remove a name of: a regular file of this user.
+bool OwnFile(const struct stat& info) { return S_ISREG(info.st_mode) && info.st_uid == ::geteuid(); }
 
 // The whole of the open file Fd, up to Limit bytes; false when it is longer or cannot be read.
 bool ReadOpenFile(int fd, size_t limit, std::string& text) {
@@ -112,135 +135,147 @@ bool ReadOpenFile(int fd, size_t limit, std::string& text) {
     }
 }
 
-bool WriteOpenFile(int fd, std::string_view rest) {
-    while (!rest.empty()) {
-        const ssize_t n = ::write(fd, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        rest.remove_prefix(static_cast<size_t>(n));
+// Whether the regular files A and B of the open folder, found as InfoA and InfoB, hold the same
+// bytes: one file under two names, or a copy of it.
+bool SameContent(int dirFd, const std::string& a, const struct stat& infoA, const std::string& b,
+                 const struct stat& infoB) {
+    if (SameFile(infoA, infoB)) return true;
+    if (!S_ISREG(infoA.st_mode) || !S_ISREG(infoB.st_mode) || infoA.st_size != infoB.st_size) return false;
+    int err = 0;
+    const OwnedFd fa = OpenAt(dirFd, a, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
+    const OwnedFd fb = OpenAt(dirFd, b, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
+    if (!fa.valid() || !fb.valid()) return false;
+    char bufA[8192], bufB[8192];
+    for (;;) {
+        const ssize_t na = ::read(fa.get(), bufA, sizeof bufA);
+        if (na < 0) return false;
+        if (na == 0) return ::read(fb.get(), bufB, 1) == 0;
+        for (ssize_t got = 0; got < na;) {
+            const ssize_t nb = ::read(fb.get(), bufB + got, static_cast<size_t>(na - got));
+            if (nb <= 0) return false;
+            got += nb;
+        }
+        if (std::memcmp(bufA, bufB, static_cast<size_t>(na)) != 0) return false;
     }
-    return ::fsync(fd) == 0 || errno == EINVAL;  // a file system that cannot sync still has the text
 }
 
 // The fields of a text of NUL-ended fields; false when the last one is not ended.
-bool SplitFields(const std::string& text, std::vector<std::string>& fields) {
+bool SplitFields(std::string_view text, std::vector<std::string>& fields) {
     size_t start = 0;
-    for (size_t nul; (nul = text.find('\0', start)) != std::string::npos; start = nul + 1)
-        fields.push_back(text.substr(start, nul - start));
+    for (size_t nul; (nul = text.find('\0', start)) != std::string_view::npos; start = nul + 1)
+        fields.emplace_back(text.substr(start, nul - start));
     return start == text.size();
 }
 
-// Opens a file this program may have written as its own note (a journal, a record): a regular
-// file of this user, not a link, one name only, that no one else may write. -1 otherwise.
-int OpenOwnNote(int dirFd, const std::string& name, struct stat& info) {
-    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return -1;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1 &&
-        (info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
-        return fd;
-    ::close(fd);
-    return -1;
+// Opens a file this program may have written as its own note (a journal, a note of folders): a
+// regular file of this user, not a link, one name only, that no one else may write. Invalid
+// otherwise.
+OwnedFd OpenOwnNote(int dirFd, const std::string& name, struct stat& info) {
+    int err = 0;
+    OwnedFd fd = OpenAt(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
+    if (!fd.valid()) return fd;
+    if (::fstat(fd.get(), &info) == 0 && MovableFile(info) && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0) return fd;
+    return OwnedFd();
 }
 
-// Finishes the commit of a writer that is gone: forward when every new file had taken its place,
-// else back to the old files. Only regular files are moved or removed, by their names in the
-// folder. True when no aside name is left.
-bool FinishCommit(int dirFd, const std::vector<CommitEntry>& entries) {
+// Puts a dead commit's entry back to its old file: 0 when done (or nothing is there to do), 1
+// when something stays for the next recovery.
+int PutBack(int dirFd, const CommitEntry& e) {
+    struct stat name {}, aside {};
+    const bool nameThere = StatAt(dirFd, e.name, name);
+    const bool asideThere = !e.aside.empty() && StatAt(dirFd, e.aside, aside) && OwnFile(aside);
+    if (nameThere && NewFileOf(name, e)) {
+        // The old file back over the new one; a name that was new goes again. An old file that
+        // is gone already leaves the new one at its name rather than none.
+        if (asideThere) return MovableFile(aside) && RenameAt(dirFd, e.aside, e.name) == 0 ? 0 : 1;
+        if (!e.aside.empty()) return 0;
+        return MovableFile(name) && UnlinkAt(dirFd, e.name) == 0 ? 0 : 1;
+    }
+    if (!asideThere) return 0;
+    if (!nameThere) return MovableFile(aside) && RenameAt(dirFd, e.aside, e.name) == 0 ? 0 : 1;
+    // The name holds another file: the aside name goes only when that file is the old one (its
+    // second name, or its copy), else it may be all there is of it.
+    return SameContent(dirFd, e.aside, aside, e.name, name) && UnlinkAt(dirFd, e.aside) == 0 ? 0 : 1;
+}
+
+// Completes a dead commit's entry whose new file took its place: its old file goes.
+int GoForward(int dirFd, const CommitEntry& e) {
+    struct stat aside {};
+    if (e.aside.empty() || !StatAt(dirFd, e.aside, aside) || !OwnFile(aside)) return 0;
+    return UnlinkAt(dirFd, e.aside) == 0 ? 0 : 1;
+}
+
+enum class LeftBehind { Removed, NotOurs, Failed };
+
+// Removes a hidden file that no writer holds, taking its lock first: a regular file of this user,
+// by its name, and, when Identity is given, the very file it names.
+LeftBehind RemoveLeftBehind(int dirFd, const std::string& name, const CommitEntry* identity = nullptr) {
+    struct stat info {};
+    if (!StatAt(dirFd, name, info) || !S_ISREG(info.st_mode) || IsHeld(info)) return LeftBehind::NotOurs;
+    if (identity && !NewFileOf(info, *identity)) return LeftBehind::NotOurs;
+    const OwnedFd fd(OpenLeftBehind(dirFd, name));
+    struct stat opened {};
+    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !SameFile(opened, info)) return LeftBehind::NotOurs;
+    return UnlinkAt(dirFd, name) == 0 ? LeftBehind::Removed : LeftBehind::Failed;
+}
+
+// Finishes the commit of a writer that is gone: forward when every new file had taken its place
+// (and the commit was not going back), else back to the old files. Returns how many of its
+// entries could not be finished.
+int FinishCommit(int dirFd, const std::vector<CommitEntry>& entries, bool goingBack) {
     bool allPlaced = true;
     for (const CommitEntry& e : entries) {
         struct stat info {};
-        allPlaced = allPlaced && !StatAt(dirFd, e.tempName, info);
+        allPlaced = allPlaced && StatAt(dirFd, e.name, info) && NewFileOf(info, e);
     }
-    bool asidesGone = true;
-    for (const CommitEntry& e : entries) {
-        struct stat now {};
-        const bool there = StatAt(dirFd, e.name, now);
-        const bool ours = there && S_ISREG(now.st_mode) && now.st_dev == e.dev && now.st_ino == e.ino;
-        const bool asideThere = !e.aside.empty() && RegularAt(dirFd, e.aside);
-        if (!allPlaced && ours) {
-            if (asideThere)
-                ::renameat(dirFd, e.aside.c_str(), dirFd, e.name.c_str());
-            else
-                ::unlinkat(dirFd, e.name.c_str(), 0);
-        } else if (!there && asideThere) {
-            ::renameat(dirFd, e.aside.c_str(), dirFd, e.name.c_str());
-        }
-        if (RegularAt(dirFd, e.aside) && ::unlinkat(dirFd, e.aside.c_str(), 0) != 0) asidesGone = false;
-        if (RegularAt(dirFd, e.tempName)) ::unlinkat(dirFd, e.tempName.c_str(), 0);
-    }
-    return asidesGone;
+    int left = 0;
+    for (const CommitEntry& e : entries) left += allPlaced && !goingBack ? GoForward(dirFd, e) : PutBack(dirFd, e);
+    // A waiting file is removed only when it is the one the journal names and no writer holds it:
+    // another copy's file may carry the same name.
+    for (const CommitEntry& e : entries) left += RemoveLeftBehind(dirFd, e.tempName, &e) == LeftBehind::Failed;
+    return left;
 }
 
-enum class JournalOutcome { Gone, Busy, Refused, Finished, AsidesLeft };
+enum class JournalOutcome { Gone, Busy, Refused, Finished, Left };
 
 // Finishes or undoes the commit of the journal Name in the open (and locked) folder DirFd.
 JournalOutcome RecoverJournal(int dirFd, const std::string& name) {
     struct stat info {};
     if (!StatAt(dirFd, name, info)) return JournalOutcome::Gone;
     if (IsHeld(info)) return JournalOutcome::Busy;
-    const int fd = OpenOwnNote(dirFd, name, info);
-    if (fd < 0) return JournalOutcome::Refused;
-    JournalOutcome outcome = JournalOutcome::Busy;
+    const OwnedFd fd = OpenOwnNote(dirFd, name, info);
+    if (!fd.valid()) return JournalOutcome::Refused;
+    if (!LockOpenFile(fd.get(), true, false)) return JournalOutcome::Busy;
     std::string text;
     std::vector<CommitEntry> entries;
-    if (LockOpenFile(fd, true, false)) {
-        const JournalRead read = ReadOpenFile(fd, kMaxJournalBytes, text) ? ParseCommitJournal(name, text, entries)
-                                                                           : JournalRead::Refused;
-        if (read == JournalRead::Refused) {
-            outcome = JournalOutcome::Refused;
-        } else if (read == JournalRead::Complete && !FinishCommit(dirFd, entries)) {
-            outcome = JournalOutcome::AsidesLeft;
-        } else {
-            ::unlinkat(dirFd, name.c_str(), 0);
-            outcome = JournalOutcome::Finished;
-        }
-    }
-    ::close(fd);
-    return outcome;
+    bool goingBack = false;
+    const JournalRead read = ReadOpenFile(fd.get(), kMaxJournalBytes, text)
+                                 ? ParseCommitJournal(name, text, entries, goingBack)
+                                 : JournalRead::Refused;
+    if (read == JournalRead::Refused) return JournalOutcome::Refused;
+    // The journal goes last: while anything of its commit is left, the next recovery needs it.
+    if (read == JournalRead::Complete && FinishCommit(dirFd, entries, goingBack) > 0) return JournalOutcome::Left;
+    return UnlinkAt(dirFd, name) == 0 ? JournalOutcome::Finished : JournalOutcome::Left;
 }
 
 // The names in the open folder that have a hidden name's form with Suffix.
 std::vector<std::string> HiddenNamesIn(int dirFd, std::string_view wanted) {
     std::vector<std::string> names;
-    const int listFd = ::dup(dirFd);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0) ::close(listFd);
-        return names;
-    }
-    ::rewinddir(dir);
-    while (const dirent* entry = ::readdir(dir)) {
+    OwnedFd listFd(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(listFd.valid() ? ::fdopendir(listFd.get()) : nullptr, ::closedir);
+    if (!dir) return names;
+    listFd.Disown();  // the listing owns it now
+    ::rewinddir(dir.get());
+    while (const dirent* entry = ::readdir(dir.get())) {
         std::string_view stem, suffix;
         if (SplitHiddenName(entry->d_name, stem, suffix) && suffix == wanted) names.emplace_back(entry->d_name);
     }
-    ::closedir(dir);
     return names;
-}
-
-// Removes a hidden file that no writer holds (a part of a killed report): a regular file of
-// this user, by its name. True when removed.
-bool RemoveLeftBehind(int dirFd, const std::string& name) {
-    struct stat info {};
-    if (!StatAt(dirFd, name, info) || !S_ISREG(info.st_mode) || IsHeld(info)) return false;
-    const int fd = OpenLeftBehind(dirFd, name);
-    if (fd < 0) return false;
-    const bool removed = ::unlinkat(dirFd, name.c_str(), 0) == 0;
-    ::close(fd);
-    return removed;
 }
 
 CommitStepHook& Hook() {
     static CommitStepHook hook = nullptr;
     return hook;
-}
-
-// Folder as an absolute path ("" stays the working folder).
-std::string AbsoluteFolder(const std::string& folder) {
-    if (!folder.empty() && folder.front() == '/') return folder;
-    std::error_code ec;
-    const std::filesystem::path cwd = std::filesystem::current_path(ec);
-    if (ec) return {};
-    return (cwd / folder).string();
 }
 
 }  // namespace
@@ -255,59 +290,48 @@ std::string NamePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-LockedFolder::LockedFolder(const std::string& folder, bool exclusive) {
-    const char* path = folder.empty() ? "." : folder.c_str();
-    fd_ = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ >= 0) {
-        LockOpenFile(fd_, exclusive, true);
-        return;
+HiddenFile::HiddenFile(OwnedFd fd) : fd_(std::move(fd)) {
+    struct stat info {};
+    if (!fd_.valid() || ::fstat(fd_.get(), &info) != 0) return;
+    dev_ = info.st_dev;
+    ino_ = info.st_ino;
+    Held().insert({dev_, ino_});
+}
+
+HiddenFile::HiddenFile(HiddenFile&& other) noexcept
+    : fd_(std::move(other.fd_)), dev_(other.dev_), ino_(other.ino_) {}
+
+HiddenFile& HiddenFile::operator=(HiddenFile&& other) noexcept {
+    if (this != &other) {
+        Release();
+        fd_ = std::move(other.fd_);
+        dev_ = other.dev_;
+        ino_ = other.ino_;
     }
-    // A folder that may be written but not listed (a drop box) is still worked in, unlocked.
-    err_ = errno;
-    if (err_ == EACCES) fd_ = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return *this;
 }
 
-LockedFolder::~LockedFolder() {
-    if (fd_ >= 0) ::close(fd_);
+void HiddenFile::Release() {
+    if (!fd_.valid()) return;
+    Held().erase({dev_, ino_});
+    fd_.Reset();
 }
 
-int CreateHiddenAt(int dirFd, const char* suffix, mode_t mode, std::string& name, int& err) {
-    int fd = -1;
+HiddenFile CreateHiddenAt(int dirFd, const char* suffix, mode_t mode, std::string& name, int& err) {
+    OwnedFd fd;
     err = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
         name = HiddenName(suffix);
-        fd = ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        err = fd < 0 ? errno : 0;
-        if (fd < 0 && err != EEXIST) break;
+        fd = OpenAt(dirFd, name, O_RDWR | O_CREAT | O_EXCL, mode, err);
+        if (!fd.valid() && err != EEXIST) break;
     }
-    if (fd < 0) {
+    if (!fd.valid()) {
         name.clear();
-        return -1;
+        return {};
     }
-    LockOpenFile(fd, true, false);
-    struct stat info {};
-    if (::fstat(fd, &info) == 0) Held().insert({info.st_dev, info.st_ino});
-    return fd;
-}
-
-int CreateBeside(const std::string& path, const char* suffix, std::string& created, int& err) {
-    const LockedFolder folder(FolderPart(path), false);
-    if (folder.fd() < 0) {
-        err = folder.error();
-        created.clear();
-        return -1;
-    }
-    std::string name;
-    const int fd = CreateHiddenAt(folder.fd(), suffix, 0666, name, err);
-    created = fd < 0 ? std::string() : FolderPart(path) + name;
-    return fd;
-}
-
-void ReleaseHidden(int fd) {
-    if (fd < 0) return;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0) Held().erase({info.st_dev, info.st_ino});
-    ::close(fd);
+    // A file no one else has opened yet: its lock is free.
+    LockOpenFile(fd.get(), true, false);
+    return HiddenFile(std::move(fd));
 }
 
 std::string FreeHiddenNameAt(int dirFd, const char* suffix) {
@@ -320,7 +344,18 @@ std::string FreeHiddenNameAt(int dirFd, const char* suffix) {
     return name;
 }
 
-bool WriteCommitJournal(int fd, const std::vector<CommitEntry>& entries) {
+bool SameContentAt(int dirFd, const std::string& a, const std::string& b) {
+    struct stat infoA {}, infoB {};
+    return StatAt(dirFd, a, infoA) && StatAt(dirFd, b, infoB) && SameContent(dirFd, a, infoA, b, infoB);
+}
+
+LockWaitLimits FolderLockLimits() { return Limits(); }
+
+void SetFolderLockLimits(LockWaitLimits limits) {
+    Limits() = limits.reportMs == 0 && limits.startMs == 0 ? kLockLimits : limits;
+}
+
+int WriteCommitJournal(int fd, const std::vector<CommitEntry>& entries) {
     std::string text;
     for (const CommitEntry& e : entries) {
         for (const std::string* s : {&e.name, &e.tempName, &e.aside}) text.append(*s).push_back('\0');
@@ -328,24 +363,50 @@ bool WriteCommitJournal(int fd, const std::vector<CommitEntry>& entries) {
         text.append(std::to_string(static_cast<unsigned long long>(e.ino))).push_back('\0');
     }
     text.append(kEndMark).push_back('\0');
-    return WriteOpenFile(fd, text);
+    const int err = WriteAll(fd, text);
+    return err != 0 ? err : SyncFd(fd);
+}
+
+int MarkJournalGoingBack(int fd) {
+    const int err = WriteAll(fd, kBackMark);
+    return err != 0 ? err : SyncFd(fd);
 }
 
 JournalRead ParseCommitJournal(const std::string& journalName, const std::string& text,
                                std::vector<CommitEntry>& entries) {
+    bool goingBack = false;
+    return ParseCommitJournal(journalName, text, entries, goingBack);
+}
+
+JournalRead ParseCommitJournal(const std::string& journalName, const std::string& text,
+                               std::vector<CommitEntry>& entries, bool& goingBack) {
     entries.clear();
+    goingBack = false;
     const auto refuse = [&entries] {
         entries.clear();
         return JournalRead::Refused;
     };
     std::string_view stem, suffix;
     if (!SplitHiddenName(journalName, stem, suffix) || suffix != kJournalSuffix) return refuse();
+    // The mark of a commit going back follows the end mark; a kill may have cut the mark itself.
+    std::string_view body(text);
+    for (size_t length = kBackMark.size(); length > 0 && !goingBack; --length) {
+        const std::string tail = std::string(kEndMark) + '\0' + std::string(kBackMark.substr(0, length));
+        if (body.size() >= tail.size() && body.substr(body.size() - tail.size()) == tail) {
+            body.remove_suffix(length);
+            goingBack = true;
+        }
+    }
     std::vector<std::string> fields;
-    const bool ended = SplitFields(text, fields);
+    const bool ended = SplitFields(body, fields);
     const bool complete = ended && !fields.empty() && fields.back() == kEndMark;
     if (complete) fields.pop_back();
     std::set<std::string> seen;
-    for (size_t i = 0; i + 5 <= fields.size(); i += 5) {
+    for (size_t i = 0; i < fields.size(); i += 5) {
+        // An end mark with more after it: nothing this program writes.
+        if (fields[i] == kEndMark && i + 1 < fields.size() && !HiddenNameOf(fields[i + 1], stem, kPartSuffix))
+            return refuse();
+        if (i + 5 > fields.size()) break;
         CommitEntry e;
         e.name = fields[i];
         e.tempName = fields[i + 1];
@@ -364,94 +425,171 @@ JournalRead ParseCommitJournal(const std::string& journalName, const std::string
     // Cut short: what there is reads as the start of a journal, and no name was changed by it.
     if (!complete) {
         entries.clear();
+        goingBack = false;
         return JournalRead::CutShort;
     }
     if (fields.size() % 5 == 0 && !entries.empty()) return JournalRead::Complete;
+    goingBack = false;
     return refuse();
 }
 
-int RecoverReportDebris(const std::string& folder) {
-    const LockedFolder locked(folder, true);
-    const int dirFd = locked.fd();
-    if (dirFd < 0) return 0;
-    int dealt = 0;
+Recovered RecoverDebrisAt(int dirFd) {
+    Recovered done;
     bool anyBusy = false;
     for (const std::string& journal : HiddenNamesIn(dirFd, kJournalSuffix)) {
         const JournalOutcome outcome = RecoverJournal(dirFd, journal);
-        dealt += outcome == JournalOutcome::Finished;
+        done.dealt += outcome == JournalOutcome::Finished;
+        done.left += outcome == JournalOutcome::Left;
         anyBusy = anyBusy || outcome == JournalOutcome::Busy;
     }
-    for (const std::string& part : HiddenNamesIn(dirFd, kPartSuffix)) dealt += RemoveLeftBehind(dirFd, part);
+    for (const std::string& part : HiddenNamesIn(dirFd, kPartSuffix)) {
+        const LeftBehind removed = RemoveLeftBehind(dirFd, part);
+        done.dealt += removed == LeftBehind::Removed;
+        done.left += removed == LeftBehind::Failed;
+    }
     // An aside name left without its journal is removed only while its file keeps another name
-    // too: a lone copy (left by an older version of the program) may be all there is of it.
-    if (anyBusy) return dealt;
+    // too: a lone copy (left by an older version of the program) may be all there is of it. A
+    // commit at work in the folder, and one whose journal stays, keep aside names of that kind.
+    if (anyBusy || done.left > 0) return done;
     for (const std::string& aside : HiddenNamesIn(dirFd, kAsideSuffix)) {
         struct stat info {};
-        if (RegularAt(dirFd, aside, &info) && info.st_nlink > 1 && info.st_uid == ::geteuid() && !IsHeld(info))
-            dealt += ::unlinkat(dirFd, aside.c_str(), 0) == 0;
+        if (!StatAt(dirFd, aside, info) || !OwnFile(info) || info.st_nlink < 2 || IsHeld(info)) continue;
+        const bool removed = UnlinkAt(dirFd, aside) == 0;
+        done.dealt += removed;
+        done.left += !removed;
     }
-    return dealt;
+    return done;
 }
 
-InFlightRecord::InFlightRecord(const std::string& folder, const std::string& journalName) {
+int RecoverReportDebris(const std::string& folder) {
+    const LockedFolder locked(folder, true, LockWait{Limits().reportMs, {}});
+    return locked.usable() ? RecoverDebrisAt(locked.fd()).dealt : 0;
+}
+
+// One note of this process in the settings folder, shared by everything it has in flight in the
+// folder the note names.
+struct FolderNote::Note {
+    std::string folder;
+    OwnedFd settings;
+    HiddenFile file;
+    std::string name;
+    bool keep = false;
+    int commits = 0;  // commits under way (or stopped by an exception)
+    ~Note() {
+        if (file.valid() && !keep && commits == 0) UnlinkAt(settings.get(), name);
+    }
+};
+
+namespace {
+
+// This process's notes by folder, while any share of them lives.
+std::map<std::string, std::weak_ptr<FolderNote::Note>>& Notes() {
+    static std::map<std::string, std::weak_ptr<FolderNote::Note>> notes;
+    return notes;
+}
+
+// Folder as an absolute path ("" stays the working folder).
+std::string AbsoluteFolder(const std::string& folder) {
+    if (!folder.empty() && folder.front() == '/') return folder;
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec) return {};
+    std::string absolute = (cwd / folder).string();
+    if (absolute.back() != '/') absolute.push_back('/');
+    return absolute;
+}
+
+// The note's text: the folder, absolute, and the end mark. A note an earlier version of the
+// program wrote names a journal of the folder between them.
+std::string NoteText(const std::string& folder) {
+    std::string text = folder;
+    text.push_back('\0');
+    return text.append(kEndMark).append(1, '\0');
+}
+
+enum class NoteRead { Complete, CutShort, Refused };
+
+// A note cut short by a kill while it was written was made before anything in its folder.
+NoteRead ReadNote(int fd, std::string& folder) {
+    std::string text;
+    std::vector<std::string> fields;
+    std::string_view stem, suffix;
+    if (!ReadOpenFile(fd, PATH_MAX + 2 * NAME_MAX, text)) return NoteRead::Refused;
+    const bool ended = SplitFields(text, fields);
+    if (fields.empty()) return NoteRead::CutShort;
+    if (fields.size() == 1)
+        return std::string_view(kEndMark).starts_with(text.substr(fields[0].size() + 1)) ? NoteRead::CutShort
+                                                                                          : NoteRead::Refused;
+    if (!ended || fields.size() > 3 || fields.back() != kEndMark || fields[0].empty() || fields[0].front() != '/')
+        return NoteRead::Refused;
+    if (fields.size() == 3 && (!SplitHiddenName(fields[1], stem, suffix) || suffix != kJournalSuffix))
+        return NoteRead::Refused;
+    folder = fields[0];
+    return NoteRead::Complete;
+}
+
+}  // namespace
+
+FolderNote::FolderNote(const std::string& folder) {
     const std::string settings = platform().SettingsFolder();
     const std::string absolute = AbsoluteFolder(folder);
     if (settings.empty() || absolute.empty()) return;
+    std::weak_ptr<Note>& slot = Notes()[absolute];
+    note_ = slot.lock();
+    if (note_) return;
+    note_ = std::make_shared<Note>();
+    slot = note_;
+    note_->folder = absolute;
     std::error_code ec;
     std::filesystem::create_directories(settings, ec);
-    dirFd_ = ::open(settings.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd_ < 0) return;
+    note_->settings.Reset(::open(settings.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!note_->settings.valid()) return;
     int err = 0;
-    fd_ = CreateHiddenAt(dirFd_, kRecordSuffix, 0600, name_, err);
-    if (fd_ < 0) return;
-    std::string text = absolute;
-    text.push_back('\0');
-    text.append(journalName).push_back('\0');
-    text.append(kEndMark).push_back('\0');
-    if (!WriteOpenFile(fd_, text)) Clear();
+    note_->file = CreateHiddenAt(note_->settings.get(), kNoteSuffix, 0600, note_->name, err);
+    if (note_->file.valid() && WriteAll(note_->file.fd(), NoteText(absolute)) == 0 && SyncFd(note_->file.fd()) == 0)
+        return;
+    // Without its note the work goes on: what a kill leaves is then found by the next report there.
+    if (note_->file.valid() && UnlinkAt(note_->settings.get(), note_->name) != 0) note_->keep = true;
+    note_->file.Release();
 }
 
-InFlightRecord::~InFlightRecord() {
-    ReleaseHidden(fd_);
-    if (dirFd_ >= 0) ::close(dirFd_);
+void FolderNote::Keep() {
+    if (note_) note_->keep = true;
 }
 
-void InFlightRecord::Clear() {
-    if (fd_ < 0) return;
-    ::unlinkat(dirFd_, name_.c_str(), 0);
-    ReleaseHidden(fd_);
-    fd_ = -1;
+void FolderNote::CommitStarted() {
+    if (note_) ++note_->commits;
+}
+
+void FolderNote::CommitEnded() {
+    if (note_) --note_->commits;
 }
 
 int FinishInterruptedReportSets() {
+    using Clock = std::chrono::steady_clock;
     const std::string settings = platform().SettingsFolder();
     if (settings.empty()) return 0;
-    const int dirFd = ::open(settings.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return 0;
+    const OwnedFd dirFd(::open(settings.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirFd.valid()) return 0;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(Limits().startMs);
     int dealt = 0;
-    for (const std::string& name : HiddenNamesIn(dirFd, kRecordSuffix)) {
+    for (const std::string& name : HiddenNamesIn(dirFd.get(), kNoteSuffix)) {
         struct stat info {};
-        if (!StatAt(dirFd, name, info) || IsHeld(info)) continue;
-        const int fd = OpenOwnNote(dirFd, name, info);
-        if (fd < 0) continue;
-        std::string text;
-        std::vector<std::string> fields;
-        std::string_view stem, suffix;
-        // A record whose writer is gone names an absolute folder and that folder's journal.
-        if (LockOpenFile(fd, true, false) && ReadOpenFile(fd, kMaxRecordBytes, text) && SplitFields(text, fields) &&
-            fields.size() == 3 && fields[2] == kEndMark && !fields[0].empty() && fields[0].front() == '/' &&
-            SplitHiddenName(fields[1], stem, suffix) && suffix == kJournalSuffix) {
-            const LockedFolder folder(fields[0], true);
-            const JournalOutcome outcome =
-                folder.fd() < 0 ? JournalOutcome::Busy : RecoverJournal(folder.fd(), fields[1]);
-            // A folder that is not there now (a drive not mounted) is tried again at the next start.
-            if (outcome != JournalOutcome::Busy && outcome != JournalOutcome::AsidesLeft) {
-                dealt += ::unlinkat(dirFd, name.c_str(), 0) == 0;
-            }
-        }
-        ::close(fd);
+        if (!StatAt(dirFd.get(), name, info) || IsHeld(info)) continue;
+        const OwnedFd fd = OpenOwnNote(dirFd.get(), name, info);
+        if (!fd.valid() || !LockOpenFile(fd.get(), true, false)) continue;
+        // A note whose process is gone names an absolute folder.
+        std::string folder;
+        const NoteRead read = ReadNote(fd.get(), folder);
+        if (read == NoteRead::CutShort) dealt += UnlinkAt(dirFd.get(), name) == 0;
+        if (read != NoteRead::Complete) continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        const LockedFolder locked(folder, true, LockWait{static_cast<int>(std::max<long long>(0, left)), {}});
+        // A folder that another holds, or that is not there now (a drive not mounted), is tried
+        // again at the next start.
+        if (!locked.usable() || RecoverDebrisAt(locked.fd()).left > 0) continue;
+        dealt += UnlinkAt(dirFd.get(), name) == 0;
     }
-    ::close(dirFd);
     return dealt;
 }
 

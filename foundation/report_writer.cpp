@@ -11,6 +11,7 @@
 #include <memory>
 #include <system_error>
 
+#include "foundation/report_commit.h"
 #include "foundation/report_debris.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
@@ -59,6 +60,64 @@ void ShowNotWritten(const std::string& what, const std::string& reason) {
     m.icon = MsgIcon::Exclamation;
     m.buttons = MsgButtons::OK;
     platform().MessageBox(m);
+}
+
+constexpr const char* kLeftAsTheyWere = "The files already there were left as they were.";
+
+// A folder as the user is told of it: its path without the closing "/" ("" the working folder).
+std::string FolderShown(const std::string& folder) {
+    if (folder.empty()) return ".";
+    return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+// Why a report cannot work in a folder whose lock it did not get; "" when the user stopped the wait.
+std::string LockProblem(const LockedFolder& folder, const std::string& path) {
+    switch (folder.state()) {
+        case LockState::Busy: return "Another program is using the folder " + FolderShown(FolderPart(path)) + ".";
+        case LockState::Stopped: return {};
+        default: return std::strerror(folder.error());
+    }
+}
+
+// A report waiting for a folder that another holds: for a moment it only tries again; then the
+// progress window says what it waits for, with its Cancel, and the window's events run, so the
+// program stays drawn and the user can stop the wait.
+class FolderWait {
+public:
+    explicit FolderWait(const std::string& folder) : caption_("Waiting for \"" + FolderShown(folder) + "\"") {}
+    FolderWait(const FolderWait&) = delete;
+    FolderWait& operator=(const FolderWait&) = delete;
+    ~FolderWait() { Over(); }
+    LockWait Limit() {
+        return LockWait{FolderLockLimits().reportMs, [this](int waitedMs) { return KeepWaiting(waitedMs); }};
+    }
+    // The window goes again (before a message, or as the wait ends).
+    void Over() {
+        if (shown_) CallHook(Hooks().folderWaitOver);
+        shown_ = false;
+    }
+
+private:
+    // Milliseconds of a wait that go by unseen: another copy's commit is over well within them.
+    static constexpr int kUnseenMs = 250;
+    bool KeepWaiting(int waitedMs) {
+        if (waitedMs < kUnseenMs) return true;
+        if (!shown_) {
+            shown_ = true;
+            CallHook(Hooks().folderWait, caption_);
+        }
+        platform().PumpEvents();
+        return !ReportCancelled;
+    }
+    std::string caption_;
+    bool shown_ = false;
+};
+
+// A wait the user cancelled ends the report as a cancel in the progress window does: a beep,
+// nothing written.
+void WaitCancelled() {
+    platform().Beep();
+    ReportCancelled = false;
 }
 
 }  // namespace
@@ -281,32 +340,44 @@ bool ReportFile::Open() {
     // Raised until the report is done, whichever way it ends (the guard runs in the destructor).
     auto suspended = std::make_shared<SuspendedUpdates>();
     guard_.Add([suspended] { suspended->End(); });
-    // What a report killed in this folder left behind is finished or removed first.
-    RecoverReportDebris(FolderPart(path_));
-    // The new file grows beside the chosen one and takes its place only when it is complete; a
-    // second descriptor keeps its lock (report_debris.h) after the file itself is closed.
-    int err = 0;
-    const int fd = CreateBeside(path_, ".part", tempPath_, err);
-    if (fd >= 0) lockFd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (lockFd_ >= 0) file_ = ::fdopen(fd, "wb");
-    if (!file_) {
-        if (fd >= 0) {
-            err = errno;
-            ::close(fd);
-            std::remove(tempPath_.c_str());
+    // The folder is noted first: whatever a kill leaves from here on, the next start finds.
+    const std::string folder = FolderPart(path_);
+    note_ = FolderNote(folder);
+    FolderWait wait(folder);
+    const LockedFolder locked(folder, true, wait.Limit());
+    wait.Over();
+    std::string problem;
+    if (locked.usable()) {
+        // What a report killed in this folder left behind is finished or removed first. The new
+        // file grows beside the chosen one and takes its place only when it is complete; its
+        // hidden file keeps its lock (report_debris.h) after the file itself is closed.
+        RecoverDebrisAt(locked.fd());
+        std::string name;
+        int err = 0;
+        part_ = CreateHiddenAt(locked.fd(), ".part", 0666, name, err);
+        if (part_.valid()) {
+            tempPath_ = folder + name;
+            OwnedFd fd(::fcntl(part_.fd(), F_DUPFD_CLOEXEC, 0));
+            if (fd.valid()) file_.reset(::fdopen(fd.get(), "wb"));
+            if (file_) fd.Disown();
+            err = file_ ? 0 : errno;
         }
-        ReleaseHidden(lockFd_);
-        lockFd_ = -1;
-        tempPath_.clear();
-        if (set_) {
-            set_->Fail(path_, std::strerror(err));
-        } else {
-            ShowNotWritten(path_, std::strerror(err));
-        }
-        guard_.Run();
-        return false;
+        if (file_) return true;
+        problem = std::strerror(err);
+    } else {
+        problem = LockProblem(locked, path_);
     }
-    return true;
+    Abandon();
+    if (problem.empty()) {
+        WaitCancelled();
+        if (set_) set_->GiveUp();
+    } else if (set_) {
+        set_->Fail(locked.state() == LockState::Busy ? std::string() : path_, problem);
+    } else {
+        ShowNotWritten(path_, locked.state() == LockState::Busy ? problem + "\n\n" + kLeftAsTheyWere : problem);
+    }
+    guard_.Run();
+    return false;
 }
 
 void ReportFile::WriteLine(const std::string& text) { AppendBytes(Utf8ToWindows1252(text) + "\r\n"); }
@@ -315,7 +386,7 @@ void ReportFile::WriteBytes(const std::string& bytes) { AppendBytes(bytes); }
 
 void ReportFile::AppendBytes(const std::string& bytes) {
     if (!file_ || writeFailed_) return;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) {
         writeFailed_ = true;
         writeErrno_ = errno;
     }
@@ -421,50 +492,55 @@ void ReportFile::Fail(const std::string& reason) {
 
 bool ReportFile::Close() {
     if (!file_) return committed_ || handedToSet_;
-    if (!writeFailed_ && std::fflush(file_) != 0) {
+    if (!writeFailed_ && std::fflush(file_.get()) != 0) {
         writeFailed_ = true;
         writeErrno_ = errno;
     }
-    if (!writeFailed_ && std::ferror(file_)) {
+    if (!writeFailed_ && std::ferror(file_.get())) {
         writeFailed_ = true;
         writeErrno_ = EIO;
     }
-    const int closed = std::fclose(file_);
+    // The content is durable before the file takes a name that an old file held.
+    if (!writeFailed_) {
+        writeErrno_ = SyncFd(::fileno(file_.get()));
+        writeFailed_ = writeErrno_ != 0;
+    }
+    const int closed = std::fclose(file_.release());
     const int closeErrno = errno;
-    file_ = nullptr;
     if (writeFailed_ || closed != 0) {
         Fail(std::strerror(writeFailed_ ? writeErrno_ : closeErrno));
         return false;
     }
     if (set_) {
-        set_->Completed(std::move(tempPath_), path_, lockFd_);
+        set_->Completed(ReportSet::Waiting{std::move(tempPath_), path_, std::move(part_), std::move(note_)});
         tempPath_.clear();
-        lockFd_ = -1;
         handedToSet_ = true;
         return true;
     }
-    if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-        Fail(std::strerror(errno));
+    if (const int err = RenameAt(AT_FDCWD, tempPath_, path_); err != 0) {
+        Fail(std::strerror(err));
         return false;
     }
     tempPath_.clear();
-    ReleaseHidden(lockFd_);
-    lockFd_ = -1;
+    part_.Release();
+    note_ = FolderNote();
     committed_ = true;
+    // The new name made durable too; the report stands at its name whatever this says.
+    const OwnedFd folder(::open(FolderShown(FolderPart(path_)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid()) SyncFd(folder.get());
     return true;
 }
 
 void ReportFile::Abandon() {
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
+    file_.reset();
+    // A file in flight that cannot be removed stays noted for the next start.
     if (!tempPath_.empty()) {
-        std::remove(tempPath_.c_str());
-        tempPath_.clear();
+        const int err = UnlinkAt(AT_FDCWD, tempPath_);
+        if (err != 0 && err != ENOENT) note_.Keep();
     }
-    ReleaseHidden(lockFd_);
-    lockFd_ = -1;
+    tempPath_.clear();
+    part_.Release();
+    note_ = FolderNote();
 }
 
 bool ReportFile::FinishReport(const std::string& title, bool showDialog, const std::string& pageSuffix) {
@@ -500,78 +576,44 @@ ReportSet::ReportSet(std::string name) : name_(std::move(name)) {}
 
 ReportSet::~ReportSet() { Abandon(); }
 
-void ReportSet::Completed(std::string tempPath, std::string path, int lockFd) {
-    if (failed_) {
-        std::remove(tempPath.c_str());
-        ReleaseHidden(lockFd);
-        return;
-    }
-    waiting_.push_back(Waiting{std::move(tempPath), std::move(path), lockFd});
+void ReportSet::Completed(Waiting waiting) {
+    waiting_.push_back(std::move(waiting));
+    if (failed_) Abandon();
 }
 
-void ReportSet::ReleaseWaiting() {
+void ReportSet::Abandon() {
     for (Waiting& w : waiting_) {
-        ReleaseHidden(w.lockFd);
-        w.lockFd = -1;
+        const int err = UnlinkAt(AT_FDCWD, w.tempPath);
+        if (err != 0 && err != ENOENT) w.note.Keep();
     }
     waiting_.clear();
 }
 
-void ReportSet::Abandon() {
-    for (const Waiting& w : waiting_) std::remove(w.tempPath.c_str());
-    ReleaseWaiting();
+void ReportSet::GiveUp() {
+    Abandon();
+    failed_ = true;
 }
 
 void ReportSet::Fail(std::string path, const std::string& reason) {
     Abandon();
     if (failed_) return;
     failed_ = true;
-    ShowNotWritten(name_, path.substr(NamePartStart(path)) + ": " + reason +
-                              "\n\nThe files already there were left as they were.");
+    const std::string about = path.empty() ? reason : path.substr(NamePartStart(path)) + ": " + reason;
+    ShowNotWritten(name_, about + "\n\n" + kLeftAsTheyWere);
 }
 
 namespace {
 
-// Gives every entry of a set a second name aside for its old file (its own name stays), then
-// renames each new file over its name, which never stands empty; on a failure undoes what was
-// done. Returns the error (0: every file in place) and what failed in FailedName. Linked: how
-// many entries were given an aside name.
-int PlaceEntries(int dirFd, const std::string& folder, const std::vector<CommitEntry>& entries, size_t& linked,
-                 std::string& failedName) {
-    const size_t n = entries.size();
-    int step = 0;
-    int err = 0;
-    for (linked = 0; linked < n && err == 0; ++linked) {
-        const CommitEntry& e = entries[linked];
-        if (e.aside.empty()) continue;
-        CommitStep(++step);
-        if (::linkat(dirFd, e.name.c_str(), dirFd, e.aside.c_str(), 0) != 0) {
-            // A file system without hard links gets a copy instead.
-            std::error_code ec;
-            if (!std::filesystem::copy_file(folder + e.name, folder + e.aside, ec) || ec) err = ec ? ec.value() : EIO;
-        }
-        if (err != 0) failedName = e.name;
+// The message of a commit that failed and could not put every old file back: each such name
+// holds its new file, and its old one is kept aside where the next recovery finds it.
+std::string NotPutBack(const std::string& folder, const std::vector<CommitOutcome::NotBack>& notBack) {
+    std::string text = "The files already there were left as they were, except:\n";
+    for (const CommitOutcome::NotBack& n : notBack) {
+        text += "\n" + n.name + " holds the new file";
+        text += n.aside.empty() ? ", where there was none before" : "; the old one is kept as " + folder + n.aside;
     }
-    size_t placed = 0;
-    for (; err == 0 && placed < n; ++placed) {
-        const CommitEntry& e = entries[placed];
-        CommitStep(++step);
-        if (::renameat(dirFd, e.tempName.c_str(), dirFd, e.name.c_str()) != 0) {
-            err = errno;
-            failedName = e.name;
-            break;
-        }
-    }
-    if (err == 0) return 0;
-    // Undone in reverse: each old file back over its name, a new name back to waiting.
-    for (size_t i = placed; i-- > 0;) {
-        const CommitEntry& e = entries[i];
-        if (!e.aside.empty())
-            ::renameat(dirFd, e.aside.c_str(), dirFd, e.name.c_str());
-        else
-            ::renameat(dirFd, e.name.c_str(), dirFd, e.tempName.c_str());
-    }
-    return err;
+    return text + "\n\nThe next start of Orvendal, or the next report into that folder, tries again to put them back "
+                  "as they were.";
 }
 
 }  // namespace
@@ -591,10 +633,18 @@ bool ReportSet::Commit() {
             return false;
         }
     }
-    const LockedFolder locked(folder, true);
+    FolderWait wait(folder);
+    const LockedFolder locked(folder, true, wait.Limit());
+    wait.Over();
     const int dirFd = locked.fd();
     if (dirFd < 0) {
-        Fail(waiting_.front().path, std::strerror(locked.error()));
+        const std::string problem = LockProblem(locked, waiting_.front().path);
+        if (problem.empty()) {
+            WaitCancelled();
+            GiveUp();
+        } else {
+            Fail(locked.state() == LockState::Busy ? std::string() : waiting_.front().path, problem);
+        }
         return false;
     }
     // A folder where a file goes cannot be replaced (it could only be moved aside): found before
@@ -618,43 +668,26 @@ bool ReportSet::Commit() {
         }
         entries.push_back(std::move(e));
     }
-    // The journal names every move before the first is made, and the settings folder records that
-    // a commit is in flight here, so that the next report into the folder or the next start can
-    // finish or undo a commit that a kill stopped (report_debris.h).
-    std::string journal;
-    int err = 0;
-    const int journalFd = CreateHiddenAt(dirFd, ".set", 0600, journal, err);
-    if (journalFd < 0 || !WriteCommitJournal(journalFd, entries)) {
-        if (journalFd >= 0) {
-            err = EIO;
-            ::unlinkat(dirFd, journal.c_str(), 0);
-            ReleaseHidden(journalFd);
-        }
-        Fail(waiting_.front().path, std::strerror(err));
-        return false;
+    // From here the waiting files are the commit's: it puts each in place or removes it, or its
+    // journal keeps it for the next recovery. Their locks go when the commit is over, however it
+    // ends, an exception included; the note of the folder stays unless the commit ends.
+    const std::vector<Waiting> committing = std::move(waiting_);
+    waiting_.clear();
+    FolderNote note = committing.front().note;
+    note.CommitStarted();
+    const CommitOutcome outcome = CommitEntries(dirFd, entries);
+    if (outcome.leftForRecovery) note.Keep();
+    note.CommitEnded();
+    if (outcome.err == 0) return true;
+    const std::string failed = outcome.failedName.empty() ? std::string() : folder + outcome.failedName;
+    if (outcome.notBack.empty()) {
+        Fail(failed, std::strerror(outcome.err));
+    } else {
+        failed_ = true;
+        const std::string about = failed.empty() ? "" : NamePart(failed) + ": ";
+        ShowNotWritten(name_, about + std::strerror(outcome.err) + "\n\n" + NotPutBack(folder, outcome.notBack));
     }
-    InFlightRecord record(folder, journal);
-    size_t linked = 0;
-    std::string failedName;
-    err = PlaceEntries(dirFd, folder, entries, linked, failedName);
-    if (err == 0) CommitStep(0);
-    // The journal goes only with the last aside name: one whose removal failed is removed by the
-    // next recovery, which finds the commit done.
-    bool asidesGone = true;
-    for (size_t i = 0; i < linked && i < entries.size(); ++i)
-        if (!entries[i].aside.empty() && ::unlinkat(dirFd, entries[i].aside.c_str(), 0) != 0 && errno != ENOENT)
-            asidesGone = false;
-    if (asidesGone) {
-        ::unlinkat(dirFd, journal.c_str(), 0);
-        record.Clear();
-    }
-    ReleaseHidden(journalFd);
-    if (err != 0) {
-        Fail(folder + failedName, std::strerror(err));
-        return false;
-    }
-    ReleaseWaiting();
-    return true;
+    return false;
 }
 
 }  // namespace orv

@@ -21,14 +21,20 @@
 //   index.FinishReport(title, true, "");  // all of them take their places, or none does
 // A cancel, a failure of any member or any other exit before that leaves every file the set would
 // replace as it was.
+//
+// A folder that another program holds locked (another copy at work in it, or anything else) is
+// waited for a few seconds, with the progress window and its Cancel shown after a moment; then the
+// report is not written, and says so, and every file there stays as it was.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/report_debris.h"
 #include "platform/platform.h"
 
 namespace orv {
@@ -151,27 +157,29 @@ public:
     const std::string& Name() const { return name_; }
     // Puts every waiting file in its place: each old file is linked aside, each new one renamed
     // over its name, and only when all have done so are the old ones removed, so no name is ever
-    // missing, even when the process is killed half-way (report_debris.h). A place that cannot be
-    // taken (a folder stands there, the rename fails) undoes the moves already made. True when
-    // the set is in place.
+    // missing, even when the process is killed half-way (report_commit.h). A place that cannot be
+    // taken (a folder stands there, the rename fails) undoes the moves already made; an old file
+    // that cannot be put back is kept aside, and the message says where. True when the set is in
+    // place.
     bool Commit();
     // Removes every waiting file; nothing in place is touched.
     void Abandon();
 
 private:
     friend class ReportFile;
-    // LockFd: a descriptor holding the waiting file's lock, owned by the set from here.
-    void Completed(std::string tempPath, std::string path, int lockFd);
-    // Tells the user that the set was not written (once) and gives it up.
-    void Fail(std::string path, const std::string& reason);  // Path by value: it may name a waiting file
-
     struct Waiting {
         std::string tempPath;
         std::string path;
-        int lockFd = -1;  // holds the waiting file's lock until it is in place or removed
+        HiddenFile file;  // holds the waiting file's lock until it is in place or removed
+        FolderNote note;
     };
-    // Lets the locks of the waiting files go (they are in place or removed).
-    void ReleaseWaiting();
+    void Completed(Waiting waiting);
+    // Tells the user that the set was not written (once) and gives it up. Path (by value: it may
+    // name a waiting file) is the file the reason is about, "" for the set.
+    void Fail(std::string path, const std::string& reason);
+    // Gives the set up without a word (the user cancelled).
+    void GiveUp();
+
     std::string name_;
     std::vector<Waiting> waiting_;
     bool failed_ = false;
@@ -246,14 +254,19 @@ private:
     void Fail(const std::string& reason);
     void AppendBytes(const std::string& bytes);
 
+    struct CloseFile {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+
     std::string path_;
     std::string tempPath_;
-    int lockFd_ = -1;  // holds the lock of the file at TempPath while it is in flight
+    HiddenFile part_;  // holds the lock of the file at TempPath while it is in flight
+    FolderNote note_;  // notes the folder while the file is in flight
     ReportKind kind_;
     ReportMarks marks_;
     bool forBrowser_ = false;
     ReportSet* set_ = nullptr;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<std::FILE, CloseFile> file_;
     bool writeFailed_ = false;
     int writeErrno_ = 0;
     bool committed_ = false;

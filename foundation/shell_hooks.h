@@ -30,6 +30,11 @@ struct ShellHooks {
     std::function<void(const std::string& caption, int32_t maximum)> progressSetup;
     std::function<void(int32_t value)> progressValue;
     std::function<void()> progressHide;
+    // While a report waits for a folder that another program holds: shows the progress window
+    // with Caption and a bar that only says it is busy, unless a report's progress is shown
+    // already. folderWaitOver hides it again when folderWait showed it.
+    std::function<void(const std::string& caption)> folderWait;
+    std::function<void()> folderWaitOver;
     // Fills the report-finished dialog and shows it modally; returns when the user dismissed it.
     std::function<void(const std::string& title, const std::string& pathInfo, const std::string& path,
                        const std::string& webMessage)>

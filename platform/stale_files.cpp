@@ -6,8 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace orv {
+namespace {
+
+// How often a lock another holds is tried again.
+constexpr int kLockRetryMs = 20;
+
+}  // namespace
 
 long ProcessIdAfter(const std::string& name, const std::string& prefix, char stop) {
     if (name.compare(0, prefix.size(), prefix) != 0) return -1;
@@ -23,11 +31,36 @@ long ProcessIdAfter(const std::string& name, const std::string& prefix, char sto
 }
 
 bool LockOpenFile(int fd, bool exclusive, bool wait) {
-    const int how = (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
+    const int err = LockFd(fd, (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB));
+    errno = err;
+    return err == 0;
+}
+
+LockState LockOpenFileWithin(int fd, bool exclusive, const LockWait& wait) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     for (;;) {
-        if (::flock(fd, how) == 0) return true;
-        if (errno != EINTR) return false;
+        const int err = LockFd(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+        if (err == 0) return LockState::Held;
+        if (err != EWOULDBLOCK) return LockState::NoLocks;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        if (waited >= wait.limitMs) return LockState::Busy;
+        if (wait.keepWaiting && !wait.keepWaiting(static_cast<int>(waited))) return LockState::Stopped;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
     }
+}
+
+LockedFolder::LockedFolder(const std::string& folder, bool exclusive, const LockWait& wait) {
+    const char* path = folder.empty() ? "." : folder.c_str();
+    fd_.Reset(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd_.valid()) {
+        state_ = LockOpenFileWithin(fd_.get(), exclusive, wait);
+        return;
+    }
+    // A folder that may be written but not listed (a drop box) is still worked in, unlocked.
+    err_ = errno;
+    if (err_ == EACCES) fd_.Reset(::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (fd_.valid()) state_ = LockState::NoLocks;
 }
 
 int OpenLeftBehind(int dirFd, const std::string& name) {

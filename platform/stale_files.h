@@ -5,9 +5,15 @@
 // behind only when another process can take that lock itself. The lock belongs to the open file,
 // not to a process id: ids repeat across PID namespaces (sandboxed packages, containers), and a
 // lock is let go by the kernel when its holder ends, however it ends.
+//
+// A lock that someone else holds (another copy at work, another user who can read the folder, a
+// copy that is stopped) is waited for a bounded time only, never without end.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "platform/file_calls.h"
 
 namespace orv {
 
@@ -20,6 +26,43 @@ long ProcessIdAfter(const std::string& name, const std::string& prefix, char sto
 // locks. Two opens of one file hold their locks apart, even in one process; closing the last
 // descriptor of an open file lets its lock go.
 bool LockOpenFile(int fd, bool exclusive, bool wait);
+
+// How long a lock that another holds is waited for, and what runs meanwhile.
+struct LockWait {
+    int limitMs = 0;  // 0: tried once
+    // Asked between tries (every few milliseconds) with the milliseconds waited so far; false
+    // stops the wait (the user cancelled). Empty: the wait runs to its limit.
+    std::function<bool(int waitedMs)> keepWaiting;
+};
+enum class LockState {
+    Held,     // the lock is held
+    NoLocks,  // the file system keeps no such locks (or refuses this one): worked in unlocked
+    Busy,     // another held it all the while
+    Stopped,  // the wait was stopped
+    NoFile,   // the folder could not be opened
+};
+// Takes the lock of Fd as LockOpenFile does, trying again until Wait's limit while another holds it.
+LockState LockOpenFileWithin(int fd, bool exclusive, const LockWait& wait);
+
+// A folder opened and locked (exclusive or shared, waiting as Wait says) while the object lives.
+// A file system without such locks, and a folder that may be written but not listed (a drop box),
+// leave the folder open but unlocked.
+class LockedFolder {
+public:
+    LockedFolder(const std::string& folder, bool exclusive, const LockWait& wait);  // "" the working folder
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
+    // The open folder, -1 when it could not be opened or its lock was not taken (State says why).
+    int fd() const { return usable() ? fd_.get() : -1; }
+    bool usable() const { return state_ == LockState::Held || state_ == LockState::NoLocks; }
+    LockState state() const { return state_; }
+    int error() const { return err_; }  // why the folder could not be opened
+
+private:
+    OwnedFd fd_;
+    LockState state_ = LockState::NoFile;
+    int err_ = 0;
+};
 
 // Opens Name in the open folder DirFd for reading without following a link, and takes its
 // exclusive lock without waiting: the descriptor of a regular file of this user that no writer

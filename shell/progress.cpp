@@ -68,6 +68,17 @@ void Progress::Setup(const QString& caption, int maximum) {
 
 void Progress::SetValue(int value) { bar_->setValue(value); }
 
+void Progress::ShowWait(const QString& caption) {
+    if (isVisible()) return;
+    Setup(caption, 0);
+    shownForWait_ = true;
+}
+
+void Progress::EndWait() {
+    if (shownForWait_) hide();
+    shownForWait_ = false;
+}
+
 void Progress::CancelButton_Click() { ReportCancelled = true; }
 
 void Progress::reject() {
@@ -112,6 +123,12 @@ void InstallReportWindowHooks(QWidget* parent) {
     h.progressHide = [] {
         if (Windows().progress && Windows().progress->isVisible()) Windows().progress->hide();
     };
+    h.folderWait = [parent](const std::string& caption) {
+        ProgressWindow(parent)->ShowWait(QString::fromStdString(caption));
+    };
+    h.folderWaitOver = [] {
+        if (Windows().progress) Windows().progress->EndWait();
+    };
     h.showReportFinished = [parent](const std::string& title, const std::string& pathInfo, const std::string& path,
                                     const std::string& webMessage) {
         ReportFinishedWindow(parent)->Show(QString::fromStdString(title), QString::fromStdString(pathInfo),
@@ -124,6 +141,8 @@ void RemoveReportWindowHooks() {
     h.progressSetup = nullptr;
     h.progressValue = nullptr;
     h.progressHide = nullptr;
+    h.folderWait = nullptr;
+    h.folderWaitOver = nullptr;
     h.showReportFinished = nullptr;
 }
 

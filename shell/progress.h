@@ -18,6 +18,11 @@ public:
     // Progress.Setup as the report frame drives it: ReportCancelled is cleared by the frame.
     void Setup(const QString& caption, int maximum);
     void SetValue(int value);
+    // A report waiting for a folder another program holds: the window says so with a bar that only
+    // shows it is busy, unless a report's progress is on view already (its Cancel serves the wait
+    // too); EndWait hides the window again when ShowWait showed it.
+    void ShowWait(const QString& caption);
+    void EndWait();
 
     QProgressBar* bar() const { return bar_; }
 
@@ -32,6 +37,7 @@ private:
     void CancelButton_Click();
     QProgressBar* bar_;
     QPushButton* cancel_;
+    bool shownForWait_ = false;
 };
 
 // Installs the report frame's progress and report-finished hooks; the windows are created, as

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "foundation/report_debris.h"
 #include "foundation/report_writer.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/report_text.h"
 #include "support/scratch_folder.h"
 
 namespace orv {
@@ -93,6 +95,7 @@ protected:
         std::ofstream(reports_ / ".orvendal-888888-2.part") << "another's";
     }
     void TearDown() override {
+        SetCommitStepHook(nullptr);
         if (::chdir(cwd_) != 0) ADD_FAILURE() << "cannot return to the working folder";
         ResetSharedState();
     }
@@ -119,8 +122,10 @@ TEST_F(ReportJournalTest, AJournalItDidNotWriteMovesNothing) {
         {"a path relative to the working folder", {{"elsewhere/victim.txt", "reports/" + part, "", victim}},
          root_.path(), 0600, true},
         {"a path through a link to another folder", {{"link/victim.txt", part, "", victim}}, reports_, 0600, true},
+        // The link is not the commit's new file, and the aside file differs from it: that may be all
+        // there is of the old file, so it stays, and the journal with it.
         {"an entry that is a link", {{"victim-link.htm", part, ".orvendal-999999-3.old", reports_ / "victim-link.htm"}},
-         reports_, 0600, false},
+         reports_, 0600, true},
         {"another journal's hidden names", {{"keep.htm", ".orvendal-888888-2.part", "", reports_ / "keep.htm"}},
          reports_, 0600, true},
         {"a folder as aside", {{"moved.htm", part, ".orvendal-999999-4.old", ""}}, reports_, 0600, false},
@@ -149,6 +154,78 @@ TEST_F(ReportJournalTest, AJournalItDidNotWriteMovesNothing) {
         EXPECT_EQ(Snapshot(reports_, true), reportsBefore);
         EXPECT_EQ(fs::exists(journal), c.refused);
         EXPECT_TRUE(fs::exists(reports_ / ".orvendal-999999-4.old" / "deep"));
+    }
+}
+
+// What recovery moves over a report's name must be as the commit left it: a regular file of this
+// user with one name. An old file's aside name that has since gained a second name, or been made a
+// link or a folder, is not moved; the name keeps the new file it holds, and what stands aside is
+// left as it is.
+struct StoppedCommit {};
+void StopAtTheSecondRename(int step) {
+    if (step == 4) throw StoppedCommit{};
+}
+
+TEST_F(ReportJournalTest, RecoveryMovesOnlyAFileWithOneName) {
+    const fs::path victim = elsewhere_ / "victim.txt";
+    const struct Case {
+        const char* what;
+        std::function<void(const fs::path& aside)> change;  // what happens to b.htm's aside
+        const char* b;                                       // what b.htm holds after recovery
+    } cases[] = {
+        {"the aside as the commit left it", [](const fs::path&) {}, "old b"},
+        {"the aside given a second name",
+         [this](const fs::path& aside) { fs::create_hard_link(aside, reports_ / "second.htm"); }, "new b\r\n"},
+        {"the aside a link",
+         [&](const fs::path& aside) {
+             fs::remove(aside);
+             fs::create_symlink(victim, aside);
+         },
+         "new b\r\n"},
+        {"the aside a folder",
+         [](const fs::path& aside) {
+             fs::remove(aside);
+             fs::create_directory(aside);
+         },
+         "new b\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plant();
+        for (const auto& e : fs::directory_iterator(reports_))
+            if (e.path().filename().string().front() == '.') fs::remove_all(e.path());
+        std::ofstream(reports_ / "a.htm") << "old a";
+        std::ofstream(reports_ / "b.htm") << "old b";
+        // The set is stopped with b.htm (completed first) in place and a.htm still waiting.
+        SetCommitStepHook(StopAtTheSecondRename);
+        try {
+            ReportSet set("a and b");
+            ReportFile a((reports_ / "a.htm").string(), set);
+            ASSERT_TRUE(a.Open());
+            a.WriteLine("new a");
+            ReportFile b((reports_ / "b.htm").string(), set);
+            ASSERT_TRUE(b.Open());
+            b.WriteLine("new b");
+            ASSERT_TRUE(b.Close());
+            a.FinishReport("ab", false, "");
+            ADD_FAILURE() << "the commit was not stopped";
+        } catch (const StoppedCommit&) {
+        }
+        SetCommitStepHook(nullptr);
+        fs::path aside;
+        for (const auto& e : fs::directory_iterator(reports_))
+            if (e.path().extension() == ".old" && testing::ReadAll(e.path()) == "old b") aside = e.path();
+        ASSERT_FALSE(aside.empty());
+        c.change(aside);
+        const auto elsewhereBefore = Snapshot(elsewhere_, false);
+        RecoverReportDebris(reports_.string() + "/");
+        EXPECT_EQ(testing::ReadAll(reports_ / "b.htm"), c.b);
+        EXPECT_FALSE(fs::is_symlink(reports_ / "b.htm"));
+        EXPECT_EQ(testing::ReadAll(reports_ / "a.htm"), "old a");
+        EXPECT_EQ(Snapshot(elsewhere_, false), elsewhereBefore);
+        if (fs::exists(reports_ / "second.htm")) {
+            EXPECT_EQ(testing::ReadAll(reports_ / "second.htm"), "old b");
+        }
     }
 }
 
@@ -199,6 +276,26 @@ TEST_F(ReportJournalTest, TheReaderTakesOnlyItsOwnForm) {
         std::vector<CommitEntry> entries;
         EXPECT_EQ(ParseCommitJournal(c.name, c.text, entries), c.read) << c.what;
         EXPECT_EQ(entries.empty(), c.read != JournalRead::Complete) << c.what;
+    }
+    // A commit going back marks its journal after the end; a kill may cut the mark short.
+    const std::string whole = text({{"a.htm", ".orvendal-12-4.part", ".orvendal-12-5.old", "1", "2"}}, true);
+    const struct Mark {
+        std::string after;
+        JournalRead read;
+        bool back;
+    } marks[] = {
+        {"", JournalRead::Complete, false},
+        {std::string("back\0", 5), JournalRead::Complete, true},
+        {"b", JournalRead::Complete, true},
+        {"bac", JournalRead::Complete, true},
+        {std::string("back\0back\0", 10), JournalRead::Refused, false},
+        {std::string("x\0", 2), JournalRead::Refused, false},
+    };
+    for (const Mark& m : marks) {
+        std::vector<CommitEntry> entries;
+        bool back = !m.back;
+        EXPECT_EQ(ParseCommitJournal(j, whole + m.after, entries, back), m.read) << m.after;
+        EXPECT_EQ(back, m.back) << m.after;
     }
 }
 

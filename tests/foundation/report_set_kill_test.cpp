@@ -20,7 +20,9 @@
 #include "almanac/startup_state.h"
 #include "foundation/report_debris.h"
 #include "foundation/report_writer.h"
+#include "platform/file_calls.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/lock_holder.h"
 #include "support/scratch_folder.h"
 
 namespace orv {
@@ -35,6 +37,14 @@ void KillAtChosenStep(int step) {
     if (step == killAtStep) ::raise(SIGKILL);
 }
 
+// The file calls a report makes, counted; the process killed at the chosen one.
+int callsMade = 0;
+int killAtCall = 0;
+int KillAtChosenCall(FileCall, std::string_view) {
+    if (++callsMade == killAtCall) ::raise(SIGKILL);
+    return 0;
+}
+
 std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -46,25 +56,26 @@ class ReportSetKillTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetSharedState(); }
     void TearDown() override {
+        SetFileCallHook(nullptr);
         SetCommitStepHook(nullptr);
         SetHiddenNameId(0);
         ResetSharedState();
     }
     fs::path Page(int i) const { return folder_.path() / ("page-" + std::to_string(i) + ".htm"); }
     void WriteOldSet() {
-        for (int i = 0; i < kPages; ++i) std::ofstream(Page(i), std::ios::binary) << "old " << i;
+        for (int i = 0; i < pages_; ++i) std::ofstream(Page(i), std::ios::binary) << "old " << i;
     }
     // Writes a set whose pages hold Tag and their number; Stop is called half-way through the
     // pages. Returns 0 when the set was written, else the step that failed.
     int WriteSet(const std::string& tag, const std::function<void()>& stop = [] {}) {
         ReportSet set("the test set");
         std::vector<std::unique_ptr<ReportFile>> files;
-        for (int i = 0; i < kPages; ++i) {
+        for (int i = 0; i < pages_; ++i) {
             files.push_back(std::make_unique<ReportFile>(Page(i).string(), set));
             if (!files.back()->Open()) return 2;
             files.back()->WriteBytes(tag + " " + std::to_string(i));
             if (i > 0 && !files.back()->Close()) return 3;
-            if (i == kPages / 2) stop();
+            if (i == pages_ / 2) stop();
         }
         return files.front()->FinishReport("t", false, "") ? 0 : 4;
     }
@@ -82,7 +93,7 @@ protected:
     // Each page holds its old or its new text; and, with Whole, every page the same one of the two.
     void ExpectEveryName(bool whole, const std::string& what) {
         std::set<std::string> versions;
-        for (int i = 0; i < kPages; ++i) {
+        for (int i = 0; i < pages_; ++i) {
             ASSERT_TRUE(fs::exists(Page(i))) << what << ": page " << i << " missing";
             const std::string text = Read(Page(i));
             const std::string n = std::to_string(i);
@@ -121,43 +132,6 @@ protected:
         next.WriteLine("x");
         ASSERT_TRUE(next.FinishReport("next", false, ""));
     }
-
-    // A second process that holds the locks of Names in Folder (as a writer holds its hidden
-    // files) until the object goes.
-    class LockHolder {
-    public:
-        LockHolder(const fs::path& folder, const std::vector<std::string>& names) {
-            int ready[2];
-            if (::pipe(ready) != 0 || ::pipe(release_) != 0) ADD_FAILURE() << "no pipe";
-            child_ = ::fork();
-            if (child_ == 0) {
-                std::vector<int> fds;
-                for (const std::string& name : names) {
-                    fds.push_back(::open((folder / name).c_str(), O_RDONLY));
-                    if (fds.back() < 0 || ::flock(fds.back(), LOCK_EX) != 0) ::_exit(2);
-                }
-                char c = 'r';
-                if (::write(ready[1], &c, 1) != 1 || ::read(release_[0], &c, 1) != 1) ::_exit(3);
-                ::_exit(0);
-            }
-            char c;
-            EXPECT_EQ(::read(ready[0], &c, 1), 1);
-            ::close(ready[0]);
-            ::close(ready[1]);
-        }
-        ~LockHolder() {
-            EXPECT_EQ(::write(release_[1], "x", 1), 1);
-            int status = 0;
-            ::waitpid(child_, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-            ::close(release_[0]);
-            ::close(release_[1]);
-        }
-
-    private:
-        pid_t child_ = -1;
-        int release_[2] = {-1, -1};
-    };
 
     // A second copy writing the new set with hidden names that carry Id, stopped before step Step
     // of its commit until Finish.
@@ -205,6 +179,7 @@ protected:
         int resume_[2] = {-1, -1};
     };
 
+    int pages_ = kPages;  // in the set
     ScopedScriptedPlatform platform_;
     testing::ScratchFolder folder_{"orv_report_kill_"};
     testing::ScratchFolder settings_{"orv_report_kill_settings_"};
@@ -254,7 +229,9 @@ TEST_F(ReportSetKillTest, WhatALiveProcessOrTheUserKeepsStays) {
     // A lone aside file of a dead process (as older versions left them) may be all there is.
     std::ofstream(folder_.path() / ".orvendal-999999999-4.old") << "only copy";
     {
-        LockHolder holder(folder_.path(), held);
+        std::vector<fs::path> paths;
+        for (const std::string& name : held) paths.push_back(folder_.path() / name);
+        testing::LockHolder holder(paths);
         NextReport();
         for (const std::string& name : held) EXPECT_TRUE(fs::exists(folder_.path() / name)) << name;
     }
@@ -310,6 +287,65 @@ TEST_F(ReportSetKillTest, ASetAnotherCopyIsCommittingIsLeftToIt) {
         EXPECT_EQ(Read(Page(0)).substr(0, 6), "new 0<") << what;
         EXPECT_EQ(HiddenFiles(), std::vector<std::string>{}) << what;
     }
+}
+
+// A kill at any file call of a report set, from the note of its folder through its pages to the
+// last step of its commit: once the next start has run, without a report into the folder, the set
+// is whole (old or new) and nothing hidden is left in its folder or in the settings folder.
+TEST_F(ReportSetKillTest, AKillAtAnyFileCallLeavesNothingOnceTheNextStartHasRun) {
+    pages_ = 4;  // every kind of call a report makes, with a page that is neither first nor last
+    platform_->settingsFolder = settings_.path().string();
+    WriteOldSet();
+    callsMade = 0;
+    killAtCall = 0;
+    SetFileCallHook(KillAtChosenCall);
+    ASSERT_EQ(WriteSet("new"), 0);
+    SetFileCallHook(nullptr);
+    const int calls = callsMade;
+    ASSERT_GT(calls, 3 * pages_);
+    for (int call = 1; call <= calls; ++call) {
+        const std::string what = "killed at file call " + std::to_string(call) + " of " + std::to_string(calls);
+        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove(e.path());
+        WriteOldSet();
+        callsMade = 0;
+        killAtCall = call;
+        SetFileCallHook(KillAtChosenCall);
+        EXPECT_TRUE(WriteNewSetInChild([] {})) << what;
+        SetFileCallHook(nullptr);
+        ExpectEveryName(false, what);
+        FinishInterruptedReportSets();
+        ExpectEveryName(true, what + ", after the next start");
+        EXPECT_EQ(HiddenFiles(), std::vector<std::string>{}) << what;
+        EXPECT_TRUE(fs::is_empty(settings_.path())) << what;
+        if (HasFailure()) return;
+    }
+}
+
+// A live copy's file in flight whose name stands in a dead journal (a copy in another PID
+// namespace can carry the same id and serial): recovery leaves it to its writer, and removes it
+// only once no one holds it.
+TEST_F(ReportSetKillTest, ALiveCopysFileNamedInADeadJournalIsLeftToIt) {
+    platform_->settingsFolder = settings_.path().string();
+    SetCommitStepHook(KillAtChosenStep);
+    KillCommitAt(kPages + 3, "killed before its third rename");
+    SetCommitStepHook(nullptr);
+    std::string waiting;
+    for (const std::string& name : HiddenFiles())
+        if (name.ends_with(".part")) waiting = name;
+    ASSERT_FALSE(waiting.empty());
+    fs::remove(folder_.path() / waiting);
+    std::ofstream(folder_.path() / waiting) << "live";
+    {
+        testing::LockHolder liveCopy({folder_.path() / waiting});
+        EXPECT_EQ(FinishInterruptedReportSets(), 1);
+        ExpectEveryName(true, "after the start");
+        EXPECT_EQ(Read(Page(0)), "old 0");
+        EXPECT_EQ(HiddenFiles(), std::vector<std::string>{waiting});
+        NextReport();
+        EXPECT_EQ(Read(folder_.path() / waiting), "live");
+    }
+    NextReport();
+    EXPECT_EQ(HiddenFiles(), std::vector<std::string>{});
 }
 
 // Two copies committing a set into one folder at the same moment: one waits for the other, both

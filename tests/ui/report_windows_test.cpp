@@ -13,12 +13,14 @@
 #include <functional>
 #include <sstream>
 
+#include "foundation/report_debris.h"
 #include "foundation/report_writer.h"
 #include "foundation/state.h"
 #include "shell/application.h"
 #include "shell/progress.h"
 #include "shell/report_finished.h"
 #include "shell/window_registry.h"
+#include "support/lock_holder.h"
 #include "support/report_text.h"
 #include "ui_test_support.h"
 
@@ -220,6 +222,47 @@ TEST_F(ReportWindowsTest, AReportThatCannotBeWrittenSaysSoAndShowsNoFinishedDial
     }
     EXPECT_EQ(Windows().reportFinished, nullptr);
     EXPECT_EQ(finishedShown_, 0);
+}
+
+// A folder that another program holds: while the report waits, the progress window says what it
+// waits for and offers its Cancel; then the report is refused with a message, or, cancelled, ends
+// with a beep. The file there stays as it was.
+TEST_F(ReportWindowsTest, AFolderAnotherProgramHoldsIsWaitedForWithCancel) {
+    SetFolderLockLimits({600, 100});
+    const struct OwnLimitsAgain {
+        ~OwnLimitsAgain() { SetFolderLockLimits({0, 0}); }
+    } ownLimitsAgain;
+    const fs::path path = dir_ / "held.tab";
+    std::ofstream(path) << "old";
+    const testing::LockHolder holder({dir_});
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "waited for");
+        platform_->messages.clear();
+        platform_->beeps = 0;
+        QString shown;
+        QTimer::singleShot(0, &waits_, [&] {
+            Progress* progress = Windows().progress;
+            if (!progress || !progress->isVisible()) return;
+            shown = progress->windowTitle();
+            EXPECT_EQ(progress->bar()->maximum(), 0);  // busy, no steps
+            if (cancel) Click(progress, "CancelButton");
+        });
+        EXPECT_FALSE(RunReport(path.string()));
+        EXPECT_EQ(shown, QString::fromStdString("Waiting for \"" + dir_.string() + "\""));
+        EXPECT_FALSE(Windows().progress->isVisible());
+        EXPECT_EQ(ReadAll(path), "old");
+        EXPECT_EQ(SuspendUpdates, 0);
+        EXPECT_FALSE(ReportCancelled);
+        EXPECT_EQ(platform_->beeps, cancel ? 1 : 0);
+        if (cancel) {
+            EXPECT_TRUE(platform_->messages.empty());
+        } else {
+            ASSERT_EQ(platform_->messages.size(), 1u);
+            EXPECT_NE(platform_->messages[0].text.find("Another program is using the folder " + dir_.string() + "."),
+                      std::string::npos);
+        }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(ReportWindowsTest, FinishedDialogButtons) {

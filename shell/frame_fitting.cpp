@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QMdiSubWindow>
-#include <QPoint>
 #include <QVariant>
 #include <algorithm>
 #include <cstdint>
@@ -16,8 +15,6 @@ namespace {
 constexpr const char* kHeld = "orvMouseHeld";
 constexpr const char* kUserSized = "orvUserSized";
 constexpr const char* kUserDragged = "orvUserDragged";
-constexpr const char* kShiftedFrom = "orvShiftedFrom";
-constexpr const char* kShiftedTo = "orvShiftedTo";
 
 }  // namespace
 
@@ -44,20 +41,7 @@ bool UserSized(const QMdiSubWindow* frame) { return frame && frame->property(kUs
 
 bool UserDragged(const QMdiSubWindow* frame) { return frame && frame->property(kUserDragged).toBool(); }
 
-QPoint FitHome(const QMdiSubWindow* frame) {
-    const QVariant from = frame->property(kShiftedFrom), to = frame->property(kShiftedTo);
-    return from.isValid() && to.toPoint() == frame->pos() ? from.toPoint() : frame->pos();
-}
-
-void RememberShift(QMdiSubWindow* frame, QPoint home) {
-    frame->setProperty(kShiftedFrom, home);
-    frame->setProperty(kShiftedTo, frame->pos());
-}
-
-void ForgetShift(QMdiSubWindow* frame) {
-    frame->setProperty(kShiftedFrom, QVariant());
-    frame->setProperty(kShiftedTo, QVariant());
-}
+void MarkUserSized(QMdiSubWindow* frame) { frame->setProperty(kUserSized, true); }
 
 int TitleBarHeight(const QMdiSubWindow* frame) {
     // The frame lays its window out below the title bar; before that, its margins say where.
@@ -369,6 +353,23 @@ std::optional<Nudged> NudgeForTitleBars(const FrameToPlace& frame, const QRect& 
         }
     }
     return best;
+}
+
+bool TitleBarsClear(const std::vector<StandingFrame>& frames, size_t index) {
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (i == index) continue;
+        const QRect common = frames[index].rect.intersected(frames[i].rect);
+        if (!common.isEmpty() && AreaOf(common.intersected(TitleOf(i < index ? frames[i] : frames[index]))) > 0)
+            return false;
+    }
+    return true;
+}
+
+QPoint ClearPlaceInside(const std::vector<StandingFrame>& frames, size_t index, const QRect& area, int gap) {
+    if (const auto clear = TitleClearPlace(frames, index, area, gap)) return *clear;
+    const QRect& r = frames[index].rect;
+    return {std::clamp(r.x(), area.left(), std::max(area.left(), area.right() + 1 - r.width())),
+            std::clamp(r.y(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height()))};
 }
 
 }  // namespace orv

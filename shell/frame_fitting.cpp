@@ -284,16 +284,23 @@ Cover PairCoverage(const std::vector<StandingFrame>& frames) {
     return c;
 }
 
-// The place inside Area for Frame, the window at Index of Frames (bottom first), where it covers
-// no title bar of the windows below it and those above it cover none of its own, the nearest,
-// covering the least content of those; nothing when there is none.
-std::optional<QPoint> TitleClearPlace(const std::vector<StandingFrame>& frames, size_t index, const QRect& area,
-                                      int gap) {
+// A place inside Area for Frame, the window at Index of Frames (bottom first), and how much title
+// bar it and the others bury of one another there.
+struct BuryingPlace {
+    QPoint at;
+    int64_t titles = 0;
+};
+
+// The place inside Area for Frame, the window at Index of Frames (bottom first), where it and the
+// others bury least title bar of one another, the nearest of those, covering the least content
+// of those; nothing when no place of its size lies inside Area.
+std::optional<BuryingPlace> LeastBuryingPlace(const std::vector<StandingFrame>& frames, size_t index, const QRect& area,
+                                              int gap) {
     const StandingFrame& frame = frames[index];
     std::vector<StandingFrame> others = frames;
     others.erase(others.begin() + static_cast<std::ptrdiff_t>(index));
-    std::optional<QPoint> best;
-    int64_t bestContent = 0, bestDistance = 0;
+    std::optional<BuryingPlace> best;
+    std::tuple<int64_t, int64_t, int64_t> bestKey;
     for (const QPoint at : Candidates(frame.rect.topLeft(), frame.rect.size(), others, area, gap)) {
         StandingFrame moved = frame;
         moved.rect.moveTo(at);
@@ -306,15 +313,22 @@ std::optional<QPoint> TitleClearPlace(const std::vector<StandingFrame>& frames, 
             content += AreaOf(common);
             titles += AreaOf(common.intersected(TitleOf(i < index ? frames[i] : moved)));
         }
-        if (titles > 0) continue;
-        const int64_t distance = Distance(at, frame.rect.topLeft());
-        if (!best || std::tuple(distance, content) < std::tuple(bestDistance, bestContent)) {
-            best = at;
-            bestContent = content;
-            bestDistance = distance;
+        const auto key = std::tuple(titles, Distance(at, frame.rect.topLeft()), content);
+        if (!best || key < bestKey) {
+            best = BuryingPlace{at, titles};
+            bestKey = key;
         }
     }
     return best;
+}
+
+// The place inside Area for Frame, the window at Index of Frames (bottom first), where it covers
+// no title bar of the windows below it and those above it cover none of its own, the nearest,
+// covering the least content of those; nothing when there is none.
+std::optional<QPoint> TitleClearPlace(const std::vector<StandingFrame>& frames, size_t index, const QRect& area,
+                                      int gap) {
+    const auto place = LeastBuryingPlace(frames, index, area, gap);
+    return place && place->titles == 0 ? std::optional<QPoint>(place->at) : std::nullopt;
 }
 
 }  // namespace
@@ -366,7 +380,7 @@ bool TitleBarsClear(const std::vector<StandingFrame>& frames, size_t index) {
 }
 
 QPoint ClearPlaceInside(const std::vector<StandingFrame>& frames, size_t index, const QRect& area, int gap) {
-    if (const auto clear = TitleClearPlace(frames, index, area, gap)) return *clear;
+    if (const auto place = LeastBuryingPlace(frames, index, area, gap)) return place->at;
     const QRect& r = frames[index].rect;
     return {std::clamp(r.x(), area.left(), std::max(area.left(), area.right() + 1 - r.width())),
             std::clamp(r.y(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height()))};

@@ -74,7 +74,8 @@ bool TitleBarsClear(const std::vector<StandingFrame>& frames, size_t index);
 // Where the window at Index of Frames (bottom first), which lies outside Area or buries a title
 // bar, goes: the nearest place inside Area where it buries no title bar and none buries its own,
 // the one covering the least content of those equally near; with no such place, the place inside
-// Area nearest its own.
+// Area where it and the others bury least title bar of one another; with none inside Area (it is
+// larger), as near its own as Area allows.
 QPoint ClearPlaceInside(const std::vector<StandingFrame>& frames, size_t index, const QRect& area, int gap);
 
 }  // namespace orv

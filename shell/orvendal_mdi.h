@@ -304,6 +304,8 @@ private:
     // Puts the frame at To as the program, its place (home) unchanged.
     void PutFrame(QMdiSubWindow* frame, QPoint to);
     void ApplyStoredFrame(Placement& p, QMdiSubWindow* frame);
+    // KeepFrameInside for each of Frames, those whose places lie inside the area first.
+    void KeepFramesInside(const std::vector<QMdiSubWindow*>& frames);
     std::vector<Placement> placements_;
     int arrangeTurn_ = 0;
     bool arranging_ = false;

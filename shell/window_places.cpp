@@ -201,12 +201,10 @@ void OrvendalMDI::ArrangeDefaultPlacements(bool everyWindow, const QWidget* open
     // The area changed: every window not arranged again goes back to its place, or as near it as
     // the area now allows.
     // Frames that an area too small for them held short take their size again first.
-    if (everyWindow)
-        for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder))
-            if (std::find(kept.begin(), kept.end(), sub) != kept.end()) {
-                FitFrame(sub->widget());
-                KeepFrameInside(sub, true);
-            }
+    if (everyWindow) {
+        for (QMdiSubWindow* sub : kept) FitFrame(sub->widget());
+        KeepFramesInside(kept);
+    }
     std::stable_sort(arranged.begin(), arranged.end(), [](const Arranged& a, const Arranged& b) {
         return a.placement->shownTurn < b.placement->shownTurn ||
                (a.placement->shownTurn == b.placement->shownTurn && a.order < b.order);
@@ -300,10 +298,27 @@ void OrvendalMDI::SettleStartLayout() {
     }
     // A window whose place lies outside the area stands at the nearest place inside it that
     // buries no title bar, until the area holds its place again.
+    std::vector<QMdiSubWindow*> restored;
+    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder))
+        if (const Placement* p = PlacementOf(sub); p && p->restored && sub->isVisible()) restored.push_back(sub);
+    KeepFramesInside(restored);
+}
+
+void OrvendalMDI::KeepFramesInside(const std::vector<QMdiSubWindow*>& frames) {
+    // Those whose places lie inside the area stand there first: the others find their places
+    // among them, not among windows the area pushed aside before.
+    const QRect room = area_->viewport()->rect();
+    std::vector<QMdiSubWindow*> outside;
     for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder)) {
-        const Placement* p = PlacementOf(sub);
-        if (p && p->restored && sub->isVisible()) KeepFrameInside(sub, true);
+        if (std::find(frames.begin(), frames.end(), sub) == frames.end()) continue;
+        Placement* p = PlacementOf(sub);
+        if (p) FollowUser(*p, sub);
+        if (p && room.contains(QRect(p->home, sub->size())))
+            PutFrame(sub, p->home);
+        else
+            outside.push_back(sub);
     }
+    for (QMdiSubWindow* sub : outside) KeepFrameInside(sub, true);
 }
 
 }  // namespace orv

@@ -69,7 +69,11 @@ void OrvendalMDI::SetStoredFrame(const std::string& name, std::optional<QSize> s
 }
 
 void OrvendalMDI::ApplyStoredFrame(Placement& p, QMdiSubWindow* frame) {
-    if (p.storedSize && *p.storedSize != frame->size()) frame->resize(*p.storedSize);
+    // A size the user gave is theirs; any other is no smaller than what the window asks for now.
+    if (p.storedSize) {
+        const QSize size = p.storedUserSized ? *p.storedSize : p.storedSize->expandedTo(frame->sizeHint());
+        if (size != frame->size()) frame->resize(size);
+    }
     if (p.storedUserSized) MarkUserSized(frame);
     p.storedSize.reset();
     p.storedUserSized = false;

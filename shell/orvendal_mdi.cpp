@@ -4,18 +4,14 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <algorithm>
-#include <utility>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/label_ref.h"
 #include "foundation/shell_hooks.h"
 #include "platform/platform.h"
-#include "shell/events.h"
 #include "shell/frame_fitting.h"
 #include "shell/guarded_slot.h"
-#include "shell/twips.h"
 #include "shell/window_registry.h"
 
 namespace orv {

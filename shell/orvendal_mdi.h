@@ -299,6 +299,7 @@ private:
     };
     QMdiSubWindow* FrameNamed(const std::string& name) const;
     Placement* PlacementOf(const QMdiSubWindow* frame);
+    const Placement* PlacementOf(const QMdiSubWindow* frame) const;
     // Takes in what the user did to the frame since the program last placed it.
     void FollowUser(Placement& p, const QMdiSubWindow* frame);
     // Puts the frame at To as the program, its place (home) unchanged.

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "foundation/state.h"
@@ -23,6 +24,19 @@ std::string NameOf(const QMdiSubWindow* frame) {
 // The gap the placement rules leave between windows: 20 twips.
 int Gap() { return std::max(1, TwipsToPixels(20)); }
 
+// The shown frames of Area, bottom first (Frame among them, shown or not), each at the rectangle
+// Where gives it; Index is set to Frame's.
+std::vector<StandingFrame> ShownFrames(const QMdiArea* area, const QMdiSubWindow* frame,
+                                       const std::function<QRect(const QMdiSubWindow*)>& where, size_t& index) {
+    std::vector<StandingFrame> standing;
+    for (const QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder)) {
+        if (!sub->isVisible() && sub != frame) continue;
+        if (sub == frame) index = standing.size();
+        standing.push_back({where(sub), TitleBarHeight(sub)});
+    }
+    return standing;
+}
+
 }  // namespace
 
 QMdiSubWindow* OrvendalMDI::FrameNamed(const std::string& name) const {
@@ -31,11 +45,15 @@ QMdiSubWindow* OrvendalMDI::FrameNamed(const std::string& name) const {
     return nullptr;
 }
 
-OrvendalMDI::Placement* OrvendalMDI::PlacementOf(const QMdiSubWindow* frame) {
+const OrvendalMDI::Placement* OrvendalMDI::PlacementOf(const QMdiSubWindow* frame) const {
     const std::string name = NameOf(frame);
     if (name.empty()) return nullptr;
     const auto it = std::find_if(placements_.begin(), placements_.end(), [&](const Placement& p) { return p.name == name; });
     return it == placements_.end() ? nullptr : &*it;
+}
+
+OrvendalMDI::Placement* OrvendalMDI::PlacementOf(const QMdiSubWindow* frame) {
+    return const_cast<Placement*>(std::as_const(*this).PlacementOf(frame));
 }
 
 void OrvendalMDI::SetPlacement(const std::string& name, QPoint topLeft, PlaceOrigin origin) {
@@ -135,14 +153,10 @@ void OrvendalMDI::KeepFrameInside(QMdiSubWindow* frame, bool clear) {
                                std::clamp(home.y(), room.top(), std::max(room.top(), room.bottom() + 1 - frame->height()))));
         return;
     }
-    // Among the shown windows as they stand, bottom first, the frame at its place.
-    std::vector<StandingFrame> standing;
+    // Among the shown windows as they stand, the frame at its place.
     size_t index = 0;
-    for (const QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder)) {
-        if (!sub->isVisible() && sub != frame) continue;
-        if (sub == frame) index = standing.size();
-        standing.push_back({sub == frame ? atHome : sub->geometry(), TitleBarHeight(sub)});
-    }
+    const std::vector<StandingFrame> standing = ShownFrames(
+        area_, frame, [&](const QMdiSubWindow* sub) { return sub == frame ? atHome : sub->geometry(); }, index);
     PutFrame(frame, ClearPlaceInside(standing, index, room, Gap()));
 }
 
@@ -283,21 +297,15 @@ void OrvendalMDI::SettleStartLayout() {
     // The windows are taken at their places, not where an area the window system has not given its
     // final size yet may have pushed them.
     const auto atHome = [this](const QMdiSubWindow* sub) {
-        const auto it = std::find_if(placements_.begin(), placements_.end(),
-                                     [&](const Placement& p) { return p.name == NameOf(sub); });
-        return QRect(it != placements_.end() ? it->home : sub->pos(), sub->size());
+        const Placement* p = PlacementOf(sub);
+        return QRect(p ? p->home : sub->pos(), sub->size());
     };
     for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder)) {
         const Placement* p = PlacementOf(sub);
         if (!p || !p->restored || !sub->isVisible() || !p->quitSize) continue;
         if (sub->width() <= p->quitSize->width() && sub->height() <= p->quitSize->height()) continue;
-        std::vector<StandingFrame> standing;
         size_t index = 0;
-        for (const QMdiSubWindow* other : area_->subWindowList(QMdiArea::StackingOrder)) {
-            if (!other->isVisible()) continue;
-            if (other == sub) index = standing.size();
-            standing.push_back({atHome(other), TitleBarHeight(other)});
-        }
+        const std::vector<StandingFrame> standing = ShownFrames(area_, sub, atHome, index);
         if (!TitleBarsClear(standing, index)) MoveFrame(sub, ClearPlaceInside(standing, index, room, Gap()));
     }
     // A window whose place lies outside the area stands at the nearest place inside it that

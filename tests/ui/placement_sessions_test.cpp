@@ -21,7 +21,6 @@ namespace {
 
 using testing::Drag;
 using testing::NameOf;
-using testing::Text;
 using testing::TitleBar;
 
 // The windows a first start leaves closed, opened as with Ctrl+J, Ctrl+O, Ctrl+P and Ctrl+U.

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QMdiSubWindow>
-#include <QPoint>
 #include <QVariant>
 #include <algorithm>
 #include <cstdint>
@@ -16,8 +15,6 @@ namespace {
 constexpr const char* kHeld = "orvMouseHeld";
 constexpr const char* kUserSized = "orvUserSized";
 constexpr const char* kUserDragged = "orvUserDragged";
-constexpr const char* kShiftedFrom = "orvShiftedFrom";
-constexpr const char* kShiftedTo = "orvShiftedTo";
 
 }  // namespace
 
@@ -44,20 +41,7 @@ bool UserSized(const QMdiSubWindow* frame) { return frame && frame->property(kUs
 
 bool UserDragged(const QMdiSubWindow* frame) { return frame && frame->property(kUserDragged).toBool(); }
 
-QPoint FitHome(const QMdiSubWindow* frame) {
-    const QVariant from = frame->property(kShiftedFrom), to = frame->property(kShiftedTo);
-    return from.isValid() && to.toPoint() == frame->pos() ? from.toPoint() : frame->pos();
-}
-
-void RememberShift(QMdiSubWindow* frame, QPoint home) {
-    frame->setProperty(kShiftedFrom, home);
-    frame->setProperty(kShiftedTo, frame->pos());
-}
-
-void ForgetShift(QMdiSubWindow* frame) {
-    frame->setProperty(kShiftedFrom, QVariant());
-    frame->setProperty(kShiftedTo, QVariant());
-}
+void MarkUserSized(QMdiSubWindow* frame) { frame->setProperty(kUserSized, true); }
 
 int TitleBarHeight(const QMdiSubWindow* frame) {
     // The frame lays its window out below the title bar; before that, its margins say where.
@@ -300,16 +284,23 @@ Cover PairCoverage(const std::vector<StandingFrame>& frames) {
     return c;
 }
 
-// The place inside Area for Frame, the window at Index of Frames (bottom first), where it covers
-// no title bar of the windows below it and those above it cover none of its own, the nearest,
-// covering the least content of those; nothing when there is none.
-std::optional<QPoint> TitleClearPlace(const std::vector<StandingFrame>& frames, size_t index, const QRect& area,
-                                      int gap) {
+// A place inside Area for Frame, the window at Index of Frames (bottom first), and how much title
+// bar it and the others bury of one another there.
+struct BuryingPlace {
+    QPoint at;
+    int64_t titles = 0;
+};
+
+// The place inside Area for Frame, the window at Index of Frames (bottom first), where it and the
+// others bury least title bar of one another, the nearest of those, covering the least content
+// of those; nothing when no place of its size lies inside Area.
+std::optional<BuryingPlace> LeastBuryingPlace(const std::vector<StandingFrame>& frames, size_t index, const QRect& area,
+                                              int gap) {
     const StandingFrame& frame = frames[index];
     std::vector<StandingFrame> others = frames;
     others.erase(others.begin() + static_cast<std::ptrdiff_t>(index));
-    std::optional<QPoint> best;
-    int64_t bestContent = 0, bestDistance = 0;
+    std::optional<BuryingPlace> best;
+    std::tuple<int64_t, int64_t, int64_t> bestKey;
     for (const QPoint at : Candidates(frame.rect.topLeft(), frame.rect.size(), others, area, gap)) {
         StandingFrame moved = frame;
         moved.rect.moveTo(at);
@@ -322,15 +313,22 @@ std::optional<QPoint> TitleClearPlace(const std::vector<StandingFrame>& frames, 
             content += AreaOf(common);
             titles += AreaOf(common.intersected(TitleOf(i < index ? frames[i] : moved)));
         }
-        if (titles > 0) continue;
-        const int64_t distance = Distance(at, frame.rect.topLeft());
-        if (!best || std::tuple(distance, content) < std::tuple(bestDistance, bestContent)) {
-            best = at;
-            bestContent = content;
-            bestDistance = distance;
+        const auto key = std::tuple(titles, Distance(at, frame.rect.topLeft()), content);
+        if (!best || key < bestKey) {
+            best = BuryingPlace{at, titles};
+            bestKey = key;
         }
     }
     return best;
+}
+
+// The place inside Area for Frame, the window at Index of Frames (bottom first), where it covers
+// no title bar of the windows below it and those above it cover none of its own, the nearest,
+// covering the least content of those; nothing when there is none.
+std::optional<QPoint> TitleClearPlace(const std::vector<StandingFrame>& frames, size_t index, const QRect& area,
+                                      int gap) {
+    const auto place = LeastBuryingPlace(frames, index, area, gap);
+    return place && place->titles == 0 ? std::optional<QPoint>(place->at) : std::nullopt;
 }
 
 }  // namespace
@@ -369,6 +367,23 @@ std::optional<Nudged> NudgeForTitleBars(const FrameToPlace& frame, const QRect& 
         }
     }
     return best;
+}
+
+bool TitleBarsClear(const std::vector<StandingFrame>& frames, size_t index) {
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (i == index) continue;
+        const QRect common = frames[index].rect.intersected(frames[i].rect);
+        if (!common.isEmpty() && AreaOf(common.intersected(TitleOf(i < index ? frames[i] : frames[index]))) > 0)
+            return false;
+    }
+    return true;
+}
+
+QPoint ClearPlaceInside(const std::vector<StandingFrame>& frames, size_t index, const QRect& area, int gap) {
+    if (const auto place = LeastBuryingPlace(frames, index, area, gap)) return place->at;
+    const QRect& r = frames[index].rect;
+    return {std::clamp(r.x(), area.left(), std::max(area.left(), area.right() + 1 - r.width())),
+            std::clamp(r.y(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height()))};
 }
 
 }  // namespace orv

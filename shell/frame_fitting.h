@@ -1,7 +1,8 @@
 // Sizes and places of the child windows' frames. A frame the user has resized (with the mouse held
 // on its edges or corners, which belong to the frame, not to its window) keeps that size; the
 // program no longer fits it to its content. Frames at their default places are arranged inside
-// the document area, clear of one another where the area has the room.
+// the document area, clear of one another where the area has the room; a frame that has to move
+// takes the nearest place that buries no title bar.
 #pragma once
 
 #include <QRect>
@@ -22,12 +23,8 @@ bool UserDragged(const QMdiSubWindow* frame);
 // The height of the frame's strip above its window: its title bar.
 int TitleBarHeight(const QMdiSubWindow* frame);
 
-// A frame that grew and had to shift to stay inside the area remembers where it stood, so that it
-// goes back there as it narrows again. FitHome is that place while the frame still stands where
-// the shift put it, else where it stands; ForgetShift drops the memory (the frame has been placed).
-QPoint FitHome(const QMdiSubWindow* frame);
-void RememberShift(QMdiSubWindow* frame, QPoint home);
-void ForgetShift(QMdiSubWindow* frame);
+// Marks the frame as sized by the user: a size the user gave in an earlier session, given back.
+void MarkUserSized(QMdiSubWindow* frame);
 
 // A window standing in the area: its frame and the height of its title bar. A nudgeable one stands
 // at its default place and may move to clear a title bar that a window being opened would bury.
@@ -70,5 +67,15 @@ struct Nudged {
 };
 std::optional<Nudged> NudgeForTitleBars(const FrameToPlace& frame, const QRect& placed,
                                         const std::vector<StandingFrame>& standing, const QRect& area, int gap);
+
+// Whether the window at Index of Frames (bottom first) covers no title bar of the windows below
+// it and the windows above it cover none of its own.
+bool TitleBarsClear(const std::vector<StandingFrame>& frames, size_t index);
+// Where the window at Index of Frames (bottom first), which lies outside Area or buries a title
+// bar, goes: the nearest place inside Area where it buries no title bar and none buries its own,
+// the one covering the least content of those equally near; with no such place, the place inside
+// Area where it and the others bury least title bar of one another; with none inside Area (it is
+// larger), as near its own as Area allows.
+QPoint ClearPlaceInside(const std::vector<StandingFrame>& frames, size_t index, const QRect& area, int gap);
 
 }  // namespace orv

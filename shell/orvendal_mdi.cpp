@@ -4,18 +4,14 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <algorithm>
-#include <utility>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
 #include "foundation/label_ref.h"
 #include "foundation/shell_hooks.h"
 #include "platform/platform.h"
-#include "shell/events.h"
 #include "shell/frame_fitting.h"
 #include "shell/guarded_slot.h"
-#include "shell/twips.h"
 #include "shell/window_registry.h"
 
 namespace orv {
@@ -129,156 +125,8 @@ QMdiSubWindow* OrvendalMDI::AddChild(QWidget* child) {
     child->setWindowTitle(title);
     sub->setObjectName(child->objectName() + "Frame");
     sub->installEventFilter(this);
-    for (Placement& p : placements_)
-        if (p.name == child->objectName().toStdString()) {
-            sub->move(p.rule);
-            p.placed = p.rule;
-        }
+    if (Placement* p = PlacementOf(sub)) PutFrame(sub, p->home);
     return sub;
-}
-
-// ---- Window placement ----------------------------------------------------------------------------
-
-
-QMdiSubWindow* OrvendalMDI::FrameNamed(const std::string& name) const {
-    for (QMdiSubWindow* sub : area_->subWindowList())
-        if (sub->widget() && sub->widget()->objectName().toStdString() == name) return sub;
-    return nullptr;
-}
-
-void OrvendalMDI::SetPlacement(const std::string& name, QPoint topLeft, bool byDefault) {
-    auto it = std::find_if(placements_.begin(), placements_.end(), [&](const Placement& p) { return p.name == name; });
-    if (it == placements_.end()) {
-        Placement added;
-        added.name = name;
-        it = placements_.insert(placements_.end(), added);
-    }
-    it->rule = topLeft;
-    it->byDefault = byDefault;
-    it->userMoved = false;
-    it->placed.reset();
-    if (QMdiSubWindow* frame = FrameNamed(name)) {
-        frame->move(topLeft);
-        it->placed = topLeft;
-    }
-}
-
-void OrvendalMDI::MoveFrame(QMdiSubWindow* frame, QPoint topLeft) {
-    frame->move(topLeft);
-    for (Placement& p : placements_)
-        if (p.placed && frame->widget() && p.name == frame->widget()->objectName().toStdString()) p.placed = topLeft;
-}
-
-bool OrvendalMDI::PlacedByUser(const std::string& name) const {
-    const auto it = std::find_if(placements_.begin(), placements_.end(), [&](const Placement& p) { return p.name == name; });
-    if (it == placements_.end()) return false;
-    const QMdiSubWindow* frame = FrameNamed(name);
-    // A frame that stands elsewhere than the program last put it was moved by the user.
-    return !it->byDefault || it->userMoved || (frame && it->placed && frame->pos() != *it->placed) ||
-           UserSized(frame) || UserDragged(frame);
-}
-
-void OrvendalMDI::ArrangeDefaultPlacements(bool everyWindow, const QWidget* opened) {
-    // Not while start-up shows the windows one by one (they are arranged together once the first
-    // refresh has filled them), nor while a report or the month grid's paging holds the refresh.
-    const QRect room = area_->viewport()->rect();
-    if (arranging_ || room.isEmpty() || SuspendUpdates > 0) {
-        // The area changed while the refreshes were held (a desktop maximises the main window
-        // while the first start's About box is up): every window is arranged in the area it
-        // ended with once they resume.
-        if (everyWindow) arrangeEveryWindow_ = true;
-        return;
-    }
-    everyWindow = everyWindow || std::exchange(arrangeEveryWindow_, false);
-    arranging_ = true;
-    // A window the user has moved or resized stays where the user put it, like one placed from
-    // the store.
-    struct Arranged {
-        Placement* placement;
-        QMdiSubWindow* frame;
-        size_t order;
-    };
-    std::vector<Arranged> arranged;
-    std::vector<const QMdiSubWindow*> movable;
-    std::vector<Placement*> standingDefaults;  // shown at default places, arranged before
-    bool newlyShown = false;
-    for (size_t i = 0; i < placements_.size(); ++i) {
-        Placement& p = placements_[i];
-        QMdiSubWindow* frame = FrameNamed(p.name);
-        if (!frame) continue;
-        if (PlacedByUser(p.name)) p.userMoved = true;
-        const bool shown = frame->isVisible() && !frame->isMaximized() && !frame->isMinimized();
-        if (shown && !p.shown) {
-            p.shownTurn = arrangeTurn_;
-            newlyShown = true;
-        }
-        p.shown = shown;
-        if (!shown) p.arranged = false;
-        if (!shown || !p.byDefault || p.userMoved) continue;
-        if (p.arranged && !everyWindow && frame->widget() != opened) {
-            standingDefaults.push_back(&p);
-            continue;
-        }
-        arranged.push_back({&p, frame, i});
-        movable.push_back(frame);
-    }
-    if (newlyShown) ++arrangeTurn_;
-    std::stable_sort(arranged.begin(), arranged.end(), [](const Arranged& a, const Arranged& b) {
-        return a.placement->shownTurn < b.placement->shownTurn ||
-               (a.placement->shownTurn == b.placement->shownTurn && a.order < b.order);
-    });
-    // Every other shown window stands where it is, bottom first; those at their default places may
-    // be nudged.
-    std::vector<StandingFrame> others;
-    std::vector<QMdiSubWindow*> otherFrames;
-    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder))
-        if (sub->isVisible() && std::find(movable.begin(), movable.end(), sub) == movable.end()) {
-            const bool nudgeable = std::any_of(standingDefaults.begin(), standingDefaults.end(), [&](const Placement* p) {
-                return sub->widget() && p->name == sub->widget()->objectName().toStdString();
-            });
-            others.push_back({sub->geometry(), TitleBarHeight(sub), nudgeable});
-            otherFrames.push_back(sub);
-        }
-    // The events list, whose height the user has not chosen, may take the room the others leave,
-    // as much as a busy day's rows ask for.
-    std::vector<FrameToPlace> frames;
-    for (const Arranged& a : arranged) {
-        if (!a.placement->ruleSize.isValid()) a.placement->ruleSize = a.frame->size();
-        FrameToPlace f;
-        f.rule = QRect(a.placement->rule, a.frame->size());
-        f.title = TitleBarHeight(a.frame);
-        const auto* events = a.frame->widget() == Windows().events ? static_cast<const Events*>(a.frame->widget()) : nullptr;
-        if (events && !UserSized(a.frame)) {
-            f.rule.setSize(a.placement->ruleSize);
-            f.flexible = true;
-            f.minSize = a.frame->minimumSizeHint();
-            f.wanted = std::max(a.placement->ruleSize.height(),
-                                a.frame->height() - events->height() + events->HeightForRows(Events::kBusyDayRows));
-        }
-        frames.push_back(f);
-    }
-    const int gap = std::max(1, TwipsToPixels(20));
-    std::vector<QRect> places = ArrangeFrames(frames, others, room, gap);
-    // A window just opened that buries a title bar may move the windows at their default places
-    // out of its way.
-    if (opened && !everyWindow && arranged.size() == 1 && arranged[0].frame->widget() == opened && !frames[0].flexible)
-        if (const auto nudged = NudgeForTitleBars(frames[0], places[0], others, room, gap)) {
-            places[0] = nudged->place;
-            for (size_t i = 0; i < otherFrames.size(); ++i)
-                if (nudged->standing[i] != others[i].rect) {
-                    MoveFrame(otherFrames[i], nudged->standing[i].topLeft());
-                    ForgetShift(otherFrames[i]);
-                }
-        }
-    for (size_t i = 0; i < arranged.size(); ++i) {
-        const Arranged& a = arranged[i];
-        if (a.frame->size() != places[i].size()) a.frame->resize(places[i].size());
-        if (a.frame->pos() != places[i].topLeft()) a.frame->move(places[i].topLeft());
-        a.placement->placed = places[i].topLeft();
-        a.placement->arranged = true;
-        ForgetShift(a.frame);
-    }
-    arranging_ = false;
 }
 
 QMenu* OrvendalMDI::menu(const QString& objectName) const {

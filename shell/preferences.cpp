@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "astro/time_scales.h"
 #include "foundation/checked.h"
@@ -20,6 +22,7 @@
 #include "platform/platform.h"
 #include "shell/calendar_window.h"
 #include "shell/events.h"
+#include "shell/frame_fitting.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/program_places.h"
 #include "shell/shell_state.h"
@@ -100,6 +103,21 @@ int32_t KeptInt(const char* section, const char* key) {
     return ParseLongSetting(KeptValue(section, key, "0")).value_or(0);
 }
 
+// What the store says of a window's frame beyond its place (shell/program_places.h).
+void LoadFrameKeys(OrvendalMDI& mdi, const char* section) {
+    // Each key on its own: one that cannot be read leaves the frame as start-up makes it.
+    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
+    const auto width = ParseLongSetting(platform().GetSetting(kApp, section, kFrameWidthKey, ""));
+    const auto height = ParseLongSetting(platform().GetSetting(kApp, section, kFrameHeightKey, ""));
+    std::optional<QSize> size;
+    if (std::string(section) != "Events" && width && height && AcceptableWindowSize(*width) && AcceptableWindowSize(*height))
+        size = QSize(TwipsToPixels(WindowSizeWithin(*width, Twips(PixelsToTwips(screen.width())))),
+                     TwipsToPixels(WindowSizeWithin(*height, Twips(PixelsToTwips(screen.height())))));
+    const bool userSized = ParseFlagSetting(platform().GetSetting(kApp, section, kUserSizedKey, "False")).value_or(false);
+    const auto stack = ParseLongSetting(platform().GetSetting(kApp, section, kStackKey, "0"));
+    mdi.SetStoredFrame(section, size, userSized, stack && *stack > 0 && *stack <= kMaxStackTurn ? *stack : 0);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -122,13 +140,17 @@ void TimeAstro::LoadFormPlacement(const char* section, const char* menuItem, int
     const bool c = sound ? *chk : defChk;
     KeepValue(section, "Top", IntSettingText(t));
     KeepValue(section, "Left", IntSettingText(l));
-    // A window stands where the placement rules or the program put it only as long as that place
-    // shows it (the main window arranges such windows); a place the user chose stays put.
+    // Every stored place is given back as it was left; the key beside it says whether the
+    // program or the user chose it.
     const std::string storedTop = platform().GetSetting(kApp, section, "Top", ""),
                       storedLeft = platform().GetSetting(kApp, section, "Left", "");
-    const bool users = sound && !storedTop.empty() && !storedLeft.empty() &&
-                       !StoredPlaceIsProgram(storedTop, storedLeft, platform().GetSetting(kApp, section, kProgramPlaceKey, ""));
-    mdi_->SetPlacement(section, QPoint(TwipsToPixels(l), TwipsToPixels(t)), !users);
+    using Origin = OrvendalMDI::PlaceOrigin;
+    const Origin origin = !sound || storedTop.empty() || storedLeft.empty() ? Origin::Rules
+                          : StoredPlaceIsProgram(storedTop, storedLeft, platform().GetSetting(kApp, section, kProgramPlaceKey, ""))
+                              ? Origin::Program
+                              : Origin::User;
+    mdi_->SetPlacement(section, QPoint(TwipsToPixels(l), TwipsToPixels(t)), origin);
+    if (origin != Origin::Rules) LoadFrameKeys(*mdi_, section);
     SetItemChecked(section, menuItem, c);
 }
 
@@ -139,6 +161,15 @@ void TimeAstro::SaveFormPlacement(const char* section, const char* menuItem) {
     platform().SaveSetting(kApp, section, "Left", left);
     platform().SaveSetting(kApp, section, "Chk", FlagSettingText(ItemChecked(section, menuItem)));
     platform().SaveSetting(kApp, section, kProgramPlaceKey, ProgramPlaceText(top, left, mdi_->PlacedByUser(section)));
+    // The frame as it stands; a window the program does not have leaves these keys as they were.
+    if (const QMdiSubWindow* f = FrameOf(section)) {
+        if (std::string(section) != "Events") {
+            platform().SaveSetting(kApp, section, kFrameWidthKey, CoordSettingText(p.width));
+            platform().SaveSetting(kApp, section, kFrameHeightKey, CoordSettingText(p.height));
+        }
+        platform().SaveSetting(kApp, section, kUserSizedKey, FlagSettingText(UserSized(f)));
+        platform().SaveSetting(kApp, section, kStackKey, IntSettingText(mdi_->StackTurn(section)));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

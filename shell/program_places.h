@@ -1,8 +1,12 @@
-// Which stored window places are the program's and which the user's. A window's section keeps
-// "Top" and "Left" for every window, the ones the user never placed too, so that any build reads
-// the store; beside them, a key that only this program reads names the place the program chose.
-// A window whose stored place is the program's is placed by the rules again at the next start,
-// where the windows shown then leave it room; only a place the user chose is kept as it is.
+// What a window's section keeps of its frame beyond "Top", "Left" and "Chk", so that the next start
+// shows the windows as the user left them: whose the place is, the frame's size, whether the user
+// gave that size, and its turn in the stacking order. Builds that do not know these keys read the
+// section as before and leave them as they were.
+//
+// A window's section keeps "Top" and "Left" for every window, the ones the user never placed too;
+// beside them, a key names the place the program chose. The next start shows every window where
+// it was left, whoever placed it; the program moves a window it placed out of the way of one being
+// opened, never one the user placed.
 #pragma once
 
 #include <string>
@@ -11,6 +15,16 @@ namespace orv {
 
 // The key, in a window's section, that names the place the program chose for the window.
 inline constexpr const char* kProgramPlaceKey = "ProgramPlace";
+// The frame's width and height (window coordinates, twips); the events list keeps its size in
+// "EW" and "EH" of section "Item" instead.
+inline constexpr const char* kFrameWidthKey = "Width";
+inline constexpr const char* kFrameHeightKey = "Height";
+// Flag: the user gave the frame its size (the program no longer fits it to its content).
+inline constexpr const char* kUserSizedKey = "Sized";
+// Integer: the frame's turn in the stacking order of the windows shown, 1 the bottom; 0 hidden.
+inline constexpr const char* kStackKey = "Stack";
+// The highest turn read: more than the windows there are is not a turn this program wrote.
+inline constexpr int kMaxStackTurn = 100;
 
 // The key's value: the texts of "Top" and "Left" as stored, when the program chose the place;
 // empty when the user did.

@@ -355,6 +355,8 @@ void TimeAstro::Form_Load() {
     // start closed are disabled.
     mdi_->ApplyWindowAvailability();
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) mdi_->area()->setActiveSubWindow(frame);
+    // The windows as the last session left them, stacked as they were.
+    failures.Attempt("the windows' places", [&] { mdi_->SettleStartLayout(); });
     fixedDayNum_->setFocus();
     SetFixedDayNumberToolTip();
     mdi_->ColorPicking(true);

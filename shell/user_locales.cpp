@@ -750,16 +750,22 @@ void OrvendalMDI::SetUserLoc_Click() {
     if (item->isChecked() && user->isDirty() == kAnswerCancel) return;
     auto* frame = qobject_cast<QMdiSubWindow*>(user->parentWidget());
     if (ToggleWindow(item, user) && frame) {
-        // Large enough for every control (the Copy caption grows with the current locale's name),
-        // and wholly inside the main window's area, wherever it was placed before.
-        const QRect room = area()->viewport()->rect();
-        frame->resize(frame->size().expandedTo(frame->sizeHint()).boundedTo(room.size()));
-        MoveFrame(frame, QPoint(std::clamp(frame->x(), 0, std::max(0, room.width() - frame->width())),
-                                std::clamp(frame->y(), 0, std::max(0, room.height() - frame->height()))));
+        FitUserFrame();
+        KeepFrameInside(frame);
         // At its full size, the dialog takes its place as a calendar window does when it opens.
         ArrangeDefaultPlacements(false, user);
         area()->setActiveSubWindow(frame);
     }
+}
+
+void OrvendalMDI::FitUserFrame() {
+    auto* frame = Windows().user ? qobject_cast<QMdiSubWindow*>(Windows().user->parentWidget()) : nullptr;
+    if (!frame) return;
+    if (Placement* p = PlacementOf(frame)) ApplyStoredFrame(*p, frame);
+    const QRect room = area()->viewport()->rect();
+    QSize size = frame->size().expandedTo(frame->sizeHint());
+    if (!room.isEmpty()) size = size.boundedTo(room.size());
+    if (size != frame->size()) frame->resize(size);
 }
 
 void OrvendalMDI::SetUserLocCaption(int index, const std::string& name) {

@@ -163,20 +163,11 @@ void OrvendalMDI::FitFrame(QWidget* window) {
         size.setHeight(std::max(size.height(), frame->height()));
         if (!room.isEmpty()) size = size.boundedTo(room.size());
         if (size != frame->size()) {
-            const bool inside = room.contains(frame->geometry());
-            const QPoint home = FitHome(frame);
-            frame->resize(size);
             // A frame that stood inside the area does not grow out of it; one that had to shift
-            // for that goes back toward where it stood as it narrows again.
-            if (inside) {
-                const QPoint to(std::min(home.x(), room.right() + 1 - size.width()),
-                                std::min(home.y(), room.bottom() + 1 - size.height()));
-                if (to != frame->pos()) MoveFrame(frame, to);
-                if (to != home)
-                    RememberShift(frame, home);
-                else
-                    ForgetShift(frame);
-            }
+            // for that goes back toward its place as it narrows again.
+            const bool inside = room.contains(frame->geometry());
+            frame->resize(size);
+            if (inside) KeepFrameInside(frame);
         }
     }
 }

@@ -1,7 +1,7 @@
 // Where the windows stand from one session to the next: a window the user moved or resized keeps
-// that place (and the events list its size) at every later start; every other window the program
-// places again, where it is covered least; and no title bar lies under another window while a
-// place exists that leaves every title bar clear.
+// that place (and the events list its size) at every later start and while windows are opened;
+// no title bar lies under another window while a place exists that leaves every title bar clear;
+// and a stored place is saved again as the program's or the user's.
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,16 +10,18 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "ui_test_support.h"
+#include "sessions_support.h"
 
 namespace orv {
 namespace {
 
 using testing::Drag;
+using testing::NameOf;
+using testing::TitleBar;
 
 // The windows a first start leaves closed, opened as with Ctrl+J, Ctrl+O, Ctrl+P and Ctrl+U.
 constexpr const char* kOpenedLater[] = {"JulianCal", "OrientCal", "PersianCal", "SetUserLoc"};
@@ -31,92 +33,18 @@ struct Case {
     Before before;
 };
 
+std::string CaseName(const Case& c);
+void PrintTo(const Case& c, std::ostream* out) { *out << CaseName(c); }
+
 std::string CaseName(const Case& c) {
     const char* before[] = {"FreshStart", "AfterQuitAndSave", "AfterUserPlaced"};
     return before[static_cast<int>(c.before)] + std::string("At") + std::to_string(c.screen.width()) + "x" +
            std::to_string(c.screen.height());
 }
 
-std::string NameOf(const QMdiSubWindow* frame) {
-    return frame->widget() ? frame->widget()->objectName().toStdString() : std::string("?");
-}
-
-std::string Text(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
-}
-
-// The frame's strip above its window: its title bar and its top edge.
-QRect TitleBar(const QMdiSubWindow* frame) {
-    return QRect(frame->pos(), QSize(frame->width(), frame->widget()->geometry().top()));
-}
-
-class PlacementSessionsTest : public testing::UiTest, public ::testing::WithParamInterface<Case> {
+class PlacementSessionsTest : public testing::SessionsFixture, public ::testing::WithParamInterface<Case> {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2026, 9, 21, 12, 0, 0, 0};
-    }
-    // A start of the program on the store the double keeps, its main window as large as the
-    // screen (the window system maximises it once it is shown).
-    void Start() {
-        app_.emplace();
-        app_->Start();
-        mdi_ = Windows().mdi;
-        mdi_->setWindowState(Qt::WindowNoState);
-        mdi_->resize(GetParam().screen);
-        QApplication::processEvents();
-    }
-    // Quit and Save Preferences, and the end of the process.
-    void QuitAndSave() {
-        mdi_->MenuExit_Click();
-        app_.reset();
-    }
-    QRect Room() const { return mdi_->area()->viewport()->rect(); }
-    QMdiSubWindow* Frame(const char* window) const {
-        auto* w = testing::FindWidget<QWidget>(window);
-        return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
-    }
-    // The shown frames, bottom first.
-    std::vector<QMdiSubWindow*> Shown() const {
-        std::vector<QMdiSubWindow*> shown;
-        for (QMdiSubWindow* f : mdi_->area()->subWindowList(QMdiArea::StackingOrder))
-            if (f->isVisible()) shown.push_back(f);
-        return shown;
-    }
-    std::string Layout() const {
-        std::ostringstream out;
-        for (const QMdiSubWindow* f : Shown()) out << "\n  " << NameOf(f) << " " << Text(f->geometry());
-        return out.str();
-    }
-    // Whether Frame has a place inside the area where it covers no title bar of the windows
-    // below it and those above it cover none of its own, the others standing where they are.
-    bool ClearPlaceExists(const QMdiSubWindow* frame) const {
-        const QSize size = frame->size();
-        const int title = frame->widget()->geometry().top();
-        const QRect room = Room();
-        if (size.width() > room.width() || size.height() > room.height()) return false;
-        // The top-left corners that keep the frame inside the area, less those that would bury
-        // a title bar.
-        QRegion corners(QRect(room.topLeft(), room.size() - size + QSize(1, 1)));
-        bool above = false;
-        for (const QMdiSubWindow* other : Shown()) {
-            if (other == frame) {
-                above = true;
-                continue;
-            }
-            if (!above) {
-                const QRect t = TitleBar(other);
-                corners -= QRegion(t.left() - size.width() + 1, t.top() - size.height() + 1,
-                                   t.width() + size.width() - 1, t.height() + size.height() - 1);
-            } else {
-                const QRect o = other->geometry();
-                corners -= QRegion(o.left() - size.width() + 1, o.top() - title + 1, o.width() + size.width() - 1,
-                                   o.height() + title - 1);
-            }
-        }
-        return !corners.isEmpty();
-    }
+    void Start() { SessionsFixture::Start(GetParam().screen); }
     // No title bar lies under a window above it, unless neither window has a place that would
     // leave every title bar clear (or both stand where the user put them); with Strict, none at
     // all.
@@ -144,8 +72,6 @@ protected:
         }
     }
 
-    std::optional<Application> app_;
-    OrvendalMDI* mdi_ = nullptr;
     std::map<std::string, QRect> userPlaced_;
 };
 
@@ -209,8 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Sessions, PlacementSessionsTest, ::testing::ValuesIn(Ca
                          [](const ::testing::TestParamInfo<Case>& c) { return CaseName(c.param); });
 
 // A stored place is the user's unless the key beside it, which earlier builds neither read nor
-// write, names that very place: the Gregorian window stored under the time panel stays there as
-// the user's, or, as the program's, moves to a place that shows it.
+// write, names that very place. Either way the Gregorian window stored in the time panel's
+// default place stays there, and the time panel, with no place stored, takes one clear of it; the
+// key is saved again only where the program chose the place.
 struct StoredCase {
     const char* what;
     std::optional<std::string> programPlace;
@@ -230,7 +157,7 @@ protected:
     }
 };
 
-TEST_P(StoredPlaceTest, AStoredPlaceIsKeptOnlyAsTheUsers) {
+TEST_P(StoredPlaceTest, AStoredPlaceIsKeptWhoeverChoseIt) {
     const StoredCase c = GetParam();
     StartOn(2026, 9, 21);
     mdi_->setWindowState(Qt::WindowNoState);
@@ -241,11 +168,8 @@ TEST_P(StoredPlaceTest, AStoredPlaceIsKeptOnlyAsTheUsers) {
     ASSERT_NE(greg, nullptr);
     ASSERT_NE(panel, nullptr);
     const QWidget* frame = greg->parentWidget();
-    if (c.users) {
-        EXPECT_EQ(frame->pos(), QPoint(0, 0)) << c.what;
-    } else {
-        EXPECT_FALSE(frame->geometry().intersects(panel->parentWidget()->geometry())) << c.what;
-    }
+    EXPECT_EQ(frame->pos(), QPoint(0, 0)) << c.what;
+    EXPECT_FALSE(frame->geometry().intersects(panel->parentWidget()->geometry())) << c.what;
     // Saved again: the key names the place saved only where the program chose it.
     mdi_->MenuExit_Click();
     const std::string expected = c.users ? "" : Setting("Gregorian", "Top") + " " + Setting("Gregorian", "Left");
@@ -258,6 +182,8 @@ const StoredCase kStoredCases[] = {
     {"moved under an earlier build after the program placed it", std::string("1500 900"), true},
     {"placed by the user", std::string(""), true},
 };
+
+void PrintTo(const StoredCase& c, std::ostream* out) { *out << c.what; }
 
 std::string StoredCaseName(const ::testing::TestParamInfo<StoredCase>& c) {
     const char* names[] = {"WithoutTheKey", "ProgramsPlace", "MovedUnderAnEarlierBuild", "UsersPlace"};

@@ -104,7 +104,8 @@ TEST_F(ScreenLayoutTest, WindowsShownAtFirstStartDoNotOverlapOnALargeScreen) {
 }
 
 // A user's stored placements are kept as stored, even one under another window; the User dialog,
-// created after the others, takes its stored place too.
+// created after the others, takes its stored place too. On a screen too small for the events
+// list's place it stands inside the area, and back at its place once the area holds it again.
 class StoredLayoutTest : public ScreenLayoutTest {
 protected:
     void BeforeStart() override {
@@ -122,15 +123,21 @@ protected:
 
 TEST_F(StoredLayoutTest, StoredPlacementsAreKept) {
     StartOn(2026, 12, 16);
-    for (const QSize screen : {QSize(1400, 1000), QSize(1280, 800)}) {
+    for (const QSize screen : {QSize(1400, 1000), QSize(1280, 800), QSize(1400, 1000)}) {
         SizeMainWindow(screen.width(), screen.height());
-        const auto frameAt = [](const char* name) {
+        const auto frameOf = [](const char* name) {
             auto* window = FindWidget<QWidget>(name);
-            return window ? window->parentWidget()->pos() : QPoint(-1, -1);
+            return window ? window->parentWidget() : nullptr;
         };
-        EXPECT_EQ(frameAt("Gregorian"), QPoint(0, 0));
-        EXPECT_EQ(frameAt("Events"), QPoint(10, 600));
-        EXPECT_EQ(frameAt("User"), QPoint(200, 100));
+        const std::string where = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+        EXPECT_EQ(frameOf("Gregorian")->pos(), QPoint(0, 0)) << where;
+        EXPECT_EQ(frameOf("User")->pos(), QPoint(200, 100)) << where;
+        const QWidget* events = frameOf("Events");
+        if (Room().contains(QRect(QPoint(10, 600), events->size()))) {
+            EXPECT_EQ(events->pos(), QPoint(10, 600)) << where;
+        } else {
+            EXPECT_TRUE(Room().contains(events->geometry())) << where;
+        }
     }
 }
 

@@ -1,0 +1,119 @@
+// Helpers for tests that run the program over several sessions on the store the scripted
+// platform keeps: a start at a screen's size, Quit and Save Preferences, and the frames as the
+// user sees them.
+#pragma once
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegion>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui_test_support.h"
+
+namespace orv::testing {
+
+inline std::string NameOf(const QMdiSubWindow* frame) {
+    return frame->widget() ? frame->widget()->objectName().toStdString() : std::string("?");
+}
+
+inline std::string Text(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+inline std::string SizeText(const QSize& s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
+
+// The frame's strip above its window: its title bar and its top edge.
+inline QRect TitleBar(const QMdiSubWindow* frame) {
+    return QRect(frame->pos(), QSize(frame->width(), frame->widget()->geometry().top()));
+}
+
+class SessionsFixture : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        platform_->clock = {2026, 9, 21, 12, 0, 0, 0};
+    }
+    // A start of the program on the store the double keeps. A desktop's window system shows the
+    // main window maximised once the program has started: here, at the screen's size.
+    void Start(const QSize& screen) {
+        app_.emplace();
+        app_->Start();
+        mdi_ = Windows().mdi;
+        mdi_->setWindowState(Qt::WindowNoState);
+        mdi_->resize(screen);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(mdi_);
+    }
+    // Quit and Save Preferences, and the end of the process.
+    void QuitAndSave() {
+        mdi_->MenuExit_Click();
+        app_.reset();
+        // The window system had the main window maximised at Quit: so the store says, and the
+        // next start shows it maximised (here at the offscreen screen's size) before it is given
+        // the screen's size.
+        platform_->settings["Orvendal"]["OrvendalMDI"]["State"] = "2";
+    }
+    QRect Room() const { return mdi_->area()->viewport()->rect(); }
+    QMdiSubWindow* Frame(const char* window) const {
+        auto* w = FindWidget<QWidget>(window);
+        return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+    }
+    // The shown frames, bottom first.
+    std::vector<QMdiSubWindow*> Shown() const {
+        std::vector<QMdiSubWindow*> shown;
+        for (QMdiSubWindow* f : mdi_->area()->subWindowList(QMdiArea::StackingOrder))
+            if (f->isVisible()) shown.push_back(f);
+        return shown;
+    }
+    std::string Layout() const {
+        std::string out;
+        for (const QMdiSubWindow* f : Shown()) out += "\n  " + NameOf(f) + " " + Text(f->geometry());
+        return out;
+    }
+    // Whether Frame has a place inside the area where it covers no title bar of the windows
+    // below it and those above it cover none of its own, the others standing where they are.
+    bool ClearPlaceExists(const QMdiSubWindow* frame) const {
+        const QSize size = frame->size();
+        const int title = frame->widget()->geometry().top();
+        const QRect room = Room();
+        if (size.width() > room.width() || size.height() > room.height()) return false;
+        // The top-left corners that keep the frame inside the area, less those that would bury
+        // a title bar.
+        QRegion corners(QRect(room.topLeft(), room.size() - size + QSize(1, 1)));
+        bool above = false;
+        for (const QMdiSubWindow* other : Shown()) {
+            if (other == frame) {
+                above = true;
+                continue;
+            }
+            if (!above) {
+                const QRect t = TitleBar(other);
+                corners -= QRegion(t.left() - size.width() + 1, t.top() - size.height() + 1,
+                                   t.width() + size.width() - 1, t.height() + size.height() - 1);
+            } else {
+                const QRect o = other->geometry();
+                corners -= QRegion(o.left() - size.width() + 1, o.top() - title + 1, o.width() + size.width() - 1,
+                                   o.height() + title - 1);
+            }
+        }
+        return !corners.isEmpty();
+    }
+    // No window covers the title bar of a window below it.
+    void ExpectNoTitleBarCovered(const std::string& when) const {
+        const std::vector<QMdiSubWindow*> stack = Shown();
+        for (size_t i = 0; i < stack.size(); ++i)
+            for (size_t j = i + 1; j < stack.size(); ++j)
+                EXPECT_FALSE(TitleBar(stack[i]).intersects(stack[j]->geometry()))
+                    << when << ": " << NameOf(stack[j]) << " covers the title bar of " << NameOf(stack[i]) << Layout();
+    }
+
+    std::optional<Application> app_;
+    OrvendalMDI* mdi_ = nullptr;
+};
+
+}  // namespace orv::testing

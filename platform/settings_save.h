@@ -11,18 +11,20 @@
 
 namespace orv {
 
-// The whole of the open file Fd from its start, up to Limit bytes; false (errno set) when it is
-// longer (EFBIG) or cannot be read.
-bool ReadWhole(int fd, size_t limit, std::string& text);
+// How the reason a save gives begins when the file holds the new text all the same, but something
+// after that failed.
+inline constexpr const char* kSavedBut = "it holds the new preferences, but ";
 
 // Writes Bytes as the whole settings file Name in Folder, keeping its mode: "" when written, else
-// why not. The caller holds the exclusive settings lock of Name.
+// why not; the file then holds its old text, or its new one where the reason begins with
+// kSavedBut. The caller holds the exclusive settings lock of Name.
 std::string SaveSettingsFile(const std::string& folder, const std::string& name, const std::string& bytes);
 
 // Finishes the saves in place of Name that a kill cut off: the whole new text each kept beside the
 // file is written into it (or takes its place, when the file is gone). The caller holds the
-// exclusive settings lock of Name, so their writers are gone.
-void FinishInPlaceSaves(const std::string& folder, const std::string& name);
+// exclusive settings lock of Name, so their writers are gone. "" when none is left, else why one
+// could not be finished (it stays for the next try).
+std::string FinishInPlaceSaves(const std::string& folder, const std::string& name);
 // The whole new text of a save in place of Name cut off half-way, when one is left in Folder.
 bool CutOffSaveText(const std::string& folder, const std::string& name, std::string& text);
 

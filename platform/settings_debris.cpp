@@ -176,19 +176,17 @@ bool StartLock::TakeAlone() {
     return true;
 }
 
-int RemoveSettingsDebris(const std::string& folder, const std::string& fileName) {
+int RemoveSettingsDebris(int dirFd, const std::string& fileName) {
     int err = 0;
-    const OwnedFd dir = OpenFolder(folder, err);
-    if (!dir.valid()) return 0;
     const std::string prefix = StaleSettingsPrefix(fileName);
     int removed = 0;
-    for (const std::string& name : NamesIn(dir.get(), [&](std::string_view n) {
+    for (const std::string& name : NamesIn(dirFd, [&](std::string_view n) {
              const std::string name(n);
              return ProcessIdAfter(name, prefix, '.') >= 0 && !IsInPlaceSaveName(name, fileName);
          })) {
         // A name that cannot be removed now is tried again by the next save or start.
         struct stat info {};
-        if (OpenOwnFile(dir.get(), name, O_PATH, info, err).valid()) removed += UnlinkAt(dir.get(), name) == 0;
+        if (OpenOwnFile(dirFd, name, O_PATH, info, err).valid()) removed += UnlinkAt(dirFd, name) == 0;
     }
     return removed;
 }

@@ -67,6 +67,9 @@ public:
     // Why the lock is not held: "" when it is; else that another copy of the program held it
     // all the while, or that no lock file could be made or locked, and why.
     const std::string& problem() const { return problem_; }
+    // The lock file's folder, open (-1 when it could not be opened): the files of the settings file
+    // are worked on inside it.
+    int folderFd() const { return lock_.dirFd.get(); }
     // Lets the lock go now.
     void Release() { lock_.Release(); }
 
@@ -107,11 +110,11 @@ private:
     std::string problem_;
 };
 
-// Removes from Folder the files that saves of FileName left behind: regular files of this user
-// (never a link or a folder) whose names have the form the saves write, save the whole new text of
-// a save in place (the store finishes that save). The caller holds the exclusive settings lock of
-// FileName, so no save of any copy has them in flight. Works inside the opened folder and follows
-// no link. Returns how many it removed.
-int RemoveSettingsDebris(const std::string& folder, const std::string& fileName);
+// Removes from the open folder DirFd the files that saves of FileName left behind: regular files
+// of this user (never a link or a folder) whose names have the form the saves write, save the
+// whole new text of a save in place (the store finishes that save). The caller holds the exclusive
+// settings lock of FileName, so no save of any copy has them in flight. Follows no link. Returns
+// how many it removed.
+int RemoveSettingsDebris(int dirFd, const std::string& fileName);
 
 }  // namespace orv

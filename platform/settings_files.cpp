@@ -128,8 +128,8 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     const bool alone = lock.held();
     if (alone) {
         // A save that cannot be finished now keeps its text beside the file, which is read below.
-        FinishInPlaceSaves(folder, name);
-        RemoveSettingsDebris(folder, name);
+        FinishInPlaceSaves(lock.folderFd(), folder, name);
+        RemoveSettingsDebris(lock.folderFd(), name);
     } else if (lock.busy()) {
         lock = SettingsLock(folder, name, SettingsLock::Kind::Shared, kLockWaitMs);
     }
@@ -138,7 +138,7 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     if (read.why.empty()) {
         // A save in place that a kill cut off and no copy could finish yet (another copy reads the
         // file, or a call of the finish failed): its whole new text is what the file holds.
-        CutOffSaveText(folder, name, read.text);
+        CutOffSaveText(lock.folderFd(), name, read.text);
         stored.text = SettingsText(std::move(read.text));
         stored.sections = stored.text.values();
         return stored;
@@ -218,10 +218,10 @@ std::string SettingsFiles::Write(const std::string& app, StoredApp& stored) {
     if (!lock.held()) return link + lock.problem();
     // A save cut off earlier is finished first (a text kept from it must not be written in over
     // this one at the next start), and what failed saves left goes.
-    if (const std::string why = FinishInPlaceSaves(folder, name); !why.empty()) return link + why;
-    RemoveSettingsDebris(folder, name);
+    if (const std::string why = FinishInPlaceSaves(lock.folderFd(), folder, name); !why.empty()) return link + why;
+    RemoveSettingsDebris(lock.folderFd(), name);
     const std::string bytes = (stored.fresh ? SettingsText() : stored.text).With(stored.sections);
-    if (const std::string why = SaveSettingsFile(folder, name, bytes); !why.empty()) return link + why;
+    if (const std::string why = SaveSettingsFile(lock.folderFd(), folder, name, bytes); !why.empty()) return link + why;
     stored.text = SettingsText(bytes);
     stored.fresh = false;
     return {};
@@ -263,8 +263,8 @@ SettingsAside SettingsFiles::KeepCopyAside(const StoredApp& stored, const std::s
     aside.from = file;
     const auto [folder, name] = Split(file);
     const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, kLockWaitMs);
-    aside.problem = lock.held() ? WriteBeside(folder, name, ".unfinished-start", stored.text.With(stored.sections),
-                                              info.st_mode & 0777, aside.to)
+    aside.problem = lock.held() ? WriteBeside(lock.folderFd(), folder, name, ".unfinished-start",
+                                              stored.text.With(stored.sections), info.st_mode & 0777, aside.to)
                                 : lock.problem();
     return aside;
 }
@@ -287,7 +287,7 @@ SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason
     if (moveLink) aside.leadsTo = file.leadsTo;
     const auto [folder, name] = Split(from);
     const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, kLockWaitMs);
-    aside.problem = lock.held() ? MoveAside(folder, name, ".unreadable", aside.to) : lock.problem();
+    aside.problem = lock.held() ? MoveAside(lock.folderFd(), folder, name, ".unreadable", aside.to) : lock.problem();
     if (!aside.problem.empty()) return aside;
     // Nothing stands in the file's place now: the next flush writes the store's values, through
     // the link too.

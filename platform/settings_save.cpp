@@ -111,7 +111,8 @@ std::string WriteInPlace(int dirFd, const std::string& folder, const std::string
         return Joined("the new text could not be written beside it (" + Why(err) + ")",
                       UnfinishedLeft(dirFd, folder, temp));
     if ((err = SyncFd(dirFd)) != 0)
-        return Joined("the new text could not be written beside it (" + Why(err) + ")", KeptLeft(dirFd, folder, keptName));
+        return Joined("the new text could not be written beside it (" + Why(err) + ")",
+                      KeptLeft(dirFd, folder, keptName));
     OwnedFd file = OpenAt(dirFd, name, O_RDWR | O_NONBLOCK | O_NOCTTY, 0, err);
     if (!file.valid())
         return Joined("it cannot be written in place (" + Why(err) + ")", KeptLeft(dirFd, folder, keptName));
@@ -127,7 +128,8 @@ std::string WriteInPlace(int dirFd, const std::string& folder, const std::string
         return left.empty() ? left : kSavedBut + left;
     }
     const std::string failed = "it could not be written in place (" + Why(err) + ")";
-    if (WriteWhole(file.get(), old) == 0) return Joined(failed + ", and is as it was", KeptLeft(dirFd, folder, keptName));
+    if (WriteWhole(file.get(), old) == 0)
+        return Joined(failed + ", and is as it was", KeptLeft(dirFd, folder, keptName));
     return failed + "; the next start of Orvendal finishes the save from " + folder + "/" + keptName;
 }
 
@@ -143,44 +145,40 @@ constexpr int kAsideNames = 99;
 
 // Into a new file beside it, which then takes the old file's place, or into the file itself when it
 // has other names.
-std::string SaveSettingsFile(const std::string& folder, const std::string& name, const std::string& bytes) {
-    int err = 0;
-    const OwnedFd dir = OpenFolder(folder, err);
-    if (!dir.valid()) return "its folder cannot be opened (" + Why(err) + ")";
+std::string SaveSettingsFile(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes) {
     struct stat old {};
-    const bool exists = ::fstatat(dir.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool exists = ::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && !S_ISREG(old.st_mode)) return "something that is not a regular file is in its place";
-    if (exists && old.st_nlink > 1) return WriteInPlace(dir.get(), folder, name, bytes, old);
+    if (exists && old.st_nlink > 1) return WriteInPlace(dirFd, folder, name, bytes, old);
+    int err = 0;
     std::string temp;
-    OwnedFd fd = CreateHidden(dir.get(), name, temp, err);
+    OwnedFd fd = CreateHidden(dirFd, name, temp, err);
     if (!fd.valid()) return "no file can be written in its folder (" + Why(err) + ")";
     // The new file is whole on the disk before it takes the old one's place, and the folder is
     // synced after: a power cut finds the one or the other.
     if ((err = WriteNewFile(fd, bytes, exists ? old.st_mode & 0777 : 0600)) != 0)
-        return Joined("the new file could not be written (" + Why(err) + ")", UnfinishedLeft(dir.get(), folder, temp));
-    if ((err = RenameAt(dir.get(), temp, name)) != 0)
+        return Joined("the new file could not be written (" + Why(err) + ")", UnfinishedLeft(dirFd, folder, temp));
+    if ((err = RenameAt(dirFd, temp, name)) != 0)
         return Joined("the new file could not take the old one's place (" + Why(err) + ")",
-                      UnfinishedLeft(dir.get(), folder, temp));
-    if ((err = SyncFd(dir.get())) != 0)
+                      UnfinishedLeft(dirFd, folder, temp));
+    if ((err = SyncFd(dirFd)) != 0)
         return kSavedBut + std::string("its folder could not be written to the disk (") + Why(err) + ")";
     return {};
 }
 
-std::string FinishInPlaceSaves(const std::string& folder, const std::string& fileName) {
+std::string FinishInPlaceSaves(int dirFd, const std::string& folder, const std::string& fileName) {
     int err = 0;
-    const OwnedFd dir = OpenFolder(folder, err);
-    if (!dir.valid()) return "its folder cannot be opened (" + Why(err) + ")";
-    for (const std::string& name : InPlaceSavesIn(dir.get(), fileName)) {
+    for (const std::string& name : InPlaceSavesIn(dirFd, fileName)) {
         std::string text;
-        if (!InPlaceText(dir.get(), name, text)) continue;
-        const OwnedFd file = OpenAt(dir.get(), fileName, O_RDWR | O_NONBLOCK | O_NOCTTY, 0, err);
+        if (!InPlaceText(dirFd, name, text)) continue;
+        const OwnedFd file = OpenAt(dirFd, fileName, O_RDWR | O_NONBLOCK | O_NOCTTY, 0, err);
         struct stat info {};
         if (!file.valid() && err == ENOENT) {
-            if ((err = RenameAt(dir.get(), name, fileName)) == 0) err = SyncFd(dir.get());
+            if ((err = RenameAt(dirFd, name, fileName)) == 0) err = SyncFd(dirFd);
         } else if (file.valid() && (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))) {
             err = EISDIR;
         } else if (file.valid() && (err = WriteWhole(file.get(), text)) == 0) {
-            err = UnlinkAt(dir.get(), name);
+            err = UnlinkAt(dirFd, name);
         }
         if (err != 0)
             return "a save cut off earlier could not be finished from " + folder + "/" + name + " (" + Why(err) + ")";
@@ -188,46 +186,40 @@ std::string FinishInPlaceSaves(const std::string& folder, const std::string& fil
     return {};
 }
 
-bool CutOffSaveText(const std::string& folder, const std::string& name, std::string& text) {
-    int err = 0;
-    const OwnedFd dir = OpenFolder(folder, err);
+bool CutOffSaveText(int dirFd, const std::string& name, std::string& text) {
     bool found = false;
-    if (dir.valid())
-        for (const std::string& kept : InPlaceSavesIn(dir.get(), name)) found = InPlaceText(dir.get(), kept, text) || found;
+    for (const std::string& kept : InPlaceSavesIn(dirFd, name)) found = InPlaceText(dirFd, kept, text) || found;
     return found;
 }
 
-std::string WriteBeside(const std::string& folder, const std::string& name, const std::string& suffix,
+std::string WriteBeside(int dirFd, const std::string& folder, const std::string& name, const std::string& suffix,
                         const std::string& bytes, mode_t mode, std::string& to) {
     int err = 0;
-    const OwnedFd dir = OpenFolder(folder, err);
-    if (!dir.valid()) return Why(err);
     for (int n = 1; n <= kAsideNames; ++n) {
         const std::string beside = AsideName(name, suffix, n);
-        OwnedFd fd = OpenAt(dir.get(), beside, O_WRONLY | O_CREAT | O_EXCL, 0600, err);
+        OwnedFd fd = OpenAt(dirFd, beside, O_WRONLY | O_CREAT | O_EXCL, 0600, err);
         if (!fd.valid() && err == EEXIST) continue;
         if (!fd.valid()) return Why(err);
         if ((err = WriteNewFile(fd, bytes, mode)) != 0)
-            return Joined(Why(err), Unremoved(dir.get(), folder, beside, "the unfinished copy", ""));
+            return Joined(Why(err), Unremoved(dirFd, folder, beside, "the unfinished copy", ""));
         // The copy itself is on the disk; should its name not be after a power cut, nothing is lost
         // that the file beside it does not hold, and the save that follows syncs the folder again.
-        SyncFd(dir.get());
+        SyncFd(dirFd);
         to = folder + "/" + beside;
         return {};
     }
     return "every name for it beside it is taken";
 }
 
-std::string MoveAside(const std::string& folder, const std::string& name, const std::string& suffix, std::string& to) {
+std::string MoveAside(int dirFd, const std::string& folder, const std::string& name, const std::string& suffix,
+                      std::string& to) {
     int err = 0;
-    const OwnedFd dir = OpenFolder(folder, err);
-    if (!dir.valid()) return Why(err);
     for (int n = 1; n <= kAsideNames; ++n) {
         const std::string beside = AsideName(name, suffix, n);
-        if ((err = RenameWithoutReplacingAt(dir.get(), name, beside)) == 0) {
+        if ((err = RenameWithoutReplacingAt(dirFd, name, beside)) == 0) {
             // A move a power cut undoes leaves the file whole where it was; the save that follows
             // syncs the folder again.
-            SyncFd(dir.get());
+            SyncFd(dirFd);
             to = folder + "/" + beside;
             return {};
         }

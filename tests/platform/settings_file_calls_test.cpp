@@ -26,10 +26,7 @@ namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Names;
-using testing::ReadBytes;
-using testing::StatOf;
-using testing::WriteBytes;
+using namespace orv::testing;
 
 // The calls made since arming, and the one made to fail.
 std::vector<FileCallAsked> made;

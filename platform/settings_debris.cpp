@@ -75,6 +75,16 @@ LockFile TakeLockFile(int dirFd, const std::string& name, bool exclusive, int wa
     return LockFile::Vanished;
 }
 
+// Why the lock file What (as a message names it) is not held, when it could not be made or locked.
+std::string LockFileProblem(LockFile taken, const std::string& what, int err) {
+    switch (taken) {
+        case LockFile::NotMade: return what + " cannot be made (" + Why(err) + ")";
+        case LockFile::Failed: return what + " cannot be locked (" + Why(err) + ")";
+        case LockFile::Vanished: return what + " was removed each time it was locked";
+        default: return {};
+    }
+}
+
 }  // namespace
 
 HeldLockFile& HeldLockFile::operator=(HeldLockFile&& other) noexcept {
@@ -106,16 +116,10 @@ SettingsLock::SettingsLock(const std::string& folder, const std::string& fileNam
         problem_ = "its folder cannot be opened (" + Why(err) + ")";
         return;
     }
-    switch (TakeLockFile(lock_.dirFd.get(), lock_.name, lock_.exclusive, waitMs, lock_.fd, err)) {
-        case LockFile::Held: return;
-        case LockFile::Busy:
-            busy_ = true;
-            problem_ = "another copy of Orvendal was saving it all the while";
-            return;
-        case LockFile::NotMade: problem_ = "its lock file " + path_ + " cannot be made (" + Why(err) + ")"; return;
-        case LockFile::Failed: problem_ = "its lock file " + path_ + " cannot be locked (" + Why(err) + ")"; return;
-        case LockFile::Vanished: problem_ = "its lock file " + path_ + " was removed each time it was locked"; return;
-    }
+    const LockFile taken = TakeLockFile(lock_.dirFd.get(), lock_.name, lock_.exclusive, waitMs, lock_.fd, err);
+    busy_ = taken == LockFile::Busy;
+    problem_ = busy_ ? "another copy of Orvendal was saving it all the while"
+                     : LockFileProblem(taken, "its lock file " + path_, err);
 }
 
 StartLock::StartLock(const std::string& folder, const std::string& fileName) {
@@ -136,26 +140,15 @@ StartLock::StartLock(const std::string& folder, const std::string& fileName) {
         others_ = Others::Starting;
         taken = TakeLockFile(lock_.dirFd.get(), lock_.name, false, 2000, fd, err);
     }
-    switch (taken) {
-        case LockFile::Held:
-            lock_.fd = std::move(fd);
-            lock_.exclusive = others_ == Others::None;
-            return;
-        // Another copy is in its start all the while: this one starts beside it, unlocked.
-        case LockFile::Busy: return;
-        case LockFile::NotMade:
-            others_ = Others::Unknown;
-            problem_ = "the start-up lock " + path + " cannot be made (" + Why(err) + ")";
-            return;
-        case LockFile::Failed:
-            others_ = Others::Unknown;
-            problem_ = "the start-up lock " + path + " cannot be locked (" + Why(err) + ")";
-            return;
-        case LockFile::Vanished:
-            if (others_ != Others::Starting) others_ = Others::Unknown;
-            problem_ = "the start-up lock " + path + " was removed each time it was locked";
-            return;
+    if (taken == LockFile::Held) {
+        lock_.fd = std::move(fd);
+        lock_.exclusive = others_ == Others::None;
+        return;
     }
+    // Another copy is in its start all the while: this one starts beside it, unlocked.
+    if (taken == LockFile::Busy) return;
+    if (taken != LockFile::Vanished || others_ != Others::Starting) others_ = Others::Unknown;
+    problem_ = LockFileProblem(taken, "the start-up lock " + path, err);
 }
 
 void StartLock::Share() {

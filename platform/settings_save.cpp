@@ -176,7 +176,7 @@ std::string FinishInPlaceSaves(int dirFd, const std::string& folder, const std::
         if (!file.valid() && err == ENOENT) {
             if ((err = RenameAt(dirFd, name, fileName)) == 0) err = SyncFd(dirFd);
         } else if (file.valid() && (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))) {
-            err = EISDIR;
+            return "something that is not a regular file is in its place";
         } else if (file.valid() && (err = WriteWhole(file.get(), text)) == 0) {
             err = UnlinkAt(dirFd, name);
         }

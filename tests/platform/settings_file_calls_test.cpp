@@ -129,7 +129,9 @@ protected:
             EXPECT_EQ(StatOf(File(c)).st_nlink, 2u) << what;
             EXPECT_EQ(ReadBytes(Dotfiles() / "other.ini"), text) << what;
         }
-        if (c.kind != Kind::ResetAll) EXPECT_EQ(fs::status(File(c)).permissions(), fs::perms(0640)) << what;
+        if (c.kind != Kind::ResetAll) {
+            EXPECT_EQ(fs::status(File(c)).permissions(), fs::perms(0640)) << what;
+        }
     }
 
     // Whatever failed, the old text is whole, where Reset All moved it or at its name, and the file

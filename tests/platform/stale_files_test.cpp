@@ -57,7 +57,9 @@ TEST(LockOpenFile, TellsALockAnotherHoldsFromOneThatCannotBeHad) {
         for (const bool within : {false, true}) {
             const OwnedFd other(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
             ASSERT_TRUE(other.valid());
-            if (c.anotherHolds) ASSERT_EQ(::flock(other.get(), LOCK_EX | LOCK_NB), 0) << c.what;
+            if (c.anotherHolds) {
+                ASSERT_EQ(::flock(other.get(), LOCK_EX | LOCK_NB), 0) << c.what;
+            }
             const OwnedFd fd(::open(path.c_str(), c.access | O_CLOEXEC));
             ASSERT_TRUE(fd.valid());
             SetFileCallHook(c.hook);

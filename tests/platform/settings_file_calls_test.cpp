@@ -157,7 +157,7 @@ protected:
     }
 
     testing::ScratchFolder scratch_{"orv_settings_calls_"};
-    const std::string unreadable_ = "[Item]\nStep=3\nX=" + std::string(2 << 20, '7') + "\n";
+    const std::string unreadable_ = "[Item]\nStep=3\nX=" + std::string(1 << 20, '7') + "\n";  // larger than 1 MB
 };
 
 TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfASaveLeavesTheOldTextOrTheNewAndSaysWhich) {

@@ -1,6 +1,5 @@
 #include "foundation/report_debris.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,18 +122,6 @@ bool MovableFile(const struct stat& info) {
 // A file recovery may remove a name of: a regular file of this user.
 bool OwnFile(const struct stat& info) { return S_ISREG(info.st_mode) && info.st_uid == ::geteuid(); }
 
-// The whole of the open file Fd, up to Limit bytes; false when it is longer or cannot be read.
-bool ReadOpenFile(int fd, size_t limit, std::string& text) {
-    char buf[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n == 0;
-        text.append(buf, static_cast<size_t>(n));
-        if (text.size() > limit) return false;
-    }
-}
-
 // Whether the regular files A and B of the open folder, found as InfoA and InfoB, hold the same
 // bytes: one file under two names, or a copy of it.
 bool SameContent(int dirFd, const std::string& a, const struct stat& infoA, const std::string& b,
@@ -172,9 +159,8 @@ bool SplitFields(std::string_view text, std::vector<std::string>& fields) {
 // otherwise.
 OwnedFd OpenOwnNote(int dirFd, const std::string& name, struct stat& info) {
     int err = 0;
-    OwnedFd fd = OpenAt(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
-    if (!fd.valid()) return fd;
-    if (::fstat(fd.get(), &info) == 0 && MovableFile(info) && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0) return fd;
+    OwnedFd fd = OpenOwnFile(dirFd, name, O_RDONLY, info, err);
+    if (fd.valid() && MovableFile(info) && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0) return fd;
     return OwnedFd();
 }
 
@@ -249,7 +235,7 @@ JournalOutcome RecoverJournal(int dirFd, const std::string& name) {
     std::string text;
     std::vector<CommitEntry> entries;
     bool goingBack = false;
-    const JournalRead read = ReadOpenFile(fd.get(), kMaxJournalBytes, text)
+    const JournalRead read = ReadWhole(fd.get(), kMaxJournalBytes, text) == 0
                                  ? ParseCommitJournal(name, text, entries, goingBack)
                                  : JournalRead::Refused;
     if (read == JournalRead::Refused) return JournalOutcome::Refused;
@@ -260,17 +246,10 @@ JournalOutcome RecoverJournal(int dirFd, const std::string& name) {
 
 // The names in the open folder that have a hidden name's form with Suffix.
 std::vector<std::string> HiddenNamesIn(int dirFd, std::string_view wanted) {
-    std::vector<std::string> names;
-    OwnedFd listFd(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(listFd.valid() ? ::fdopendir(listFd.get()) : nullptr, ::closedir);
-    if (!dir) return names;
-    listFd.Disown();  // the listing owns it now
-    ::rewinddir(dir.get());
-    while (const dirent* entry = ::readdir(dir.get())) {
+    return NamesIn(dirFd, [wanted](std::string_view name) {
         std::string_view stem, suffix;
-        if (SplitHiddenName(entry->d_name, stem, suffix) && suffix == wanted) names.emplace_back(entry->d_name);
-    }
-    return names;
+        return SplitHiddenName(name, stem, suffix) && suffix == wanted;
+    });
 }
 
 CommitStepHook& Hook() {
@@ -514,7 +493,7 @@ NoteRead ReadNote(int fd, std::string& folder) {
     std::string text;
     std::vector<std::string> fields;
     std::string_view stem, suffix;
-    if (!ReadOpenFile(fd, PATH_MAX + 2 * NAME_MAX, text)) return NoteRead::Refused;
+    if (ReadWhole(fd, PATH_MAX + 2 * NAME_MAX, text) != 0) return NoteRead::Refused;
     const bool ended = SplitFields(text, fields);
     if (fields.empty()) return NoteRead::CutShort;
     if (fields.size() == 1)

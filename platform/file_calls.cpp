@@ -1,6 +1,7 @@
 #include "platform/file_calls.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,14 +22,16 @@ constexpr int kTriesOnSignal = 100;
 // Runs Call (a system call returning -1 and setting errno on failure), asking the hook first and
 // making it again while a signal interrupts it: 0 or the errno value of its failure.
 template <typename Call>
-int Checked(FileCall kind, std::string_view name, Call call) {
+int Checked(const FileCallAsked& asked, Call call) {
     int err = EINTR;
     for (int attempt = 0; attempt < kTriesOnSignal && err == EINTR; ++attempt) {
-        err = Hook() ? Hook()(kind, name) : 0;
+        err = Hook() ? Hook()(asked) : 0;
         if (err == 0) err = call() < 0 ? errno : 0;
     }
     return err;
 }
+
+int OnName(FileCall call, const std::string& name, auto run) { return Checked({call, name, -1, 0}, run); }
 
 }  // namespace
 
@@ -41,16 +44,26 @@ void OwnedFd::Reset(int fd) {
 
 OwnedFd OpenAt(int dirFd, const std::string& name, int flags, mode_t mode, int& err) {
     int fd = -1;
-    err = Checked(FileCall::Open, name, [&] {
-        fd = ::openat(dirFd, name.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, mode);
+    flags |= O_CLOEXEC | O_NOFOLLOW;
+    err = Checked({FileCall::Open, name, -1, flags}, [&] {
+        fd = ::openat(dirFd, name.c_str(), flags, mode);
+        return fd;
+    });
+    return OwnedFd(err == 0 ? fd : -1);
+}
+
+OwnedFd OpenFolder(const std::string& path, int& err) {
+    int fd = -1;
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    err = Checked({FileCall::Open, path, -1, flags}, [&] {
+        fd = ::open(path.c_str(), flags);
         return fd;
     });
     return OwnedFd(err == 0 ? fd : -1);
 }
 
 int LinkAt(int dirFd, const std::string& from, const std::string& to) {
-    return Checked(FileCall::Link, from,
-                   [&] { return ::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0); });
+    return OnName(FileCall::Link, from, [&] { return ::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0); });
 }
 
 int CopyAt(int dirFd, const std::string& from, const std::string& to) {
@@ -78,23 +91,32 @@ int CopyAt(int dirFd, const std::string& from, const std::string& to) {
 }
 
 int RenameAt(int dirFd, const std::string& from, const std::string& to) {
-    return Checked(FileCall::Rename, from,
-                   [&] { return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()); });
+    return OnName(FileCall::Rename, from, [&] { return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()); });
+}
+
+int RenameWithoutReplacingAt(int dirFd, const std::string& from, const std::string& to) {
+    const int err = OnName(FileCall::Rename, from, [&] {
+        return ::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE);
+    });
+    if (err != EINVAL && err != ENOSYS) return err;
+    struct stat info {};
+    if (::fstatat(dirFd, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return RenameAt(dirFd, from, to);
 }
 
 int UnlinkAt(int dirFd, const std::string& name) {
-    return Checked(FileCall::Unlink, name, [&] { return ::unlinkat(dirFd, name.c_str(), 0); });
+    return OnName(FileCall::Unlink, name, [&] { return ::unlinkat(dirFd, name.c_str(), 0); });
 }
 
 int SyncFd(int fd) {
-    const int err = Checked(FileCall::Sync, {}, [&] { return ::fsync(fd); });
+    const int err = Checked({FileCall::Sync, {}, fd, 0}, [&] { return ::fsync(fd); });
     return err == EINVAL || err == EROFS ? 0 : err;
 }
 
 int WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = 0;
-        const int err = Checked(FileCall::Write, {}, [&] {
+        const int err = Checked({FileCall::Write, {}, fd, 0}, [&] {
             n = ::write(fd, bytes.data(), bytes.size());
             return n;
         });
@@ -105,8 +127,38 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
+int TruncateFd(int fd, off_t length) {
+    return Checked({FileCall::Truncate, {}, fd, 0}, [&] { return ::ftruncate(fd, length); });
+}
+
+int ModeFd(int fd, mode_t mode) {
+    return Checked({FileCall::Mode, {}, fd, static_cast<int>(mode)}, [&] { return ::fchmod(fd, mode); });
+}
+
+int CloseFd(OwnedFd& fd) {
+    if (!fd.valid()) return 0;
+    const int closing = fd.Disown();
+    int err = Hook() ? Hook()({FileCall::Close, {}, closing, 0}) : 0;
+    if (::close(closing) != 0 && err == 0) err = errno;
+    return err == EINTR ? 0 : err;
+}
+
 int LockFd(int fd, int how) {
-    return Checked(FileCall::Lock, {}, [&] { return ::flock(fd, how); });
+    return Checked({FileCall::Lock, {}, fd, how}, [&] { return ::flock(fd, how); });
+}
+
+int ReadWhole(int fd, size_t limit, std::string& text) {
+    text.clear();
+    char buf[16384];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        text.append(buf, static_cast<size_t>(n));
+        at += n;
+        if (text.size() > limit) return EFBIG;
+    }
 }
 
 }  // namespace orv

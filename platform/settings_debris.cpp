@@ -1,17 +1,14 @@
 #include "platform/settings_debris.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <thread>
+#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "platform/stale_files.h"
 
@@ -38,19 +35,6 @@ bool IsInPlaceSaveName(const std::string& name, const std::string& fileName) {
 
 namespace {
 
-FileLockCall g_lockCall = nullptr;
-
-enum class Locked { Yes, Busy, Failed };
-
-// One try at a lock, never waiting; on Failed errno says why.
-Locked TryLock(int fd, int operation) {
-    for (;;) {
-        if ((g_lockCall ? g_lockCall : ::flock)(fd, operation | LOCK_NB) == 0) return Locked::Yes;
-        if (errno == EINTR) continue;
-        return errno == EWOULDBLOCK ? Locked::Busy : Locked::Failed;
-    }
-}
-
 // Whether Fd is still the file Name of the open folder: a holder that let the lock go may have
 // removed the lock file since it was opened, and a lock on a removed file locks nothing.
 bool StillThere(int dirFd, const std::string& name, int fd) {
@@ -59,37 +43,55 @@ bool StillThere(int dirFd, const std::string& name, int fd) {
     return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-int OpenFolder(const std::string& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
-
-// Opens the lock file Name of the open folder, made by this program or not used: never through a
-// link, and for writing, which an exclusive lock needs on a network file system.
-int OpenLockFile(int dirFd, const std::string& name) {
-    return ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-}
-
 std::string Why(int error) { return std::strerror(error); }
 
 // How many times a lock file removed by a holder that let it go is made and locked again.
 constexpr int kMostOpens = 100;
 
-void CloseIfOpen(int& fd) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
+enum class LockFile { Held, Busy, NotMade, Failed, Vanished };
+
+// Opens the lock file Name of the open folder, made by this program or not used (never through a
+// link, and for writing, which an exclusive lock needs on a network file system), and takes its
+// lock, waiting at most WaitMs milliseconds for another holder; a lock file that a holder letting
+// go removed meanwhile is made again, a bounded number of times. Held: Fd holds it. Err says why
+// on NotMade and Failed.
+LockFile TakeLockFile(int dirFd, const std::string& name, bool exclusive, int waitMs, OwnedFd& fd, int& err) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(waitMs);
+    for (int opens = 0; opens < kMostOpens; ++opens) {
+        fd = OpenAt(dirFd, name, O_RDWR | O_CREAT | O_NOCTTY, 0600, err);
+        if (!fd.valid()) return LockFile::NotMade;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        const LockWait wait{static_cast<int>(std::max<long long>(0, left)), {}};
+        switch (LockOpenFileWithin(fd.get(), exclusive, wait, err)) {
+            case LockState::Held:
+                if (StillThere(dirFd, name, fd.get())) return LockFile::Held;
+                break;
+            case LockState::Busy: fd.Reset(); return LockFile::Busy;
+            default: fd.Reset(); return LockFile::Failed;
+        }
+        fd.Reset();
+    }
+    return LockFile::Vanished;
+}
+
+// Why the lock file What (as a message names it) is not held, when it could not be made or locked.
+std::string LockFileProblem(LockFile taken, const std::string& what, int err) {
+    switch (taken) {
+        case LockFile::NotMade: return what + " cannot be made (" + Why(err) + ")";
+        case LockFile::Failed: return what + " cannot be locked (" + Why(err) + ")";
+        case LockFile::Vanished: return what + " was removed each time it was locked";
+        default: return {};
+    }
 }
 
 }  // namespace
 
-void SetFileLockCallForTests(FileLockCall call) { g_lockCall = call; }
-
-HeldLockFile::HeldLockFile(HeldLockFile&& other) noexcept
-    : dirFd(std::exchange(other.dirFd, -1)), fd(std::exchange(other.fd, -1)), name(std::move(other.name)),
-      exclusive(other.exclusive) {}
-
 HeldLockFile& HeldLockFile::operator=(HeldLockFile&& other) noexcept {
     if (this != &other) {
         Release();
-        dirFd = std::exchange(other.dirFd, -1);
-        fd = std::exchange(other.fd, -1);
+        dirFd = std::move(other.dirFd);
+        fd = std::move(other.fd);
         name = std::move(other.name);
         exclusive = other.exclusive;
     }
@@ -97,145 +99,88 @@ HeldLockFile& HeldLockFile::operator=(HeldLockFile&& other) noexcept {
 }
 
 void HeldLockFile::Release() {
-    if (fd >= 0 && exclusive) ::unlinkat(dirFd, name.c_str(), 0);
-    CloseIfOpen(fd);
-    CloseIfOpen(dirFd);
-}
-
-std::vector<std::string> NamesIn(int dirFd, const std::function<bool(const std::string&)>& wanted) {
-    std::vector<std::string> names;
-    int listFd = ::dup(dirFd);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        CloseIfOpen(listFd);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir))
-        if (wanted(entry->d_name)) names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    return names;
+    // A lock file that cannot be removed is left for the next holder, which locks it and removes it
+    // in turn: it holds nothing.
+    if (fd.valid() && exclusive) UnlinkAt(dirFd.get(), name);
+    fd.Reset();
+    dirFd.Reset();
 }
 
 SettingsLock::SettingsLock(const std::string& folder, const std::string& fileName, Kind kind, int waitMs)
     : path_(folder + "/" + SettingsLockName(fileName)) {
     lock_.name = SettingsLockName(fileName);
     lock_.exclusive = kind == Kind::Exclusive;
-    lock_.dirFd = OpenFolder(folder);
-    if (lock_.dirFd < 0) {
-        problem_ = "its folder cannot be opened (" + Why(errno) + ")";
+    int err = 0;
+    lock_.dirFd = OpenFolder(folder, err);
+    if (!lock_.dirFd.valid()) {
+        problem_ = "its folder cannot be opened (" + Why(err) + ")";
         return;
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    for (int vanished = 0;;) {
-        const int fd = OpenLockFile(lock_.dirFd, lock_.name);
-        if (fd < 0) {
-            problem_ = "its lock file " + path_ + " cannot be made (" + Why(errno) + ")";
-            return;
-        }
-        const Locked locked = TryLock(fd, lock_.exclusive ? LOCK_EX : LOCK_SH);
-        const int error = errno;
-        if (locked == Locked::Yes && StillThere(lock_.dirFd, lock_.name, fd)) {
-            lock_.fd = fd;
-            return;
-        }
-        ::close(fd);
-        if (locked == Locked::Failed) {
-            problem_ = "its lock file " + path_ + " cannot be locked (" + Why(error) + ")";
-            return;
-        }
-        if (locked == Locked::Yes) {
-            // Removed by a holder that let it go: made again, a bounded number of times.
-            if (++vanished < kMostOpens) continue;
-            problem_ = "its lock file " + path_ + " was removed each time it was locked";
-            return;
-        }
-        if (std::chrono::steady_clock::now() >= until) {
-            busy_ = true;
-            problem_ = "another copy of Orvendal was saving it all the while";
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const LockFile taken = TakeLockFile(lock_.dirFd.get(), lock_.name, lock_.exclusive, waitMs, lock_.fd, err);
+    busy_ = taken == LockFile::Busy;
+    problem_ = busy_ ? "another copy of Orvendal was saving it all the while"
+                     : LockFileProblem(taken, "its lock file " + path_, err);
 }
 
 StartLock::StartLock(const std::string& folder, const std::string& fileName) {
     lock_.name = SettingsStartLockName(fileName);
     const std::string path = folder + "/" + lock_.name;
-    lock_.dirFd = OpenFolder(folder);
-    if (lock_.dirFd < 0) {
+    int err = 0;
+    lock_.dirFd = OpenFolder(folder, err);
+    if (!lock_.dirFd.valid()) {
         others_ = Others::Unknown;
-        problem_ = "its folder " + folder + " cannot be opened (" + Why(errno) + ")";
+        problem_ = "its folder " + folder + " cannot be opened (" + Why(err) + ")";
         return;
     }
     // Alone, or beside the others: a copy that holds it alone does so only for a moment, while it
     // reads the settings, so a shared lock is waited for a little.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
-    for (int vanished = 0;;) {
-        const int fd = OpenLockFile(lock_.dirFd, lock_.name);
-        if (fd < 0) {
-            others_ = Others::Unknown;
-            problem_ = "the start-up lock " + path + " cannot be made (" + Why(errno) + ")";
-            return;
-        }
-        const bool tested = others_ == Others::Starting;
-        const Locked locked = TryLock(fd, tested ? LOCK_SH : LOCK_EX);
-        const int error = errno;
-        if (locked == Locked::Yes && StillThere(lock_.dirFd, lock_.name, fd)) {
-            lock_.fd = fd;
-            lock_.exclusive = !tested;
-            return;
-        }
-        ::close(fd);
-        if (locked == Locked::Failed) {
-            others_ = Others::Unknown;
-            problem_ = "the start-up lock " + path + " cannot be locked (" + Why(error) + ")";
-            return;
-        }
-        if (locked == Locked::Yes) {
-            if (++vanished < kMostOpens) continue;
-            if (!tested) others_ = Others::Unknown;
-            problem_ = "the start-up lock " + path + " was removed each time it was locked";
-            return;
-        }
-        // Another copy is in its start: this one starts beside it, unlocked if it must.
-        if (tested && std::chrono::steady_clock::now() >= until) return;
-        if (tested) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    OwnedFd fd;
+    LockFile taken = TakeLockFile(lock_.dirFd.get(), lock_.name, true, 0, fd, err);
+    if (taken == LockFile::Busy) {
         others_ = Others::Starting;
+        taken = TakeLockFile(lock_.dirFd.get(), lock_.name, false, 2000, fd, err);
     }
+    if (taken == LockFile::Held) {
+        lock_.fd = std::move(fd);
+        lock_.exclusive = others_ == Others::None;
+        return;
+    }
+    // Another copy is in its start all the while: this one starts beside it, unlocked.
+    if (taken == LockFile::Busy) return;
+    if (taken != LockFile::Vanished || others_ != Others::Starting) others_ = Others::Unknown;
+    problem_ = LockFileProblem(taken, "the start-up lock " + path, err);
 }
 
 void StartLock::Share() {
     // The kernel turns an exclusive lock into a shared one without letting it go.
-    if (lock_.fd >= 0 && lock_.exclusive && TryLock(lock_.fd, LOCK_SH) == Locked::Yes) lock_.exclusive = false;
+    if (lock_.fd.valid() && lock_.exclusive && LockOpenFile(lock_.fd.get(), false, false)) lock_.exclusive = false;
 }
 
 bool StartLock::TakeAlone() {
-    if (lock_.fd < 0) return others_ == Others::Unknown || others_ == Others::None;
+    if (!lock_.fd.valid()) return others_ == Others::Unknown || others_ == Others::None;
     if (lock_.exclusive) return true;
-    switch (TryLock(lock_.fd, LOCK_EX)) {
-        case Locked::Yes: lock_.exclusive = true; return true;
+    int err = 0;
+    switch (LockOpenFile(lock_.fd.get(), true, false, err)) {
+        case LockTry::Held: lock_.exclusive = true; return true;
         // A lock that fails to turn exclusive is gone: the copies still in their starts hold theirs.
-        case Locked::Busy: CloseIfOpen(lock_.fd); return false;
-        case Locked::Failed: return true;
+        case LockTry::Busy: lock_.fd.Reset(); return false;
+        case LockTry::Failed: return true;
     }
     return true;
 }
 
-int RemoveSettingsDebris(const std::string& folder, const std::string& fileName) {
-    const int dirFd = OpenFolder(folder);
-    if (dirFd < 0) return 0;
+int RemoveSettingsDebris(int dirFd, const std::string& fileName) {
+    int err = 0;
     const std::string prefix = StaleSettingsPrefix(fileName);
     int removed = 0;
-    for (const std::string& name : NamesIn(dirFd, [&](const std::string& n) {
-             return ProcessIdAfter(n, prefix, '.') >= 0 && !IsInPlaceSaveName(n, fileName);
+    for (const std::string& name : NamesIn(dirFd, [&](std::string_view n) {
+             const std::string name(n);
+             return ProcessIdAfter(name, prefix, '.') >= 0 && !IsInPlaceSaveName(name, fileName);
          })) {
+        // A name that cannot be removed now is tried again by the next save or start.
         struct stat info {};
-        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_uid != ::geteuid())
-            continue;
-        removed += ::unlinkat(dirFd, name.c_str(), 0) == 0;
+        if (OpenOwnFile(dirFd, name, O_PATH, info, err).valid()) removed += UnlinkAt(dirFd, name) == 0;
     }
-    ::close(dirFd);
     return removed;
 }
 

@@ -10,9 +10,9 @@
 // A lock that cannot be had for any reason but another holder is said so, never taken as free.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
+
+#include "platform/file_calls.h"
 
 namespace orv {
 
@@ -32,26 +32,20 @@ std::string InPlaceSaveName(const std::string& fileName, long pid);
 // Whether Name is such a name of FileName.
 bool IsInPlaceSaveName(const std::string& name, const std::string& fileName);
 
-// The call that takes, tries or lets go of an advisory lock, in flock's form. Tests put in its place
-// one that behaves as a file system that keeps no such locks, or as one where an exclusive lock
-// needs a descriptor open for writing. Nullptr: flock.
-using FileLockCall = int (*)(int fd, int operation);
-void SetFileLockCallForTests(FileLockCall call);
-
 // A lock file in an open folder, and the advisory lock held on it while Fd is open. Let go when it
 // goes; the holder of an exclusive lock removes the file first, so that none is left beside the
 // settings file and a copy waiting for it notices and makes a new one.
 struct HeldLockFile {
     HeldLockFile() = default;
     ~HeldLockFile() { Release(); }
-    HeldLockFile(HeldLockFile&& other) noexcept;
+    HeldLockFile(HeldLockFile&& other) noexcept = default;
     HeldLockFile& operator=(HeldLockFile&& other) noexcept;
     HeldLockFile(const HeldLockFile&) = delete;
     HeldLockFile& operator=(const HeldLockFile&) = delete;
     void Release();
 
-    int dirFd = -1;
-    int fd = -1;
+    OwnedFd dirFd;
+    OwnedFd fd;
     std::string name;
     bool exclusive = false;
 };
@@ -66,13 +60,16 @@ public:
     // Takes the lock of FileName in Folder, waiting at most WaitMs milliseconds for another holder.
     SettingsLock(const std::string& folder, const std::string& fileName, Kind kind, int waitMs);
 
-    bool held() const { return lock_.fd >= 0; }
+    bool held() const { return lock_.fd.valid(); }
     // Not held because another copy of the program held it all the while (rather than because no
     // lock can be had here).
     bool busy() const { return busy_; }
     // Why the lock is not held: "" when it is; else that another copy of the program held it
     // all the while, or that no lock file could be made or locked, and why.
     const std::string& problem() const { return problem_; }
+    // The lock file's folder, open (-1 when it could not be opened): the files of the settings file
+    // are worked on inside it.
+    int folderFd() const { return lock_.dirFd.get(); }
     // Lets the lock go now.
     void Release() { lock_.Release(); }
 
@@ -113,14 +110,11 @@ private:
     std::string problem_;
 };
 
-// The names in the open folder DirFd that Wanted takes.
-std::vector<std::string> NamesIn(int dirFd, const std::function<bool(const std::string&)>& wanted);
-
-// Removes from Folder the files that saves of FileName left behind: regular files of this user
-// (never a link or a folder) whose names have the form the saves write, save the whole new text of
-// a save in place (the store finishes that save). The caller holds the exclusive settings lock of
-// FileName, so no save of any copy has them in flight. Works inside the opened folder and follows
-// no link. Returns how many it removed.
-int RemoveSettingsDebris(const std::string& folder, const std::string& fileName);
+// Removes from the open folder DirFd the files that saves of FileName left behind: regular files
+// of this user (never a link or a folder) whose names have the form the saves write, save the
+// whole new text of a save in place (the store finishes that save). The caller holds the exclusive
+// settings lock of FileName, so no save of any copy has them in flight. Follows no link. Returns
+// how many it removed.
+int RemoveSettingsDebris(int dirFd, const std::string& fileName);
 
 }  // namespace orv

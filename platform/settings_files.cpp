@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/file_calls.h"
 #include "platform/settings_save.h"
 
 namespace orv {
@@ -73,15 +74,15 @@ FileRead ReadSettingsFile(const std::string& path) {
     if (S_ISDIR(info.st_mode)) return {FileKind::Folder, "is not a regular file but a folder", {}};
     if (!S_ISREG(info.st_mode)) return {FileKind::Other, "is not a regular file", {}};
     r.kind = FileKind::Regular;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const OwnedFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
-    if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
         r.why = "cannot be read";
-    } else if (opened.st_size > SettingsFiles::kMaxBytes ||
-               !ReadWhole(fd, static_cast<size_t>(SettingsFiles::kMaxBytes), r.text)) {
-        r.why = errno == EFBIG || opened.st_size > SettingsFiles::kMaxBytes ? "is larger than 1 MB" : "cannot be read";
+    } else if (opened.st_size > SettingsFiles::kMaxBytes) {
+        r.why = "is larger than 1 MB";
+    } else if (const int err = ReadWhole(fd.get(), static_cast<size_t>(SettingsFiles::kMaxBytes), r.text); err != 0) {
+        r.why = err == EFBIG ? "is larger than 1 MB" : "cannot be read";
     }
-    if (fd >= 0) ::close(fd);
     return r;
 }
 
@@ -126,17 +127,18 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, 0);
     const bool alone = lock.held();
     if (alone) {
-        FinishInPlaceSaves(folder, name);
-        RemoveSettingsDebris(folder, name);
+        // A save that cannot be finished now keeps its text beside the file, which is read below.
+        FinishInPlaceSaves(lock.folderFd(), folder, name);
+        RemoveSettingsDebris(lock.folderFd(), name);
     } else if (lock.busy()) {
         lock = SettingsLock(folder, name, SettingsLock::Kind::Shared, kLockWaitMs);
     }
     FileRead read = ReadSettingsFile(file.path);
     if (read.kind == FileKind::None) return stored;
     if (read.why.empty()) {
-        // A save in place that a kill cut off and no copy could finish yet: its whole new text is
-        // what the file holds.
-        if (!alone) CutOffSaveText(folder, name, read.text);
+        // A save in place that a kill cut off and no copy could finish yet (another copy reads the
+        // file, or a call of the finish failed): its whole new text is what the file holds.
+        CutOffSaveText(lock.folderFd(), name, read.text);
         stored.text = SettingsText(std::move(read.text));
         stored.sections = stored.text.values();
         return stored;
@@ -214,9 +216,12 @@ std::string SettingsFiles::Write(const std::string& app, StoredApp& stored) {
     // saving the same file waits for it, and no copy takes its new file for debris.
     const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, kLockWaitMs);
     if (!lock.held()) return link + lock.problem();
-    FinishInPlaceSaves(folder, name);
+    // A save cut off earlier is finished first (a text kept from it must not be written in over
+    // this one at the next start), and what failed saves left goes.
+    if (const std::string why = FinishInPlaceSaves(lock.folderFd(), folder, name); !why.empty()) return link + why;
+    RemoveSettingsDebris(lock.folderFd(), name);
     const std::string bytes = (stored.fresh ? SettingsText() : stored.text).With(stored.sections);
-    if (const std::string why = SaveSettingsFile(folder, name, bytes); !why.empty()) return link + why;
+    if (const std::string why = SaveSettingsFile(lock.folderFd(), folder, name, bytes); !why.empty()) return link + why;
     stored.text = SettingsText(bytes);
     stored.fresh = false;
     return {};
@@ -258,8 +263,8 @@ SettingsAside SettingsFiles::KeepCopyAside(const StoredApp& stored, const std::s
     aside.from = file;
     const auto [folder, name] = Split(file);
     const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, kLockWaitMs);
-    aside.problem = lock.held() ? WriteBeside(folder, name, ".unfinished-start", stored.text.With(stored.sections),
-                                              info.st_mode & 0777, aside.to)
+    aside.problem = lock.held() ? WriteBeside(lock.folderFd(), folder, name, ".unfinished-start",
+                                              stored.text.With(stored.sections), info.st_mode & 0777, aside.to)
                                 : lock.problem();
     return aside;
 }
@@ -282,7 +287,7 @@ SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason
     if (moveLink) aside.leadsTo = file.leadsTo;
     const auto [folder, name] = Split(from);
     const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, kLockWaitMs);
-    aside.problem = lock.held() ? MoveAside(folder, name, ".unreadable", aside.to) : lock.problem();
+    aside.problem = lock.held() ? MoveAside(lock.folderFd(), folder, name, ".unreadable", aside.to) : lock.problem();
     if (!aside.problem.empty()) return aside;
     // Nothing stands in the file's place now: the next flush writes the store's values, through
     // the link too.

@@ -1,7 +1,6 @@
 #include "platform/settings_save.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_calls.h"
 #include "platform/settings_debris.h"
+#include "platform/stale_files.h"
 
 namespace orv {
 namespace {
@@ -20,48 +21,51 @@ constexpr long long kMostBytes = 1 << 20;  // no settings file the program reads
 
 std::string Why(int error) { return std::strerror(error); }
 
-// A descriptor closed at the end of its scope.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-    // Closes it now; false (errno set) when the close reported an error of the writes before.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
+// A reason, and what more there is to tell after it ("" when nothing).
+std::string Joined(const std::string& why, const std::string& more) { return more.empty() ? why : why + "; " + more; }
 
-private:
-    int fd_;
-};
+// Writes Bytes as the whole of the open file Fd, from its start, and to the disk: 0 or why not.
+int WriteWhole(int fd, std::string_view bytes) {
+    if (::lseek(fd, 0, SEEK_SET) < 0) return errno;
+    int err = WriteAll(fd, bytes);
+    if (err == 0) err = TruncateFd(fd, static_cast<off_t>(bytes.size()));
+    if (err == 0) err = SyncFd(fd);
+    return err;
+}
 
-int OpenFolder(const std::string& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+// Writes Bytes as the whole of the new file Fd, gives it the permission bits Mode, makes it durable
+// and closes it: 0 or why not.
+int WriteNewFile(OwnedFd& fd, std::string_view bytes, mode_t mode) {
+    int err = WriteAll(fd.get(), bytes);
+    if (err == 0) err = ModeFd(fd.get(), mode);
+    if (err == 0) err = SyncFd(fd.get());
+    if (err == 0) err = CloseFd(fd);
+    return err;
+}
 
+// Removes the file Name of the open folder that a failed save leaves: "" when it is gone, else What
+// (the kind of file it is), its path, why it stays, and After (what becomes of it).
+std::string Unremoved(int dirFd, const std::string& folder, const std::string& name, const std::string& what,
+                      const std::string& after) {
+    const int err = UnlinkAt(dirFd, name);
+    if (err == 0 || err == ENOENT) return {};
+    return what + " " + folder + "/" + name + " could not be removed (" + Why(err) + ")" + after;
+}
 
-// Writes Bytes as the whole of the open file Fd, and to the disk; false (errno set) when it could not.
-bool WriteWhole(int fd, std::string_view bytes) {
-    for (off_t at = 0; at < static_cast<off_t>(bytes.size());) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + at, bytes.size() - static_cast<size_t>(at), at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        at += n;
-    }
-    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+// A new file a failed save leaves unfinished goes at the next save or start, which remove such names.
+std::string UnfinishedLeft(int dirFd, const std::string& folder, const std::string& name) {
+    return Unremoved(dirFd, folder, name, "its unfinished new file", ", and goes at the next save or start");
+}
+
+// The whole new text kept beside a file written in place is written into it by the next read.
+std::string KeptLeft(int dirFd, const std::string& folder, const std::string& name) {
+    return Unremoved(dirFd, folder, name, "the new text kept beside it as",
+                     ", so the next start of Orvendal writes that text into it");
 }
 
 // A new hidden file beside FileName in the open folder, named as the saves name theirs (with this
 // process's id), open for writing; its name in Name.
-int CreateHidden(int dirFd, const std::string& fileName, std::string& name) {
+OwnedFd CreateHidden(int dirFd, const std::string& fileName, std::string& name, int& err) {
     static unsigned serial = 0;
     const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -69,17 +73,16 @@ int CreateHidden(int dirFd, const std::string& fileName, std::string& name) {
         std::string tail;
         for (int k = 0; k < 6; ++k, n /= 62) tail += letters[n % 62];
         name = StaleSettingsPrefix(fileName) + std::to_string(::getpid()) + "." + tail;
-        const int fd = ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        OwnedFd fd = OpenAt(dirFd, name, O_RDWR | O_CREAT | O_EXCL, 0600, err);
+        if (fd.valid() || err != EEXIST) return fd;
     }
-    errno = EEXIST;
-    return -1;
+    return OwnedFd();
 }
 
 // The names of the saves in place of FileName left in the open folder.
 std::vector<std::string> InPlaceSavesIn(int dirFd, const std::string& fileName) {
     std::vector<std::string> names =
-        NamesIn(dirFd, [&](const std::string& name) { return IsInPlaceSaveName(name, fileName); });
+        NamesIn(dirFd, [&](std::string_view name) { return IsInPlaceSaveName(std::string(name), fileName); });
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -87,57 +90,47 @@ std::vector<std::string> InPlaceSavesIn(int dirFd, const std::string& fileName) 
 // The whole new text a save in place left in the open folder (a regular file of this user, never a
 // link); false when there is none.
 bool InPlaceText(int dirFd, const std::string& name, std::string& text) {
-    Fd fd(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
-    return fd.ok() && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-           ReadWhole(fd.get(), static_cast<size_t>(kMostBytes), text);
+    int err = 0;
+    const OwnedFd fd = OpenOwnFile(dirFd, name, O_RDONLY, info, err);
+    return fd.valid() && ReadWhole(fd.get(), static_cast<size_t>(kMostBytes), text) == 0;
 }
 
 // Writes Bytes into the file Name of the open folder itself, which has other names too: a new file
 // would take the place of one name only, and the others would keep the old text. The whole new
-// text is kept beside it first, so that a save cut off half-way is finished by the next start.
-// "" when written, else why not.
+// text is kept beside it first, on the disk, so that a save cut off half-way is finished by the
+// next start. "" when written, else why not.
 std::string WriteInPlace(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes,
                          const struct stat& before) {
+    int err = 0;
     std::string temp;
-    Fd kept(CreateHidden(dirFd, name, temp));
-    if (!kept.ok()) return "no file can be written in its folder (" + Why(errno) + ")";
+    OwnedFd kept = CreateHidden(dirFd, name, temp, err);
+    if (!kept.valid()) return "no file can be written in its folder (" + Why(err) + ")";
     const std::string keptName = InPlaceSaveName(name, ::getpid());
-    if (!WriteWhole(kept.get(), bytes) || !kept.Close() ||
-        ::renameat(dirFd, temp.c_str(), dirFd, keptName.c_str()) != 0) {
-        const int error = errno;
-        ::unlinkat(dirFd, temp.c_str(), 0);
-        return "the new text could not be written beside it (" + Why(error) + ")";
-    }
-    const auto dropKept = [&] { ::unlinkat(dirFd, keptName.c_str(), 0); };
-    Fd file(::openat(dirFd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if ((err = WriteNewFile(kept, bytes, 0600)) != 0 || (err = RenameAt(dirFd, temp, keptName)) != 0)
+        return Joined("the new text could not be written beside it (" + Why(err) + ")",
+                      UnfinishedLeft(dirFd, folder, temp));
+    if ((err = SyncFd(dirFd)) != 0)
+        return Joined("the new text could not be written beside it (" + Why(err) + ")",
+                      KeptLeft(dirFd, folder, keptName));
+    OwnedFd file = OpenAt(dirFd, name, O_RDWR | O_NONBLOCK | O_NOCTTY, 0, err);
+    if (!file.valid())
+        return Joined("it cannot be written in place (" + Why(err) + ")", KeptLeft(dirFd, folder, keptName));
     struct stat info {};
-    if (!file.ok()) {
-        const int error = errno;
-        dropKept();
-        return "it cannot be written in place (" + Why(error) + ")";
-    }
-    if (::fstat(file.get(), &info) != 0 || info.st_dev != before.st_dev || info.st_ino != before.st_ino) {
-        dropKept();
-        return "it changed while it was being saved";
-    }
+    if (::fstat(file.get(), &info) != 0 || info.st_dev != before.st_dev || info.st_ino != before.st_ino)
+        return Joined("it changed while it was being saved", KeptLeft(dirFd, folder, keptName));
     std::string old;
-    if (!ReadWhole(file.get(), static_cast<size_t>(kMostBytes), old)) {
-        const int error = errno;
-        dropKept();
-        return "it cannot be read before it is written in place (" + Why(error) + ")";
+    if ((err = ReadWhole(file.get(), static_cast<size_t>(kMostBytes), old)) != 0)
+        return Joined("it cannot be read before it is written in place (" + Why(err) + ")",
+                      KeptLeft(dirFd, folder, keptName));
+    if ((err = WriteWhole(file.get(), bytes)) == 0) {
+        const std::string left = KeptLeft(dirFd, folder, keptName);
+        return left.empty() ? left : kSavedBut + left;
     }
-    if (WriteWhole(file.get(), bytes)) {
-        dropKept();
-        return {};
-    }
-    const int error = errno;
-    if (WriteWhole(file.get(), old)) {
-        dropKept();
-        return "it could not be written in place (" + Why(error) + "), and is as it was";
-    }
-    return "it could not be written in place (" + Why(error) + "); the next start of Orvendal finishes the save from " +
-           folder + "/" + keptName;
+    const std::string failed = "it could not be written in place (" + Why(err) + ")";
+    if (WriteWhole(file.get(), old) == 0)
+        return Joined(failed + ", and is as it was", KeptLeft(dirFd, folder, keptName));
+    return failed + "; the next start of Orvendal finishes the save from " + folder + "/" + keptName;
 }
 
 // The names beside a file set aside: Name with Suffix, then with "-2" to "-99" added.
@@ -148,120 +141,89 @@ std::string AsideName(const std::string& name, const std::string& suffix, int n)
 }
 constexpr int kAsideNames = 99;
 
-// Renames From to To in the open folder unless To exists; errno says why not.
-bool MoveWithoutReplacing(int dirFd, const std::string& from, const std::string& to) {
-    if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system that cannot refuse to replace: the name is looked at first.
-    struct stat info {};
-    if (::fstatat(dirFd, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0;
-}
-
 }  // namespace
-
-bool ReadWhole(int fd, size_t limit, std::string& text) {
-    text.clear();
-    char buf[16384];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        text.append(buf, static_cast<size_t>(n));
-        at += n;
-        if (text.size() > limit) {
-            errno = EFBIG;
-            return false;
-        }
-    }
-}
 
 // Into a new file beside it, which then takes the old file's place, or into the file itself when it
 // has other names.
-std::string SaveSettingsFile(const std::string& folder, const std::string& name, const std::string& bytes) {
-    const Fd dir(OpenFolder(folder));
-    if (!dir.ok()) return "its folder cannot be opened (" + Why(errno) + ")";
+std::string SaveSettingsFile(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes) {
     struct stat old {};
-    const bool exists = ::fstatat(dir.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool exists = ::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && !S_ISREG(old.st_mode)) return "something that is not a regular file is in its place";
-    if (exists && old.st_nlink > 1) return WriteInPlace(dir.get(), folder, name, bytes, old);
+    if (exists && old.st_nlink > 1) return WriteInPlace(dirFd, folder, name, bytes, old);
+    int err = 0;
     std::string temp;
-    Fd fd(CreateHidden(dir.get(), name, temp));
-    if (!fd.ok()) return "no file can be written in its folder (" + Why(errno) + ")";
-    const mode_t mode = exists ? old.st_mode & 0777 : 0600;
-    if (!WriteWhole(fd.get(), bytes) || ::fchmod(fd.get(), mode) != 0 || !fd.Close()) {
-        const int error = errno;
-        ::unlinkat(dir.get(), temp.c_str(), 0);
-        return "the new file could not be written (" + Why(error) + ")";
-    }
-    if (::renameat(dir.get(), temp.c_str(), dir.get(), name.c_str()) != 0) {
-        const int error = errno;
-        ::unlinkat(dir.get(), temp.c_str(), 0);
-        return "the new file could not take the old one's place (" + Why(error) + ")";
+    OwnedFd fd = CreateHidden(dirFd, name, temp, err);
+    if (!fd.valid()) return "no file can be written in its folder (" + Why(err) + ")";
+    // The new file is whole on the disk before it takes the old one's place, and the folder is
+    // synced after: a power cut finds the one or the other.
+    if ((err = WriteNewFile(fd, bytes, exists ? old.st_mode & 0777 : 0600)) != 0)
+        return Joined("the new file could not be written (" + Why(err) + ")", UnfinishedLeft(dirFd, folder, temp));
+    if ((err = RenameAt(dirFd, temp, name)) != 0)
+        return Joined("the new file could not take the old one's place (" + Why(err) + ")",
+                      UnfinishedLeft(dirFd, folder, temp));
+    if ((err = SyncFd(dirFd)) != 0)
+        return kSavedBut + std::string("its folder could not be written to the disk (") + Why(err) + ")";
+    return {};
+}
+
+std::string FinishInPlaceSaves(int dirFd, const std::string& folder, const std::string& fileName) {
+    int err = 0;
+    for (const std::string& name : InPlaceSavesIn(dirFd, fileName)) {
+        std::string text;
+        if (!InPlaceText(dirFd, name, text)) continue;
+        const OwnedFd file = OpenAt(dirFd, fileName, O_RDWR | O_NONBLOCK | O_NOCTTY, 0, err);
+        struct stat info {};
+        if (!file.valid() && err == ENOENT) {
+            if ((err = RenameAt(dirFd, name, fileName)) == 0) err = SyncFd(dirFd);
+        } else if (file.valid() && (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))) {
+            return "something that is not a regular file is in its place";
+        } else if (file.valid() && (err = WriteWhole(file.get(), text)) == 0) {
+            err = UnlinkAt(dirFd, name);
+        }
+        if (err != 0)
+            return "a save cut off earlier could not be finished from " + folder + "/" + name + " (" + Why(err) + ")";
     }
     return {};
 }
 
-void FinishInPlaceSaves(const std::string& folder, const std::string& fileName) {
-    const Fd dir(OpenFolder(folder));
-    if (!dir.ok()) return;
-    for (const std::string& name : InPlaceSavesIn(dir.get(), fileName)) {
-        std::string text;
-        if (!InPlaceText(dir.get(), name, text)) continue;
-        Fd file(::openat(dir.get(), fileName.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat info {};
-        if (!file.ok() && errno == ENOENT) {
-            ::renameat(dir.get(), name.c_str(), dir.get(), fileName.c_str());
-        } else if (file.ok() && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && WriteWhole(file.get(), text)) {
-            ::unlinkat(dir.get(), name.c_str(), 0);
-        }
-    }
-}
-
-
-bool CutOffSaveText(const std::string& folder, const std::string& name, std::string& text) {
-    const Fd dir(OpenFolder(folder));
+bool CutOffSaveText(int dirFd, const std::string& name, std::string& text) {
     bool found = false;
-    if (dir.ok())
-        for (const std::string& kept : InPlaceSavesIn(dir.get(), name)) found = InPlaceText(dir.get(), kept, text) || found;
+    for (const std::string& kept : InPlaceSavesIn(dirFd, name)) found = InPlaceText(dirFd, kept, text) || found;
     return found;
 }
 
-
-std::string WriteBeside(const std::string& folder, const std::string& name, const std::string& suffix,
+std::string WriteBeside(int dirFd, const std::string& folder, const std::string& name, const std::string& suffix,
                         const std::string& bytes, mode_t mode, std::string& to) {
-    const Fd dir(OpenFolder(folder));
-    if (!dir.ok()) return Why(errno);
+    int err = 0;
     for (int n = 1; n <= kAsideNames; ++n) {
         const std::string beside = AsideName(name, suffix, n);
-        Fd fd(::openat(dir.get(), beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!fd.ok() && errno == EEXIST) continue;
-        if (!fd.ok()) return Why(errno);
-        if (!WriteWhole(fd.get(), bytes) || ::fchmod(fd.get(), mode) != 0 || !fd.Close()) {
-            const int error = errno;
-            ::unlinkat(dir.get(), beside.c_str(), 0);
-            return Why(error);
-        }
+        OwnedFd fd = OpenAt(dirFd, beside, O_WRONLY | O_CREAT | O_EXCL, 0600, err);
+        if (!fd.valid() && err == EEXIST) continue;
+        if (!fd.valid()) return Why(err);
+        if ((err = WriteNewFile(fd, bytes, mode)) != 0)
+            return Joined(Why(err), Unremoved(dirFd, folder, beside, "the unfinished copy", ""));
+        // The copy itself is on the disk; should its name not be after a power cut, nothing is lost
+        // that the file beside it does not hold, and the save that follows syncs the folder again.
+        SyncFd(dirFd);
         to = folder + "/" + beside;
         return {};
     }
     return "every name for it beside it is taken";
 }
 
-std::string MoveAside(const std::string& folder, const std::string& name, const std::string& suffix, std::string& to) {
-    const Fd dir(OpenFolder(folder));
-    if (!dir.ok()) return Why(errno);
+std::string MoveAside(int dirFd, const std::string& folder, const std::string& name, const std::string& suffix,
+                      std::string& to) {
+    int err = 0;
     for (int n = 1; n <= kAsideNames; ++n) {
         const std::string beside = AsideName(name, suffix, n);
-        if (MoveWithoutReplacing(dir.get(), name, beside)) {
+        if ((err = RenameWithoutReplacingAt(dirFd, name, beside)) == 0) {
+            // A move a power cut undoes leaves the file whole where it was; the save that follows
+            // syncs the folder again.
+            SyncFd(dirFd);
             to = folder + "/" + beside;
             return {};
         }
-        if (errno != EEXIST) return Why(errno);
+        if (err != EEXIST) return Why(err);
     }
     return "every name for it beside it is taken";
 }

@@ -1,5 +1,6 @@
 #include "platform/stale_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace orv {
@@ -30,19 +32,26 @@ long ProcessIdAfter(const std::string& name, const std::string& prefix, char sto
     return pid;
 }
 
-bool LockOpenFile(int fd, bool exclusive, bool wait) {
-    const int err = LockFd(fd, (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB));
-    errno = err;
-    return err == 0;
+LockTry LockOpenFile(int fd, bool exclusive, bool wait, int& err) {
+    err = LockFd(fd, (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB));
+    if (err == 0) return LockTry::Held;
+    return err == EWOULDBLOCK ? LockTry::Busy : LockTry::Failed;
 }
 
-LockState LockOpenFileWithin(int fd, bool exclusive, const LockWait& wait) {
+bool LockOpenFile(int fd, bool exclusive, bool wait) {
+    int err = 0;
+    const bool held = LockOpenFile(fd, exclusive, wait, err) == LockTry::Held;
+    errno = err;
+    return held;
+}
+
+LockState LockOpenFileWithin(int fd, bool exclusive, const LockWait& wait, int& err) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     for (;;) {
-        const int err = LockFd(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
-        if (err == 0) return LockState::Held;
-        if (err != EWOULDBLOCK) return LockState::NoLocks;
+        const LockTry tried = LockOpenFile(fd, exclusive, false, err);
+        if (tried == LockTry::Held) return LockState::Held;
+        if (tried == LockTry::Failed) return LockState::NoLocks;
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         if (waited >= wait.limitMs) return LockState::Busy;
         if (wait.keepWaiting && !wait.keepWaiting(static_cast<int>(waited))) return LockState::Stopped;
@@ -54,7 +63,8 @@ LockedFolder::LockedFolder(const std::string& folder, bool exclusive, const Lock
     const char* path = folder.empty() ? "." : folder.c_str();
     fd_.Reset(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd_.valid()) {
-        state_ = LockOpenFileWithin(fd_.get(), exclusive, wait);
+        int lockErr = 0;
+        state_ = LockOpenFileWithin(fd_.get(), exclusive, wait, lockErr);
         return;
     }
     // A folder that may be written but not listed (a drop box) is still worked in, unlocked.
@@ -63,16 +73,36 @@ LockedFolder::LockedFolder(const std::string& folder, bool exclusive, const Lock
     if (fd_.valid()) state_ = LockState::NoLocks;
 }
 
-int OpenLeftBehind(int dirFd, const std::string& name) {
-    // Not blocking: a FIFO planted under the name must not hold the process.
-    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
-        !LockOpenFile(fd, true, false)) {
-        ::close(fd);
-        return -1;
+std::vector<std::string> NamesIn(int dirFd, const std::function<bool(std::string_view name)>& wanted) {
+    std::vector<std::string> names;
+    OwnedFd listFd(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(listFd.valid() ? ::fdopendir(listFd.get()) : nullptr, ::closedir);
+    if (!dir) return names;
+    listFd.Disown();  // the listing owns it now
+    // The copy shares its position with the folder's descriptor: from the start.
+    ::rewinddir(dir.get());
+    while (const dirent* entry = ::readdir(dir.get()))
+        if (wanted(entry->d_name)) names.emplace_back(entry->d_name);
+    return names;
+}
+
+OwnedFd OpenOwnFile(int dirFd, const std::string& name, int flags, struct stat& info, int& err) {
+    OwnedFd fd = OpenAt(dirFd, name, flags | O_NONBLOCK | O_NOCTTY, 0, err);
+    if (!fd.valid()) return fd;
+    if (::fstat(fd.get(), &info) != 0) {
+        err = errno;
+        return OwnedFd();
     }
+    if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) return fd;
+    err = EPERM;
+    return OwnedFd();
+}
+
+OwnedFd OpenLeftBehind(int dirFd, const std::string& name) {
+    struct stat info {};
+    int err = 0;
+    OwnedFd fd = OpenOwnFile(dirFd, name, O_RDONLY, info, err);
+    if (fd.valid() && !LockOpenFile(fd.get(), true, false)) fd.Reset();
     return fd;
 }
 

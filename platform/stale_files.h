@@ -10,8 +10,12 @@
 // copy that is stopped) is waited for a bounded time only, never without end.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/file_calls.h"
 
@@ -21,10 +25,18 @@ namespace orv {
 // Name does not begin with Prefix or no such digits follow.
 long ProcessIdAfter(const std::string& name, const std::string& prefix, char stop);
 
+// How a try at a lock ended: held; held by another open file (Busy); or not to be had for any
+// other reason (Failed): a file system that keeps no such locks, or one where an exclusive lock
+// needs a descriptor open for writing, as a network file system does. A failed lock is never a
+// free one.
+enum class LockTry { Held, Busy, Failed };
+
 // Takes the advisory lock of the open file or folder Fd, exclusive or shared, waiting for it or
-// not. False when another open file holds it (without Wait), or when the file system keeps no such
-// locks. Two opens of one file hold their locks apart, even in one process; closing the last
-// descriptor of an open file lets its lock go.
+// not; Err says why it Failed. Two opens of one file hold their locks apart, even in one process;
+// closing the last descriptor of an open file lets its lock go.
+LockTry LockOpenFile(int fd, bool exclusive, bool wait, int& err);
+// The same, for a caller to whom a busy lock and a failed one mean the same (leave the file as it
+// is): whether it is held.
 bool LockOpenFile(int fd, bool exclusive, bool wait);
 
 // How long a lock that another holds is waited for, and what runs meanwhile.
@@ -41,8 +53,9 @@ enum class LockState {
     Stopped,  // the wait was stopped
     NoFile,   // the folder could not be opened
 };
-// Takes the lock of Fd as LockOpenFile does, trying again until Wait's limit while another holds it.
-LockState LockOpenFileWithin(int fd, bool exclusive, const LockWait& wait);
+// Takes the lock of Fd as LockOpenFile does, trying again until Wait's limit while another holds it;
+// Err says why on NoLocks.
+LockState LockOpenFileWithin(int fd, bool exclusive, const LockWait& wait, int& err);
 
 // A folder opened and locked (exclusive or shared, waiting as Wait says) while the object lives.
 // A file system without such locks, and a folder that may be written but not listed (a drop box),
@@ -64,10 +77,18 @@ private:
     int err_ = 0;
 };
 
-// Opens Name in the open folder DirFd for reading without following a link, and takes its
-// exclusive lock without waiting: the descriptor of a regular file of this user that no writer
-// holds any more (the caller closes it once it has removed or dealt with the file, which keeps
-// the lock until then), else -1.
-int OpenLeftBehind(int dirFd, const std::string& name);
+// The names in the open folder DirFd that Wanted takes.
+std::vector<std::string> NamesIn(int dirFd, const std::function<bool(std::string_view name)>& wanted);
+
+// Opens Name in the open folder DirFd with Flags (never blocking on a pipe, never through a link):
+// a regular file of this user, found as Info; else an invalid descriptor, Err saying why (EPERM:
+// something that is not such a file stands there).
+OwnedFd OpenOwnFile(int dirFd, const std::string& name, int flags, struct stat& info, int& err);
+
+// Opens Name in the open folder DirFd for reading as OpenOwnFile does, and takes its exclusive
+// lock without waiting: a regular file of this user that no writer holds any more (the caller
+// keeps the descriptor until it has removed or dealt with the file, which keeps the lock until
+// then), else an invalid descriptor.
+OwnedFd OpenLeftBehind(int dirFd, const std::string& name);
 
 }  // namespace orv

@@ -42,6 +42,9 @@ const char* KindName(FileCall kind) {
         case FileCall::Sync: return "sync";
         case FileCall::Write: return "write";
         case FileCall::Lock: return "lock";
+        case FileCall::Truncate: return "truncate";
+        case FileCall::Mode: return "mode";
+        case FileCall::Close: return "close";
     }
     return "?";
 }
@@ -53,15 +56,15 @@ struct Failure {
     int err;
 };
 std::vector<Failure> armed;
-int seen[8] = {};
+int seen[kFileCallKinds] = {};
 // The calls made since arming, with the names they act on.
 std::vector<std::pair<FileCall, std::string>> calls;
 
-int FailArmed(FileCall call, std::string_view name) {
-    const int n = ++seen[static_cast<int>(call)];
-    calls.emplace_back(call, std::string(name));
+int FailArmed(const FileCallAsked& asked) {
+    const int n = ++seen[static_cast<int>(asked.call)];
+    calls.emplace_back(asked.call, std::string(asked.name));
     for (const Failure& f : armed)
-        if (f.kind == call && f.nth == n) return f.err;
+        if (f.kind == asked.call && f.nth == n) return f.err;
     return 0;
 }
 

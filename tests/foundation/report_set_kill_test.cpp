@@ -40,7 +40,7 @@ void KillAtChosenStep(int step) {
 // The file calls a report makes, counted; the process killed at the chosen one.
 int callsMade = 0;
 int killAtCall = 0;
-int KillAtChosenCall(FileCall, std::string_view) {
+int KillAtChosenCall(const FileCallAsked&) {
     if (++callsMade == killAtCall) ::raise(SIGKILL);
     return 0;
 }

@@ -6,6 +6,7 @@
 // the wait.
 #include "platform/settings_debris.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/file_calls.h"
 #include "platform/settings_files.h"
 #include "support/scratch_folder.h"
 
@@ -90,39 +92,36 @@ TEST(SettingsStartLock, AnotherCopyInItsStartIsToldFromOneThatNeverFinished) {
 }
 
 // Behaves as NFS does: an exclusive lock on a descriptor open only for reading fails.
-int ExclusiveNeedsWriting(int fd, int operation) {
-    if ((operation & LOCK_EX) && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
-        errno = EBADF;
-        return -1;
-    }
-    return ::flock(fd, operation);
+int ExclusiveNeedsWriting(const FileCallAsked& asked) {
+    if (asked.call == FileCall::Lock && (asked.flags & LOCK_EX) &&
+        (::fcntl(asked.fd, F_GETFL) & O_ACCMODE) == O_RDONLY)
+        return EBADF;
+    return 0;
 }
 
 // A file system that keeps no locks.
-int NoLocks(int, int) {
-    errno = ENOLCK;
-    return -1;
-}
+int NoLocks(const FileCallAsked& asked) { return asked.call == FileCall::Lock ? ENOLCK : 0; }
 
 // A holder that lets the lock go and removes its file each time another locks it.
-int Vanishing(int fd, int operation) {
+int Vanishing(const FileCallAsked& asked) {
+    if (asked.call != FileCall::Lock) return 0;
     char target[PATH_MAX] = {};
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const std::string link = "/proc/self/fd/" + std::to_string(asked.fd);
     if (::readlink(link.c_str(), target, sizeof target - 1) > 0) ::unlink(target);
-    return ::flock(fd, operation);
+    return 0;
 }
 
-class FileLockCallInPlace {
+class FileCallHookInPlace {
 public:
-    explicit FileLockCallInPlace(FileLockCall call) { SetFileLockCallForTests(call); }
-    ~FileLockCallInPlace() { SetFileLockCallForTests(nullptr); }
+    explicit FileCallHookInPlace(FileCallHook hook) { SetFileCallHook(hook); }
+    ~FileCallHookInPlace() { SetFileCallHook(nullptr); }
 };
 
 TEST(SettingsLocks, ALockThatCannotBeHadIsSaidAndNeverTakenAsFree) {
     const orv::testing::ScratchFolder scratch("orv_settings_nolock_");
     struct Case {
         const char* what;
-        FileLockCall call;
+        FileCallHook hook;
         bool locks;          // the locks work
         const char* reason;  // why not, as the messages say it
     };
@@ -138,7 +137,7 @@ TEST(SettingsLocks, ALockThatCannotBeHadIsSaidAndNeverTakenAsFree) {
         std::ofstream(scratch / left) << "left by a save that was killed";
         AnotherCopyStarting other(scratch.path());
         ASSERT_TRUE(other.held()) << c.what;
-        const FileLockCallInPlace inPlace(c.call);
+        const FileCallHookInPlace inPlace(c.hook);
         SettingsFiles files(scratch.path().string());
         const StartCheck check = files.BeginStart("Orvendal");
         EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "2") << c.what;  // read all the same
@@ -161,7 +160,7 @@ TEST(SettingsLocks, ALockThatCannotBeHadIsSaidAndNeverTakenAsFree) {
 
 TEST(SettingsLocks, ALockFileThatVanishesEachTimeItIsLockedEndsTheWait) {
     const orv::testing::ScratchFolder folder("orv_settings_vanish_");
-    const FileLockCallInPlace inPlace(Vanishing);
+    const FileCallHookInPlace inPlace(Vanishing);
     const auto start = std::chrono::steady_clock::now();
     const SettingsLock lock(folder.path().string(), "Orvendal.ini", SettingsLock::Kind::Exclusive, 60000);
     EXPECT_FALSE(lock.held());

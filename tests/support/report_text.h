@@ -10,16 +10,12 @@
 #include <vector>
 
 #include "foundation/report_writer.h"
+#include "support/folder_files.h"
 
 namespace orv::testing {
 
 // The file's bytes as they lie on disk; empty when there is no such file.
-inline std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+inline std::string ReadAll(const std::filesystem::path& path) { return ReadBytes(path); }
 
 // The lines of a text, each without its CR LF (or lone LF) end; text after the last end is a line.
 inline std::vector<std::string> LinesOf(const std::string& text) {

@@ -1,0 +1,280 @@
+// A save of a settings file with its file calls made to fail one at a time, as a failing disk
+// (EIO), a full one (ENOSPC) or a signal (EINTR) would: the file then holds its old text or its new
+// one, whole; the message says which; a signal costs nothing; no descriptor is left open; and
+// nothing the save made is left beside the file once the next save or the next start has run. The
+// new file is on the disk before it takes the old one's place, and the folder after.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_calls.h"
+#include "platform/settings_files.h"
+#include "platform/settings_save.h"
+#include "support/folder_files.h"
+#include "support/scratch_folder.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orv::testing;
+
+// The calls made since arming, and the one made to fail.
+std::vector<FileCallAsked> made;
+std::vector<std::string> madeNames;  // the names the calls acted on (the hook's views do not last)
+size_t failAt = 0;                   // 1-based; 0: none fails
+int failWith = 0;
+
+int FailChosen(const FileCallAsked& asked) {
+    made.push_back(asked);
+    madeNames.emplace_back(asked.name);
+    return made.size() == failAt ? failWith : 0;
+}
+
+class Armed {
+public:
+    Armed(size_t at, int err) {
+        made.clear();
+        madeNames.clear();
+        failAt = at;
+        failWith = err;
+        SetFileCallHook(FailChosen);
+    }
+    ~Armed() { SetFileCallHook(nullptr); }
+};
+
+size_t OpenDescriptors() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+const char* KindName(FileCall kind) {
+    constexpr const char* kNames[kFileCallKinds] = {"open", "link",     "rename", "unlink", "sync",
+                                                    "write", "lock", "truncate", "mode", "close"};
+    return kNames[static_cast<int>(kind)];
+}
+
+constexpr const char* kOld = "[Item]\nStep=3\n; mine\n";
+constexpr const char* kNew = "[Item]\nStep=4\n; mine\n";
+// What Reset All saves in place of a file it could not read.
+constexpr const char* kReset = "[Item]\nStep=4\n";
+
+enum class Kind { Plain, Link, HardLink, ResetAll };
+struct Case {
+    const char* what;
+    Kind kind;
+};
+constexpr Case kCases[] = {
+    {"plain file", Kind::Plain},
+    {"link to a file in another folder", Kind::Link},
+    {"file with a second name, saved in place", Kind::HardLink},
+    {"Reset All moving an unreadable file aside", Kind::ResetAll},
+};
+
+class SettingsFileCallsTest : public ::testing::Test {
+protected:
+    fs::path Config() const { return scratch_ / "config"; }
+    fs::path Dotfiles() const { return scratch_ / "dotfiles"; }
+    fs::path Link() const { return Config() / "Orvendal.ini"; }
+    // The file that holds the text.
+    fs::path File(const Case& c) const { return c.kind == Kind::Link ? Dotfiles() / "orvendal.ini" : Link(); }
+    std::string Old(const Case& c) const { return c.kind == Kind::ResetAll ? unreadable_ : kOld; }
+    std::string New(const Case& c) const { return c.kind == Kind::ResetAll ? kReset : kNew; }
+
+    void Make(const Case& c) {
+        fs::remove_all(scratch_.path());
+        fs::create_directories(Config());
+        fs::create_directories(Dotfiles());
+        WriteBytes(File(c), Old(c));
+        fs::permissions(File(c), fs::perms(0640));
+        if (c.kind == Kind::Link) fs::create_symlink("../dotfiles/orvendal.ini", Link());
+        if (c.kind == Kind::HardLink) fs::create_hard_link(File(c), Dotfiles() / "other.ini");
+    }
+    // The save: for Reset All, the file moved aside and the defaults saved in its place.
+    std::string Save(const Case& c, SettingsFiles& files, SettingsAside& aside) {
+        if (c.kind == Kind::ResetAll) {
+            aside = files.SetAside("Orvendal", AsideReason::Unreadable);
+            files.DeleteApplication("Orvendal");
+        }
+        files.Save("Orvendal", "Item", "Step", "4");
+        return files.Flush(Retell::Yes);
+    }
+    // Only the files the case made, and the one Reset All moved aside, are in the two folders.
+    void ExpectNothingElse(const Case& c, const std::string& what) {
+        std::set<std::string> names = Names(Config());
+        names.merge(Names(Dotfiles()));
+        std::set<std::string> expected = {"Orvendal.ini"};
+        if (c.kind == Kind::Link) expected.insert("orvendal.ini");
+        if (c.kind == Kind::HardLink) expected.insert("other.ini");
+        if (c.kind == Kind::ResetAll && fs::exists(Link().string() + ".unreadable"))
+            expected.insert("Orvendal.ini.unreadable");
+        if (!fs::exists(fs::symlink_status(Link()))) expected.erase("Orvendal.ini");
+        EXPECT_EQ(names, expected) << what;
+    }
+    // The file holds Text as one file: a link stays a link, a second name sees the same text.
+    void ExpectHolds(const Case& c, const std::string& text, const std::string& what) {
+        EXPECT_EQ(ReadBytes(File(c)), text) << what;
+        EXPECT_EQ(fs::is_symlink(Link()), c.kind == Kind::Link) << what;
+        if (c.kind == Kind::HardLink) {
+            EXPECT_EQ(StatOf(File(c)).st_nlink, 2u) << what;
+            EXPECT_EQ(ReadBytes(Dotfiles() / "other.ini"), text) << what;
+        }
+        if (c.kind != Kind::ResetAll) {
+            EXPECT_EQ(fs::status(File(c)).permissions(), fs::perms(0640)) << what;
+        }
+    }
+
+    // Whatever failed, the old text is whole, where Reset All moved it or at its name, and the file
+    // holds what the message says: the new text when it says nothing or that the new text stands,
+    // else the old text (or nothing, once Reset All moved it aside).
+    void ExpectToldTruly(const Case& c, const std::string& said, const SettingsAside& aside, const std::string& what) {
+        const bool movedAside = c.kind == Kind::ResetAll && aside.problem.empty();
+        if (movedAside) {
+            EXPECT_EQ(aside.to, Link().string() + ".unreadable") << what;
+            EXPECT_EQ(ReadBytes(aside.to), Old(c)) << what;
+        }
+        if (said.empty() || said.find(kSavedBut) != std::string::npos) {
+            ExpectHolds(c, New(c), what + ": " + said);
+            return;
+        }
+        const std::string told = "The preferences could not be saved to\n" + Link().string() + "\n(";
+        EXPECT_EQ(said.rfind(told, 0), 0u) << what << ": " << said;
+        if (movedAside) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(Link()))) << what << ": " << said;
+        } else {
+            ExpectHolds(c, Old(c), what + ": " + said);
+        }
+    }
+
+    testing::ScratchFolder scratch_{"orv_settings_calls_"};
+    const std::string unreadable_ = "[Item]\nStep=3\nX=" + std::string(1 << 20, '7') + "\n";  // larger than 1 MB
+};
+
+TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfASaveLeavesTheOldTextOrTheNewAndSaysWhich) {
+    for (const Case& c : kCases) {
+        // The calls the save makes when none fails.
+        Make(c);
+        size_t calls = 0;
+        {
+            SettingsFiles files(Config().string());
+            ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), c.kind == Kind::ResetAll ? "-" : "3") << c.what;
+            files.TakeWarning();
+            SettingsAside aside;
+            const Armed armed(0, 0);
+            ASSERT_EQ(Save(c, files, aside), "") << c.what;
+            calls = made.size();
+            ASSERT_EQ(aside.problem, "") << c.what;
+        }
+        ExpectHolds(c, New(c), c.what);
+        ExpectNothingElse(c, c.what);
+        ASSERT_GT(calls, 8u) << c.what;
+        const std::vector<FileCallAsked> calm = made;
+        const std::vector<std::string> calmNames = madeNames;
+
+        for (size_t at = 1; at <= calls; ++at) {
+            for (const int err : {EIO, ENOSPC, EINTR}) {
+                // The next save in the same process, or the next start, is what clears up.
+                for (const bool thenStart : {false, true}) {
+                    const std::string what = std::string(c.what) + ", " + KindName(calm[at - 1].call) + " " +
+                                             calmNames[at - 1] + " (call " + std::to_string(at) + ") failing with " +
+                                             std::strerror(err) + (thenStart ? ", then a start" : ", then a save");
+                    Make(c);
+                    SettingsFiles files(Config().string());
+                    files.Get("Orvendal", "Item", "Step", "-");
+                    files.TakeWarning();
+                    const size_t descriptors = OpenDescriptors();
+                    SettingsAside aside;
+                    std::string said;
+                    {
+                        const Armed armed(at, err);
+                        said = Save(c, files, aside);
+                    }
+                    EXPECT_EQ(OpenDescriptors(), descriptors) << what;
+                    // A call a signal interrupted is made again.
+                    if (err == EINTR) {
+                        EXPECT_EQ(said, "") << what;
+                        EXPECT_EQ(aside.problem, "") << what;
+                    }
+                    ExpectToldTruly(c, said, aside, what);
+                    if (thenStart) {
+                        // The start reads what the file holds (an unreadable file not at all).
+                        const std::string step = ReadBytes(File(c)) == New(c) ? "4"
+                                                 : c.kind == Kind::ResetAll   ? "-"
+                                                                              : "3";
+                        SettingsFiles next(Config().string());
+                        EXPECT_EQ(next.Get("Orvendal", "Item", "Step", "-"), step) << what;
+                    } else {
+                        // The next save, of one more change, writes what the failed one kept (a
+                        // Reset All that could not move the file aside is chosen again).
+                        if (c.kind == Kind::ResetAll && !aside.problem.empty()) {
+                            EXPECT_EQ(files.SetAside("Orvendal", AsideReason::Unreadable).problem, "") << what;
+                            files.DeleteApplication("Orvendal");
+                        }
+                        files.Save("Orvendal", "Item", "Step", "5");
+                        EXPECT_EQ(files.Flush(Retell::Yes), "") << what;
+                        std::string text = New(c);
+                        text.replace(text.find("Step=4"), 6, "Step=5");
+                        ExpectHolds(c, text, what);
+                    }
+                    ExpectNothingElse(c, what);
+                }
+            }
+        }
+    }
+}
+
+// Each file the save writes is on the disk before a name of it changes (or the kept text of a
+// save in place goes), and each rename is made durable by a sync of its folder before anything is
+// written after it: a power cut at any moment finds the old text or the new one.
+TEST_F(SettingsFileCallsTest, EachFileIsSyncedBeforeANameChangesAndTheFolderAfter) {
+    for (const Case& c : kCases) {
+        Make(c);
+        SettingsFiles files(Config().string());
+        files.Get("Orvendal", "Item", "Step", "-");
+        SettingsAside aside;
+        std::vector<FileCallAsked> calls;
+        {
+            const Armed armed(0, 0);
+            ASSERT_EQ(Save(c, files, aside), "") << c.what;
+            calls = made;
+        }
+        std::set<int> written;
+        for (const FileCallAsked& call : calls)
+            if (call.call == FileCall::Write) written.insert(call.fd);
+        EXPECT_FALSE(written.empty()) << c.what;
+        int renames = 0;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const std::string what = std::string(c.what) + ", call " + std::to_string(i + 1);
+            if (calls[i].call == FileCall::Write) {
+                // Synced before the next rename or removal.
+                size_t j = i + 1;
+                while (j < calls.size() && !(calls[j].call == FileCall::Sync && calls[j].fd == calls[i].fd) &&
+                       calls[j].call != FileCall::Rename && calls[j].call != FileCall::Unlink)
+                    ++j;
+                EXPECT_TRUE(j < calls.size() && calls[j].call == FileCall::Sync) << what << ": a write not synced";
+            }
+            if (calls[i].call == FileCall::Rename) {
+                ++renames;
+                // The folder (a descriptor never written) synced before the next write.
+                size_t j = i + 1;
+                while (j < calls.size() && calls[j].call != FileCall::Sync && calls[j].call != FileCall::Write) ++j;
+                EXPECT_TRUE(j < calls.size() && calls[j].call == FileCall::Sync && !written.count(calls[j].fd))
+                    << what << ": a rename not synced";
+            }
+        }
+        EXPECT_EQ(renames, c.kind == Kind::ResetAll ? 2 : 1) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace orv

@@ -365,7 +365,7 @@ void ResetAllPreferences() {
     WarnIfAny("Preferences", text);
 }
 
-std::string SetPrefsAsideAfterUnfinishedStart() {
+PrefsKeptAside SetPrefsAsideAfterUnfinishedStart() {
     // The copy kept aside holds the preferences as they were, without the start-up marker: moved
     // back, they are read as they were, not as another start that did not finish.
     const auto prog = platform().GetAllSettings(kPrefsApp, "Prog");
@@ -375,8 +375,9 @@ std::string SetPrefsAsideAfterUnfinishedStart() {
     const SettingsAside aside = platform().SetSettingsFileAside(kPrefsApp, AsideReason::UnfinishedStart);
     if (aside.from.empty()) return {};
     if (!aside.problem.empty())
-        return "The preferences file\n" + aside.from + "\ncould not be kept aside (" + aside.problem + ").";
-    return "The preferences as they were are kept in\n" + aside.to;
+        return {false, "The preferences file\n" + aside.from + "\ncould not be kept aside (" + aside.problem +
+                           "), so the preferences are kept as they are. Reset All Preferences resets them."};
+    return {true, "The preferences as they were are kept in\n" + aside.to};
 }
 
 void TellSettingsWarning() {

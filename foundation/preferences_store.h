@@ -106,9 +106,15 @@ void WriteSettingsStore(Retell retell = Retell::Yes);
 // name that says so, and once the defaults are saved in its place the user is told where it went.
 void ResetAllPreferences();
 // Keeps a copy of the preferences file of a start that did not finish aside, without the start-up
-// marker, before start-up resets the preferences; what the message of the reset adds about where it
-// went ("" when there was no file).
-std::string SetPrefsAsideAfterUnfinishedStart();
+// marker, before start-up resets the preferences. Kept is false when there is a file and no copy
+// of it could be kept: the preferences must then not be reset, or the reset written at the start
+// would leave no copy of them anywhere. Text is what the start's message says of it ("" when there
+// was no file).
+struct PrefsKeptAside {
+    bool kept = true;
+    std::string text;
+};
+PrefsKeptAside SetPrefsAsideAfterUnfinishedStart();
 // Reads both settings files and tells the user, once, that one was not usable and the defaults
 // of what it holds apply (it is not saved over).
 void TellSettingsWarning();

@@ -239,13 +239,17 @@ void RepairUnfinishedStart() {
     const StartCheck others = platform().BeginStart(kApp);
     if (!platform().GetSetting(kApp, "Prog", "Launch", "OK").empty()) return;
     if (others.other == OtherStart::Yes) return;
-    const std::string kept = SetPrefsAsideAfterUnfinishedStart();
-    DeleteAllPrefs();
+    const PrefsKeptAside kept = SetPrefsAsideAfterUnfinishedStart();
     MessageRequest m;
     m.title = "Preferences";
-    m.text = "The last start of Orvendal did not finish, so the saved preferences have been reset to their "
-             "defaults (the user-defined locales are kept).";
-    if (!kept.empty()) m.text += "\n\n" + kept;
+    if (kept.kept) {
+        DeleteAllPrefs();
+        m.text = "The last start of Orvendal did not finish, so the saved preferences have been reset to their "
+                 "defaults (the user-defined locales are kept).";
+    } else {
+        m.text = "The last start of Orvendal did not finish.";
+    }
+    if (!kept.text.empty()) m.text += "\n\n" + kept.text;
     if (others.other == OtherStart::Unknown)
         m.text += "\n\nWhether another copy of Orvendal was starting at the same time could not be told (" +
                   others.problem + ").";

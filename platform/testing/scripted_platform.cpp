@@ -92,6 +92,10 @@ SettingsAside ScriptedPlatform::SetSettingsFileAside(const std::string& app, Asi
     SettingsAside aside;
     aside.from = "/scripted/" + app + ".ini";
     aside.to = aside.from + (reason == AsideReason::Unreadable ? ".unreadable" : ".unfinished-start");
+    if (!asideProblem.empty()) {
+        aside.problem = asideProblem;
+        return aside;
+    }
     setAside[aside.to] = settings[app];
     unreadApps.erase(app);
     unwrittenApps.insert(app);

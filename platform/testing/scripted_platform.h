@@ -66,6 +66,7 @@ public:
     std::set<std::string> unreadApps;
     // Files moved aside: the name each went to, with the values it held.
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> setAside;
+    std::string asideProblem;    // when set, SetSettingsFileAside keeps nothing and says this
     std::string settingsWarning; // handed out once by TakeSettingsWarning
     std::set<std::string> unwrittenApps;  // applications changed since the last flush
     // The start-up lock: what BeginStart tells of other copies, whether one is still in its start

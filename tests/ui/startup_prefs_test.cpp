@@ -118,6 +118,29 @@ TEST_F(StartupPrefsTest, AnUnfinishedStartErasesThePreferencesButNotTheUserLocal
     EXPECT_TRUE(told);
 }
 
+// A reset writes the defaults over the preferences file at once, so with no copy of it kept aside
+// it would leave none anywhere: the preferences stay as they are, and the message says why.
+TEST_F(StartupPrefsTest, AnUnfinishedStartWhoseFileCannotBeKeptAsideKeepsThePreferences) {
+    Run([] { StepSize = 0; Windows().mdi->StepMenu_Click(2); });
+    ASSERT_EQ(Setting("Orvendal", "Item", "Step"), "2");
+    Setting("Orvendal", "Prog", "Launch") = "";
+    platform_->asideProblem = "No space left on device";
+    Application app;
+    app.Start();
+    EXPECT_EQ(StepIndex, 2);
+    EXPECT_EQ(Setting("Orvendal", "Item", "Step"), "2");
+    EXPECT_EQ(Setting("Orvendal", "Prog", "Launch"), "OK");
+    EXPECT_TRUE(platform_->setAside.empty());
+    std::string said;
+    for (const MessageRequest& m : platform_->messages)
+        if (m.title == "Preferences") said += m.text;
+    EXPECT_NE(said.find("The last start of Orvendal did not finish."), std::string::npos) << said;
+    EXPECT_NE(said.find("could not be kept aside (No space left on device), so the preferences are kept as they are"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("reset to their defaults"), std::string::npos) << said;
+}
+
 // An empty start-up marker is a start that never finished only when no other copy of the program
 // is in its start: one that is wrote the marker itself, and this copy runs with the preferences as
 // they are. When that cannot be told (no lock to be had), the reset happens and says so. The

@@ -478,7 +478,7 @@ std::string AbsoluteFolder(const std::string& folder) {
     return absolute;
 }
 
-// The note's text: the folder, absolute, and the end mark. A note an earlier version of the
+// The note's text: the folder, absolute, and the end mark. A note an earlier build of the
 // program wrote names a journal of the folder between them.
 std::string NoteText(const std::string& folder) {
     std::string text = folder;

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -358,12 +359,22 @@ protected:
     orv::testing::ScratchFolder home_{"orv_first_start_"};
 };
 
-// Today's Julian Day at midnight, from the system clock the program reads too.
-double TodaysJulianDay() { return static_cast<double>(QDate::currentDate().toJulianDay()) - 0.5; }
+// The Julian Day at midnight of the date it is now where the clock is Hours ahead of universal
+// time, from the system clock the program reads too. The program starts on its locale's today,
+// whatever the computer's own zone.
+QDate TodayAt(int hours) { return QDateTime::currentDateTimeUtc().addSecs(hours * 3600).date(); }
+double TodaysJulianDay(int hours = 0) { return static_cast<double>(TodayAt(hours).toJulianDay()) - 0.5; }
+
+// The hours from universal time of the locales the starts show: Greenwich, and Jerusalem in
+// standard or summer time. Which of the two Jerusalem keeps is the program's rule, not restated
+// here: in the hour a day where they give different dates, either date is the locale's today.
+const std::vector<int> kGreenwichHours{0};
+const std::vector<int> kJerusalemHours{2, 3};
 
 // What a first start must show: the clock's day in the time panel (day number, Julian Day, Delta T),
 // the default windows with their texts, the month grid; the only box is the About box.
-void ExpectStartShowsTheMoment(const StartResult& r, size_t boxes = 1) {
+void ExpectStartShowsTheMoment(const StartResult& r, size_t boxes = 1,
+                               const std::vector<int>& localeHours = kGreenwichHours) {
     ASSERT_TRUE(Exited0(r)) << "status " << r.status;
     EXPECT_FALSE(r.Has("timeout"));
     ASSERT_EQ(r.Boxes().size(), boxes) << ::testing::PrintToString(r.Boxes());
@@ -376,10 +387,17 @@ void ExpectStartShowsTheMoment(const StartResult& r, size_t boxes = 1) {
         EXPECT_FALSE(text.empty()) << widget << " is blank";
     }
     // Numbers are shown with a decimal point whatever the system locale.
-    EXPECT_DOUBLE_EQ(std::strtod(r.TextOf("start", "TimeAstro/JD_MJD").c_str(), nullptr), TodaysJulianDay());
+    const double shownDay = std::strtod(r.TextOf("start", "TimeAstro/JD_MJD").c_str(), nullptr);
+    bool today = false;
+    bool yearShown = false;
+    for (int hours : localeHours) {
+        today = today || shownDay == TodaysJulianDay(hours);
+        const std::string year = std::to_string(TodayAt(hours).year());
+        yearShown = yearShown || r.TextOf("start", "Gregorian/GregorianDate").find(year) != std::string::npos;
+    }
+    EXPECT_TRUE(today) << std::fixed << shownDay << " is not today at UT+" << localeHours.front();
+    EXPECT_TRUE(yearShown) << r.TextOf("start", "Gregorian/GregorianDate");
     EXPECT_GT(std::strtod(r.TextOf("start", "TimeAstro/DeltaTdisp").c_str(), nullptr), 60.0);
-    const std::string year = std::to_string(QDate::currentDate().year());
-    EXPECT_NE(r.TextOf("start", "Gregorian/GregorianDate").find(year), std::string::npos);
     EXPECT_TRUE(r.Shown("start", "Symmetry"));
     EXPECT_TRUE(r.Shown("start", "Monthly"));
     EXPECT_EQ(r.TextOf("start", "Monthly/Days0"), "1");
@@ -406,7 +424,7 @@ TEST_F(FirstStartTest, ASecondStartRestoresWhatTheFirstLeft) {
     const std::string locale = first.TitleOf("start", "TimeAstro");
     ASSERT_NE(locale.find("Jerusalem"), std::string::npos) << locale;
     const StartResult second = Start(home_.path(), "dump start");
-    ExpectStartShowsTheMoment(second);
+    ExpectStartShowsTheMoment(second, 1, kJerusalemHours);
     EXPECT_TRUE(second.Shown("start", "Julian"));
     EXPECT_EQ(second.TitleOf("start", "TimeAstro"), locale);
     EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("Launch=OK"), std::string::npos);
@@ -499,16 +517,16 @@ TEST_F(TwoCopiesTest, ACopyStartedWhileAnotherIsInItsStartRunsWithThePreferences
     ASSERT_NE(jerusalem.find("Jerusalem"), std::string::npos) << jerusalem;
     StartHeld();
     const StartResult second = Start(home_.path(), "dump start");
-    ExpectStartShowsTheMoment(second);  // the About box alone: no reset
+    ExpectStartShowsTheMoment(second, 1, kJerusalemHours);  // the About box alone: no reset
     EXPECT_EQ(second.TitleOf("start", "TimeAstro"), jerusalem);
     std::ofstream(release_) << "go";
     const StartResult first = Collect(held_, home_.path() / "held.txt");
-    ExpectStartShowsTheMoment(first);
+    ExpectStartShowsTheMoment(first, 1, kJerusalemHours);
     EXPECT_EQ(first.TitleOf("start", "TimeAstro"), jerusalem);
     EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("\nLaunch=OK\n"), std::string::npos);
     EXPECT_EQ(LeftInTheSettingsFolder(), std::vector<std::string>{});  // no lock, no copy aside
     const StartResult third = Start(home_.path(), "dump start");
-    ExpectStartShowsTheMoment(third);
+    ExpectStartShowsTheMoment(third, 1, kJerusalemHours);
     EXPECT_EQ(third.TitleOf("start", "TimeAstro"), jerusalem);
 }
 

@@ -337,7 +337,10 @@ void WarnIfAny(const char* title, const std::string& text) {
 }
 }  // namespace
 
-void WriteSettingsStore(Retell retell) { WarnIfAny("Preferences Not Saved", platform().FlushSettings(retell)); }
+void WriteSettingsStore(Retell retell) {
+    const std::string text = platform().FlushSettings(retell);
+    WarnIfAny(text.find(kNotSavedOpening) != std::string::npos ? "Preferences Not Saved" : "Preferences", text);
+}
 
 void ResetAllPreferences() {
     std::string text;
@@ -376,7 +379,8 @@ PrefsKeptAside SetPrefsAsideAfterUnfinishedStart() {
     if (aside.from.empty()) return {};
     if (!aside.problem.empty())
         return {false, "The preferences file\n" + aside.from + "\ncould not be kept aside (" + aside.problem +
-                           "), so the preferences are kept as they are. Reset All Preferences resets them."};
+                           "), so the preferences are kept as they are." +
+                           (platform().ResetAllItem().empty() ? "" : " " + platform().ResetAllItem() + " resets them.")};
     return {true, "The preferences as they were are kept in\n" + aside.to};
 }
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "almanac/startup_state.h"
-#include "foundation/report_debris.h"
+#include "platform/file_safety.h"
 #include "foundation/report_writer.h"
 #include "platform/file_calls.h"
 #include "platform/testing/scripted_platform.h"
@@ -32,22 +32,6 @@ using testing::ReadAll;
 
 constexpr FileCall kKinds[] = {FileCall::Open, FileCall::Write, FileCall::Sync, FileCall::Link,
                                FileCall::Rename, FileCall::Unlink, FileCall::Lock};
-
-const char* KindName(FileCall kind) {
-    switch (kind) {
-        case FileCall::Open: return "open";
-        case FileCall::Link: return "link";
-        case FileCall::Rename: return "rename";
-        case FileCall::Unlink: return "unlink";
-        case FileCall::Sync: return "sync";
-        case FileCall::Write: return "write";
-        case FileCall::Lock: return "lock";
-        case FileCall::Truncate: return "truncate";
-        case FileCall::Mode: return "mode";
-        case FileCall::Close: return "close";
-    }
-    return "?";
-}
 
 // The failures armed: the Nth call of a kind, counted from arming, fails with Err.
 struct Failure {
@@ -83,7 +67,7 @@ void Disarm() {
 std::string Describe(const std::vector<Failure>& failures) {
     std::string text;
     for (const Failure& f : failures)
-        text += std::string(text.empty() ? "" : " and ") + KindName(f.kind) + " " + std::to_string(f.nth) + " " +
+        text += std::string(text.empty() ? "" : " and ") + FileCallName(f.kind) + " " + std::to_string(f.nth) + " " +
                 std::strerror(f.err);
     return text.empty() ? "no failure" : text;
 }
@@ -329,8 +313,9 @@ TEST_F(ReportFileCallsTest, ARecoveryWhoseCallsFailLosesNothingAndTheNextFinishe
     }
 }
 
-// Each new file is made durable before it takes a name, and the folder before an old file goes: a
-// power cut after "Report Finished" finds the new files whole.
+// Each new file is made durable before it takes a name, and the folder and the journal's mark that
+// the commit is done before an old file goes: a power cut after "Report Finished" finds the new files
+// whole.
 TEST_F(ReportFileCallsTest, EachFileIsSyncedBeforeItTakesItsNameAndTheFolderBeforeTheOldFilesGo) {
     const auto position = [](FileCall kind, const std::function<bool(const std::string&)>& name, bool last) {
         size_t found = calls.size();
@@ -354,7 +339,8 @@ TEST_F(ReportFileCallsTest, EachFileIsSyncedBeforeItTakesItsNameAndTheFolderBefo
     ASSERT_LT(lastRename, firstAsideGone);
     // The note of the folder, four pages, the journal and the folder with the journal in it.
     EXPECT_EQ(syncsBefore(firstRename), 1 + kPageCount + 2);
-    EXPECT_EQ(syncsBefore(firstAsideGone) - syncsBefore(lastRename), 1);
+    // The folder with the new names in it, then the journal marked done.
+    EXPECT_EQ(syncsBefore(firstAsideGone) - syncsBefore(lastRename), 2);
 
     Reset();
     Arm({});

@@ -58,12 +58,6 @@ size_t OpenDescriptors() {
     return n;
 }
 
-const char* KindName(FileCall kind) {
-    constexpr const char* kNames[kFileCallKinds] = {"open", "link",     "rename", "unlink", "sync",
-                                                    "write", "lock", "truncate", "mode", "close"};
-    return kNames[static_cast<int>(kind)];
-}
-
 constexpr const char* kOld = "[Item]\nStep=3\n; mine\n";
 constexpr const char* kNew = "[Item]\nStep=4\n; mine\n";
 // What Reset All saves in place of a file it could not read.
@@ -143,7 +137,7 @@ protected:
             EXPECT_EQ(aside.to, Link().string() + ".unreadable") << what;
             EXPECT_EQ(ReadBytes(aside.to), Old(c)) << what;
         }
-        if (said.empty() || said.find(kSavedBut) != std::string::npos) {
+        if (said.empty() || said.rfind("The preferences were saved to\n" + Link().string() + "\nbut ", 0) == 0) {
             ExpectHolds(c, New(c), what + ": " + said);
             return;
         }
@@ -185,7 +179,7 @@ TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfASaveLeavesTheOldTextOrTheNewAn
             for (const int err : {EIO, ENOSPC, EINTR}) {
                 // The next save in the same process, or the next start, is what clears up.
                 for (const bool thenStart : {false, true}) {
-                    const std::string what = std::string(c.what) + ", " + KindName(calm[at - 1].call) + " " +
+                    const std::string what = std::string(c.what) + ", " + FileCallName(calm[at - 1].call) + " " +
                                              calmNames[at - 1] + " (call " + std::to_string(at) + ") failing with " +
                                              std::strerror(err) + (thenStart ? ", then a start" : ", then a save");
                     Make(c);

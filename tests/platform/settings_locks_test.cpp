@@ -4,7 +4,7 @@
 // that keeps no locks; one where an exclusive lock needs a descriptor open for writing, as NFS
 // does) is said so, and never taken as free; a lock file that vanishes each time it is locked ends
 // the wait.
-#include "platform/settings_debris.h"
+#include "platform/settings_save.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -133,7 +133,7 @@ TEST(SettingsLocks, ALockThatCannotBeHadIsSaidAndNeverTakenAsFree) {
         fs::remove_all(scratch.path());
         fs::create_directories(scratch.path());
         std::ofstream(scratch / "Orvendal.ini") << "[Prog]\nLaunch=\n\n[Item]\nStep=2\n";
-        const std::string left = StaleSettingsPrefix("Orvendal.ini") + "1.Ab12Cd";
+        const std::string left = ".Orvendal.ini.1.Ab12Cd";
         std::ofstream(scratch / left) << "left by a save that was killed";
         AnotherCopyStarting other(scratch.path());
         ASSERT_TRUE(other.held()) << c.what;

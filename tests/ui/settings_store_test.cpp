@@ -102,8 +102,11 @@ TEST_F(QtSettingsStoreTest, APipeAHugeFileOrAFolderIsToldAtEverySaveAndMovedAsid
             const auto before = fs::status(File(app)).type();
             const auto size = fs::is_regular_file(File(app)) ? fs::file_size(File(app)) : 0;
             QtPlatform p(folder_.string());
+            // The way out is named as the shell's menus name it (a wording of its own here).
+            p.SetResetAllItem("Menu, Way, but Out");
             EXPECT_EQ(p.GetSetting(app, "User 1", "Name", "default"), "default") << what;
             const std::string warning = p.TakeSettingsWarning();
+            EXPECT_NE(warning.find("Menu, Way, but Out moves it aside"), std::string::npos) << what;
             EXPECT_NE(warning.find(File(app).string()), std::string::npos) << what;
             EXPECT_NE(warning.find(c.said), std::string::npos) << what;
             EXPECT_NE(warning.find("cannot be saved"), std::string::npos) << what;
@@ -115,7 +118,7 @@ TEST_F(QtSettingsStoreTest, APipeAHugeFileOrAFolderIsToldAtEverySaveAndMovedAsid
             EXPECT_NE(said.find("could not be saved"), std::string::npos) << what;
             EXPECT_NE(said.find(File(app).string()), std::string::npos) << what;
             EXPECT_NE(said.find(c.said), std::string::npos) << what;
-            EXPECT_NE(said.find("Reset All Preferences"), std::string::npos) << what;
+            EXPECT_NE(said.find("Menu, Way, but Out moves it aside"), std::string::npos) << what;
             EXPECT_EQ(p.FlushSettings(Retell::Yes), said) << what;  // at every save
             EXPECT_EQ(fs::status(File(app)).type(), before) << what;
             if (size > 0) {
@@ -315,6 +318,10 @@ public:
     StartCheck BeginStart(const std::string& a) override { return qt_.BeginStart(a); }
     bool AloneInStart(const std::string& a) override { return qt_.AloneInStart(a); }
     void EndStart(const std::string& a) override { qt_.EndStart(a); }
+    void SetResetAllItem(const std::string& path) override { qt_.SetResetAllItem(path); }
+    std::string ResetAllItem() override { return qt_.ResetAllItem(); }
+    bool KeepWaiting(const FileWait&, int) override { return true; }
+    void WaitOver() override {}
     void ClearClipboard() override {}
     bool SetClipboardText(const std::string&) override { return true; }
     std::string ClipboardText() override { return {}; }

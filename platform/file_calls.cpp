@@ -119,9 +119,11 @@ int MakeFolders(const std::string& path) {
     for (size_t end = 1; end <= path.size(); ++end) {
         if (end < path.size() && path[end] != '/') continue;
         const std::string folder = path.substr(0, end);
-        const int err = Checked({FileCall::MakeFolder, folder, AT_FDCWD, 0}, [&] { return ::mkdir(folder.c_str(), 0777); });
         struct stat info {};
-        if (err != 0 && (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) return err == EEXIST ? ENOTDIR : err;
+        const auto isFolder = [&] { return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode); };
+        if (isFolder()) continue;
+        const int err = Checked({FileCall::MakeFolder, folder, AT_FDCWD, 0}, [&] { return ::mkdir(folder.c_str(), 0777); });
+        if (err != 0 && !isFolder()) return err == EEXIST ? ENOTDIR : err;
     }
     return 0;
 }

@@ -87,6 +87,15 @@ FileRead ReadSettingsFile(const std::string& path) {
 // Milliseconds of a wait that go by unseen: another copy's save is over well within them.
 constexpr int kUnseenMs = 250;
 
+// Removes what saves that are over left beside the settings file Name in the open folder DirFd (whose
+// path is Folder): the caller holds its exclusive settings lock. The hidden files no one holds are
+// recovered as a report's are, while no commit holds the folder.
+void ClearLeftovers(int dirFd, const std::string& folder, const std::string& name) {
+    RemoveEarlierSaves(dirFd, name);
+    const LockedFolder locked(folder, true, {});
+    if (locked.usable()) RecoverDebrisAt(locked.fd());
+}
+
 }  // namespace
 
 SettingsFiles::SettingsFiles(std::string folder) : folder_(std::move(folder)) {}
@@ -160,9 +169,7 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, 0);
     const bool alone = lock.held();
     if (alone) {
-        RemoveEarlierSaves(lock.folderFd(), name);
-        const LockedFolder locked(folder, true, {});
-        if (locked.usable()) RecoverDebrisAt(locked.fd());
+        ClearLeftovers(lock.folderFd(), folder, name);
     } else if (lock.state() == LockState::Busy) {
         lock = SettingsLock(folder, name, SettingsLock::Kind::Shared, WaitFor(path));
         Waited(lock.state());
@@ -258,7 +265,7 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
     // this one at the next start), and what failed saves left goes.
     const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, true, true);
     if (!cutOff.failed.empty()) return Written(link + cutOff.failed, false, cutOff.told);
-    RemoveEarlierSaves(lock.folderFd(), name);
+    ClearLeftovers(lock.folderFd(), folder, name);
     const std::string bytes = (stored.fresh ? SettingsText() : stored.text).With(stored.sections);
     Written written(SaveSettingsFile(lock.folderFd(), folder, name, bytes), false, cutOff.told);
     if (!written.save.why.empty()) written.save.why = link + written.save.why;

@@ -106,7 +106,14 @@ OwnedFd Opened(const FileCallAsked& asked, int dirFd, const std::string& name, i
 
 OwnedFd OpenAt(int dirFd, const std::string& name, int flags, mode_t mode, int& err) {
     flags |= O_CLOEXEC | O_NOFOLLOW;
-    return Opened({FileCall::Open, name, dirFd, flags}, dirFd, name, flags, mode, err);
+    const bool made = (flags & O_CREAT) != 0 && IdentityAt(dirFd, name) == Identity{};
+    OwnedFd fd = Opened({FileCall::Open, name, dirFd, flags}, dirFd, name, flags, mode, err);
+    // A file made but said not to be is opened again, as made.
+    if (err != 0 && made && IdentityAt(dirFd, name) != Identity{}) {
+        const int again = flags & ~(O_CREAT | O_EXCL | O_TRUNC);
+        fd = Opened({FileCall::Open, name, dirFd, again}, dirFd, name, again, 0, err);
+    }
+    return fd;
 }
 
 OwnedFd OpenFolder(const std::string& path, int& err, bool pathOnly) {

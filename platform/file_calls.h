@@ -6,9 +6,10 @@
 //
 // Each call takes names relative to an open folder (or AT_FDCWD) and returns 0 or the errno value of
 // its failure. OpenAt never follows a link at the name; OpenFolder follows links on its way (a
-// settings folder may be a link a dotfile manager made). A call on names (link, rename, unlink) that
-// reports a failure but did what it was asked, as a network file system's answer lost and asked
-// again does, counts as done: the names are looked at after a failure.
+// settings folder may be a link a dotfile manager made). A call on names (an open that makes a file,
+// a link, a rename, an unlink, a new folder) that reports a failure but did what it was asked, as a
+// network file system's answer lost and asked again does, counts as done: the names are looked at
+// after a failure.
 #pragma once
 
 #include <sys/types.h>

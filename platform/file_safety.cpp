@@ -93,10 +93,11 @@ bool HiddenNameOf(std::string_view name, std::string_view stem, std::string_view
     return SplitHiddenName(name, s, x) && s == stem && x == suffix;
 }
 
-// The names in the open folder that have a hidden name's form with Suffix.
-std::vector<std::string> HiddenNamesIn(int dirFd, std::string_view wanted) {
+// The names in the open folder that have a hidden name's form with Suffix; Unlisted counts a folder
+// that could not be listed.
+std::vector<std::string> HiddenNamesIn(int dirFd, std::string_view wanted, int* unlisted = nullptr) {
     std::vector<std::string> names;
-    ListNames(dirFd, names);
+    if (ListNames(dirFd, names) != 0 && unlisted) ++*unlisted;
     std::erase_if(names, [wanted](const std::string& name) {
         std::string_view stem, suffix;
         return !SplitHiddenName(name, stem, suffix) || suffix != wanted;
@@ -578,13 +579,15 @@ bool NewFileOf(const struct stat& info, const CommitEntry& e) {
 }
 
 // Marks the journal at Fd (of Length bytes) done, durably: 0, or why not. A mark that failed is
-// taken back; one that cannot be is read back, and counts as made when it stands.
+// taken back; one that cannot be counts as made when it stands in the journal, as a recovery will read
+// it: read back, or, when that fails too, as its write said.
 int MarkDone(int fd, off_t length) {
-    int err = WriteAll(fd, kDoneMark);
-    if (err == 0) err = SyncFd(fd);
+    const int written = WriteAll(fd, kDoneMark);
+    const int err = written != 0 ? written : SyncFd(fd);
     if (err == 0 || TruncateFd(fd, length) == 0) return err;
     std::string text;
-    return ReadWhole(fd, kMaxJournalBytes, text) == 0 && std::string_view(text).ends_with(kDoneMark) ? 0 : err;
+    if (ReadWhole(fd, kMaxJournalBytes, text) == 0) return std::string_view(text).ends_with(kDoneMark) ? 0 : err;
+    return written == 0 ? 0 : err;
 }
 
 CommitStepHook& Hook() {
@@ -739,15 +742,21 @@ JournalOutcome RecoverJournal(int dirFd, const std::string& name) {
     struct stat info {};
     if (!StatAt(dirFd, name, info)) return JournalOutcome::Gone;
     if (IsHeld(info)) return JournalOutcome::Busy;
-    const OwnedFd fd = OpenOwnNote(dirFd, name, info);
-    if (!fd.valid()) return JournalOutcome::Refused;
-    if (!LockOpenFile(fd.get(), true, false)) return JournalOutcome::Busy;
+    // A journal that cannot be opened or read now is tried again by the next recovery.
+    int err = 0;
+    const OwnedFd fd = OpenOwnFile(dirFd, name, O_RDONLY, info, err);
+    if (!fd.valid()) return err == EPERM || err == ELOOP ? JournalOutcome::Refused : JournalOutcome::Left;
+    if (!MovableFile(info) || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return JournalOutcome::Refused;
+    switch (LockOpenFile(fd.get(), true, false, err)) {
+        case LockTry::Held: break;
+        case LockTry::Busy: return JournalOutcome::Busy;
+        case LockTry::Failed: return JournalOutcome::Left;
+    }
     std::string text;
     std::vector<CommitEntry> entries;
     JournalEnd end = JournalEnd::Back;
-    const JournalRead read = ReadWhole(fd.get(), kMaxJournalBytes, text) == 0
-                                 ? ParseCommitJournal(name, text, entries, &end)
-                                 : JournalRead::Refused;
+    if (ReadWhole(fd.get(), kMaxJournalBytes, text) != 0) return JournalOutcome::Left;
+    const JournalRead read = ParseCommitJournal(name, text, entries, &end);
     if (read == JournalRead::Refused) return JournalOutcome::Refused;
     // The journal goes last: while anything of its commit is left, the next recovery needs it.
     if (read == JournalRead::Complete && FinishCommit(dirFd, entries, end) > 0) return JournalOutcome::Left;
@@ -759,13 +768,13 @@ JournalOutcome RecoverJournal(int dirFd, const std::string& name) {
 Recovered RecoverDebrisAt(int dirFd) {
     Recovered done;
     bool anyBusy = false;
-    for (const std::string& journal : HiddenNamesIn(dirFd, kJournalSuffix)) {
+    for (const std::string& journal : HiddenNamesIn(dirFd, kJournalSuffix, &done.left)) {
         const JournalOutcome outcome = RecoverJournal(dirFd, journal);
         done.dealt += outcome == JournalOutcome::Finished;
         done.left += outcome == JournalOutcome::Left;
         anyBusy = anyBusy || outcome == JournalOutcome::Busy;
     }
-    for (const std::string& part : HiddenNamesIn(dirFd, kPartSuffix)) {
+    for (const std::string& part : HiddenNamesIn(dirFd, kPartSuffix, &done.left)) {
         const LeftBehind removed = RemoveLeftBehind(dirFd, part);
         done.dealt += removed == LeftBehind::Removed;
         done.left += removed == LeftBehind::Failed;
@@ -774,7 +783,7 @@ Recovered RecoverDebrisAt(int dirFd) {
     // a lone copy (left by an older version of the program) may be all there is of it. A commit at
     // work in the folder, and one whose journal stays, keep aside names of that kind.
     if (anyBusy || done.left > 0) return done;
-    for (const std::string& aside : HiddenNamesIn(dirFd, kAsideSuffix)) {
+    for (const std::string& aside : HiddenNamesIn(dirFd, kAsideSuffix, &done.left)) {
         struct stat info {};
         if (!StatAt(dirFd, aside, info) || !OwnFile(info) || info.st_nlink < 2 || IsHeld(info)) continue;
         const bool removed = UnlinkAt(dirFd, aside) == 0;

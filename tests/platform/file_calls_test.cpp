@@ -73,7 +73,7 @@ TEST(FileCalls, EachKindFailsBeforeItActsOrAfterAndASignalCostsNothing) {
              fd = OpenAt(d, "new", O_WRONLY | O_CREAT | O_EXCL, 0600, err);
              return err;
          },
-         [&](int) { return Exists(folder / "new"); }, false, true},
+         [&](int) { return Exists(folder / "new") && fd.valid(); }, true, true},
         {FileCall::Read, [&](int d) {
              int err = 0;
              const OwnedFd in = OpenAt(d, "a", O_RDONLY, 0, err);

@@ -154,12 +154,9 @@ public:
     ~ReportSet();
 
     const std::string& Name() const { return name_; }
-    // Puts every waiting file in its place: each old file is linked aside, each new one renamed
-    // over its name, and only when all have done so are the old ones removed, so no name is ever
-    // missing, even when the process is killed half-way (platform/file_safety.h). A place that cannot be
-    // taken (a folder stands there, the rename fails) undoes the moves already made; an old file
-    // that cannot be put back is kept aside, and the message says where. True when the set is in
-    // place.
+    // Puts every waiting file in its place, all or none, no name ever missing (CommitEntries,
+    // platform/file_safety.h); an old file that cannot be put back after a failure is kept aside,
+    // and the message says where. True when the set is in place.
     bool Commit();
     // Removes every waiting file; nothing in place is touched.
     void Abandon();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 
 namespace orv {
 namespace {
@@ -63,23 +64,11 @@ constexpr off_t kMarkByte = 0x4F72;
 }  // namespace
 
 const char* FileCallName(FileCall call) {
-    switch (call) {
-        case FileCall::Open: return "open";
-        case FileCall::Read: return "read";
-        case FileCall::List: return "list";
-        case FileCall::MakeFolder: return "make folder";
-        case FileCall::Write: return "write";
-        case FileCall::Sync: return "sync";
-        case FileCall::Truncate: return "truncate";
-        case FileCall::Mode: return "mode";
-        case FileCall::Link: return "link";
-        case FileCall::Rename: return "rename";
-        case FileCall::Unlink: return "unlink";
-        case FileCall::Lock: return "lock";
-        case FileCall::Close: return "close";
-        case FileCall::Kinds: break;
-    }
-    return "?";
+    static constexpr const char* kNames[] = {"open", "read",   "list",     "make folder", "write", "sync", "truncate",
+                                             "mode", "link",   "rename",   "unlink",      "lock",  "close"};
+    static_assert(std::size(kNames) == kFileCallKinds, "a name for each kind of call");
+    const auto kind = static_cast<size_t>(call);
+    return kind < std::size(kNames) ? kNames[kind] : "?";
 }
 
 void SetFileCallHook(FileCallHook hook) { Hook() = hook; }

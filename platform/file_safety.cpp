@@ -208,9 +208,6 @@ std::string NamePart(const std::string& path) {
 
 // ---- Hidden files --------------------------------------------------------------------------------
 
-HiddenFile::HiddenFile(HiddenFile&& other) noexcept
-    : fd_(std::move(other.fd_)), dev_(other.dev_), ino_(other.ino_) {}
-
 HiddenFile& HiddenFile::operator=(HiddenFile&& other) noexcept {
     if (this != &other) {
         Release();
@@ -333,16 +330,20 @@ int LinkAside(int dirFd, const std::string& name, const std::string& aside) {
     return WriteHiddenThenName(dirFd, {}, from.get(), info.st_mode & 07777, aside);
 }
 
-std::string PutAside(int dirFd, const std::string& folder, const std::string& from, const std::string& name,
-                     const std::string& reason, std::string& to) {
+namespace {
+
+// Gives a file of the open folder the first free of the names Base, Base "-2" to Base "-99" by Place
+// (0, EEXIST when the name is taken, or why not): "" when done, its path in To; else why not.
+template <typename Place>
+std::string PlaceAside(int dirFd, const std::string& folder, const std::string& base, std::string& to, Place place) {
     for (int n = 1; n <= kAsideNames; ++n) {
-        const std::string aside = AsideName(name + reason, n);
-        if (const int err = RenameWithoutReplacingAt(dirFd, from, aside); err != 0) {
+        const std::string aside = AsideName(base, n);
+        if (const int err = place(aside); err != 0) {
             if (err != EEXIST) return Why(err);
             continue;
         }
-        // A move a power cut undoes leaves the file whole where it was; the save that follows syncs
-        // the folder again.
+        // A move a power cut undoes leaves the file whole where it was, and a copy's name lost leaves
+        // nothing its file does not hold; the save that follows syncs the folder again.
         SyncFd(dirFd);
         to = folder + "/" + aside;
         return {};
@@ -350,21 +351,19 @@ std::string PutAside(int dirFd, const std::string& folder, const std::string& fr
     return "every name for it beside it is taken";
 }
 
+}  // namespace
+
+std::string PutAside(int dirFd, const std::string& folder, const std::string& from, const std::string& name,
+                     const std::string& reason, std::string& to) {
+    return PlaceAside(dirFd, folder, name + reason, to,
+                      [&](const std::string& aside) { return RenameWithoutReplacingAt(dirFd, from, aside); });
+}
+
 std::string WriteAside(int dirFd, const std::string& folder, const std::string& name, const std::string& reason,
                        std::string_view bytes, mode_t mode, std::string& to) {
-    for (int n = 1; n <= kAsideNames; ++n) {
-        const std::string aside = AsideName(name + reason, n);
-        if (const int err = WriteHiddenThenName(dirFd, bytes, -1, mode, aside); err != 0) {
-            if (err != EEXIST) return Why(err);
-            continue;
-        }
-        // The copy is on the disk; should its name not be after a power cut, nothing is lost that
-        // the file beside it does not hold, and the save that follows syncs the folder again.
-        SyncFd(dirFd);
-        to = folder + "/" + aside;
-        return {};
-    }
-    return "every name for it beside it is taken";
+    return PlaceAside(dirFd, folder, name + reason, to, [&](const std::string& aside) {
+        return WriteHiddenThenName(dirFd, bytes, -1, mode, aside);
+    });
 }
 
 // ---- Locks ----------------------------------------------------------------------------------------

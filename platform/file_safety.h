@@ -84,10 +84,8 @@ class HiddenFile {
 public:
     HiddenFile() = default;
     ~HiddenFile() { Release(); }
-    HiddenFile(HiddenFile&& other) noexcept;
+    HiddenFile(HiddenFile&& other) noexcept = default;
     HiddenFile& operator=(HiddenFile&& other) noexcept;
-    HiddenFile(const HiddenFile&) = delete;
-    HiddenFile& operator=(const HiddenFile&) = delete;
 
     int fd() const { return fd_.get(); }
     bool valid() const { return fd_.valid(); }
@@ -204,10 +202,7 @@ public:
 
     bool held() const { return fd_.valid(); }
     LockState state() const { return state_; }
-    int error() const { return err_; }      // why the folder or the lock file could not be had
-    bool byProgram() const { return byProgram_; }  // Busy or Stopped: a copy of this program held it
     int folderFd() const { return dirFd_.get(); }  // the folder, open (-1 when it could not be)
-    bool exclusive() const { return exclusive_; }
     // Turns an exclusive lock held into a shared one, or a shared one into an exclusive one without
     // waiting (Busy: it is held no more), never letting it go between.
     void Share();

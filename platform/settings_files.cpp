@@ -102,17 +102,17 @@ SettingsFiles::SettingsFiles(std::string folder) : folder_(std::move(folder)) {}
 
 std::string SettingsFiles::Path(const std::string& app) const { return folder_ + "/" + app + ".ini"; }
 
-SettingsFiles::Stage::Stage(SettingsFiles& files) : files_(files) {
-    if (files_.stages_++ == 0) files_.waits_ = {};
+void SettingsFiles::NewStage() {
+    if (starts_.empty() && !settingAside_) waits_ = {};
 }
 
 LockWait SettingsFiles::WaitFor(const std::string& path, int capMs) {
     using Clock = std::chrono::steady_clock;
     if (waits_.over) return {};
-    if (!waits_.begun) waits_.until = Clock::now() + std::chrono::milliseconds(kLockWaitMs);
+    if (!waits_.begun) waits_.until = Clock::now() + std::chrono::milliseconds(lockWaitMs_);
     waits_.begun = true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(waits_.until - Clock::now()).count();
-    LockWait wait{static_cast<int>(std::clamp<long long>(left, 0, capMs > 0 ? capMs : kLockWaitMs)), {}};
+    LockWait wait{static_cast<int>(std::clamp<long long>(left, 0, capMs > 0 ? capMs : lockWaitMs_)), {}};
     wait.keepWaiting = [this, path](int waitedMs, bool program) {
         if (waitedMs < kUnseenMs) return true;
         waits_.shown = true;
@@ -156,7 +156,7 @@ SettingsFiles::StoredApp& SettingsFiles::Stored(const std::string& app) {
 }
 
 SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
-    const Stage stage(*this);
+    NewStage();
     StoredApp& stored = apps_[app] = StoredApp{};
     Warn(app, {});
     const std::string path = Path(app);
@@ -277,7 +277,7 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
 }
 
 std::string SettingsFiles::Flush(Retell retell) {
-    const Stage stage(*this);
+    NewStage();
     std::string told;
     const auto tell = [&told](const std::string& text) { told += (told.empty() ? "" : "\n\n") + text; };
     for (auto& [app, stored] : apps_) {
@@ -305,8 +305,7 @@ std::string SettingsFiles::Flush(Retell retell) {
         if (written.quiet || (!told_.insert(path).second && retell == Retell::No)) continue;
         tell(kNotSavedOpening + path + "\n(" + written.save.why + ").");
     }
-    if (asideStage_) --stages_;
-    asideStage_ = false;
+    settingAside_ = false;
     return told;
 }
 
@@ -325,12 +324,9 @@ SettingsAside SettingsFiles::KeepCopyAside(const StoredApp& stored, const std::s
 }
 
 SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason) {
-    // Reset All sets its files aside and saves them: one stage, which its flush closes.
-    if (stages_ == 0 && !asideStage_) {
-        waits_ = {};
-        asideStage_ = true;
-        ++stages_;
-    }
+    // Reset All sets its files aside and saves them: one stage, which its flush ends.
+    NewStage();
+    settingAside_ = starts_.empty();
     StoredApp& stored = Stored(app);
     if (stored.unread != (reason == AsideReason::Unreadable)) return {};
     const std::string path = Path(app);
@@ -371,7 +367,7 @@ std::string SettingsFiles::TakeWarning() {
 
 StartCheck SettingsFiles::BeginStart(const std::string& app) {
     // The start is one stage, until EndStart.
-    if (stages_++ == 0) waits_ = {};
+    NewStage();
     // The lock lies in the settings folder, whatever file a link leads to: every copy of the
     // program finds it there.
     MakeFolders(folder_);
@@ -395,8 +391,6 @@ bool SettingsFiles::AloneInStart(const std::string& app) {
     return it == starts_.end() || it->second.TakeAlone();
 }
 
-void SettingsFiles::EndStart(const std::string& app) {
-    if (starts_.erase(app) > 0) --stages_;
-}
+void SettingsFiles::EndStart(const std::string& app) { starts_.erase(app); }
 
 }  // namespace orv

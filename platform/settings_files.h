@@ -33,6 +33,8 @@ public:
     // How long a start, or a save, waits for the locks of the settings files that others hold, all
     // told: one wait, shown to the user with a way to go on without saving.
     static constexpr int kLockWaitMs = 10000;
+    // A test's way to wait less.
+    void SetLockWaitMs(int ms) { lockWaitMs_ = ms; }
     // How many times a settings file was written.
     int writes() const { return writes_; }
 
@@ -82,9 +84,9 @@ private:
     // The way out of a file that cannot be read, as a sentence ("" when the shell named none).
     std::string ResetAllMovesIt() const;
 
-    // The waits of one start or one save (a Stage) for the settings locks that others hold: one
-    // wait at most, kLockWaitMs all told; once it ran out, or the user chose to go on without saving,
-    // the locks are only tried. A Stage opened while another is open is part of it.
+    // The waits of one stage (a start, a save, Reset All setting files aside and saving them) for the
+    // settings locks that others hold: one wait at most, of lockWaitMs_ all told; once it ran out, or
+    // the user chose to go on without saving, the locks are only tried.
     struct Waits {
         bool begun = false;
         std::chrono::steady_clock::time_point until;
@@ -92,16 +94,8 @@ private:
         bool userWentOn = false;
         bool shown = false;
     };
-    class Stage {
-    public:
-        explicit Stage(SettingsFiles& files);
-        ~Stage() { --files_.stages_; }
-        Stage(const Stage&) = delete;
-        Stage& operator=(const Stage&) = delete;
-
-    private:
-        SettingsFiles& files_;
-    };
+    // A new stage begins, unless one is under way (a start, or Reset All until its save).
+    void NewStage();
     // The wait a lock of the file Path may take now (at most CapMs, when not 0), and what happened.
     LockWait WaitFor(const std::string& path, int capMs = 0);
     void Waited(LockState state, bool capped = false);
@@ -113,9 +107,9 @@ private:
     std::map<std::string, StartLock> starts_;
     int writes_ = 0;
     std::string resetAllItem_;
+    int lockWaitMs_ = kLockWaitMs;
     Waits waits_;
-    int stages_ = 0;
-    bool asideStage_ = false;  // a stage a setting aside opened, closed by the next flush
+    bool settingAside_ = false;  // Reset All's stage, until its save
 };
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -560,6 +561,22 @@ TEST_F(SettingsStoreUseTest, AStartAndAQuitWriteTheStoreAFewTimes) {
     EXPECT_LE(secondRun, 4);
     EXPECT_GT(platform_->settingsSaves, 100);  // the keys saved, which no longer mean writes
     ::testing::Test::RecordProperty("settingsWritesPerRun", secondRun);
+}
+
+// The messages below the shell name the way out of a preferences file that cannot be read as the
+// menus name it: the captions of the menus and of the item itself, as they are.
+TEST_F(SettingsStoreUseTest, TheWayOutIsNamedAsTheMenusNameIt) {
+    Application app;
+    app.Start();
+    OrvendalMDI* mdi = Windows().mdi;
+    const auto shown = [](QString caption) { return caption.remove('&').toStdString(); };
+    const QMenu* file = mdi->findChild<QMenu*>("FileMenu");
+    const QMenu* quit = mdi->findChild<QMenu*>("QuitSubMenu");
+    const QAction* reset = mdi->findChild<QAction*>("ResetPrefsAndQuit");
+    ASSERT_TRUE(file && quit && reset);
+    EXPECT_EQ(platform_->resetAllItem, "File, Quit, but Reset All Preferences");
+    EXPECT_EQ(platform_->resetAllItem,
+              shown(file->title()) + ", " + shown(quit->title()) + ", " + shown(reset->text()));
 }
 
 TEST_F(SettingsStoreUseTest, AStoreNotReadAndAStoreNotWrittenAreReported) {

@@ -35,6 +35,10 @@ size_t NamePartStart(const std::string& path) {
     return sep == std::string::npos ? 0 : sep + 1;
 }
 
+// The folder part of Path up to its last "/" included ("" for a bare name), and the name after it.
+std::string FolderPart(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+std::string NamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 // Windows-1252 bytes 0x80-0x9F and the characters they stand for (0 where the code page has none).
 constexpr char32_t kCp1252High[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,

@@ -196,18 +196,6 @@ std::string Why(int err) { return std::strerror(err); }
 
 }  // namespace
 
-std::string FolderPart(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NamePart(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// ---- Hidden files --------------------------------------------------------------------------------
-
 HiddenFile& HiddenFile::operator=(HiddenFile&& other) noexcept {
     if (this != &other) {
         Release();
@@ -291,8 +279,6 @@ bool SameContentAt(int dirFd, const std::string& a, const std::string& b) {
     return StatAt(dirFd, a, infoA) && StatAt(dirFd, b, infoB) && SameContent(dirFd, a, infoA, b, infoB);
 }
 
-// ---- Asides ---------------------------------------------------------------------------------------
-
 namespace {
 
 // Writes Bytes, or the bytes of the open file From, whole into a new hidden file with Mode, and gives
@@ -365,8 +351,6 @@ std::string WriteAside(int dirFd, const std::string& folder, const std::string& 
         return WriteHiddenThenName(dirFd, bytes, -1, mode, aside);
     });
 }
-
-// ---- Locks ----------------------------------------------------------------------------------------
 
 LockTry LockOpenFile(int fd, bool exclusive, bool wait, int& err) {
     err = LockFd(fd, (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB));
@@ -494,8 +478,6 @@ LockWaitLimits FolderLockLimits() { return Limits(); }
 void SetFolderLockLimits(LockWaitLimits limits) {
     Limits() = limits.reportMs == 0 && limits.startMs == 0 ? kLockLimits : limits;
 }
-
-// ---- Commits --------------------------------------------------------------------------------------
 
 int WriteCommitJournal(int fd, const std::vector<CommitEntry>& entries) {
     std::string text(kJournalVersion);
@@ -671,8 +653,6 @@ CommitOutcome CommitEntries(int dirFd, const std::vector<CommitEntry>& entries) 
     out.leftForRecovery = left;
     return out;
 }
-
-// ---- Recovery -------------------------------------------------------------------------------------
 
 namespace {
 

@@ -68,10 +68,6 @@
 
 namespace orv {
 
-// The folder part of Path up to its last "/" included ("" for a bare name), and the name after it.
-std::string FolderPart(const std::string& path);
-std::string NamePart(const std::string& path);
-
 // ---- Hidden files --------------------------------------------------------------------------------
 
 inline constexpr const char* kPartSuffix = ".part";

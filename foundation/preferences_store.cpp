@@ -377,10 +377,13 @@ PrefsKeptAside SetPrefsAsideAfterUnfinishedStart() {
         if (key != "Launch") platform().SaveSetting(kPrefsApp, "Prog", key, value);
     const SettingsAside aside = platform().SetSettingsFileAside(kPrefsApp, AsideReason::UnfinishedStart);
     if (aside.from.empty()) return {};
-    if (!aside.problem.empty())
-        return {false, "The preferences file\n" + aside.from + "\ncould not be kept aside (" + aside.problem +
-                           "), so the preferences are kept as they are." +
-                           (platform().ResetAllItem().empty() ? "" : " " + platform().ResetAllItem() + " resets them.")};
+    if (!aside.problem.empty()) {
+        std::string text = "The preferences file\n" + aside.from + "\ncould not be kept aside (" + aside.problem +
+                           "), so the preferences are kept as they are.";
+        const std::string reset = platform().ResetAllItem();
+        if (!reset.empty()) text.append(" ").append(reset).append(" resets them.");
+        return {false, text};
+    }
     return {true, "The preferences as they were are kept in\n" + aside.to};
 }
 

@@ -118,7 +118,8 @@ int MakeFolders(const std::string& path) {
         struct stat info {};
         const auto isFolder = [&] { return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode); };
         if (isFolder()) continue;
-        const int err = Checked({FileCall::MakeFolder, folder, AT_FDCWD, 0}, [&] { return ::mkdir(folder.c_str(), 0777); });
+        const int err =
+            Checked({FileCall::MakeFolder, folder, AT_FDCWD, 0}, [&] { return ::mkdir(folder.c_str(), 0777); });
         if (err != 0 && !isFolder()) return err == EEXIST ? ENOTDIR : err;
     }
     return 0;

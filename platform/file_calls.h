@@ -22,7 +22,9 @@
 namespace orv {
 
 // The kinds of call; the last enumerator counts them.
-enum class FileCall { Open, Read, List, MakeFolder, Write, Sync, Truncate, Mode, Link, Rename, Unlink, Lock, Close, Kinds };
+enum class FileCall {
+    Open, Read, List, MakeFolder, Write, Sync, Truncate, Mode, Link, Rename, Unlink, Lock, Close, Kinds
+};
 inline constexpr int kFileCallKinds = static_cast<int>(FileCall::Kinds);
 // The kind as a test names it: "open", "read", ...
 const char* FileCallName(FileCall call);

@@ -93,16 +93,12 @@ bool HiddenNameOf(std::string_view name, std::string_view stem, std::string_view
     return SplitHiddenName(name, s, x) && s == stem && x == suffix;
 }
 
-// The names in the open folder that have a hidden name's form with Suffix; Unlisted counts a folder
-// that could not be listed.
+// The names in the open folder that have a hidden name's form with Suffix.
 std::vector<std::string> HiddenNamesIn(int dirFd, std::string_view wanted, int* unlisted = nullptr) {
-    std::vector<std::string> names;
-    if (ListNames(dirFd, names) != 0 && unlisted) ++*unlisted;
-    std::erase_if(names, [wanted](const std::string& name) {
+    return NamesIn(dirFd, [wanted](const std::string& name) {
         std::string_view stem, suffix;
-        return !SplitHiddenName(name, stem, suffix) || suffix != wanted;
-    });
-    return names;
+        return SplitHiddenName(name, stem, suffix) && suffix == wanted;
+    }, unlisted);
 }
 
 // Whether Name names a file directly in a folder: not empty, no "/", not "." or "..".
@@ -161,6 +157,13 @@ bool SameContent(int dirFd, const std::string& a, const struct stat& infoA, cons
             return false;
         if (na < sizeof bufA) return true;
     }
+}
+
+// Whether the regular files A and B of the open folder hold the same bytes: one file under two
+// names, or a copy of it.
+bool SameContentAt(int dirFd, const std::string& a, const std::string& b) {
+    struct stat infoA {}, infoB {};
+    return StatAt(dirFd, a, infoA) && StatAt(dirFd, b, infoB) && SameContent(dirFd, a, infoA, b, infoB);
 }
 
 // The fields of a text of NUL-ended fields; false when the last one is not ended.
@@ -262,6 +265,15 @@ int PutInPlace(int dirFd, const std::string& hidden, const std::string& name, bo
     return err;
 }
 
+std::vector<std::string> NamesIn(int dirFd, const std::function<bool(const std::string& name)>& wanted,
+                                 int* unlisted) {
+    std::vector<std::string> names;
+    if (ListNames(dirFd, names) != 0 && unlisted) ++*unlisted;
+    std::erase_if(names, [&](const std::string& name) { return !wanted(name); });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 OwnedFd OpenOwnFile(int dirFd, const std::string& name, int flags, struct stat& info, int& err) {
     OwnedFd fd = OpenAt(dirFd, name, flags | O_NONBLOCK | O_NOCTTY, 0, err);
     if (!fd.valid()) return fd;
@@ -272,11 +284,6 @@ OwnedFd OpenOwnFile(int dirFd, const std::string& name, int flags, struct stat& 
     if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) return fd;
     err = EPERM;
     return OwnedFd();
-}
-
-bool SameContentAt(int dirFd, const std::string& a, const std::string& b) {
-    struct stat infoA {}, infoB {};
-    return StatAt(dirFd, a, infoA) && StatAt(dirFd, b, infoB) && SameContent(dirFd, a, infoA, b, infoB);
 }
 
 namespace {
@@ -303,8 +310,8 @@ int WriteHiddenThenName(int dirFd, std::string_view bytes, int from, mode_t mode
     return err;
 }
 
-}  // namespace
-
+// Gives the file Name of the open folder the second name Aside: a link, or where the file system keeps
+// none a whole copy written hidden first (with Name's permission bits). 0 or why not.
 int LinkAside(int dirFd, const std::string& name, const std::string& aside) {
     const int err = LinkAt(dirFd, name, aside);
     if (err != EPERM && err != ENOTSUP && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS) return err;
@@ -315,8 +322,6 @@ int LinkAside(int dirFd, const std::string& name, const std::string& aside) {
     if (!from.valid()) return openErr == EPERM ? EINVAL : openErr;
     return WriteHiddenThenName(dirFd, {}, from.get(), info.st_mode & 07777, aside);
 }
-
-namespace {
 
 // Gives a file of the open folder the first free of the names Base, Base "-2" to Base "-99" by Place
 // (0, EEXIST when the name is taken, or why not): "" when done, its path in To; else why not.
@@ -479,18 +484,6 @@ void SetFolderLockLimits(LockWaitLimits limits) {
     Limits() = limits.reportMs == 0 && limits.startMs == 0 ? kLockLimits : limits;
 }
 
-int WriteCommitJournal(int fd, const std::vector<CommitEntry>& entries) {
-    std::string text(kJournalVersion);
-    for (const CommitEntry& e : entries) {
-        for (const std::string* s : {&e.name, &e.tempName, &e.aside}) text.append(*s).push_back('\0');
-        text.append(std::to_string(static_cast<unsigned long long>(e.dev))).push_back('\0');
-        text.append(std::to_string(static_cast<unsigned long long>(e.ino))).push_back('\0');
-    }
-    text.append(kEndMark).push_back('\0');
-    const int err = WriteAll(fd, text);
-    return err != 0 ? err : SyncFd(fd);
-}
-
 JournalRead ParseCommitJournal(const std::string& journalName, const std::string& text,
                                std::vector<CommitEntry>& entries, JournalEnd* end) {
     entries.clear();
@@ -554,6 +547,19 @@ JournalRead ParseCommitJournal(const std::string& journalName, const std::string
 
 namespace {
 
+// Writes the journal of a commit at the open, empty file Fd and makes it durable: 0 or why not.
+int WriteCommitJournal(int fd, const std::vector<CommitEntry>& entries) {
+    std::string text(kJournalVersion);
+    for (const CommitEntry& e : entries) {
+        for (const std::string* s : {&e.name, &e.tempName, &e.aside}) text.append(*s).push_back('\0');
+        text.append(std::to_string(static_cast<unsigned long long>(e.dev))).push_back('\0');
+        text.append(std::to_string(static_cast<unsigned long long>(e.ino))).push_back('\0');
+    }
+    text.append(kEndMark).push_back('\0');
+    const int err = WriteAll(fd, text);
+    return err != 0 ? err : SyncFd(fd);
+}
+
 // Whether Info is the file a journal's entry renamed into place (or left waiting).
 bool NewFileOf(const struct stat& info, const CommitEntry& e) {
     return S_ISREG(info.st_mode) && info.st_dev == e.dev && info.st_ino == e.ino;
@@ -574,6 +580,10 @@ int MarkDone(int fd, off_t length) {
 CommitStepHook& Hook() {
     static CommitStepHook hook = nullptr;
     return hook;
+}
+
+void CommitStep(int step) {
+    if (Hook()) Hook()(step);
 }
 
 }  // namespace
@@ -707,7 +717,8 @@ int FinishCommit(int dirFd, const std::vector<CommitEntry>& entries, JournalEnd 
         allPlaced = allPlaced && StatAt(dirFd, e.name, info) && NewFileOf(info, e);
     }
     int left = 0;
-    for (const CommitEntry& e : entries) left += allPlaced && end != JournalEnd::Back ? GoForward(dirFd, e) : PutBack(dirFd, e);
+    const bool forward = allPlaced && end != JournalEnd::Back;
+    for (const CommitEntry& e : entries) left += forward ? GoForward(dirFd, e) : PutBack(dirFd, e);
     // A waiting file is removed only when it is the one the journal names and no writer holds it:
     // another copy's file may carry the same name.
     for (const CommitEntry& e : entries) left += RemoveLeftBehind(dirFd, e.tempName, &e) == LeftBehind::Failed;
@@ -904,10 +915,6 @@ int FinishInterruptedReportSets() {
 }
 
 void SetCommitStepHook(CommitStepHook hook) { Hook() = hook; }
-
-void CommitStep(int step) {
-    if (Hook()) Hook()(step);
-}
 
 void SetHiddenNameId(long id) { NameIdOverride() = id; }
 

@@ -108,19 +108,18 @@ int Complete(const HiddenFile& file);
 // folder's sync's).
 int PutInPlace(int dirFd, const std::string& hidden, const std::string& name, bool& placed);
 
+// The names in the open folder that Wanted takes, in order; Unlisted counts a folder that could not
+// be listed.
+std::vector<std::string> NamesIn(int dirFd, const std::function<bool(const std::string& name)>& wanted,
+                                 int* unlisted = nullptr);
+
 // Opens Name in the open folder with Flags (never blocking on a pipe, never through a link): a
 // regular file of this user, found as Info; else an invalid descriptor, Err saying why (EPERM:
 // something that is not such a file stands there).
 OwnedFd OpenOwnFile(int dirFd, const std::string& name, int flags, struct stat& info, int& err);
-// Whether the regular files A and B of the open folder hold the same bytes: one file under two
-// names, or a copy of it.
-bool SameContentAt(int dirFd, const std::string& a, const std::string& b);
 
 // ---- Asides ---------------------------------------------------------------------------------------
 
-// Gives the file Name of the open folder the second name Aside: a link, or where the file system
-// keeps none a whole copy written hidden first (with Name's permission bits). 0 or why not.
-int LinkAside(int dirFd, const std::string& name, const std::string& aside);
 // Gives the file From of the open folder (Folder its path, "" for the working folder) the name Name
 // and Reason (".unreadable"), or that with "-2" to "-99", moving it there without replacing another
 // file: "" when done, the new path in To; else why not.
@@ -239,9 +238,6 @@ struct CommitEntry {
     dev_t dev = 0;
     ino_t ino = 0;
 };
-// Writes the journal of a commit at the open, empty file Fd and makes it durable: 0 or the errno of
-// the failure. Fd stays open.
-int WriteCommitJournal(int fd, const std::vector<CommitEntry>& entries);
 
 // What a journal's text is to recovery: complete, cut short by a kill while it was written (no name
 // had changed yet), or not one this program would have written as JournalName. A complete journal
@@ -317,7 +313,6 @@ int FinishInterruptedReportSets();
 // of no return, before the aside names go.
 using CommitStepHook = void (*)(int step);
 void SetCommitStepHook(CommitStepHook hook);
-void CommitStep(int step);
 // A test's way to give this process's hidden names another id, as a copy in another PID namespace has
 // (0: this process's own id).
 void SetHiddenNameId(long id);

@@ -103,21 +103,22 @@ SettingsFiles::SettingsFiles(std::string folder) : folder_(std::move(folder)) {}
 std::string SettingsFiles::Path(const std::string& app) const { return folder_ + "/" + app + ".ini"; }
 
 void SettingsFiles::NewStage() {
-    if (starts_.empty() && !settingAside_) waits_ = {};
+    // All a launch does up to the end of its start is one stage: the program reads its settings as it
+    // builds its windows, before its start proper.
+    if (startEnded_ && starts_.empty() && !settingAside_) waits_ = {};
 }
 
 LockWait SettingsFiles::WaitFor(const std::string& path, int capMs) {
-    using Clock = std::chrono::steady_clock;
+    waits_.lastMs = 0;
     if (waits_.over) return {};
-    if (!waits_.begun) waits_.until = Clock::now() + std::chrono::milliseconds(lockWaitMs_);
-    waits_.begun = true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(waits_.until - Clock::now()).count();
-    LockWait wait{static_cast<int>(std::clamp<long long>(left, 0, capMs > 0 ? capMs : lockWaitMs_)), {}};
+    const int left = std::max(0, lockWaitMs_ - waits_.spentMs);
+    LockWait wait{capMs > 0 ? std::min(capMs, left) : left, {}};
     wait.keepWaiting = [this, path](int waitedMs, bool program) {
+        waits_.lastMs = waitedMs;
         if (waitedMs < kUnseenMs) return true;
         waits_.shown = true;
         FileWait shown;
-        shown.title = "Preferences";
+        shown.title = "Waiting for the Preferences";
         shown.text = program ? "Another copy of Orvendal is reading or saving the preferences file\n" + path +
                                    "\nOrvendal waits until it is done."
                              : "Another program holds the lock of the preferences file\n" + path +
@@ -129,6 +130,7 @@ LockWait SettingsFiles::WaitFor(const std::string& path, int capMs) {
 }
 
 void SettingsFiles::Waited(LockState state, bool capped) {
+    waits_.spentMs += waits_.lastMs;
     if (waits_.shown) platform().WaitOver();
     waits_.shown = false;
     if (state == LockState::Stopped) waits_.userWentOn = true;
@@ -178,7 +180,10 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     // that holds the lock alone finishes it (a call of the finish may fail: it is tried again).
     const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, alone, lock.held());
     FileRead read = ReadSettingsFile(file.path);
-    std::string told = cutOff.told;
+    // What became of a save cut off is told whatever a later read finds.
+    if (!cutOff.told.empty() && std::find(happened_.begin(), happened_.end(), cutOff.told) == happened_.end())
+        happened_.push_back(cutOff.told);
+    std::string told;
     if (read.kind == FileKind::Regular && read.why.empty()) {
         stored.text = SettingsText(std::move(cutOff.found ? cutOff.text : read.text));
         stored.sections = stored.text.values();
@@ -192,7 +197,7 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
         stored.unreadWhy = why;
         stored.linkToOther = file.link && read.kind != FileKind::Regular;
         const std::string wayOut = ResetAllMovesIt();
-        told = (told.empty() ? "" : told + "\n\n") + "The preferences file\n" + path + "\n" + why +
+        told = "The preferences file\n" + path + "\n" + why +
                ", so it was not read. The program starts with the defaults of what it holds, and the preferences "
                "cannot be saved in its place while it is there, so that nothing in it is lost." +
                (wayOut.empty() ? "" : " " + wayOut + " and starts again from the defaults.");
@@ -253,7 +258,8 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
     struct stat info {};
     if (::stat(file.path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) return Written(link + "a folder is in its place");
-        if (S_ISREG(info.st_mode) && ::access(file.path.c_str(), W_OK) != 0) return Written(link + "the file is read-only");
+        if (S_ISREG(info.st_mode) && ::access(file.path.c_str(), W_OK) != 0)
+            return Written(link + "the file is read-only");
     }
     // The save holds the settings lock of the file all the while: a second copy of the program
     // saving the same file waits for it.
@@ -298,7 +304,8 @@ std::string SettingsFiles::Flush(Retell retell) {
             stored.changed = false;
             stored.movedTarget.clear();
             told_.erase(path);
-            if (!written.save.why.empty()) tell("The preferences were saved to\n" + path + "\nbut " + written.save.why + ".");
+            if (!written.save.why.empty())
+                tell("The preferences were saved to\n" + path + "\nbut " + written.save.why + ".");
             continue;
         }
         // The changes are kept for the next try; one the user chose not to wait for is not told.
@@ -345,7 +352,8 @@ SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason
     const auto [folder, name] = Split(from);
     const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, WaitFor(from));
     Waited(lock.state());
-    aside.problem = lock.held() ? PutAside(lock.folderFd(), folder, name, name, ".unreadable", aside.to) : lock.problem();
+    aside.problem =
+        lock.held() ? PutAside(lock.folderFd(), folder, name, name, ".unreadable", aside.to) : lock.problem();
     if (!aside.problem.empty()) return aside;
     // Nothing stands in the file's place now: the next flush writes the store's values, through
     // the link too.
@@ -360,14 +368,14 @@ SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason
 
 std::string SettingsFiles::TakeWarning() {
     std::string text;
+    for (const std::string& told : happened_) text += (text.empty() ? "" : "\n\n") + told;
     for (const auto& [app, warning] : warnings_) text += (text.empty() ? "" : "\n\n") + warning;
+    happened_.clear();
     warnings_.clear();
     return text;
 }
 
 StartCheck SettingsFiles::BeginStart(const std::string& app) {
-    // The start is one stage, until EndStart.
-    NewStage();
     // The lock lies in the settings folder, whatever file a link leads to: every copy of the
     // program finds it there.
     MakeFolders(folder_);
@@ -391,6 +399,9 @@ bool SettingsFiles::AloneInStart(const std::string& app) {
     return it == starts_.end() || it->second.TakeAlone();
 }
 
-void SettingsFiles::EndStart(const std::string& app) { starts_.erase(app); }
+void SettingsFiles::EndStart(const std::string& app) {
+    starts_.erase(app);
+    startEnded_ = true;
+}
 
 }  // namespace orv

@@ -9,7 +9,6 @@
 // new text. A save keeps the file's mode, and every byte of it that it does not change.
 #pragma once
 
-#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -88,13 +87,14 @@ private:
     // settings locks that others hold: one wait at most, of lockWaitMs_ all told; once it ran out, or
     // the user chose to go on without saving, the locks are only tried.
     struct Waits {
-        bool begun = false;
-        std::chrono::steady_clock::time_point until;
+        int spentMs = 0;  // waited so far
+        int lastMs = 0;   // waited by the last try
         bool over = false;
         bool userWentOn = false;
         bool shown = false;
     };
-    // A new stage begins, unless one is under way (a start, or Reset All until its save).
+    // A new stage begins, unless one is under way (a launch until its start ends, or Reset All
+    // until its save).
     void NewStage();
     // The wait a lock of the file Path may take now (at most CapMs, when not 0), and what happened.
     LockWait WaitFor(const std::string& path, int capMs = 0);
@@ -103,6 +103,7 @@ private:
     std::string folder_;
     std::map<std::string, StoredApp> apps_;
     std::vector<std::pair<std::string, std::string>> warnings_;  // app, why its file was not read
+    std::vector<std::string> happened_;  // what the reads did with files beside them, to tell
     std::set<std::string> told_;  // settings files whose failure was already said this session
     std::map<std::string, StartLock> starts_;
     int writes_ = 0;
@@ -110,6 +111,7 @@ private:
     int lockWaitMs_ = kLockWaitMs;
     Waits waits_;
     bool settingAside_ = false;  // Reset All's stage, until its save
+    bool startEnded_ = false;
 };
 
 }  // namespace orv

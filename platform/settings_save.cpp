@@ -40,16 +40,6 @@ bool IsInPlaceSaveName(const std::string& name, const std::string& fileName) {
     return pid >= 0 && name == InPlaceSaveName(fileName, pid);
 }
 
-// The names of the open folder that Wanted takes, in order.
-template <typename Wanted>
-std::vector<std::string> NamesIn(int dirFd, Wanted wanted) {
-    std::vector<std::string> names;
-    ListNames(dirFd, names);
-    std::erase_if(names, [&](const std::string& name) { return !wanted(name); });
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Writes Bytes as the whole of the open file Fd, from its start, and to the disk: 0 or why not.
 int WriteWhole(int fd, std::string_view bytes) {
     if (::lseek(fd, 0, SEEK_SET) < 0) return errno;
@@ -103,7 +93,8 @@ SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::strin
         return {Joined("the new text could not be written beside it (" + Why(err) + ")",
                        KeptLeft(dirFd, folder, keptName))};
     const OwnedFd file = OpenAt(dirFd, name, O_RDWR | O_NONBLOCK | O_NOCTTY, 0, err);
-    if (!file.valid()) return {Joined("it cannot be written in place (" + Why(err) + ")", KeptLeft(dirFd, folder, keptName))};
+    if (!file.valid())
+        return {Joined("it cannot be written in place (" + Why(err) + ")", KeptLeft(dirFd, folder, keptName))};
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || info.st_dev != before.st_dev || info.st_ino != before.st_ino)
         return {Joined("it changed while it was being saved", KeptLeft(dirFd, folder, keptName))};
@@ -113,7 +104,8 @@ SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::strin
                        KeptLeft(dirFd, folder, keptName))};
     if ((err = WriteWhole(file.get(), bytes)) == 0) return {KeptLeft(dirFd, folder, keptName), true};
     const std::string failed = "it could not be written in place (" + Why(err) + ")";
-    if (WriteWhole(file.get(), old) == 0) return {Joined(failed + ", and is as it was", KeptLeft(dirFd, folder, keptName))};
+    if (WriteWhole(file.get(), old) == 0)
+        return {Joined(failed + ", and is as it was", KeptLeft(dirFd, folder, keptName))};
     return {failed + "; the next start of Orvendal finishes the save from " + folder + "/" + keptName};
 }
 
@@ -192,7 +184,8 @@ SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::s
 CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std::string& fileName, bool finish,
                                 bool setAside) {
     CutOffSaves saves;
-    for (const std::string& name : NamesIn(dirFd, [&](const std::string& n) { return IsInPlaceSaveName(n, fileName); })) {
+    const auto inPlace = [&](const std::string& n) { return IsInPlaceSaveName(n, fileName); };
+    for (const std::string& name : NamesIn(dirFd, inPlace)) {
         std::string text, why;
         const Kept kept = KeptText(dirFd, name, text, why);
         if (kept == Kept::NotOurs) continue;
@@ -206,7 +199,8 @@ CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std:
             if (notMoved.empty()) {
                 saves.told += "That text is kept in\n" + to;
             } else {
-                saves.told += "That text stays in\n" + folder + "/" + name + "\n(it could not be moved aside: " + notMoved + ")";
+                saves.told +=
+                    "That text stays in\n" + folder + "/" + name + "\n(it could not be moved aside: " + notMoved + ")";
                 saves.failed = "a save cut off earlier left its text in " + folder + "/" + name +
                                ", which can neither be read (" + why + ") nor moved aside (" + notMoved + ")";
             }
@@ -228,7 +222,8 @@ CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std:
             err = UnlinkAt(dirFd, name);
         }
         if (err != 0) {
-            saves.failed = "a save cut off earlier could not be finished from " + folder + "/" + name + " (" + Why(err) + ")";
+            saves.failed =
+                "a save cut off earlier could not be finished from " + folder + "/" + name + " (" + Why(err) + ")";
             return saves;
         }
     }

@@ -336,7 +336,8 @@ TEST_F(ReportFileCallsTest, ARecoveryWhoseCallsFailLosesNothingAndTheNextFinishe
         EXPECT_GT(made[static_cast<int>(FileCall::Read)], 0);
         for (int k = 0; k < kFileCallKinds; ++k) {
             for (int nth = 1; nth <= made[k]; ++nth) {
-                const std::vector<Failure> failure = {{static_cast<FileCall>(k), nth, nth % 2 ? EIO : ActedThenFailed(EIO)}};
+                const int err = nth % 2 ? EIO : ActedThenFailed(EIO);
+                const std::vector<Failure> failure = {{static_cast<FileCall>(k), nth, err}};
                 const std::string what = "stopped at step " + std::to_string(step) + ", " + Describe(failure);
                 stopAt(step, what);
                 Arm(failure);

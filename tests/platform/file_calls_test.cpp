@@ -119,7 +119,8 @@ TEST(FileCalls, EachKindFailsBeforeItActsOrAfterAndASignalCostsNothing) {
          [&](int) { return !Exists(folder / "a") && ReadBytes(folder / "b") == "abc"; }, true, true},
         {FileCall::Rename, [](int d) { return RenameWithoutReplacingAt(d, "a", "b"); },
          [&](int) { return !Exists(folder / "a") && ReadBytes(folder / "b") == "abc"; }, true, true},
-        {FileCall::Unlink, [](int d) { return UnlinkAt(d, "a"); }, [&](int) { return !Exists(folder / "a"); }, true, true},
+        {FileCall::Unlink, [](int d) { return UnlinkAt(d, "a"); }, [&](int) { return !Exists(folder / "a"); }, true,
+         true},
         {FileCall::Lock,
          [&](int d) {
              int err = 0;

@@ -292,8 +292,11 @@ TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfAStartsReadTakesAWholeTextOrNon
                 Make(c);
                 WriteBytes(File(c), oldText);
                 const fs::path folder = File(c).parent_path();
-                if (cutOff) WriteBytes(folder / InPlaceSaveName(File(c).filename().string(), 999999), newText);
-                WriteBytes(folder / ("." + File(c).filename().string() + ".999999.Ab12Cd"), "[Item]\nStep=9\n");
+                const std::string name = File(c).filename().string();
+                if (cutOff) WriteBytes(folder / InPlaceSaveName(name, 999999), newText);
+                std::string earlier = ".";  // built by parts: GCC 12 warns falsely of + here
+                earlier.append(name).append(".999999.Ab12Cd");
+                WriteBytes(folder / earlier, "[Item]\nStep=9\n");
                 WriteBytes(folder / ".orvendal-999999-1.part", "[Item]\nStep=9\n");
             };
             // What a read took: the values of First and Step.

@@ -231,7 +231,8 @@ TEST(SettingsLocks, AStartAndASaveWaitOnceForALockAnotherHolds) {
                       std::string::npos)
                 << what << ": " << platform->waits[0].text;
             EXPECT_NE(platform->waits[0].text.find((folder / "Orvendal.ini").string()), std::string::npos) << what;
-            const std::string notSaved = "The preferences could not be saved to\n" + (folder / "Orvendal.ini").string() +
+            const std::string notSaved = "The preferences could not be saved to\n" +
+                                         (folder / "Orvendal.ini").string() +
                                          "\n(" + holder + " held its lock file " + lockFile.string() +
                                          " all the while).";
             EXPECT_EQ(begun, goOn ? "" : notSaved) << what;

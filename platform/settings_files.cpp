@@ -379,8 +379,7 @@ StartCheck SettingsFiles::BeginStart(const std::string& app) {
     // The lock lies in the settings folder, whatever file a link leads to: every copy of the
     // program finds it there.
     MakeFolders(folder_);
-    const std::string lockPath = folder_ + "/" + SettingsStartLockName(app + ".ini");
-    StartLock& lock = starts_[app] = StartLock(folder_, app + ".ini", WaitFor(lockPath, 2000));
+    StartLock& lock = starts_[app] = StartLock(folder_, app + ".ini", WaitFor(Path(app), 2000));
     Waited(lock.state(), true);
     // Read again now, while no other copy can be half-way through its start: what was read before
     // may hold a marker written or taken back since.

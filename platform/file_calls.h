@@ -9,7 +9,7 @@
 // settings folder may be a link a dotfile manager made). A call on names (an open that makes a file,
 // a link, a rename, an unlink, a new folder) that reports a failure but did what it was asked, as a
 // network file system's answer lost and asked again does, counts as done: the names are looked at
-// after a failure.
+// after a failure. Looking at a name or a descriptor (stat) changes nothing, and is no call here.
 #pragma once
 
 #include <sys/types.h>

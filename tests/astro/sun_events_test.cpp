@@ -119,19 +119,24 @@ TEST_F(SunEvents, SearchesNearPolarLimitsStayBounded) {
 
 // Every answer is Never or a moment of the asked date's own half: a dawn between the apparent
 // midnight that begins the date and its apparent noon, a dusk between that noon and the next
-// apparent midnight. Every day of a year, from the equator to the poles, far east and west of the
-// zone's meridian, at depressions from 5 degrees above the horizon to 18 below.
+// apparent midnight, that noon within 12 hours and the equation of time of the clock's noon of the
+// date. Every day of a year, from the equator to the poles, far east and west of the zone's
+// meridian and with zones across the date line from the place (UT+13 at 171.8 W, UT+14 at 180 W,
+// UT-12 at 179 E, UT-10 at 172.9 E), at depressions from 5 degrees above the horizon to 18 below.
 TEST_F(SunEvents, EveryAnswerLiesInItsOwnDatesHalf) {
     struct Place { double lat, lon, zone; };
     const Place places[] = {{0, 100, 7},     {30, -170, -11}, {50, 14.4, 1},  {60, 170, 12},   {64, -22, 0},
                             {65.5, 25, 2},   {66.3, -148, -10}, {66.6, 133, 9}, {67, 25, 2},   {72, 25, 2},
                             {-54.8, -68.3, -3}, {-66.5, 0, 0}, {-66.5, 140, 10}, {-80, 15, 1}, {89.9, 0, 0},
-                            {90, 0, 0},      {-90, 0, 0}};
+                            {90, 0, 0},      {-90, 0, 0},     {-13.8, -171.8, 13}, {10, -180, 14}, {-30, 179, -12},
+                            {52.9, 172.9, -10}, {68, -175, 13}};
     constexpr double kSlack = 1.0 / 86400;
+    constexpr double kNoonSpread = 0.5 + 17.0 / 1440;  // half a day and the equation of time, days
     for (const Place& p : places) {
         CurrentLocation = MakeLocation("P", "P", p.lat, p.lon, 0, p.zone);
         for (double d = G(2024, 7, 1); d < G(2025, 7, 1); d += 1) {
             const double midnight = Midnight(d), noon = Midday(d), next = Midnight(d + 1);
+            EXPECT_NEAR(noon, d + 0.5, kNoonSpread) << p.lon << " " << p.zone << " " << d;
             for (double alpha : {SunBelowHorizon, 6.0, 12.0, 18.0, -5.0}) {
                 SCOPED_TRACE(std::to_string(p.lat) + " " + std::to_string(p.lon) + " " + std::to_string(d) + " " +
                              std::to_string(alpha));

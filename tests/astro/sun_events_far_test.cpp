@@ -124,11 +124,12 @@ TEST_F(SunEventsFar, EveryDatesOwnEventOrNever) {
     tally.Record(*this);
 }
 
-// Where the standard zone lies more than 12 hours from the place's mean time (Apia, Kiritimati,
-// the Chatham Islands east of the date line on its Asian side, Attu west of it on the American
-// side), the clock's date and the local mean date differ: a date's events, noon and midnight are
-// those of the apparent day whose noon falls on that date of the clock, within the same tolerance
-// (tests/fixtures/make_sun_events_clock_date.py, PyEphem, every second date of a year).
+// Where the standard zone lies more than 12 hours from the place's mean time (Apia, Kiritimati and
+// the Chatham Islands lie west of 180 degrees and keep a clock of the far east, Attu lies east of
+// it and keeps Alaska's), the clock's date and the local mean date differ: a date's events, noon
+// and midnight are those of the apparent day whose noon falls on that date of the clock, within
+// the same tolerance (tests/fixtures/make_sun_events_clock_date.py, PyEphem, every second date of
+// a year).
 TEST_F(SunEventsFar, EventsOfTheClocksDateWhereTheZoneCrossesTheDateLine) {
     const auto rows = testing::ReadCsvRows(ORV_SOURCE_DIR "/tests/fixtures/sun_events_clock_date.csv");
     ASSERT_EQ(rows.size(), 732u) << "fixture missing or changed";

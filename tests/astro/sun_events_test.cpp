@@ -119,8 +119,8 @@ TEST_F(SunEvents, SearchesNearPolarLimitsStayBounded) {
 
 // Every answer is Never or a moment of the asked date's own half: a dawn between the apparent
 // midnight that begins the date and its apparent noon, a dusk between that noon and the next
-// apparent midnight, that noon within 12 hours and the equation of time of the clock's noon of the
-// date. Every day of a year, from the equator to the poles, far east and west of the zone's
+// apparent midnight, and that noon no further from the date's noon on the clock than 12 hours and
+// the equation of time. Every day of a year, from the equator to the poles, far east and west of the zone's
 // meridian and with zones across the date line from the place (UT+13 at 171.8 W, UT+14 at 180 W,
 // UT-12 at 179 E, UT-10 at 172.9 E), at depressions from 5 degrees above the horizon to 18 below.
 TEST_F(SunEvents, EveryAnswerLiesInItsOwnDatesHalf) {

@@ -29,7 +29,7 @@ double G(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }
 
 // In order, from the deepest dawn to the deepest dusk, all on the asked date of the locale's clock,
 // also where the zone lies across the date line from the place (Apia at UT+13, Kiritimati at
-// UT+14, the Chatham Islands at UT+12:45), so that the clock's date is the local mean date after.
+// UT+14, the Chatham Islands at UT+12:45), where the clock runs a date ahead of local mean time.
 TEST_F(Zmanim, TheEightEventsInTheirOrder) {
     const Location places[] = {CurrentLocation, MakeLocation("Apia", "Apia", -13.8333, -171.7667, 0, 13.0),
                                MakeLocation("Kiritimati", "Kiritimati", 1.8721, -157.4278, 0, 14.0),

@@ -178,6 +178,7 @@ bool HexNumber(std::u16string_view digits, unsigned& value) {
 }
 
 std::string UnescapedName(std::string_view raw) {
+    if (raw.find_first_of("%\\") == kNone) return SettingsBytesAsUtf8(std::string(raw));
     const std::u16string in = Utf16Units(std::string(raw));
     std::u16string out;
     for (size_t i = 0; i < in.size();) {
@@ -221,7 +222,9 @@ std::string SectionName(std::string_view raw) {
 
 // "General" (in any letter case) names the keys outside every section, and "%General" the section.
 std::string SectionLine(const std::string& section) {
-    return SameIgnoringCase(section, "general") ? "[%" + section + "]" : "[" + EscapedName(section) + "]";
+    std::string line = "[";
+    line.append(SameIgnoringCase(section, "general") ? "%" + section : EscapedName(section)).append("]");
+    return line;
 }
 
 // A value as the reader takes it: blanks around it dropped, quotes joined, backslash escapes
@@ -328,17 +331,111 @@ std::string EscapedValue(const std::string& value) {
     return out;
 }
 
-// Whether a section and key can be written so that they read back as themselves.
-bool Addressable(const std::string& section, const std::string& key) {
-    return !section.empty() && !key.empty() && section.find('/') == kNone && key.find('/') == kNone;
+// Whether a section or key name can be written so that it reads back as itself.
+bool Addressable(const std::string& name) { return !name.empty() && name.find('/') == kNone; }
+
+// Values without the keys that cannot be written so that they read back, and without a section
+// left without keys; Values themselves when that is all of them, else a Copy.
+const SettingsValues& Addressable(const SettingsValues& values, SettingsValues& copy) {
+    const auto whole = [](const auto& section) {
+        const auto& keys = section.second;
+        return Addressable(section.first) && !keys.empty() &&
+               std::all_of(keys.begin(), keys.end(), [](const auto& key) { return Addressable(key.first); });
+    };
+    if (std::all_of(values.begin(), values.end(), whole)) return values;
+    for (const auto& [section, keys] : values) {
+        if (!Addressable(section)) continue;
+        for (const auto& [key, value] : keys)
+            if (Addressable(key)) copy[section][key] = value;
+    }
+    return copy;
 }
 
-SettingsValues Addressable(const SettingsValues& values) {
-    SettingsValues out;
-    for (const auto& [section, keys] : values)
-        for (const auto& [key, value] : keys)
-            if (Addressable(section, key)) out[section][key] = value;
-    return out;
+// One line as the reader takes it: [begin, lineBegin) the blank and comment lines before it,
+// [lineBegin, lineEnd) the line itself (several physical lines where a quote or a backslash runs
+// on), [lineEnd, end) a comment after it and its line end. A line written anew keeps the blanks
+// that end it, from BlanksBegin. Equals is the "=" of a key line, Close the first "]" of the line.
+enum class LineKind { Other, Section, Key };
+struct Line {
+    LineKind kind = LineKind::Other;
+    size_t begin = 0, lineBegin = 0, equals = kNone, close = kNone, lineEnd = 0, blanksBegin = 0, end = 0;
+};
+
+// Reads the line that begins at Pos (after the previous one) in one pass over its bytes.
+Line NextLine(std::string_view d, size_t pos) {
+    const size_t n = d.size();
+    Line line;
+    line.begin = pos;
+    size_t i = pos;
+    // Blanks and comment lines before the line.
+    for (;;) {
+        while (i < n && IsLineSpace(d[i])) ++i;
+        if (i >= n || d[i] != ';') break;
+        while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
+    }
+    line.lineBegin = i;
+    bool inQuotes = false;
+    while (i < n) {
+        const char c = d[i];
+        if ((c == '\n' || c == '\r' || c == ';') && !inQuotes) break;
+        ++i;
+        if (c == ']' && line.close == kNone) line.close = i - 1;
+        if (c == '=' && !inQuotes && line.equals == kNone) {
+            line.equals = i - 1;
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == '\\' && i < n) {
+            const char c1 = d[i++];
+            if (c1 == ']' && line.close == kNone) line.close = i - 1;
+            if (i < n && ((c1 == '\n' && d[i] == '\r') || (c1 == '\r' && d[i] == '\n'))) ++i;
+        }
+    }
+    line.lineEnd = line.blanksBegin = i;
+    while (line.blanksBegin > line.lineBegin && IsBlank(d[line.blanksBegin - 1])) --line.blanksBegin;
+    // A comment after the line, and its line end.
+    if (i < n && d[i] == ';')
+        while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
+    if (i < n && d[i] == '\r') {
+        if (++i < n && d[i] == '\n') ++i;
+    } else if (i < n && d[i] == '\n') {
+        ++i;
+    }
+    line.end = i;
+    if (line.lineEnd > line.lineBegin && d[line.lineBegin] == '[')
+        line.kind = LineKind::Section;
+    else if (line.equals != kNone)
+        line.kind = LineKind::Key;
+    return line;
+}
+
+// Calls Visit(line, section, sectionReadable) for each line of D in turn, with the name of the
+// section it lies in (its own, for a section line) and whether the program can address that
+// section. A byte-order mark is passed over, as the reader does: it stays before the first line.
+template <typename Visit>
+void ForEachLine(std::string_view d, Visit visit) {
+    std::string section;
+    bool readable = false;
+    for (size_t pos = d.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0, begin = 0; pos < d.size(); begin = pos) {
+        Line line = NextLine(d, pos);
+        line.begin = begin;
+        pos = line.end;
+        if (line.kind == LineKind::Section) {
+            const size_t nameEnd = line.close == kNone ? line.lineEnd : line.close;
+            section = SectionName(d.substr(line.lineBegin + 1, nameEnd - line.lineBegin - 1));
+            readable = Addressable(section);
+        }
+        visit(line, section, readable);
+    }
+}
+
+// The key and the value of a key line.
+std::string KeyOf(std::string_view d, const Line& line) {
+    size_t keyEnd = line.equals;
+    while (keyEnd > line.lineBegin && IsBlank(d[keyEnd - 1])) --keyEnd;
+    return UnescapedName(d.substr(line.lineBegin, keyEnd - line.lineBegin));
+}
+std::string ValueOf(std::string_view d, const Line& line) {
+    return UnescapedValue(d.substr(line.equals + 1, line.lineEnd - line.equals - 1));
 }
 
 }  // namespace
@@ -351,87 +448,45 @@ std::string SettingsBytesAsUtf8(const std::string& bytes) {
 }
 
 SettingsText::SettingsText(std::string bytes) : bytes_(std::move(bytes)) {
-    const std::string& d = bytes_;
-    const size_t n = d.size();
-    if (const size_t e = d.find_first_of("\r\n"); e != kNone && d.compare(e, 2, "\r\n") == 0) lineEnd_ = "\r\n";
-    std::string section;
-    bool sectionReadable = false;
-    // A byte-order mark is passed over, as the reader does: it stays before the first line.
-    size_t pos = d.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    size_t begin = 0;
-    while (pos < n) {
-        Entry e;
-        e.begin = begin;
-        e.section = section;
-        size_t i = pos;
-        // Blanks and comment lines before the line.
-        for (;;) {
-            while (i < n && IsLineSpace(d[i])) ++i;
-            if (i >= n || d[i] != ';') break;
-            while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
-        }
-        e.lineBegin = i;
-        bool inQuotes = false;
-        size_t equals = kNone;
-        while (i < n) {
-            const char c = d[i];
-            if ((c == '\n' || c == '\r' || c == ';') && !inQuotes) break;
-            ++i;
-            if (c == '=' && !inQuotes && equals == kNone) {
-                equals = i - 1;
-            } else if (c == '"') {
-                inQuotes = !inQuotes;
-            } else if (c == '\\' && i < n) {
-                const char c1 = d[i++];
-                if (i < n && ((c1 == '\n' && d[i] == '\r') || (c1 == '\r' && d[i] == '\n'))) ++i;
-            }
-        }
-        e.lineEnd = e.blanksBegin = i;
-        while (e.blanksBegin > e.lineBegin && IsBlank(d[e.blanksBegin - 1])) --e.blanksBegin;
-        // A comment after the line, and its line end.
-        if (i < n && d[i] == ';')
-            while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
-        if (i < n && d[i] == '\r') {
-            if (++i < n && d[i] == '\n') ++i;
-        } else if (i < n && d[i] == '\n') {
-            ++i;
-        }
-        e.end = i;
-        pos = begin = i;
+    if (const size_t e = bytes_.find_first_of("\r\n"); e != kNone && bytes_.compare(e, 2, "\r\n") == 0) lineEnd_ = "\r\n";
+}
 
-        const std::string_view line(d.data() + e.lineBegin, e.lineEnd - e.lineBegin);
-        if (!line.empty() && line[0] == '[') {
-            const size_t close = d.find(']', e.lineBegin);
-            const size_t nameEnd = close == kNone || close >= e.lineEnd ? e.lineEnd : close;
-            section = SectionName(std::string_view(d).substr(e.lineBegin + 1, nameEnd - e.lineBegin - 1));
-            sectionReadable = !section.empty() && section.find('/') == kNone;
-            e.kind = Kind::Section;
-            e.section = section;
-            e.readable = sectionReadable;
-        } else if (equals != kNone) {
-            size_t keyEnd = equals;
-            while (keyEnd > e.lineBegin && IsBlank(d[keyEnd - 1])) --keyEnd;
-            e.kind = Kind::Key;
-            e.key = UnescapedName(std::string_view(d).substr(e.lineBegin, keyEnd - e.lineBegin));
-            e.value = UnescapedValue(std::string_view(d).substr(equals + 1, e.lineEnd - equals - 1));
-            e.readable = sectionReadable && !e.key.empty() && e.key.find('/') == kNone;
-            if (e.readable) values_[section][e.key] = e.value;
-        } else {
-            e.readable = sectionReadable;
-        }
-        entries_.push_back(std::move(e));
-    }
+SettingsValues SettingsText::values() const {
+    SettingsValues out;
+    std::map<std::string, std::string>* keys = nullptr;  // the current section's, once it holds a key
+    ForEachLine(bytes_, [&](const Line& line, const std::string& section, bool sectionReadable) {
+        if (line.kind == LineKind::Section) keys = nullptr;
+        if (line.kind != LineKind::Key || !sectionReadable) return;
+        std::string key = KeyOf(bytes_, line);
+        if (!Addressable(key)) return;
+        if (!keys) keys = &out[section];
+        (*keys)[std::move(key)] = ValueOf(bytes_, line);
+    });
+    return out;
 }
 
 std::string SettingsText::WithKept(const SettingsValues& values) const {
-    // Where each key was given last, and the last line that lies in each section.
-    std::map<std::pair<std::string, std::string>, size_t> lastOfKey;
-    std::map<std::string, size_t> lastInSection;
-    for (size_t k = 0; k < entries_.size(); ++k) {
-        const Entry& e = entries_[k];
-        if (!e.readable) continue;
-        lastInSection[e.section] = k;
-        if (e.kind == Kind::Key) lastOfKey[{e.section, e.key}] = k;
+    // The lines are numbered in the order they come. Of each readable section, the last line that
+    // lies in it, and of each of its keys, the line that gives it last (the one that decides).
+    struct Seen {
+        size_t last = 0;
+        std::map<std::string, size_t> keys;
+    };
+    std::map<std::string, Seen> seen;
+    {
+        size_t k = 0;
+        Seen* current = nullptr;
+        ForEachLine(bytes_, [&](const Line& line, const std::string& section, bool sectionReadable) {
+            const size_t number = k++;
+            if (line.kind == LineKind::Section) current = sectionReadable ? &seen[section] : nullptr;
+            if (!current) return;
+            if (line.kind == LineKind::Key) {
+                std::string key = KeyOf(bytes_, line);
+                if (!Addressable(key)) return;
+                current->keys[std::move(key)] = number;
+            }
+            current->last = number;
+        });
     }
     std::string out;
     const auto endLine = [&] {
@@ -440,42 +495,55 @@ std::string SettingsText::WithKept(const SettingsValues& values) const {
     const auto keyLine = [&](const std::string& key, const std::string& value) {
         return EscapedName(key) + "=" + EscapedValue(value);
     };
-    for (size_t k = 0; k < entries_.size(); ++k) {
-        const Entry& e = entries_[k];
-        const auto section = values.find(e.section);
-        const bool sectionKept = section != values.end();
+    size_t k = 0;
+    const std::map<std::string, std::string>* wanted = nullptr;  // the current section's values
+    const Seen* current = nullptr;
+    ForEachLine(bytes_, [&](const Line& line, const std::string& section, bool sectionReadable) {
+        const size_t number = k++;
+        if (line.kind == LineKind::Section) {
+            const auto w = values.find(section);
+            wanted = sectionReadable && w != values.end() ? &w->second : nullptr;
+            current = sectionReadable ? &seen.at(section) : nullptr;
+        }
         bool kept = true;
-        const std::string* changed = nullptr;
+        std::string changed;
+        bool change = false;
         // A section line goes with the last of its values; one that never held a value stays.
-        if (e.readable && e.kind == Kind::Section) kept = sectionKept || values_.count(e.section) == 0;
-        if (e.readable && e.kind == Kind::Key) {
-            kept = sectionKept && section->second.count(e.key) > 0;
-            // An earlier line of a key given twice stays: the last one decides.
-            if (kept && section->second.at(e.key) != e.value && lastOfKey[{e.section, e.key}] == k)
-                changed = &section->second.at(e.key);
+        if (current && line.kind == LineKind::Section) kept = wanted || current->keys.empty();
+        if (current && line.kind == LineKind::Key) {
+            const std::string key = KeyOf(bytes_, line);
+            if (Addressable(key)) {
+                const auto w = wanted ? wanted->find(key) : std::map<std::string, std::string>::const_iterator();
+                kept = wanted && w != wanted->end();
+                // An earlier line of a key given twice stays: the last one decides.
+                if (kept && current->keys.at(key) == number && w->second != ValueOf(bytes_, line)) {
+                    changed = keyLine(key, w->second);
+                    change = true;
+                }
+            }
         }
         if (kept) {
             // Blank lines that stood between lines now gone do not open the file.
-            size_t from = e.begin;
-            if (out.empty() && k > 0)
-                while (from < e.lineBegin && IsLineSpace(bytes_[from])) ++from;
-            if (changed) {
-                out.append(bytes_, from, e.lineBegin - from);
-                out += keyLine(e.key, *changed);
-                out.append(bytes_, e.blanksBegin, e.end - e.blanksBegin);
+            size_t from = line.begin;
+            if (out.empty() && number > 0)
+                while (from < line.lineBegin && IsLineSpace(bytes_[from])) ++from;
+            if (change) {
+                out.append(bytes_, from, line.lineBegin - from);
+                out += changed;
+                out.append(bytes_, line.blanksBegin, line.end - line.blanksBegin);
             } else {
-                out.append(bytes_, from, e.end - from);
+                out.append(bytes_, from, line.end - from);
             }
         }
-        if (!e.readable || !sectionKept || lastInSection[e.section] != k) continue;
-        for (const auto& [key, value] : section->second) {
-            if (lastOfKey.count({e.section, key})) continue;
+        if (!current || !wanted || current->last != number) return;
+        for (const auto& [key, value] : *wanted) {
+            if (current->keys.count(key)) continue;
             endLine();
             out += keyLine(key, value) + lineEnd_;
         }
-    }
+    });
     for (const auto& [name, keys] : values) {
-        if (lastInSection.count(name)) continue;
+        if (seen.count(name)) continue;
         endLine();
         if (!out.empty()) out += lineEnd_;
         out += SectionLine(name) + lineEnd_;
@@ -485,7 +553,8 @@ std::string SettingsText::WithKept(const SettingsValues& values) const {
 }
 
 std::string SettingsText::With(const SettingsValues& values) const {
-    const SettingsValues wanted = Addressable(values);
+    SettingsValues copy;
+    const SettingsValues& wanted = Addressable(values, copy);
     std::string text = WithKept(wanted);
     if (SettingsText(text).values() == wanted) return text;
     return SettingsText().WithKept(wanted);

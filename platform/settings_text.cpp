@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -27,31 +29,23 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 // The length of the well-formed UTF-8 character at S[I] (no overlong form, no surrogate, nothing
 // past U+10FFFF); 0 when there is none.
 size_t Utf8Length(std::string_view s, size_t i) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const auto cont = [&](size_t k) { return i + k < s.size() && (b(k) & 0xC0) == 0x80; };
-    const unsigned char c = b(0);
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(s.data()) + i;
+    const size_t left = s.size() - i;
+    const auto cont = [&](size_t k) { return k < left && (b[k] & 0xC0) == 0x80; };
+    const unsigned char c = b[0];
     if (c < 0x80) return 1;
     if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
     if (c >= 0xE0 && c <= 0xEF) {
         if (!cont(1) || !cont(2)) return 0;
-        if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) > 0x9F)) return 0;
+        if ((c == 0xE0 && b[1] < 0xA0) || (c == 0xED && b[1] > 0x9F)) return 0;
         return 3;
     }
     if (c >= 0xF0 && c <= 0xF4) {
         if (!cont(1) || !cont(2) || !cont(3)) return 0;
-        if ((c == 0xF0 && b(1) < 0x90) || (c == 0xF4 && b(1) > 0x8F)) return 0;
+        if ((c == 0xF0 && b[1] < 0x90) || (c == 0xF4 && b[1] > 0x8F)) return 0;
         return 4;
     }
     return 0;
-}
-
-bool IsUtf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
-        const size_t n = Utf8Length(s, i);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -73,23 +67,36 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Bytes as UTF-8 when they are, else each byte as the Latin-1 character of its value. A part of
-// UTF-8 text can hold a stray byte of a character an escape cut in two: that byte is Latin-1 too.
-void AppendDecoded(std::string& out, std::string_view bytes, bool utf8) {
-    for (size_t i = 0; i < bytes.size();) {
-        const size_t n = utf8 ? Utf8Length(bytes, i) : 0;
-        if (n == 0) {
-            AppendUtf8(out, static_cast<unsigned char>(bytes[i++]));
+// Appends Bytes as text: each well-formed UTF-8 character as it is, and each byte of anything else
+// as U+FFFD, one for each byte, as the desktop's reader has always taken them (a byte of a
+// character an escape or a quote cuts in two too).
+void AppendText(std::string& out, std::string_view bytes) {
+    const char* p = bytes.data();
+    const size_t n = bytes.size();
+    size_t run = 0;  // where the well-formed text not yet appended begins
+    for (size_t i = 0; i < n;) {
+        if (static_cast<unsigned char>(p[i]) < 0x80) {
+            ++i;
+        } else if (const size_t length = Utf8Length(bytes, i); length > 0) {
+            i += length;
         } else {
-            out.append(bytes.substr(i, n));
-            i += n;
+            out.append(p + run, i - run).append("\xEF\xBF\xBD");
+            run = ++i;
         }
     }
+    out.append(p + run, n - run);
 }
 
-// The code points of UTF-8 text (text that is not UTF-8 is taken as Latin-1).
+std::string AsText(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    AppendText(out, bytes);
+    return out;
+}
+
+// The code points of text (bytes that are not UTF-8 taken as AppendText takes them).
 std::u32string CodePoints(const std::string& text) {
-    const std::string utf8 = SettingsBytesAsUtf8(text);
+    const std::string utf8 = AsText(text);
     std::u32string out;
     for (size_t i = 0; i < utf8.size();) {
         const size_t n = Utf8Length(utf8, i);
@@ -178,7 +185,7 @@ bool HexNumber(std::u16string_view digits, unsigned& value) {
 }
 
 std::string UnescapedName(std::string_view raw) {
-    if (raw.find_first_of("%\\") == kNone) return SettingsBytesAsUtf8(std::string(raw));
+    if (raw.find('%') == kNone && raw.find('\\') == kNone) return AsText(raw);
     const std::u16string in = Utf16Units(std::string(raw));
     std::u16string out;
     for (size_t i = 0; i < in.size();) {
@@ -230,16 +237,17 @@ std::string SectionLine(const std::string& section) {
 // A value as the reader takes it: blanks around it dropped, quotes joined, backslash escapes
 // ("\n", "\x41", "\101", a backslash at a line's end runs on) read, and "@@" for a leading "@".
 std::string UnescapedValue(std::string_view s) {
-    const bool utf8 = IsUtf8(s);
+    const char* p = s.data();
+    const size_t n = s.size();
     std::string out;
     size_t i = 0, chopLimit = 0;
     bool quoted = false, inQuotes = false;
     const auto skipBlanks = [&] {
-        while (i < s.size() && IsBlank(s[i])) ++i;
+        while (i < n && (p[i] == ' ' || p[i] == '\t')) ++i;
     };
     skipBlanks();
-    while (i < s.size()) {
-        const char c = s[i];
+    while (i < n) {
+        const char c = p[i];
         if (c == '"') {
             ++i;
             quoted = true;
@@ -252,13 +260,13 @@ std::string UnescapedValue(std::string_view s) {
         }
         if (c != '\\') {
             size_t j = i + 1;
-            while (j < s.size() && s[j] != '\\' && s[j] != '"') ++j;
-            AppendDecoded(out, s.substr(i, j - i), utf8);
+            while (j < n && p[j] != '\\' && p[j] != '"') ++j;
+            AppendText(out, s.substr(i, j - i));
             i = j;
             continue;
         }
-        if (++i >= s.size()) break;
-        const char e = s[i++];
+        if (++i >= n) break;
+        const char e = p[i++];
         static constexpr std::pair<char, char> kEscapes[] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
                                                              {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
                                                              {'?', '?'}, {'\'', '\''}, {'\\', '\\'}};
@@ -270,15 +278,15 @@ std::string UnescapedValue(std::string_view s) {
             }
         if (simple) {
             // nothing more
-        } else if (e == 'x' && i < s.size() && IsHex(s[i])) {
+        } else if (e == 'x' && i < n && IsHex(p[i])) {
             char32_t value = 0;
-            for (; i < s.size() && IsHex(s[i]); ++i) value = std::min<char32_t>(value * 16 + HexValue(s[i]), 0x110000);
+            for (; i < n && IsHex(p[i]); ++i) value = std::min<char32_t>(value * 16 + HexValue(p[i]), 0x110000);
             AppendUtf8(out, value);
         } else if (e >= '0' && e <= '7') {
             char32_t value = static_cast<char32_t>(e - '0');
-            for (; i < s.size() && s[i] >= '0' && s[i] <= '7'; ++i) value = std::min<char32_t>(value * 8 + (s[i] - '0'), 0x110000);
+            for (; i < n && p[i] >= '0' && p[i] <= '7'; ++i) value = std::min<char32_t>(value * 8 + (p[i] - '0'), 0x110000);
             AppendUtf8(out, value);
-        } else if ((e == '\n' || e == '\r') && i < s.size() && (s[i] == '\n' || s[i] == '\r') && s[i] != e) {
+        } else if ((e == '\n' || e == '\r') && i < n && (p[i] == '\n' || p[i] == '\r') && p[i] != e) {
             ++i;  // a line end of two bytes runs on too
         }
         chopLimit = out.size();
@@ -355,21 +363,24 @@ const SettingsValues& Addressable(const SettingsValues& values, SettingsValues& 
 // [lineBegin, lineEnd) the line itself (several physical lines where a quote or a backslash runs
 // on), [lineEnd, end) a comment after it and its line end. A line written anew keeps the blanks
 // that end it, from BlanksBegin. Equals is the "=" of a key line, Close the first "]" of the line.
+// A line is open when the text ends inside it, in a quote or after a backslash: whatever came after
+// it would read as part of it.
 enum class LineKind { Other, Section, Key };
 struct Line {
     LineKind kind = LineKind::Other;
+    bool open = false;
     size_t begin = 0, lineBegin = 0, equals = kNone, close = kNone, lineEnd = 0, blanksBegin = 0, end = 0;
 };
 
 // Reads the line that begins at Pos (after the previous one) in one pass over its bytes.
-Line NextLine(std::string_view d, size_t pos) {
-    const size_t n = d.size();
+Line NextLine(std::string_view text, size_t pos) {
+    const char* d = text.data();
+    const size_t n = text.size();
     Line line;
-    line.begin = pos;
     size_t i = pos;
     // Blanks and comment lines before the line.
     for (;;) {
-        while (i < n && IsLineSpace(d[i])) ++i;
+        while (i < n && (d[i] == ' ' || d[i] == '\t' || d[i] == '\r' || d[i] == '\n')) ++i;
         if (i >= n || d[i] != ';') break;
         while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
     }
@@ -388,8 +399,11 @@ Line NextLine(std::string_view d, size_t pos) {
             const char c1 = d[i++];
             if (c1 == ']' && line.close == kNone) line.close = i - 1;
             if (i < n && ((c1 == '\n' && d[i] == '\r') || (c1 == '\r' && d[i] == '\n'))) ++i;
+        } else if (c == '\\') {
+            line.open = true;
         }
     }
+    line.open = line.open || inQuotes;
     line.lineEnd = line.blanksBegin = i;
     while (line.blanksBegin > line.lineBegin && IsBlank(d[line.blanksBegin - 1])) --line.blanksBegin;
     // A comment after the line, and its line end.
@@ -438,18 +452,42 @@ std::string ValueOf(std::string_view d, const Line& line) {
     return UnescapedValue(d.substr(line.equals + 1, line.lineEnd - line.equals - 1));
 }
 
+// The element of Map under Key, made empty when there is none; at once when Key comes after every
+// other, as the keys of a file the program wrote come.
+template <typename Map>
+typename Map::mapped_type& Element(Map& map, std::string key) {
+    if (map.empty() || map.rbegin()->first < key)
+        return map.emplace_hint(map.end(), std::move(key), typename Map::mapped_type())->second;
+    return map.try_emplace(std::move(key)).first->second;
+}
+
+// Keys of sections known by their numbers, looked up without a copy of the key.
+struct SectionKey {
+    size_t section;
+    std::string_view key;
+};
+struct OwnedSectionKey {
+    size_t section;
+    std::string key;
+    operator SectionKey() const { return {section, key}; }
+};
+struct SectionKeyHash {
+    using is_transparent = void;
+    size_t operator()(const SectionKey& k) const {
+        return std::hash<std::string_view>()(k.key) ^ (k.section * 0x9E3779B97F4A7C15ull);
+    }
+    size_t operator()(const OwnedSectionKey& k) const { return (*this)(SectionKey(k)); }
+};
+struct SectionKeyEqual {
+    using is_transparent = void;
+    bool operator()(const SectionKey& a, const SectionKey& b) const { return a.section == b.section && a.key == b.key; }
+};
+template <typename Value>
+using SectionKeys = std::unordered_map<OwnedSectionKey, Value, SectionKeyHash, SectionKeyEqual>;
+
 }  // namespace
 
-std::string SettingsBytesAsUtf8(const std::string& bytes) {
-    if (IsUtf8(bytes)) return bytes;
-    std::string out;
-    AppendDecoded(out, bytes, false);
-    return out;
-}
-
-SettingsText::SettingsText(std::string bytes) : bytes_(std::move(bytes)) {
-    if (const size_t e = bytes_.find_first_of("\r\n"); e != kNone && bytes_.compare(e, 2, "\r\n") == 0) lineEnd_ = "\r\n";
-}
+SettingsText::SettingsText(std::string bytes) : bytes_(std::move(bytes)) {}
 
 SettingsValues SettingsText::values() const {
     SettingsValues out;
@@ -459,66 +497,101 @@ SettingsValues SettingsText::values() const {
         if (line.kind != LineKind::Key || !sectionReadable) return;
         std::string key = KeyOf(bytes_, line);
         if (!Addressable(key)) return;
-        if (!keys) keys = &out[section];
-        (*keys)[std::move(key)] = ValueOf(bytes_, line);
+        if (!keys) keys = &Element(out, section);
+        Element(*keys, std::move(key)) = ValueOf(bytes_, line);
     });
     return out;
 }
 
 std::string SettingsText::WithKept(const SettingsValues& values) const {
-    // The lines are numbered in the order they come. Of each readable section, the last line that
-    // lies in it, and of each of its keys, the line that gives it last (the one that decides).
-    struct Seen {
+    using Keys = std::map<std::string, std::string>;
+    // What the text holds, read once: of each readable section the last line that lies in it, of
+    // each of its keys the line that gives it last (the one that decides); the lines are numbered
+    // in the order they come. Beside each, what Values hold for it.
+    struct Section {
         size_t last = 0;
-        std::map<std::string, size_t> keys;
+        bool holdsKeys = false;
+        const Keys* wanted = nullptr;
+        std::vector<const Keys::value_type*> added;  // wanted keys the text does not hold
     };
-    std::map<std::string, Seen> seen;
+    struct Key {
+        size_t last = 0;
+        const std::string* wanted = nullptr;
+    };
+    std::vector<Section> sections;
+    std::unordered_map<std::string, size_t> sectionIndex;
+    SectionKeys<Key> keys;
     {
-        size_t k = 0;
-        Seen* current = nullptr;
+        size_t k = 0, current = kNone;
         ForEachLine(bytes_, [&](const Line& line, const std::string& section, bool sectionReadable) {
             const size_t number = k++;
-            if (line.kind == LineKind::Section) current = sectionReadable ? &seen[section] : nullptr;
-            if (!current) return;
+            if (line.kind == LineKind::Section) {
+                current = kNone;
+                if (!sectionReadable) return;
+                current = sectionIndex.try_emplace(section, sections.size()).first->second;
+                if (current == sections.size()) sections.emplace_back();
+            }
+            if (current == kNone) return;
             if (line.kind == LineKind::Key) {
                 std::string key = KeyOf(bytes_, line);
                 if (!Addressable(key)) return;
-                current->keys[std::move(key)] = number;
+                keys[{current, std::move(key)}].last = number;
+                sections[current].holdsKeys = true;
             }
-            current->last = number;
+            sections[current].last = number;
         });
     }
+    std::vector<const SettingsValues::value_type*> addedSections;
+    for (const auto& w : values) {
+        const auto s = sectionIndex.find(w.first);
+        if (s == sectionIndex.end()) {
+            addedSections.push_back(&w);
+            continue;
+        }
+        Section& section = sections[s->second];
+        section.wanted = &w.second;
+        for (const auto& wk : w.second) {
+            if (const auto k = keys.find(SectionKey{s->second, wk.first}); k != keys.end())
+                k->second.wanted = &wk.second;
+            else
+                section.added.push_back(&wk);
+        }
+    }
+
+    // New lines end as the text's first line does.
+    const size_t firstEnd =
+        std::find_if(bytes_.begin(), bytes_.end(), [](char c) { return c == '\r' || c == '\n'; }) - bytes_.begin();
+    const std::string lineEnd = bytes_.compare(firstEnd, 2, "\r\n") == 0 ? "\r\n" : "\n";
     std::string out;
+    out.reserve(bytes_.size());
     const auto endLine = [&] {
-        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += lineEnd_;
+        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += lineEnd;
     };
     const auto keyLine = [&](const std::string& key, const std::string& value) {
-        return EscapedName(key) + "=" + EscapedValue(value);
+        out.append(EscapedName(key)).append("=").append(EscapedValue(value));
     };
-    size_t k = 0;
-    const std::map<std::string, std::string>* wanted = nullptr;  // the current section's values
-    const Seen* current = nullptr;
+    size_t k = 0, index = kNone;
+    const Section* current = nullptr;
+    size_t openEnd = kNone;  // where the text's last line ends in Out, when it is open
     ForEachLine(bytes_, [&](const Line& line, const std::string& section, bool sectionReadable) {
         const size_t number = k++;
         if (line.kind == LineKind::Section) {
-            const auto w = values.find(section);
-            wanted = sectionReadable && w != values.end() ? &w->second : nullptr;
-            current = sectionReadable ? &seen.at(section) : nullptr;
+            index = sectionReadable ? sectionIndex.at(section) : kNone;
+            current = sectionReadable ? &sections[index] : nullptr;
         }
         bool kept = true;
-        std::string changed;
-        bool change = false;
+        std::string changedKey;
+        const std::string* changed = nullptr;
         // A section line goes with the last of its values; one that never held a value stays.
-        if (current && line.kind == LineKind::Section) kept = wanted || current->keys.empty();
+        if (current && line.kind == LineKind::Section) kept = current->wanted || !current->holdsKeys;
         if (current && line.kind == LineKind::Key) {
-            const std::string key = KeyOf(bytes_, line);
-            if (Addressable(key)) {
-                const auto w = wanted ? wanted->find(key) : std::map<std::string, std::string>::const_iterator();
-                kept = wanted && w != wanted->end();
+            std::string name = KeyOf(bytes_, line);
+            if (const auto key = keys.find(SectionKey{index, name}); key != keys.end()) {
+                kept = key->second.wanted != nullptr;
                 // An earlier line of a key given twice stays: the last one decides.
-                if (kept && current->keys.at(key) == number && w->second != ValueOf(bytes_, line)) {
-                    changed = keyLine(key, w->second);
-                    change = true;
+                if (kept && key->second.last == number && *key->second.wanted != ValueOf(bytes_, line)) {
+                    changed = key->second.wanted;
+                    changedKey = std::move(name);
                 }
             }
         }
@@ -527,37 +600,39 @@ std::string SettingsText::WithKept(const SettingsValues& values) const {
             size_t from = line.begin;
             if (out.empty() && number > 0)
                 while (from < line.lineBegin && IsLineSpace(bytes_[from])) ++from;
-            if (change) {
+            if (changed) {
                 out.append(bytes_, from, line.lineBegin - from);
-                out += changed;
+                keyLine(changedKey, *changed);
                 out.append(bytes_, line.blanksBegin, line.end - line.blanksBegin);
             } else {
                 out.append(bytes_, from, line.end - from);
+                if (line.open) openEnd = out.size();
             }
         }
-        if (!current || !wanted || current->last != number) return;
-        for (const auto& [key, value] : *wanted) {
-            if (current->keys.count(key)) continue;
+        if (!current || !current->wanted || current->last != number) return;
+        for (const auto* added : current->added) {
             endLine();
-            out += keyLine(key, value) + lineEnd_;
+            keyLine(added->first, added->second);
+            out += lineEnd;
         }
     });
-    for (const auto& [name, keys] : values) {
-        if (seen.count(name)) continue;
+    for (const auto* added : addedSections) {
         endLine();
-        if (!out.empty()) out += lineEnd_;
-        out += SectionLine(name) + lineEnd_;
-        for (const auto& [key, value] : keys) out += keyLine(key, value) + lineEnd_;
+        if (!out.empty()) out += lineEnd;
+        out.append(SectionLine(added->first)).append(lineEnd);
+        for (const auto& [key, value] : added->second) {
+            keyLine(key, value);
+            out += lineEnd;
+        }
     }
+    // What follows a line left open would read as part of it: a plain new text instead.
+    if (openEnd != kNone && openEnd != out.size()) return SettingsText().WithKept(values);
     return out;
 }
 
 std::string SettingsText::With(const SettingsValues& values) const {
     SettingsValues copy;
-    const SettingsValues& wanted = Addressable(values, copy);
-    std::string text = WithKept(wanted);
-    if (SettingsText(text).values() == wanted) return text;
-    return SettingsText().WithKept(wanted);
+    return WithKept(Addressable(values, copy));
 }
 
 }  // namespace orv

@@ -9,11 +9,9 @@
 
 namespace orv {
 
-// Section -> key -> value, all UTF-8.
+// Section -> key -> value, all UTF-8. A byte of a file that is not part of a UTF-8 character
+// reads as U+FFFD; the file keeps it as long as its value is not changed.
 using SettingsValues = std::map<std::string, std::map<std::string, std::string>>;
-
-// Text that is not UTF-8 is read as Latin-1, byte for byte: no byte a user wrote is dropped.
-std::string SettingsBytesAsUtf8(const std::string& bytes);
 
 class SettingsText {
 public:
@@ -36,7 +34,6 @@ private:
     std::string WithKept(const SettingsValues& values) const;
 
     std::string bytes_;
-    std::string lineEnd_ = "\n";  // the first line end of the file: new lines use the same
 };
 
 }  // namespace orv

@@ -40,10 +40,17 @@ TEST(SettingsText, ReadsWhatTheDesktopsReaderReads) {
         {"section named General", "[%General]\ng=1\n", "General", "g", "1"},
         {"key with a slash", "[S]\nk\\x=1\n", "S", "k/x", nullptr},
         {"empty key", "[S]\n=2\n", "S", "", nullptr},
-        {"Latin-1 value", "[S]\nlat1=Z\xfcrich Caf\xe9\n", "S", "lat1", "Z\u00fcrich Caf\u00e9"},
-        {"overlong form is not UTF-8", "[S]\nk=\xc0\xaf\n", "S", "k", "\u00c0\u00af"},
-        {"surrogate is not UTF-8", "[S]\nk=\xed\xa0\x80\n", "S", "k", "\u00ed\u00a0\u0080"},
-        {"UTF-8 value", "[S]\nk=Z\xc3\xbcrich\n", "S", "k", "Z\u00fcrich"},
+        // A byte that is not part of a UTF-8 character is U+FFFD, one for each byte; the rest of the
+        // value is text all the same.
+        {"Latin-1 value", "[S]\nlat1=Z\xfcrich Caf\xe9\n", "S", "lat1", "Z\ufffdrich Caf\ufffd"},
+        {"UTF-8 beside Latin-1", "[S]\nk=Z\xc3\xbcrich \xe9t\xe9\n", "S", "k", "Z\u00fcrich \ufffdt\ufffd"},
+        {"overlong form is not UTF-8", "[S]\nk=\xc0\xaf\n", "S", "k", "\ufffd\ufffd"},
+        {"surrogate is not UTF-8", "[S]\nk=\xed\xa0\x80\n", "S", "k", "\ufffd\ufffd\ufffd"},
+        {"past U+10FFFF is not UTF-8", "[S]\nk=\xf4\x90\x80\x80!\n", "S", "k", "\ufffd\ufffd\ufffd\ufffd!"},
+        {"character cut short", "[S]\nk=\xe2\x82\xc3\xbc\xf0\x9f\x98\n", "S", "k", "\ufffd\ufffd\u00fc\ufffd\ufffd\ufffd"},
+        {"character cut by an escape", "[S]\nk=\xc3\\t\xbc\n", "S", "k", "\ufffd\t\ufffd"},
+        {"UTF-8 value", "[S]\nk=Z\xc3\xbcrich \xe2\x82\xac \xf0\x9f\x98\x80\n", "S", "k", "Z\u00fcrich \u20ac \U0001F600"},
+        {"name not UTF-8", "[Z\xfc]\nk\xfc=1\n", "Z\ufffd", "k\ufffd", "1"},
         {"open quote runs on", "[S]\nk3=\"open\nk4=v\n", "S", "k4", nullptr},
         {"CR LF", "[S]\r\nk=1\r\nj=2\r\n", "S", "j", "2"},
         {"byte-order mark", "\xEF\xBB\xBF[S]\nk=1\n", "S", "k", "1"},
@@ -105,9 +112,9 @@ TEST(SettingsText, ASaveKeepsEveryByteItDoesNotChange) {
     const Case cases[] = {
         {"Latin-1 beside a change", "[User%201]\nName=Z\xfcrich Caf\xe9\nLat=1\n",
          [](SettingsValues v) { v["User 1"]["Lat"] = "2"; return v; }, "[User%201]\nName=Z\xfcrich Caf\xe9\nLat=2\n"},
-        {"Latin-1 saved unchanged", "[User%201]\nName=Z\xfcrich Caf\xe9\n",
-         [](SettingsValues v) { v["User 1"]["Name"] = "Z\u00fcrich Caf\u00e9"; return v; },
-         "[User%201]\nName=Z\xfcrich Caf\xe9\n"},
+        {"Latin-1 saved as read", "[User%201]\nName=Z\xc3\xbcrich Caf\xe9\n\xfc=\xfc\n",
+         [](SettingsValues v) { v["User 1"]["Name"] = "Z\u00fcrich Caf\ufffd"; return v; },
+         "[User%201]\nName=Z\xc3\xbcrich Caf\xe9\n\xfc=\xfc\n"},
         {"Latin-1 changed becomes UTF-8", "[User%201]\nName=Z\xfcrich Caf\xe9\n",
          [](SettingsValues v) { v["User 1"]["Name"] = "Z\u00fcrich"; return v; }, "[User%201]\nName=Z\u00fcrich\n"},
         {"comments and blanks", "; mine\n[Item]\nStep=3 ; my step\n\n[Color]\n  LBC = 1\n",
@@ -132,6 +139,12 @@ TEST(SettingsText, ASaveKeepsEveryByteItDoesNotChange) {
         {"key given twice", "[S]\nk=1\nk=2\n", [](SettingsValues v) { v["S"]["k"] = "3"; return v; }, "[S]\nk=1\nk=3\n"},
         {"open quote at the end gives way", "[Item]\nA=1\nX=\"open",
          [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\nX=open\n"},
+        {"backslash at the end gives way", "[Item]\nA=1\nX=a\\",
+         [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\nX=a\n"},
+        {"open quote at the end stays when nothing follows it", "[Item]\nA=1\nX=\"open\n; x",
+         [](SettingsValues v) { v["Item"]["A"] = "2"; return v; }, "[Item]\nA=2\nX=\"open\n; x"},
+        {"quote closed before the end", "[Item]\nX=\"a\nb\"\n",
+         [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nX=\"a\nb\"\nB=2\n"},
     };
     for (const Case& c : cases) {
         const SettingsText read(c.before);

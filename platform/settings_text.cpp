@@ -363,8 +363,8 @@ const SettingsValues& Addressable(const SettingsValues& values, SettingsValues& 
 // [lineBegin, lineEnd) the line itself (several physical lines where a quote or a backslash runs
 // on), [lineEnd, end) a comment after it and its line end. A line written anew keeps the blanks
 // that end it, from BlanksBegin. Equals is the "=" of a key line, Close the first "]" of the line.
-// A line is open when the text ends inside it, in a quote or after a backslash: whatever came after
-// it would read as part of it.
+// A line is open when the text ends inside it, in a quote or after a backslash (alone, or before a
+// line end it runs on over): whatever came after it would read as part of it.
 enum class LineKind { Other, Section, Key };
 struct Line {
     LineKind kind = LineKind::Other;
@@ -386,10 +386,12 @@ Line NextLine(std::string_view text, size_t pos) {
     }
     line.lineBegin = i;
     bool inQuotes = false;
+    bool runsOn = false;  // the bytes so far end in a backslash, or in a line end one runs on over
     while (i < n) {
         const char c = d[i];
         if ((c == '\n' || c == '\r' || c == ';') && !inQuotes) break;
         ++i;
+        runsOn = false;
         if (c == ']' && line.close == kNone) line.close = i - 1;
         if (c == '=' && !inQuotes && line.equals == kNone) {
             line.equals = i - 1;
@@ -399,11 +401,12 @@ Line NextLine(std::string_view text, size_t pos) {
             const char c1 = d[i++];
             if (c1 == ']' && line.close == kNone) line.close = i - 1;
             if (i < n && ((c1 == '\n' && d[i] == '\r') || (c1 == '\r' && d[i] == '\n'))) ++i;
+            runsOn = c1 == '\n' || c1 == '\r';
         } else if (c == '\\') {
-            line.open = true;
+            runsOn = true;
         }
     }
-    line.open = line.open || inQuotes;
+    line.open = i >= n && (inQuotes || runsOn);
     line.lineEnd = line.blanksBegin = i;
     while (line.blanksBegin > line.lineBegin && IsBlank(d[line.blanksBegin - 1])) --line.blanksBegin;
     // A comment after the line, and its line end.

@@ -141,6 +141,8 @@ TEST(SettingsText, ASaveKeepsEveryByteItDoesNotChange) {
          [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\nX=open\n"},
         {"backslash at the end gives way", "[Item]\nA=1\nX=a\\",
          [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\nX=a\n"},
+        {"line run on at the end gives way", "[Item]\nA=1\nX=a\\\r\n",
+         [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\nX=a\n"},
         {"open quote at the end stays when nothing follows it", "[Item]\nA=1\nX=\"open\n; x",
          [](SettingsValues v) { v["Item"]["A"] = "2"; return v; }, "[Item]\nA=2\nX=\"open\n; x"},
         {"quote closed before the end", "[Item]\nX=\"a\nb\"\n",

@@ -207,7 +207,8 @@ TEST(SettingsTextBesideQSettings, GeneratedFilesReadTheSameButForTheKnownDiffere
         for (const SettingsValues* v : {&desktop, &reader})
             for (const auto& [section, sectionKeys] : *v)
                 for (const auto& [key, value] : sectionKeys) keys.insert({section, key});
-        for (const auto& [section, key] : keys) {
+        for (const auto& sectionKey : keys) {
+            const std::string &section = sectionKey.first, &key = sectionKey.second;
             const auto value = [&](const SettingsValues& v) -> std::string {
                 const auto s = v.find(section);
                 if (s == v.end() || !s->second.count(key)) return "<none>";
@@ -215,7 +216,7 @@ TEST(SettingsTextBesideQSettings, GeneratedFilesReadTheSameButForTheKnownDiffere
             };
             ++compared;
             if (value(desktop) == value(reader)) continue;
-            const auto d = g.differs.find({section, key});
+            const auto d = g.differs.find(sectionKey);
             ASSERT_TRUE(d != g.differs.end() && !d->second.empty())
                 << "file " << file << ", [" << section << "] " << key << ": QSettings reads \"" << value(desktop)
                 << "\", the reader \"" << value(reader) << "\"\n"

@@ -121,11 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::Finding("section %s of %s reads back otherwise than it was saved:%s", section.c_str(), app.c_str(),
                           diff.c_str());
         }
-        for (const std::string& app : tooLarge) {
-            again.GetSetting(app, "Prog", "Launch", "");
-            if (again.TakeSettingsWarning().find("larger than 1 MB") == std::string::npos)
-                fuzz::Finding("a settings file over the size the store reads is read without a word");
-        }
+        for (const std::string& app : tooLarge) again.GetSetting(app, "Prog", "Launch", "");
+        const std::string told = again.TakeSettingsWarning();
+        for (const std::string& app : tooLarge)
+            if (told.find(folder + "/" + app + ".ini\nis larger than 1 MB") == std::string::npos)
+                fuzz::Finding("%s.ini, over the size the store reads, is read without a word", app.c_str());
         SetPlatform(nullptr);
     }
     return 0;

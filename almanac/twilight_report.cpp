@@ -430,6 +430,8 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
     const double sunrise = nextSunrise_;
     const double sunset = Sunset(d);
     const double noon = Midday(d);
+    // The day of the Sun that belongs to the date; apparent noon and midnight are moments of it.
+    const double apparentDate = ApparentDateOf(d);
     const double riseAz = SunriseAzimuth(d, true);
     const double setAz = SunriseSunsetAzimuth(d, true, false);
     const double noonUt = StandardToUniversal(noon);
@@ -442,7 +444,7 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
     if (sunset != Never) {
         phase = lunar::Phase(StandardToUniversal(sunset), phase180_);
     } else {
-        phase = lunar::Phase(ApparentToUniversal(d + 1), phase180_);
+        phase = lunar::Phase(ApparentToUniversal(apparentDate + 1), phase180_);
         neverSeen_ = true;
     }
     const double moonrise = lunar::MoonriseDST(d);
@@ -568,7 +570,7 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
             quoted(ClockText(sunrise)),
             quoted(AzimuthText(riseAz)),
             quoted(ClockText(noon)),
-            Fixed(SolarAltitude(d + 0.5), 1),
+            Fixed(SolarAltitude(apparentDate + 0.5), 1),
             sunLongText,
             eotText,
             quoted(SpanText(daySpan)),
@@ -580,7 +582,7 @@ void TwilightWriter::WriteDay(double d, const GregorianRecord& g) {
             quoted(ClockText(Dusk(d, 12))),
             quoted(ClockText(Dusk(d, 18))),
             quoted(ClockText(Midnight(d + 1))),
-            Fixed(SolarAltitude(d + 1), 1),
+            Fixed(SolarAltitude(apparentDate + 1), 1),
             quoted(SpanText(nightSpan)),
             quoted(HourText(nightSpan)),
             quoted(SpanText(moonrise)),

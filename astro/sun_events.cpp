@@ -140,17 +140,29 @@ double MomentOfDepression(double date, double alpha, bool early) {
 
 }  // namespace
 
-double Dawn(double date, double alpha) { return LocalToStandard(MomentOfDepression(Floor(date), alpha, true)); }
+double ApparentDateOf(double date) {
+    const double day = Floor(date);
+    // How far the standard clock runs ahead of local mean time, days; the mean noon nearest the
+    // clock's noon lies that many whole days, rounded, before it.
+    const double ahead = CurrentLocation.Zone / 24 - CurrentLocation.Longitude / 360;
+    return std::fabs(ahead) <= 0.5 ? day : day - std::round(ahead);
+}
 
-double Dusk(double date, double alpha) { return LocalToStandard(MomentOfDepression(Floor(date), alpha, false)); }
+double Dawn(double date, double alpha) {
+    return LocalToStandard(MomentOfDepression(ApparentDateOf(date), alpha, true));
+}
+
+double Dusk(double date, double alpha) {
+    return LocalToStandard(MomentOfDepression(ApparentDateOf(date), alpha, false));
+}
 
 double Sunrise(double date) { return Dawn(date, SunBelowHorizon); }
 
 double Sunset(double date) { return Dusk(date, SunBelowHorizon); }
 
-double Midday(double date) { return UniversalToStandard(ApparentToUniversal(Floor(date) + 0.5)); }
+double Midday(double date) { return UniversalToStandard(ApparentToUniversal(ApparentDateOf(date) + 0.5)); }
 
-double Midnight(double date) { return UniversalToStandard(ApparentToUniversal(Floor(date))); }
+double Midnight(double date) { return UniversalToStandard(ApparentToUniversal(ApparentDateOf(date))); }
 
 double MomentDiff(double a, double b) {
     if (a == Never || b == Never) return Never;

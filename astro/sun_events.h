@@ -1,14 +1,24 @@
 // Sun events of the current locale: dawn, sunrise, apparent noon and midnight, sunset, dusk, the
 // temporal hours, the Sun's altitude and the azimuths of the rising and setting Sun. Every moment
 // returned is standard time of the locale (no daylight saving) or Never when the event does not
-// happen that day. Only Floor(Date) of a date argument matters.
+// happen that day. Only Floor(Date) of a date argument matters: a date of the locale's standard
+// clock.
 //
-// A date's morning runs from the local apparent midnight that begins it to its apparent noon, its
-// evening from that noon to the next apparent midnight; in standard time these may reach a little
-// past the date's midnights (an evening event just after midnight is still the date's own).
+// A date's apparent day is the one whose mean noon lies nearest the date's noon on the clock: the
+// local mean date of the same number wherever the zone lies within 12 hours of the place's mean
+// time, the one before or after where a zone kept across the date line puts the clock a date ahead
+// or behind. The date's morning runs from the apparent midnight that begins that day to its
+// apparent noon, its evening from that noon to the next apparent midnight; in standard time these
+// may reach a little past the date's midnights (an evening event just after midnight is still the
+// date's own).
 #pragma once
 
 namespace orv {
+
+// The local apparent (and mean) date whose day belongs to the clock date Floor(Date), the date
+// itself at a place whose zone lies within 12 hours of its mean time. Its apparent noon is
+// ApparentDateOf(Date) + 0.5 as a local apparent moment, and the midnight that ends it + 1.
+double ApparentDateOf(double date);
 
 // The moment in the date's morning (Dawn) or evening (Dusk) at which the Sun's centre, climbing or
 // sinking, is Alpha degrees below the horizon; Never when it does not cross that depression in that
@@ -17,8 +27,8 @@ double Dawn(double date, double alpha);
 double Dusk(double date, double alpha);
 double Sunrise(double date);   // Dawn(Date, SunBelowHorizon)
 double Sunset(double date);    // Dusk(Date, SunBelowHorizon)
-double Midday(double date);    // local apparent noon of the day
-double Midnight(double date);  // local apparent midnight that begins the day
+double Midday(double date);    // apparent noon of the date's apparent day
+double Midnight(double date);  // apparent midnight that begins the date's apparent day
 
 // A - B, or Never when either is Never.
 double MomentDiff(double a, double b);

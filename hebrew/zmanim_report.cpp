@@ -386,7 +386,7 @@ void ZmanimWriter::SeasonRow(double d, const HebrewDayRecord& rec) {
     double a = prevSunset_;
     double b = Sunset(d);
     if (a == Never || b == Never) {
-        if (SolarAltitude(d) > 0) {
+        if (SolarAltitude(ApparentDateOf(d)) > 0) {  // the Sun up at the midnight that begins the day
             a = Midnight(d);
             b = Midnight(d + 1);
         } else {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -27,31 +29,23 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 // The length of the well-formed UTF-8 character at S[I] (no overlong form, no surrogate, nothing
 // past U+10FFFF); 0 when there is none.
 size_t Utf8Length(std::string_view s, size_t i) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const auto cont = [&](size_t k) { return i + k < s.size() && (b(k) & 0xC0) == 0x80; };
-    const unsigned char c = b(0);
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(s.data()) + i;
+    const size_t left = s.size() - i;
+    const auto cont = [&](size_t k) { return k < left && (b[k] & 0xC0) == 0x80; };
+    const unsigned char c = b[0];
     if (c < 0x80) return 1;
     if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
     if (c >= 0xE0 && c <= 0xEF) {
         if (!cont(1) || !cont(2)) return 0;
-        if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) > 0x9F)) return 0;
+        if ((c == 0xE0 && b[1] < 0xA0) || (c == 0xED && b[1] > 0x9F)) return 0;
         return 3;
     }
     if (c >= 0xF0 && c <= 0xF4) {
         if (!cont(1) || !cont(2) || !cont(3)) return 0;
-        if ((c == 0xF0 && b(1) < 0x90) || (c == 0xF4 && b(1) > 0x8F)) return 0;
+        if ((c == 0xF0 && b[1] < 0x90) || (c == 0xF4 && b[1] > 0x8F)) return 0;
         return 4;
     }
     return 0;
-}
-
-bool IsUtf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
-        const size_t n = Utf8Length(s, i);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -73,23 +67,36 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Bytes as UTF-8 when they are, else each byte as the Latin-1 character of its value. A part of
-// UTF-8 text can hold a stray byte of a character an escape cut in two: that byte is Latin-1 too.
-void AppendDecoded(std::string& out, std::string_view bytes, bool utf8) {
-    for (size_t i = 0; i < bytes.size();) {
-        const size_t n = utf8 ? Utf8Length(bytes, i) : 0;
-        if (n == 0) {
-            AppendUtf8(out, static_cast<unsigned char>(bytes[i++]));
+// Appends Bytes as text: each well-formed UTF-8 character as it is, and each byte of anything else
+// as U+FFFD, one for each byte, as the desktop's reader has always taken them (a byte of a
+// character an escape or a quote cuts in two too).
+void AppendText(std::string& out, std::string_view bytes) {
+    const char* p = bytes.data();
+    const size_t n = bytes.size();
+    size_t run = 0;  // where the well-formed text not yet appended begins
+    for (size_t i = 0; i < n;) {
+        if (static_cast<unsigned char>(p[i]) < 0x80) {
+            ++i;
+        } else if (const size_t length = Utf8Length(bytes, i); length > 0) {
+            i += length;
         } else {
-            out.append(bytes.substr(i, n));
-            i += n;
+            out.append(p + run, i - run).append("\xEF\xBF\xBD");
+            run = ++i;
         }
     }
+    out.append(p + run, n - run);
 }
 
-// The code points of UTF-8 text (text that is not UTF-8 is taken as Latin-1).
+std::string AsText(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    AppendText(out, bytes);
+    return out;
+}
+
+// The code points of text (bytes that are not UTF-8 taken as AppendText takes them).
 std::u32string CodePoints(const std::string& text) {
-    const std::string utf8 = SettingsBytesAsUtf8(text);
+    const std::string utf8 = AsText(text);
     std::u32string out;
     for (size_t i = 0; i < utf8.size();) {
         const size_t n = Utf8Length(utf8, i);
@@ -178,6 +185,7 @@ bool HexNumber(std::u16string_view digits, unsigned& value) {
 }
 
 std::string UnescapedName(std::string_view raw) {
+    if (raw.find('%') == kNone && raw.find('\\') == kNone) return AsText(raw);
     const std::u16string in = Utf16Units(std::string(raw));
     std::u16string out;
     for (size_t i = 0; i < in.size();) {
@@ -221,22 +229,25 @@ std::string SectionName(std::string_view raw) {
 
 // "General" (in any letter case) names the keys outside every section, and "%General" the section.
 std::string SectionLine(const std::string& section) {
-    return SameIgnoringCase(section, "general") ? "[%" + section + "]" : "[" + EscapedName(section) + "]";
+    std::string line = "[";
+    line.append(SameIgnoringCase(section, "general") ? "%" + section : EscapedName(section)).append("]");
+    return line;
 }
 
 // A value as the reader takes it: blanks around it dropped, quotes joined, backslash escapes
 // ("\n", "\x41", "\101", a backslash at a line's end runs on) read, and "@@" for a leading "@".
 std::string UnescapedValue(std::string_view s) {
-    const bool utf8 = IsUtf8(s);
+    const char* p = s.data();
+    const size_t n = s.size();
     std::string out;
     size_t i = 0, chopLimit = 0;
     bool quoted = false, inQuotes = false;
     const auto skipBlanks = [&] {
-        while (i < s.size() && IsBlank(s[i])) ++i;
+        while (i < n && (p[i] == ' ' || p[i] == '\t')) ++i;
     };
     skipBlanks();
-    while (i < s.size()) {
-        const char c = s[i];
+    while (i < n) {
+        const char c = p[i];
         if (c == '"') {
             ++i;
             quoted = true;
@@ -249,13 +260,13 @@ std::string UnescapedValue(std::string_view s) {
         }
         if (c != '\\') {
             size_t j = i + 1;
-            while (j < s.size() && s[j] != '\\' && s[j] != '"') ++j;
-            AppendDecoded(out, s.substr(i, j - i), utf8);
+            while (j < n && p[j] != '\\' && p[j] != '"') ++j;
+            AppendText(out, s.substr(i, j - i));
             i = j;
             continue;
         }
-        if (++i >= s.size()) break;
-        const char e = s[i++];
+        if (++i >= n) break;
+        const char e = p[i++];
         static constexpr std::pair<char, char> kEscapes[] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
                                                              {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
                                                              {'?', '?'}, {'\'', '\''}, {'\\', '\\'}};
@@ -267,15 +278,15 @@ std::string UnescapedValue(std::string_view s) {
             }
         if (simple) {
             // nothing more
-        } else if (e == 'x' && i < s.size() && IsHex(s[i])) {
+        } else if (e == 'x' && i < n && IsHex(p[i])) {
             char32_t value = 0;
-            for (; i < s.size() && IsHex(s[i]); ++i) value = std::min<char32_t>(value * 16 + HexValue(s[i]), 0x110000);
+            for (; i < n && IsHex(p[i]); ++i) value = std::min<char32_t>(value * 16 + HexValue(p[i]), 0x110000);
             AppendUtf8(out, value);
         } else if (e >= '0' && e <= '7') {
             char32_t value = static_cast<char32_t>(e - '0');
-            for (; i < s.size() && s[i] >= '0' && s[i] <= '7'; ++i) value = std::min<char32_t>(value * 8 + (s[i] - '0'), 0x110000);
+            for (; i < n && p[i] >= '0' && p[i] <= '7'; ++i) value = std::min<char32_t>(value * 8 + (p[i] - '0'), 0x110000);
             AppendUtf8(out, value);
-        } else if ((e == '\n' || e == '\r') && i < s.size() && (s[i] == '\n' || s[i] == '\r') && s[i] != e) {
+        } else if ((e == '\n' || e == '\r') && i < n && (p[i] == '\n' || p[i] == '\r') && p[i] != e) {
             ++i;  // a line end of two bytes runs on too
         }
         chopLimit = out.size();
@@ -328,167 +339,303 @@ std::string EscapedValue(const std::string& value) {
     return out;
 }
 
-// Whether a section and key can be written so that they read back as themselves.
-bool Addressable(const std::string& section, const std::string& key) {
-    return !section.empty() && !key.empty() && section.find('/') == kNone && key.find('/') == kNone;
+// Whether a section or key name can be written so that it reads back as itself.
+bool Addressable(const std::string& name) { return !name.empty() && name.find('/') == kNone; }
+
+// Values without the keys that cannot be written so that they read back, and without a section
+// left without keys; Values themselves when that is all of them, else a Copy.
+const SettingsValues& Addressable(const SettingsValues& values, SettingsValues& copy) {
+    const auto whole = [](const auto& section) {
+        const auto& keys = section.second;
+        return Addressable(section.first) && !keys.empty() &&
+               std::all_of(keys.begin(), keys.end(), [](const auto& key) { return Addressable(key.first); });
+    };
+    if (std::all_of(values.begin(), values.end(), whole)) return values;
+    for (const auto& [section, keys] : values) {
+        if (!Addressable(section)) continue;
+        for (const auto& [key, value] : keys)
+            if (Addressable(key)) copy[section][key] = value;
+    }
+    return copy;
 }
 
-SettingsValues Addressable(const SettingsValues& values) {
-    SettingsValues out;
-    for (const auto& [section, keys] : values)
-        for (const auto& [key, value] : keys)
-            if (Addressable(section, key)) out[section][key] = value;
-    return out;
+// One line as the reader takes it: [begin, lineBegin) the blank and comment lines before it,
+// [lineBegin, lineEnd) the line itself (several physical lines where a quote or a backslash runs
+// on), [lineEnd, end) a comment after it and its line end. A line written anew keeps the blanks
+// that end it, from BlanksBegin. Equals is the "=" of a key line, Close the first "]" of the line.
+// A line is open when the text ends inside it, in a quote or after a backslash (alone, or before a
+// line end it runs on over): whatever came after it would read as part of it.
+enum class LineKind { Other, Section, Key };
+struct Line {
+    LineKind kind = LineKind::Other;
+    bool open = false;
+    size_t begin = 0, lineBegin = 0, equals = kNone, close = kNone, lineEnd = 0, blanksBegin = 0, end = 0;
+};
+
+// Reads the line that begins at Pos (after the previous one) in one pass over its bytes.
+Line NextLine(std::string_view text, size_t pos) {
+    const char* d = text.data();
+    const size_t n = text.size();
+    Line line;
+    size_t i = pos;
+    // Blanks and comment lines before the line.
+    for (;;) {
+        while (i < n && (d[i] == ' ' || d[i] == '\t' || d[i] == '\r' || d[i] == '\n')) ++i;
+        if (i >= n || d[i] != ';') break;
+        while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
+    }
+    line.lineBegin = i;
+    bool inQuotes = false;
+    bool runsOn = false;  // the bytes so far end in a backslash, or in a line end one runs on over
+    while (i < n) {
+        const char c = d[i];
+        if ((c == '\n' || c == '\r' || c == ';') && !inQuotes) break;
+        ++i;
+        runsOn = false;
+        if (c == ']' && line.close == kNone) line.close = i - 1;
+        if (c == '=' && !inQuotes && line.equals == kNone) {
+            line.equals = i - 1;
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == '\\' && i < n) {
+            const char c1 = d[i++];
+            if (c1 == ']' && line.close == kNone) line.close = i - 1;
+            if (i < n && ((c1 == '\n' && d[i] == '\r') || (c1 == '\r' && d[i] == '\n'))) ++i;
+            runsOn = c1 == '\n' || c1 == '\r';
+        } else if (c == '\\') {
+            runsOn = true;
+        }
+    }
+    line.open = i >= n && (inQuotes || runsOn);
+    line.lineEnd = line.blanksBegin = i;
+    while (line.blanksBegin > line.lineBegin && IsBlank(d[line.blanksBegin - 1])) --line.blanksBegin;
+    // A comment after the line, and its line end.
+    if (i < n && d[i] == ';')
+        while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
+    if (i < n && d[i] == '\r') {
+        if (++i < n && d[i] == '\n') ++i;
+    } else if (i < n && d[i] == '\n') {
+        ++i;
+    }
+    line.end = i;
+    if (line.lineEnd > line.lineBegin && d[line.lineBegin] == '[')
+        line.kind = LineKind::Section;
+    else if (line.equals != kNone)
+        line.kind = LineKind::Key;
+    return line;
 }
+
+// Calls Visit(line, section, sectionReadable) for each line of D in turn, with the name of the
+// section it lies in (its own, for a section line) and whether the program can address that
+// section. A byte-order mark is passed over, as the reader does: it stays before the first line.
+template <typename Visit>
+void ForEachLine(std::string_view d, Visit visit) {
+    std::string section;
+    bool readable = false;
+    for (size_t pos = d.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0, begin = 0; pos < d.size(); begin = pos) {
+        Line line = NextLine(d, pos);
+        line.begin = begin;
+        pos = line.end;
+        if (line.kind == LineKind::Section) {
+            const size_t nameEnd = line.close == kNone ? line.lineEnd : line.close;
+            section = SectionName(d.substr(line.lineBegin + 1, nameEnd - line.lineBegin - 1));
+            readable = Addressable(section);
+        }
+        visit(line, section, readable);
+    }
+}
+
+// The key and the value of a key line.
+std::string KeyOf(std::string_view d, const Line& line) {
+    size_t keyEnd = line.equals;
+    while (keyEnd > line.lineBegin && IsBlank(d[keyEnd - 1])) --keyEnd;
+    return UnescapedName(d.substr(line.lineBegin, keyEnd - line.lineBegin));
+}
+std::string ValueOf(std::string_view d, const Line& line) {
+    return UnescapedValue(d.substr(line.equals + 1, line.lineEnd - line.equals - 1));
+}
+
+// The element of Map under Key, made empty when there is none; at once when Key comes after every
+// other, as the keys of a file the program wrote come.
+template <typename Map>
+typename Map::mapped_type& Element(Map& map, std::string key) {
+    if (map.empty() || map.rbegin()->first < key)
+        return map.emplace_hint(map.end(), std::move(key), typename Map::mapped_type())->second;
+    return map.try_emplace(std::move(key)).first->second;
+}
+
+// Keys of sections known by their numbers, looked up without a copy of the key.
+struct SectionKey {
+    size_t section;
+    std::string_view key;
+};
+struct OwnedSectionKey {
+    size_t section;
+    std::string key;
+    operator SectionKey() const { return {section, key}; }
+};
+struct SectionKeyHash {
+    using is_transparent = void;
+    size_t operator()(const SectionKey& k) const {
+        return std::hash<std::string_view>()(k.key) ^ (k.section * 0x9E3779B97F4A7C15ull);
+    }
+    size_t operator()(const OwnedSectionKey& k) const { return (*this)(SectionKey(k)); }
+};
+struct SectionKeyEqual {
+    using is_transparent = void;
+    bool operator()(const SectionKey& a, const SectionKey& b) const { return a.section == b.section && a.key == b.key; }
+};
+template <typename Value>
+using SectionKeys = std::unordered_map<OwnedSectionKey, Value, SectionKeyHash, SectionKeyEqual>;
 
 }  // namespace
 
-std::string SettingsBytesAsUtf8(const std::string& bytes) {
-    if (IsUtf8(bytes)) return bytes;
-    std::string out;
-    AppendDecoded(out, bytes, false);
+SettingsText::SettingsText(std::string bytes) : bytes_(std::move(bytes)) {}
+
+SettingsValues SettingsText::values() const {
+    SettingsValues out;
+    std::map<std::string, std::string>* keys = nullptr;  // the current section's, once it holds a key
+    ForEachLine(bytes_, [&](const Line& line, const std::string& section, bool sectionReadable) {
+        if (line.kind == LineKind::Section) keys = nullptr;
+        if (line.kind != LineKind::Key || !sectionReadable) return;
+        std::string key = KeyOf(bytes_, line);
+        if (!Addressable(key)) return;
+        if (!keys) keys = &Element(out, section);
+        Element(*keys, std::move(key)) = ValueOf(bytes_, line);
+    });
     return out;
 }
 
-SettingsText::SettingsText(std::string bytes) : bytes_(std::move(bytes)) {
-    const std::string& d = bytes_;
-    const size_t n = d.size();
-    if (const size_t e = d.find_first_of("\r\n"); e != kNone && d.compare(e, 2, "\r\n") == 0) lineEnd_ = "\r\n";
-    std::string section;
-    bool sectionReadable = false;
-    // A byte-order mark is passed over, as the reader does: it stays before the first line.
-    size_t pos = d.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    size_t begin = 0;
-    while (pos < n) {
-        Entry e;
-        e.begin = begin;
-        e.section = section;
-        size_t i = pos;
-        // Blanks and comment lines before the line.
-        for (;;) {
-            while (i < n && IsLineSpace(d[i])) ++i;
-            if (i >= n || d[i] != ';') break;
-            while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
-        }
-        e.lineBegin = i;
-        bool inQuotes = false;
-        size_t equals = kNone;
-        while (i < n) {
-            const char c = d[i];
-            if ((c == '\n' || c == '\r' || c == ';') && !inQuotes) break;
-            ++i;
-            if (c == '=' && !inQuotes && equals == kNone) {
-                equals = i - 1;
-            } else if (c == '"') {
-                inQuotes = !inQuotes;
-            } else if (c == '\\' && i < n) {
-                const char c1 = d[i++];
-                if (i < n && ((c1 == '\n' && d[i] == '\r') || (c1 == '\r' && d[i] == '\n'))) ++i;
-            }
-        }
-        e.lineEnd = e.blanksBegin = i;
-        while (e.blanksBegin > e.lineBegin && IsBlank(d[e.blanksBegin - 1])) --e.blanksBegin;
-        // A comment after the line, and its line end.
-        if (i < n && d[i] == ';')
-            while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
-        if (i < n && d[i] == '\r') {
-            if (++i < n && d[i] == '\n') ++i;
-        } else if (i < n && d[i] == '\n') {
-            ++i;
-        }
-        e.end = i;
-        pos = begin = i;
-
-        const std::string_view line(d.data() + e.lineBegin, e.lineEnd - e.lineBegin);
-        if (!line.empty() && line[0] == '[') {
-            const size_t close = d.find(']', e.lineBegin);
-            const size_t nameEnd = close == kNone || close >= e.lineEnd ? e.lineEnd : close;
-            section = SectionName(std::string_view(d).substr(e.lineBegin + 1, nameEnd - e.lineBegin - 1));
-            sectionReadable = !section.empty() && section.find('/') == kNone;
-            e.kind = Kind::Section;
-            e.section = section;
-            e.readable = sectionReadable;
-        } else if (equals != kNone) {
-            size_t keyEnd = equals;
-            while (keyEnd > e.lineBegin && IsBlank(d[keyEnd - 1])) --keyEnd;
-            e.kind = Kind::Key;
-            e.key = UnescapedName(std::string_view(d).substr(e.lineBegin, keyEnd - e.lineBegin));
-            e.value = UnescapedValue(std::string_view(d).substr(equals + 1, e.lineEnd - equals - 1));
-            e.readable = sectionReadable && !e.key.empty() && e.key.find('/') == kNone;
-            if (e.readable) values_[section][e.key] = e.value;
-        } else {
-            e.readable = sectionReadable;
-        }
-        entries_.push_back(std::move(e));
-    }
-}
-
 std::string SettingsText::WithKept(const SettingsValues& values) const {
-    // Where each key was given last, and the last line that lies in each section.
-    std::map<std::pair<std::string, std::string>, size_t> lastOfKey;
-    std::map<std::string, size_t> lastInSection;
-    for (size_t k = 0; k < entries_.size(); ++k) {
-        const Entry& e = entries_[k];
-        if (!e.readable) continue;
-        lastInSection[e.section] = k;
-        if (e.kind == Kind::Key) lastOfKey[{e.section, e.key}] = k;
+    using Keys = std::map<std::string, std::string>;
+    // What the text holds, read once: of each readable section the last line that lies in it, of
+    // each of its keys the line that gives it last (the one that decides); the lines are numbered
+    // in the order they come. Beside each, what Values hold for it.
+    struct Section {
+        size_t last = 0;
+        bool holdsKeys = false;
+        const Keys* wanted = nullptr;
+        std::vector<const Keys::value_type*> added;  // wanted keys the text does not hold
+    };
+    struct Key {
+        size_t last = 0;
+        const std::string* wanted = nullptr;
+    };
+    std::vector<Section> sections;
+    std::unordered_map<std::string, size_t> sectionIndex;
+    SectionKeys<Key> keys;
+    {
+        size_t k = 0, current = kNone;
+        ForEachLine(bytes_, [&](const Line& line, const std::string& section, bool sectionReadable) {
+            const size_t number = k++;
+            if (line.kind == LineKind::Section) {
+                current = kNone;
+                if (!sectionReadable) return;
+                current = sectionIndex.try_emplace(section, sections.size()).first->second;
+                if (current == sections.size()) sections.emplace_back();
+            }
+            if (current == kNone) return;
+            if (line.kind == LineKind::Key) {
+                std::string key = KeyOf(bytes_, line);
+                if (!Addressable(key)) return;
+                keys[{current, std::move(key)}].last = number;
+                sections[current].holdsKeys = true;
+            }
+            sections[current].last = number;
+        });
     }
+    std::vector<const SettingsValues::value_type*> addedSections;
+    for (const auto& w : values) {
+        const auto s = sectionIndex.find(w.first);
+        if (s == sectionIndex.end()) {
+            addedSections.push_back(&w);
+            continue;
+        }
+        Section& section = sections[s->second];
+        section.wanted = &w.second;
+        for (const auto& wk : w.second) {
+            if (const auto k = keys.find(SectionKey{s->second, wk.first}); k != keys.end())
+                k->second.wanted = &wk.second;
+            else
+                section.added.push_back(&wk);
+        }
+    }
+
+    // New lines end as the text's first line does.
+    const size_t firstEnd =
+        std::find_if(bytes_.begin(), bytes_.end(), [](char c) { return c == '\r' || c == '\n'; }) - bytes_.begin();
+    const std::string lineEnd = bytes_.compare(firstEnd, 2, "\r\n") == 0 ? "\r\n" : "\n";
     std::string out;
+    out.reserve(bytes_.size());
     const auto endLine = [&] {
-        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += lineEnd_;
+        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += lineEnd;
     };
     const auto keyLine = [&](const std::string& key, const std::string& value) {
-        return EscapedName(key) + "=" + EscapedValue(value);
+        out.append(EscapedName(key)).append("=").append(EscapedValue(value));
     };
-    for (size_t k = 0; k < entries_.size(); ++k) {
-        const Entry& e = entries_[k];
-        const auto section = values.find(e.section);
-        const bool sectionKept = section != values.end();
+    size_t k = 0, index = kNone;
+    const Section* current = nullptr;
+    size_t openEnd = kNone;  // where the text's last line ends in Out, when it is open
+    ForEachLine(bytes_, [&](const Line& line, const std::string& section, bool sectionReadable) {
+        const size_t number = k++;
+        if (line.kind == LineKind::Section) {
+            index = sectionReadable ? sectionIndex.at(section) : kNone;
+            current = sectionReadable ? &sections[index] : nullptr;
+        }
         bool kept = true;
+        std::string changedKey;
         const std::string* changed = nullptr;
         // A section line goes with the last of its values; one that never held a value stays.
-        if (e.readable && e.kind == Kind::Section) kept = sectionKept || values_.count(e.section) == 0;
-        if (e.readable && e.kind == Kind::Key) {
-            kept = sectionKept && section->second.count(e.key) > 0;
-            // An earlier line of a key given twice stays: the last one decides.
-            if (kept && section->second.at(e.key) != e.value && lastOfKey[{e.section, e.key}] == k)
-                changed = &section->second.at(e.key);
+        if (current && line.kind == LineKind::Section) kept = current->wanted || !current->holdsKeys;
+        if (current && line.kind == LineKind::Key) {
+            std::string name = KeyOf(bytes_, line);
+            if (const auto key = keys.find(SectionKey{index, name}); key != keys.end()) {
+                kept = key->second.wanted != nullptr;
+                // An earlier line of a key given twice stays: the last one decides.
+                if (kept && key->second.last == number && *key->second.wanted != ValueOf(bytes_, line)) {
+                    changed = key->second.wanted;
+                    changedKey = std::move(name);
+                }
+            }
         }
         if (kept) {
             // Blank lines that stood between lines now gone do not open the file.
-            size_t from = e.begin;
-            if (out.empty() && k > 0)
-                while (from < e.lineBegin && IsLineSpace(bytes_[from])) ++from;
+            size_t from = line.begin;
+            if (out.empty() && number > 0)
+                while (from < line.lineBegin && IsLineSpace(bytes_[from])) ++from;
             if (changed) {
-                out.append(bytes_, from, e.lineBegin - from);
-                out += keyLine(e.key, *changed);
-                out.append(bytes_, e.blanksBegin, e.end - e.blanksBegin);
+                out.append(bytes_, from, line.lineBegin - from);
+                keyLine(changedKey, *changed);
+                out.append(bytes_, line.blanksBegin, line.end - line.blanksBegin);
             } else {
-                out.append(bytes_, from, e.end - from);
+                out.append(bytes_, from, line.end - from);
+                if (line.open) openEnd = out.size();
             }
         }
-        if (!e.readable || !sectionKept || lastInSection[e.section] != k) continue;
-        for (const auto& [key, value] : section->second) {
-            if (lastOfKey.count({e.section, key})) continue;
+        if (!current || !current->wanted || current->last != number) return;
+        for (const auto* added : current->added) {
             endLine();
-            out += keyLine(key, value) + lineEnd_;
+            keyLine(added->first, added->second);
+            out += lineEnd;
+        }
+    });
+    for (const auto* added : addedSections) {
+        endLine();
+        if (!out.empty()) out += lineEnd;
+        out.append(SectionLine(added->first)).append(lineEnd);
+        for (const auto& [key, value] : added->second) {
+            keyLine(key, value);
+            out += lineEnd;
         }
     }
-    for (const auto& [name, keys] : values) {
-        if (lastInSection.count(name)) continue;
-        endLine();
-        if (!out.empty()) out += lineEnd_;
-        out += SectionLine(name) + lineEnd_;
-        for (const auto& [key, value] : keys) out += keyLine(key, value) + lineEnd_;
-    }
+    // What follows a line left open would read as part of it: a plain new text instead.
+    if (openEnd != kNone && openEnd != out.size()) return SettingsText().WithKept(values);
     return out;
 }
 
 std::string SettingsText::With(const SettingsValues& values) const {
-    const SettingsValues wanted = Addressable(values);
-    std::string text = WithKept(wanted);
-    if (SettingsText(text).values() == wanted) return text;
-    return SettingsText().WithKept(wanted);
+    SettingsValues copy;
+    return WithKept(Addressable(values, copy));
 }
 
 }  // namespace orv

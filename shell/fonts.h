@@ -1,8 +1,10 @@
-// The program's fonts. The windows were designed with the classic desktop faces ("MS Sans Serif",
-// "Courier New", "Times New Roman", ...); each machine's font configuration would resolve those names
-// to whatever happens to be installed, so the look and the size of every frame would depend on the
-// machine. Windows therefore ask here, by the face they were designed with, and get a family the
-// program's installation provides (scripts/bootstrap: fonts-dejavu-core and fonts-liberation2).
+// The program's fonts. Each window names the face its texts are set in ("MS Sans Serif", "Courier
+// New", "Times New Roman", ...), and its frames, the month grid's cells, the Roman date and the
+// report path are sized to the widths of those faces' letters. A machine's font configuration
+// would turn such a name into whatever family happens to be installed, and the look and the size
+// of every frame would then depend on the machine. So a window asks here, by the face it names,
+// and gets the family the program's installation provides for it (scripts/bootstrap:
+// fonts-dejavu-core, and fonts-liberation2, whose families keep those faces' widths).
 #pragma once
 
 #include <QFont>
@@ -13,8 +15,8 @@ namespace orv {
 // The face every widget has unless a window asks for another.
 inline constexpr const char* kDefaultFace = "MS Shell Dlg";
 
-// The installed family that stands in for Face (a designed-with face name); an unknown face gets
-// the default family.
+// The installed family that stands in for Face (a face a window names); an unknown face gets the
+// default family.
 QString FontFamily(const QString& face);
 
 // A font of Face's stand-in family at PointSize (the default size when PointSize is not positive).

@@ -155,6 +155,27 @@ TEST_F(TwilightReportTest, PolarDayReadsNeverAndNotesIt) {
     EXPECT_NE(text.find("\t+"), std::string::npos);
 }
 
+// At Apia the clock (UT+13) runs a date ahead of local mean time (171.77 W): the row of 2 June 2025
+// holds that date's Sun, not 3 June's (sunrise 06:45, the highest Sun 53.9, the lowest -81.5).
+// Independent values from PyEphem: sunrise 06:44:15, apparent noon 12:25:02 at 53.978 degrees, the
+// midnight that ends the day 00:25:07 at -81.581 degrees.
+TEST_F(TwilightReportTest, ARowHoldsItsClockDatesSunWhereTheZoneCrossesTheDateLine) {
+    Place("Apia", "Apia, Samoa", -13.8333, -171.7667, 13);
+    Show(2025, 6, 2);
+    Answer("june.csv");
+    ASSERT_TRUE(ReportTwilight(false, false, false));
+    const auto lines = LinesOf(ReadAll(folder_ / "june.csv"));
+    ASSERT_GT(lines.size(), 8u);
+    const auto row = CsvFields(lines[8]);
+    ASSERT_GE(row.size(), 22u) << lines[8];
+    EXPECT_EQ(row[0].first, "2 Mon");
+    EXPECT_EQ(row[6].first, "06:44");   // Sunrise
+    EXPECT_EQ(row[8].first, "12:25");   // Mid Day
+    EXPECT_EQ(row[9].first, "54.0");    // Max Sun Alt
+    EXPECT_EQ(row[20].first, "00:25");  // Midnight
+    EXPECT_EQ(row[21].first, "-81.6");  // Min Sun Alt
+}
+
 TEST_F(TwilightReportTest, ShortNamesWriteThirteenPagesWithAnIndex) {
     Show(2024, 5, 1);
     Answer("whatever.htm");

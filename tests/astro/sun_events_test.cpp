@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "foundation/gregorian.h"
 #include "foundation/location.h"
 #include "foundation/numeric.h"
+#include "foundation/presets.h"
 #include "foundation/state.h"
 #include "foundation/time_zones.h"
 
@@ -116,19 +119,24 @@ TEST_F(SunEvents, SearchesNearPolarLimitsStayBounded) {
 
 // Every answer is Never or a moment of the asked date's own half: a dawn between the apparent
 // midnight that begins the date and its apparent noon, a dusk between that noon and the next
-// apparent midnight. Every day of a year, from the equator to the poles, far east and west of the
-// zone's meridian, at depressions from 5 degrees above the horizon to 18 below.
+// apparent midnight, and that noon no further from the date's noon on the clock than 12 hours and
+// the equation of time. Every day of a year, from the equator to the poles, far east and west of the zone's
+// meridian and with zones across the date line from the place (UT+13 at 171.8 W, UT+14 at 180 W,
+// UT-12 at 179 E, UT-10 at 172.9 E), at depressions from 5 degrees above the horizon to 18 below.
 TEST_F(SunEvents, EveryAnswerLiesInItsOwnDatesHalf) {
     struct Place { double lat, lon, zone; };
     const Place places[] = {{0, 100, 7},     {30, -170, -11}, {50, 14.4, 1},  {60, 170, 12},   {64, -22, 0},
                             {65.5, 25, 2},   {66.3, -148, -10}, {66.6, 133, 9}, {67, 25, 2},   {72, 25, 2},
                             {-54.8, -68.3, -3}, {-66.5, 0, 0}, {-66.5, 140, 10}, {-80, 15, 1}, {89.9, 0, 0},
-                            {90, 0, 0},      {-90, 0, 0}};
+                            {90, 0, 0},      {-90, 0, 0},     {-13.8, -171.8, 13}, {10, -180, 14}, {-30, 179, -12},
+                            {52.9, 172.9, -10}, {68, -175, 13}};
     constexpr double kSlack = 1.0 / 86400;
+    constexpr double kNoonSpread = 0.5 + 17.0 / 1440;  // half a day and the equation of time, days
     for (const Place& p : places) {
         CurrentLocation = MakeLocation("P", "P", p.lat, p.lon, 0, p.zone);
         for (double d = G(2024, 7, 1); d < G(2025, 7, 1); d += 1) {
             const double midnight = Midnight(d), noon = Midday(d), next = Midnight(d + 1);
+            EXPECT_NEAR(noon, d + 0.5, kNoonSpread) << p.lon << " " << p.zone << " " << d;
             for (double alpha : {SunBelowHorizon, 6.0, 12.0, 18.0, -5.0}) {
                 SCOPED_TRACE(std::to_string(p.lat) + " " + std::to_string(p.lon) + " " + std::to_string(d) + " " +
                              std::to_string(alpha));
@@ -190,6 +198,83 @@ TEST_F(SunEvents, RisingAndSettingAzimuths) {
     }
     // At the equinox the Sun rises almost due east.
     EXPECT_NEAR(SunriseAzimuth(G(2023, 3, 20), false), 90, 1);
+}
+
+// Every built-in locale keeps its zone within 12 hours of its mean time, so the half days searched
+// for a date there are the local mean date's own: its sun events, noon and midnight stay exactly
+// the values they have always had. Each digest sums the bits of every value of two years (every
+// third day) at one locale, as this program gave them before far-zone dates were handled; a
+// digest that changes names its locale and its new value.
+TEST_F(SunEvents, BuiltInLocalesKeepTheirEventsToTheBit) {
+    struct Expected {
+        int slot;
+        uint64_t digest;
+    };
+    const Expected expected[] = {
+        {0, 0x687c662005d672c5ull},  // Alexandria
+        {1, 0x0b0a4070e3cfb34eull},  // Apple Campus 2
+        {2, 0x5ad741d325ca35fdull},  // Babylon
+        {3, 0x0d7ef7958121fa7dull},  // Beijing
+        {4, 0xd9d18c77bc814ca5ull},  // Bogotá
+        {5, 0xbbf31a6decb1b9ceull},  // RIRE
+        {6, 0xf3dddc6eb726a1a0ull},  // VUZIR
+        {7, 0xb7b44ac55c873d9dull},  // CFS Alert
+        {8, 0xefa13bf29e578265ull},  // Copenhagen
+        {9, 0x94b08a4430790259ull},  // Farmington Hills
+        {11, 0xc8b40bb851f7f8c8ull},  // Hanoi
+        {13, 0xeed77fd79cd7cff2ull},  // Jerusalem
+        {14, 0x7cecb0070043e1ecull},  // N-E Mid
+        {15, 0x3807c9696aefa066ull},  // Greenwich
+        {16, 0xe8d38aa36e3f8a8aull},  // Lima
+        {17, 0xa6db400d1e046855ull},  // Limassol
+        {18, 0x8569b3dae7d0b391ull},  // Mecca
+        {19, 0x31ca0eabf9a6d029ull},  // Melbourne
+        {20, 0xcad231a8616ace53ull},  // Montreal
+        {21, 0x3a4b873c0fea00c8ull},  // ZS-TLM
+        {22, 0x74614ac0dc748c44ull},  // Paris
+        {23, 0x3e676abae2e3ea8dull},  // Reykjavik
+        {24, 0x52f3ba7dc2b2c51bull},  // Seoul
+        {25, 0xe4cc801c53d0445bull},  // Tehran
+        {26, 0x2ee0f97632f4c4c5ull},  // Tehran
+        {27, 0x7aa450590a199ab1ull},  // Temple of Zeus
+        {28, 0x5327834203f91af2ull},  // Times Square
+        {29, 0x4d1f3aadf400abeeull},  // Tokyo
+        {30, 0x586a48d42c65c21bull},  // Urbana
+        {31, 0x9baa9c6f01ef9f37ull},  // Vatican
+        {32, 0xcb996ef1ad7328aeull},  // Yellowknife
+        {33, 0x9213a7eeef738827ull},  // Zero
+    };
+    BuildPresets();
+    std::map<int, uint64_t> digests;
+    for (int slot = 0; slot < static_cast<int>(Presets.size()); ++slot) {
+        if (Presets[static_cast<size_t>(slot)].ShortName.empty()) continue;  // Home, until the user sets it
+        CurrentLocation = Presets[static_cast<size_t>(slot)];
+        SunBelowHorizon = 50.0 / 60 + 29.0 / 3600 + HorizonDip();
+        uint64_t digest = 14695981039346656037ull;  // FNV-1a, 64 bits
+        auto add = [&digest](double value) {
+            const auto bits = std::bit_cast<uint64_t>(value);
+            for (int i = 0; i < 64; i += 8) {
+                digest ^= (bits >> i) & 0xff;
+                digest *= 1099511628211ull;
+            }
+        };
+        for (double d = G(2024, 1, 1); d <= G(2025, 12, 31); d += 3) {
+            add(Midnight(d));
+            add(Midday(d));
+            add(Sunrise(d));
+            add(Sunset(d));
+            for (double alpha : {6.0, 12.0, 18.0, -5.0}) {
+                add(Dawn(d, alpha));
+                add(Dusk(d, alpha));
+            }
+        }
+        digests[slot] = digest;
+    }
+    ASSERT_EQ(digests.size(), std::size(expected));
+    for (const Expected& e : expected) {
+        EXPECT_EQ(digests[e.slot], e.digest) << Presets[static_cast<size_t>(e.slot)].ShortName << " now has 0x"
+                                            << std::hex << digests[e.slot];
+    }
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 // byte for byte. A finding: a crash, a sanitizer report, a value a reader lets through that the
 // program does not accept, a saved value that reads back as another, or a byte changed that no
 // value asked to change.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "fuzz_qt_support.h"
 #include "fuzz_support.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/settings_files.h"
 #include "platform/settings_text.h"
 
 namespace {
@@ -41,7 +45,8 @@ std::vector<std::pair<std::string, std::string>> Sections() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 1 << 14) return 0;
+    // Each file up to the size the store reads (the ctest run's -max_len).
+    if (size > 2 * SettingsFiles::kMaxBytes + 2) return 0;
     fuzz::StartApplication();
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find(std::string("\0\0", 2));
@@ -49,11 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     std::filesystem::create_directories(folder, ec);
-    fuzz::WriteFile(folder + "/Orvendal.ini", input.substr(0, split));
+    const std::string settings = input.substr(0, split);
+    fuzz::WriteFile(folder + "/Orvendal.ini", settings);
     {
-        const SettingsText text(input.substr(0, split));
-        if (text.With(text.values()) != input.substr(0, split)) fuzz::Finding("a save without a change changed the text");
+        const SettingsText text(settings);
         SettingsValues changed = text.values();
+        if (text.With(changed) != settings) fuzz::Finding("a save without a change changed the text");
         changed["Item"]["Step"] = std::to_string(size % 7);
         if (!changed.empty()) changed.erase(changed.begin());
         if (SettingsText(text.With(changed)).values() != changed) fuzz::Finding("a changed text reads otherwise");
@@ -95,8 +101,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (size % 3 == 0) store.DeleteSection(kPrefsApp, "Color");
         store.FlushSettings(Retell::Yes);
 
+        // A file the save made larger than the store reads (a hand-made one near that size, and the
+        // program's values) is not read again, and the next start says why.
         QtPlatform again(folder);
+        std::set<std::string> tooLarge;
+        for (const char* app : {kPrefsApp, kLocalesApp}) {
+            struct stat info {};
+            if (::stat((folder + "/" + app + ".ini").c_str(), &info) == 0 && info.st_size > SettingsFiles::kMaxBytes)
+                tooLarge.insert(app);
+        }
         for (const auto& [app, section] : Sections()) {
+            if (tooLarge.count(app)) continue;
             const auto saved = store.GetAllSettings(app, section), read = again.GetAllSettings(app, section);
             if (saved == read) continue;
             std::string diff;
@@ -106,6 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::Finding("section %s of %s reads back otherwise than it was saved:%s", section.c_str(), app.c_str(),
                           diff.c_str());
         }
+        for (const std::string& app : tooLarge) again.GetSetting(app, "Prog", "Launch", "");
+        const std::string told = again.TakeSettingsWarning();
+        for (const std::string& app : tooLarge)
+            if (told.find(folder + "/" + app + ".ini\nis larger than 1 MB") == std::string::npos)
+                fuzz::Finding("%s.ini, over the size the store reads, is read without a word", app.c_str());
         SetPlatform(nullptr);
     }
     return 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 #include "astro/sun_events.h"
 #include "foundation/gregorian.h"
@@ -26,15 +27,25 @@ protected:
 
 double G(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }
 
+// In order, from the deepest dawn to the deepest dusk, all on the asked date of the locale's clock,
+// also where the zone lies across the date line from the place (Apia at UT+13, Kiritimati at
+// UT+14, the Chatham Islands at UT+12:45), where the clock runs a date ahead of local mean time.
 TEST_F(Zmanim, TheEightEventsInTheirOrder) {
-    for (const double day : {G(2024, 1, 15), G(2024, 3, 20), G(2024, 6, 21), G(2024, 9, 22), G(2024, 12, 21)}) {
-        SCOPED_TRACE(day);
-        const double order[] = {Dawn19Deg46(day), Dawn16Deg02(day), JewishRecognition(day), Sunrise(day),
-                                Sunset(day),      Dusk4Deg40(day),  Dusk5Deg55(day),        Dusk8Deg30(day),
-                                Dusk16Deg02(day), Dusk19Deg46(day)};
-        for (size_t i = 1; i < std::size(order); ++i) EXPECT_LT(order[i - 1], order[i]) << i;
-        EXPECT_EQ(std::floor(order[0]), day);
-        EXPECT_EQ(std::floor(order[9]), day);
+    const Location places[] = {CurrentLocation, MakeLocation("Apia", "Apia", -13.8333, -171.7667, 0, 13.0),
+                               MakeLocation("Kiritimati", "Kiritimati", 1.8721, -157.4278, 0, 14.0),
+                               MakeLocation("Chatham", "Chatham Islands", -43.9535, -176.5597, 0, 12.75)};
+    for (const Location& place : places) {
+        CurrentLocation = place;
+        for (const double day : {G(2024, 1, 15), G(2024, 3, 20), G(2024, 6, 21), G(2024, 9, 22), G(2024, 12, 21)}) {
+            SCOPED_TRACE(place.ShortName + " " + std::to_string(day));
+            const double order[] = {Dawn19Deg46(day), Dawn16Deg02(day), JewishRecognition(day), Sunrise(day),
+                                    Sunset(day),      Dusk4Deg40(day),  Dusk5Deg55(day),        Dusk8Deg30(day),
+                                    Dusk16Deg02(day), Dusk19Deg46(day)};
+            for (size_t i = 1; i < std::size(order); ++i) EXPECT_LT(order[i - 1], order[i]) << i;
+            EXPECT_EQ(std::floor(order[0]), day);
+            EXPECT_EQ(std::floor(order[9]), day);
+            EXPECT_EQ(std::floor(ZmanToStandard(day, 12)), day);
+        }
     }
 }
 

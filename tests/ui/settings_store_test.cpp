@@ -456,19 +456,20 @@ TEST_F(QtSettingsStoreTest, AnUnfinishedStartKeepsThePreferencesAsideWithoutTheM
     EXPECT_EQ(FileBytes(File("Orvendal")).rfind("; kept by hand\n", 0), 0u);
 }
 
-// A value written by hand in another encoding than UTF-8 (a user-defined locale's name in Latin-1)
-// reads as Latin-1, and a session that saves without changing it keeps its bytes.
-TEST_F(QtSettingsStoreTest, AValueWrittenByHandInLatin1IsReadAndKeptByteForByte) {
+// A value edited by hand in two encodings (a user-defined locale's name in UTF-8, with a byte of
+// Latin-1 added) reads as the earlier store read it: its UTF-8 as text, the byte that is not part
+// of a UTF-8 character as U+FFFD; a session that saves without changing it keeps its bytes.
+TEST_F(QtSettingsStoreTest, AValueEditedByHandInTwoEncodingsIsReadAndKeptByteForByte) {
     ASSERT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
-    const std::string latin1 = "Name=Z\xfcrich Caf\xe9\n";
-    const std::string edited = Replaced(FileBytes(File("Orvendal-UDLs")), "Name=User 3\n", latin1);
+    const std::string mixed = "Name=Z\xc3\xbcrich Caf\xe9\n";
+    const std::string edited = Replaced(FileBytes(File("Orvendal-UDLs")), "Name=User 3\n", mixed);
     std::ofstream(File("Orvendal-UDLs"), std::ios::binary | std::ios::trunc) << edited;
     {
         QtPlatform read(folder_.string());
-        EXPECT_EQ(read.GetSetting("Orvendal-UDLs", "User 3", "Name", "-"), "Z\u00fcrich Caf\u00e9");
+        EXPECT_EQ(read.GetSetting("Orvendal-UDLs", "User 3", "Name", "-"), "Z\u00fcrich Caf\ufffd");
     }
     EXPECT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
-    EXPECT_NE(FileBytes(File("Orvendal-UDLs")).find("\n" + latin1), std::string::npos);
+    EXPECT_NE(FileBytes(File("Orvendal-UDLs")).find("\n" + mixed), std::string::npos);
 }
 
 // Reset All with Orvendal.ini a link to a folder: the link itself goes aside, the messages say

@@ -9,10 +9,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <string>
+
+#include "foundation/gregorian.h"
 #include "foundation/state.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
+#include "shell/status_panels.h"
+#include "shell/time_astro.h"
 #include "shell/user_locales.h"
 #include "shell/window_registry.h"
 #include "ui_test_support.h"
@@ -220,6 +225,38 @@ TEST_F(UserLocalesTest, ZoneFarFromTheLongitudeAsksFirst) {
     user_->ApplyLoc_Click();
     EXPECT_EQ(UserLocales[1].Longitude, -75);
     EXPECT_EQ(UserLocales[1].Zone, 3);
+}
+
+// A locale whose zone the user keeps across the date line from its longitude (Mata-Utu, Wallis:
+// UT+12 at 176.17 W, where the clock runs a date ahead of local mean time): the dawn-to-dusk table
+// of 3 June 2024 shows that date's Sun, not 4 June's (sunrise 06:02, noon 11:43:01). Independent
+// values from PyEphem: sunrise 06:01:17, apparent noon 11:42:50.6, sunset 17:24:20, the prior
+// sunset 17:24:18 and the apparent midnight that begins the day 23:42:46 on the clock's 2 June.
+TEST_F(UserLocalesTest, ALocaleAcrossTheDateLineShowsItsClockDatesSun) {
+    user_->locName()->setText("Mata-Utu, Wallis");
+    EnterDegrees("LatLabel", "-13.28");
+    EnterDegrees("LongLabel", "-176.17");
+    for (int i = 0; i < 24; ++i) Key("TimeZone", Qt::Key_Up);
+    ASSERT_EQ(Text("TimeZone"), "+12");
+    platform_->messageAnswers = {MsgAnswer::Yes};  // "Check Time Zone": 24 hours from the longitude's
+    user_->ApplyLoc_Click();
+    platform_->messageAnswers = {MsgAnswer::No};
+    mdi_->UserLocItem(1)->trigger();
+    ASSERT_EQ(CurrentLocation.FullName, "Mata-Utu, Wallis");
+    Show(GregorianToFixed(2024, 6, 3));
+    const StatusPanels* table = Windows().timeAstro->dawnDusk();
+    EXPECT_EQ(table->text("Prior Sunset").toStdString(), "17:24");
+    EXPECT_EQ(table->text("Midnight").toStdString(), "23:43");
+    EXPECT_EQ(table->text("Sunrise").toStdString(), "06:01");
+    EXPECT_EQ(table->text("Sunset").toStdString(), "17:24");
+    EXPECT_EQ(table->text("Night Span").toStdString(), "12:37");
+    EXPECT_EQ(table->text("Day Span").toStdString(), "11:23");
+    Windows().timeAstro->DawnDusk_PanelClick("Mid-Day");
+    const std::string copied = platform_->clipboard;
+    ASSERT_EQ(copied.rfind("Mid-Day = 11:4", 0), 0u) << copied;
+    const double noon = std::stoi(copied.substr(10, 2)) * 3600 + std::stoi(copied.substr(13, 2)) * 60 +
+                        std::stoi(copied.substr(16, 2));
+    EXPECT_NEAR(noon, 11 * 3600 + 42 * 60 + 50.6, 4) << copied;
 }
 
 TEST_F(UserLocalesTest, DecimalDegreesEntry) {

@@ -337,7 +337,10 @@ void WarnIfAny(const char* title, const std::string& text) {
 }
 }  // namespace
 
-void WriteSettingsStore(Retell retell) { WarnIfAny("Preferences Not Saved", platform().FlushSettings(retell)); }
+void WriteSettingsStore(Retell retell) {
+    const std::string text = platform().FlushSettings(retell);
+    WarnIfAny(text.find(kNotSavedOpening) != std::string::npos ? "Preferences Not Saved" : "Preferences", text);
+}
 
 void ResetAllPreferences() {
     std::string text;
@@ -374,9 +377,13 @@ PrefsKeptAside SetPrefsAsideAfterUnfinishedStart() {
         if (key != "Launch") platform().SaveSetting(kPrefsApp, "Prog", key, value);
     const SettingsAside aside = platform().SetSettingsFileAside(kPrefsApp, AsideReason::UnfinishedStart);
     if (aside.from.empty()) return {};
-    if (!aside.problem.empty())
-        return {false, "The preferences file\n" + aside.from + "\ncould not be kept aside (" + aside.problem +
-                           "), so the preferences are kept as they are. Reset All Preferences resets them."};
+    if (!aside.problem.empty()) {
+        std::string text = "The preferences file\n" + aside.from + "\ncould not be kept aside (" + aside.problem +
+                           "), so the preferences are kept as they are.";
+        const std::string reset = platform().ResetAllItem();
+        if (!reset.empty()) text.append(" ").append(reset).append(" resets them.");
+        return {false, text};
+    }
     return {true, "The preferences as they were are kept in\n" + aside.to};
 }
 

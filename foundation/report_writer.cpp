@@ -7,12 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
-#include "foundation/report_commit.h"
-#include "foundation/report_debris.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 
@@ -38,6 +34,10 @@ size_t NamePartStart(const std::string& path) {
     const auto sep = path.find_last_of("/\\");
     return sep == std::string::npos ? 0 : sep + 1;
 }
+
+// The folder part of Path up to its last "/" included ("" for a bare name), and the name after it.
+std::string FolderPart(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+std::string NamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // Windows-1252 bytes 0x80-0x9F and the characters they stand for (0 where the code page has none).
 constexpr char32_t kCp1252High[32] = {
@@ -89,7 +89,7 @@ public:
     FolderWait& operator=(const FolderWait&) = delete;
     ~FolderWait() { Over(); }
     LockWait Limit() {
-        return LockWait{FolderLockLimits().reportMs, [this](int waitedMs) { return KeepWaiting(waitedMs); }};
+        return LockWait{FolderLockLimits().reportMs, [this](int waitedMs, bool) { return KeepWaiting(waitedMs); }};
     }
     // The window goes again (before a message, or as the wait ends).
     void Over() {
@@ -246,9 +246,8 @@ std::string SaveAsDialog([[maybe_unused]] const std::string& fileType, const std
 }
 
 int32_t DeleteFileIfPresent(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return 1;
-    if (std::filesystem::remove(path, ec) && !ec) return 1;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || UnlinkAt(AT_FDCWD, path) == 0) return 1;
     MessageRequest m;
     m.title = "File In Use";
     m.text = "Can't delete file:\n\n" + path +
@@ -336,7 +335,7 @@ ReportFile::~ReportFile() {
 }
 
 bool ReportFile::Open() {
-    if (file_ || committed_ || handedToSet_) return file_ != nullptr;
+    if (open_ || committed_ || handedToSet_) return open_;
     // Raised until the report is done, whichever way it ends (the guard runs in the destructor).
     auto suspended = std::make_shared<SuspendedUpdates>();
     guard_.Add([suspended] { suspended->End(); });
@@ -349,20 +348,17 @@ bool ReportFile::Open() {
     std::string problem;
     if (locked.usable()) {
         // What a report killed in this folder left behind is finished or removed first. The new
-        // file grows beside the chosen one and takes its place only when it is complete; its
-        // hidden file keeps its lock (report_debris.h) after the file itself is closed.
+        // file grows beside the chosen one, its lock held (platform/file_safety.h), and takes its
+        // place only when it is complete.
         RecoverDebrisAt(locked.fd());
         std::string name;
         int err = 0;
-        part_ = CreateHiddenAt(locked.fd(), ".part", 0666, name, err);
-        if (part_.valid()) {
+        part_ = CreateHidden(locked.fd(), kPartSuffix, 0666, name, err);
+        open_ = part_.valid();
+        if (open_) {
             tempPath_ = folder + name;
-            OwnedFd fd(::fcntl(part_.fd(), F_DUPFD_CLOEXEC, 0));
-            if (fd.valid()) file_.reset(::fdopen(fd.get(), "wb"));
-            if (file_) fd.Disown();
-            err = file_ ? 0 : errno;
+            return true;
         }
-        if (file_) return true;
         problem = std::strerror(err);
     } else {
         problem = LockProblem(locked, path_);
@@ -385,11 +381,15 @@ void ReportFile::WriteLine(const std::string& text) { AppendBytes(Utf8ToWindows1
 void ReportFile::WriteBytes(const std::string& bytes) { AppendBytes(bytes); }
 
 void ReportFile::AppendBytes(const std::string& bytes) {
-    if (!file_ || writeFailed_) return;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) {
-        writeFailed_ = true;
-        writeErrno_ = errno;
-    }
+    if (!open_ || writeErrno_ != 0) return;
+    pending_ += bytes;
+    // Written in pieces of a size that costs a report of many lines few calls.
+    if (pending_.size() >= 1 << 16) WritePending();
+}
+
+void ReportFile::WritePending() {
+    if (writeErrno_ == 0) writeErrno_ = WriteAll(part_.fd(), pending_);
+    pending_.clear();
 }
 
 std::string ReportFile::Field(const std::string& text) const {
@@ -491,24 +491,13 @@ void ReportFile::Fail(const std::string& reason) {
 }
 
 bool ReportFile::Close() {
-    if (!file_) return committed_ || handedToSet_;
-    if (!writeFailed_ && std::fflush(file_.get()) != 0) {
-        writeFailed_ = true;
-        writeErrno_ = errno;
-    }
-    if (!writeFailed_ && std::ferror(file_.get())) {
-        writeFailed_ = true;
-        writeErrno_ = EIO;
-    }
+    if (!open_) return committed_ || handedToSet_;
+    open_ = false;
+    WritePending();
     // The content is durable before the file takes a name that an old file held.
-    if (!writeFailed_) {
-        writeErrno_ = SyncFd(::fileno(file_.get()));
-        writeFailed_ = writeErrno_ != 0;
-    }
-    const int closed = std::fclose(file_.release());
-    const int closeErrno = errno;
-    if (writeFailed_ || closed != 0) {
-        Fail(std::strerror(writeFailed_ ? writeErrno_ : closeErrno));
+    if (writeErrno_ == 0) writeErrno_ = Complete(part_);
+    if (writeErrno_ != 0) {
+        Fail(std::strerror(writeErrno_));
         return false;
     }
     if (set_) {
@@ -517,7 +506,14 @@ bool ReportFile::Close() {
         handedToSet_ = true;
         return true;
     }
-    if (const int err = RenameAt(AT_FDCWD, tempPath_, path_); err != 0) {
+    // The new name is made durable too; the report stands at its name whatever that says. A folder
+    // that may be written but not listed is worked in all the same.
+    int err = 0;
+    OwnedFd folder = OpenFolder(FolderShown(FolderPart(path_)), err);
+    if (!folder.valid()) folder = OpenFolder(FolderShown(FolderPart(path_)), err, true);
+    bool placed = false;
+    if (folder.valid()) err = PutInPlace(folder.get(), NamePart(tempPath_), NamePart(path_), placed);
+    if (!placed) {
         Fail(std::strerror(err));
         return false;
     }
@@ -525,14 +521,12 @@ bool ReportFile::Close() {
     part_.Release();
     note_ = FolderNote();
     committed_ = true;
-    // The new name made durable too; the report stands at its name whatever this says.
-    const OwnedFd folder(::open(FolderShown(FolderPart(path_)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid()) SyncFd(folder.get());
     return true;
 }
 
 void ReportFile::Abandon() {
-    file_.reset();
+    open_ = false;
+    pending_.clear();
     // A file in flight that cannot be removed stays noted for the next start.
     if (!tempPath_.empty()) {
         const int err = UnlinkAt(AT_FDCWD, tempPath_);
@@ -551,12 +545,12 @@ bool ReportFile::FinishReport(const std::string& title, bool showDialog, const s
         platform().Beep();
         Abandon();
         // A report that completed its file itself already put it in place.
-        if (committed_) std::remove(path_.c_str());
+        if (committed_) UnlinkAt(AT_FDCWD, path_);
         committed_ = false;
         if (set_) set_->Abandon();
         ReportCancelled = false;
     } else {
-        if (file_) {
+        if (open_) {
             WriteReportFooter(pageSuffix);
             written = Close();
         } else {
@@ -660,7 +654,7 @@ bool ReportSet::Commit() {
                 Fail(w.path, std::strerror(EISDIR));
                 return false;
             }
-            e.aside = FreeHiddenNameAt(dirFd, ".old");
+            e.aside = FreeHiddenName(dirFd, kAsideSuffix);
         }
         if (::fstatat(dirFd, e.tempName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
             e.dev = info.st_dev;

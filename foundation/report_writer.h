@@ -28,13 +28,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "foundation/report_debris.h"
+#include "platform/file_safety.h"
 #include "platform/platform.h"
 
 namespace orv {
@@ -155,12 +154,9 @@ public:
     ~ReportSet();
 
     const std::string& Name() const { return name_; }
-    // Puts every waiting file in its place: each old file is linked aside, each new one renamed
-    // over its name, and only when all have done so are the old ones removed, so no name is ever
-    // missing, even when the process is killed half-way (report_commit.h). A place that cannot be
-    // taken (a folder stands there, the rename fails) undoes the moves already made; an old file
-    // that cannot be put back is kept aside, and the message says where. True when the set is in
-    // place.
+    // Puts every waiting file in its place, all or none, no name ever missing (CommitEntries,
+    // platform/file_safety.h); an old file that cannot be put back after a failure is kept aside,
+    // and the message says where. True when the set is in place.
     bool Commit();
     // Removes every waiting file; nothing in place is touched.
     void Abandon();
@@ -253,22 +249,20 @@ private:
     void Abandon();
     void Fail(const std::string& reason);
     void AppendBytes(const std::string& bytes);
-
-    struct CloseFile {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
+    // Writes the bytes gathered so far into the file.
+    void WritePending();
 
     std::string path_;
     std::string tempPath_;
-    HiddenFile part_;  // holds the lock of the file at TempPath while it is in flight
+    HiddenFile part_;  // the file at TempPath, written while open_, its lock held while it is in flight
     FolderNote note_;  // notes the folder while the file is in flight
     ReportKind kind_;
     ReportMarks marks_;
     bool forBrowser_ = false;
     ReportSet* set_ = nullptr;
-    std::unique_ptr<std::FILE, CloseFile> file_;
-    bool writeFailed_ = false;
-    int writeErrno_ = 0;
+    bool open_ = false;
+    std::string pending_;  // bytes not yet written
+    int writeErrno_ = 0;   // why a write failed (0: none did)
     bool committed_ = false;
     bool handedToSet_ = false;
     bool progressShown_ = false;

@@ -1,12 +1,13 @@
 #include "platform/file_calls.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 
 namespace orv {
 namespace {
@@ -25,15 +26,50 @@ template <typename Call>
 int Checked(const FileCallAsked& asked, Call call) {
     int err = EINTR;
     for (int attempt = 0; attempt < kTriesOnSignal && err == EINTR; ++attempt) {
-        err = Hook() ? Hook()(asked) : 0;
-        if (err == 0) err = call() < 0 ? errno : 0;
+        const int verdict = Hook() ? Hook()(asked) : 0;
+        if (verdict != 0 && (verdict & kActedFlag) == 0) {
+            err = verdict;
+            continue;
+        }
+        err = call() < 0 ? errno : 0;
+        if (verdict != 0) err = verdict & ~kActedFlag;
     }
     return err;
 }
 
-int OnName(FileCall call, const std::string& name, auto run) { return Checked({call, name, -1, 0}, run); }
+struct Identity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+// The file at Name in the open folder (not followed); none when nothing is there.
+Identity IdentityAt(int dirFd, const std::string& name) {
+    struct stat info {};
+    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    return {info.st_dev, info.st_ino};
+}
+
+// A rename (or a link, Kept) of From to To that reported Err: 0 when To holds the file From held
+// and From holds it no more (still does, for a link), else Err.
+int Moved(int dirFd, const std::string& from, const std::string& to, Identity was, bool kept, int err) {
+    if (err == 0 || was == Identity{}) return err;
+    const bool fromHolds = IdentityAt(dirFd, from) == was;
+    return IdentityAt(dirFd, to) == was && fromHolds == kept ? 0 : err;
+}
+
+// The byte of a lock file that a copy of this program locks beside the whole file's lock.
+constexpr off_t kMarkByte = 0x4F72;
 
 }  // namespace
+
+const char* FileCallName(FileCall call) {
+    static constexpr const char* kNames[] = {"open", "read",   "list",     "make folder", "write", "sync", "truncate",
+                                             "mode", "link",   "rename",   "unlink",      "lock",  "close"};
+    static_assert(std::size(kNames) == kFileCallKinds, "a name for each kind of call");
+    const auto kind = static_cast<size_t>(call);
+    return kind < std::size(kNames) ? kNames[kind] : "?";
+}
 
 void SetFileCallHook(FileCallHook hook) { Hook() = hook; }
 
@@ -42,70 +78,131 @@ void OwnedFd::Reset(int fd) {
     fd_ = fd;
 }
 
+namespace {
+
+// Opens Name at DirFd: a descriptor is kept only when the open reports success.
+OwnedFd Opened(const FileCallAsked& asked, int dirFd, const std::string& name, int flags, mode_t mode, int& err) {
+    OwnedFd fd;
+    err = Checked(asked, [&] {
+        fd.Reset(::openat(dirFd, name.c_str(), flags, mode));
+        return fd.get();
+    });
+    if (err != 0) fd.Reset();
+    return fd;
+}
+
+}  // namespace
+
 OwnedFd OpenAt(int dirFd, const std::string& name, int flags, mode_t mode, int& err) {
-    int fd = -1;
     flags |= O_CLOEXEC | O_NOFOLLOW;
-    err = Checked({FileCall::Open, name, -1, flags}, [&] {
-        fd = ::openat(dirFd, name.c_str(), flags, mode);
-        return fd;
-    });
-    return OwnedFd(err == 0 ? fd : -1);
-}
-
-OwnedFd OpenFolder(const std::string& path, int& err) {
-    int fd = -1;
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    err = Checked({FileCall::Open, path, -1, flags}, [&] {
-        fd = ::open(path.c_str(), flags);
-        return fd;
-    });
-    return OwnedFd(err == 0 ? fd : -1);
-}
-
-int LinkAt(int dirFd, const std::string& from, const std::string& to) {
-    return OnName(FileCall::Link, from, [&] { return ::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0); });
-}
-
-int CopyAt(int dirFd, const std::string& from, const std::string& to) {
-    int err = 0;
-    const OwnedFd in = OpenAt(dirFd, from, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
-    struct stat info {};
-    if (err == 0 && ::fstat(in.get(), &info) != 0) err = errno;
-    if (err == 0 && !S_ISREG(info.st_mode)) err = EINVAL;
-    if (err != 0) return err;
-    const OwnedFd out = OpenAt(dirFd, to, O_WRONLY | O_CREAT | O_EXCL, info.st_mode & 07777, err);
-    if (err != 0) return err;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(in.get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) err = errno;
-        if (n <= 0) break;
-        err = WriteAll(out.get(), std::string_view(buf, static_cast<size_t>(n)));
-        if (err != 0) break;
+    const bool made = (flags & O_CREAT) != 0 && IdentityAt(dirFd, name) == Identity{};
+    OwnedFd fd = Opened({FileCall::Open, name, dirFd, flags}, dirFd, name, flags, mode, err);
+    // A file made but said not to be is opened again, as made.
+    if (err != 0 && made && IdentityAt(dirFd, name) != Identity{}) {
+        const int again = flags & ~(O_CREAT | O_EXCL | O_TRUNC);
+        fd = Opened({FileCall::Open, name, dirFd, again}, dirFd, name, again, 0, err);
     }
-    if (err == 0) err = SyncFd(out.get());
-    // A copy that is not whole is no copy.
-    if (err != 0) ::unlinkat(dirFd, to.c_str(), 0);
+    return fd;
+}
+
+OwnedFd OpenFolder(const std::string& path, int& err, bool pathOnly) {
+    const std::string folder = path.empty() ? "." : path;
+    const int flags = (pathOnly ? O_PATH : O_RDONLY) | O_DIRECTORY | O_CLOEXEC;
+    return Opened({FileCall::Open, folder, AT_FDCWD, flags}, AT_FDCWD, folder, flags, 0, err);
+}
+
+int MakeFolders(const std::string& path) {
+    for (size_t end = 1; end <= path.size(); ++end) {
+        if (end < path.size() && path[end] != '/') continue;
+        const std::string folder = path.substr(0, end);
+        struct stat info {};
+        const auto isFolder = [&] { return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode); };
+        if (isFolder()) continue;
+        const int err =
+            Checked({FileCall::MakeFolder, folder, AT_FDCWD, 0}, [&] { return ::mkdir(folder.c_str(), 0777); });
+        if (err != 0 && !isFolder()) return err == EEXIST ? ENOTDIR : err;
+    }
+    return 0;
+}
+
+int ListNames(int dirFd, std::vector<std::string>& names) {
+    std::vector<std::string> found;
+    const int err = Checked({FileCall::List, {}, dirFd, 0}, [&] {
+        found.clear();
+        // A copy of the descriptor for the listing, which owns it; it shares its position with
+        // the folder's: from the start.
+        OwnedFd copy(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
+        DIR* dir = copy.valid() ? ::fdopendir(copy.get()) : nullptr;
+        if (!dir) return -1;
+        copy.Disown();
+        ::rewinddir(dir);
+        errno = 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") found.emplace_back(name);
+            errno = 0;
+        }
+        const int readErr = errno;
+        ::closedir(dir);
+        errno = readErr;
+        return readErr == 0 ? 0 : -1;
+    });
+    if (err == 0) names = std::move(found);
     return err;
 }
 
+int ReadAt(int fd, char* buf, size_t size, off_t offset, size_t& got) {
+    got = 0;
+    return Checked({FileCall::Read, {}, fd, 0}, [&] {
+        const ssize_t n = ::pread(fd, buf, size, offset);
+        got = n > 0 ? static_cast<size_t>(n) : 0;
+        return n;
+    });
+}
+
+int ReadWhole(int fd, size_t limit, std::string& text) {
+    std::string whole;
+    char buf[65536];
+    for (off_t at = 0;;) {
+        size_t got = 0;
+        if (const int err = ReadAt(fd, buf, sizeof buf, at, got); err != 0) return err;
+        if (got == 0) break;
+        whole.append(buf, got);
+        at += static_cast<off_t>(got);
+        if (whole.size() > limit) return EFBIG;
+    }
+    text = std::move(whole);
+    return 0;
+}
+
+int LinkAt(int dirFd, const std::string& from, const std::string& to) {
+    const Identity was = IdentityAt(dirFd, from);
+    const int err = Checked({FileCall::Link, from, dirFd, 0},
+                            [&] { return ::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0); });
+    return Moved(dirFd, from, to, was, true, err);
+}
+
 int RenameAt(int dirFd, const std::string& from, const std::string& to) {
-    return OnName(FileCall::Rename, from, [&] { return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()); });
+    const Identity was = IdentityAt(dirFd, from);
+    const int err = Checked({FileCall::Rename, from, dirFd, 0},
+                            [&] { return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()); });
+    return Moved(dirFd, from, to, was, false, err);
 }
 
 int RenameWithoutReplacingAt(int dirFd, const std::string& from, const std::string& to) {
-    const int err = OnName(FileCall::Rename, from, [&] {
+    const Identity was = IdentityAt(dirFd, from);
+    const int err = Checked({FileCall::Rename, from, dirFd, 0}, [&] {
         return ::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE);
     });
-    if (err != EINVAL && err != ENOSYS) return err;
-    struct stat info {};
-    if (::fstatat(dirFd, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    if (err != EINVAL && err != ENOSYS) return Moved(dirFd, from, to, was, false, err);
+    if (IdentityAt(dirFd, to) != Identity{}) return EEXIST;
     return RenameAt(dirFd, from, to);
 }
 
 int UnlinkAt(int dirFd, const std::string& name) {
-    return OnName(FileCall::Unlink, name, [&] { return ::unlinkat(dirFd, name.c_str(), 0); });
+    const bool was = IdentityAt(dirFd, name) != Identity{};
+    const int err = Checked({FileCall::Unlink, name, dirFd, 0}, [&] { return ::unlinkat(dirFd, name.c_str(), 0); });
+    return err != 0 && was && IdentityAt(dirFd, name) == Identity{} ? 0 : err;
 }
 
 int SyncFd(int fd) {
@@ -138,8 +235,9 @@ int ModeFd(int fd, mode_t mode) {
 int CloseFd(OwnedFd& fd) {
     if (!fd.valid()) return 0;
     const int closing = fd.Disown();
-    int err = Hook() ? Hook()({FileCall::Close, {}, closing, 0}) : 0;
-    if (::close(closing) != 0 && err == 0) err = errno;
+    const int verdict = Hook() ? Hook()({FileCall::Close, {}, closing, 0}) : 0;
+    int err = ::close(closing) != 0 ? errno : 0;
+    if (verdict != 0) err = verdict & ~kActedFlag;
     return err == EINTR ? 0 : err;
 }
 
@@ -147,18 +245,26 @@ int LockFd(int fd, int how) {
     return Checked({FileCall::Lock, {}, fd, how}, [&] { return ::flock(fd, how); });
 }
 
-int ReadWhole(int fd, size_t limit, std::string& text) {
-    text.clear();
-    char buf[16384];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return 0;
-        text.append(buf, static_cast<size_t>(n));
-        at += n;
-        if (text.size() > limit) return EFBIG;
-    }
+int MarkFd(int fd) {
+    return Checked({FileCall::Lock, {}, fd, 0}, [&] {
+        struct flock mark {};
+        mark.l_type = F_RDLCK;
+        mark.l_whence = SEEK_SET;
+        mark.l_start = kMarkByte;
+        mark.l_len = 1;
+        return ::fcntl(fd, F_OFD_SETLK, &mark);
+    });
+}
+
+bool MarkedByAnother(int fd) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = kMarkByte;
+    probe.l_len = 1;
+    // A lock of the whole file (as a network file system makes of a flock) marks nothing.
+    return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK && probe.l_start == kMarkByte &&
+           probe.l_len == 1;
 }
 
 }  // namespace orv

@@ -1,12 +1,15 @@
-// The system calls that create, move, link, remove, sync and lock the files a process of this
-// program keeps in flight (a report file growing beside its place, the old file stepping aside,
-// a journal, a note in the settings folder, a settings file's new text and its lock), behind one
-// door. Every result is checked by the caller, and a test can make any of these calls fail at the
-// step it chooses, as a failing disk, a full one, a busy file or a signal would (SetFileCallHook).
+// The system calls of every file the program keeps safe (a settings file, a report and what it keeps
+// beside them: hidden files, asides, journals, notes, locks), behind one door: platform/file_safety.h
+// says how they are used. A call interrupted by a signal (EINTR) is made again, and a test can make
+// any of them fail at the step it chooses, before it acts or after (SetFileCallHook), as a failing
+// disk, a full one, a busy file, a signal or a network file system would.
 //
-// Each call takes names relative to an open folder (or AT_FDCWD), never follows a link where it
-// opens or moves (but OpenFolder, whose path may lead through links), and returns 0 or the errno
-// value of its failure. A call interrupted by a signal (EINTR) is made again.
+// Each call takes names relative to an open folder (or AT_FDCWD) and returns 0 or the errno value of
+// its failure. OpenAt never follows a link at the name; OpenFolder follows links on its way (a
+// settings folder may be a link a dotfile manager made). A call on names (an open that makes a file,
+// a link, a rename, an unlink, a new folder) that reports a failure but did what it was asked, as a
+// network file system's answer lost and asked again does, counts as done: the names are looked at
+// after a failure. Looking at a name or a descriptor (stat) changes nothing, and is no call here.
 #pragma once
 
 #include <sys/types.h>
@@ -14,24 +17,33 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace orv {
 
-enum class FileCall { Open, Link, Rename, Unlink, Sync, Write, Lock, Truncate, Mode, Close };
-constexpr int kFileCallKinds = 10;
+// The kinds of call; the last enumerator counts them.
+enum class FileCall {
+    Open, Read, List, MakeFolder, Write, Sync, Truncate, Mode, Link, Rename, Unlink, Lock, Close, Kinds
+};
+inline constexpr int kFileCallKinds = static_cast<int>(FileCall::Kinds);
+// The kind as a test names it: "open", "read", ...
+const char* FileCallName(FileCall call);
 
 // A call a test's hook is asked about before it runs.
 struct FileCallAsked {
     FileCall call;
     std::string_view name;  // the name it acts on; "" for a call on a descriptor
-    int fd = -1;            // the descriptor it acts on; -1 for a call on a name
+    int fd = -1;            // the descriptor (or the folder of the name) it acts on
     int flags = 0;          // open's flags, or flock's operation
 };
 
-// A test's hook: 0 lets the call run; an errno value makes it fail with that error without
-// running. nullptr (the program's own setting): every call runs.
+// What a test's hook answers: 0 lets the call run; an errno value makes it fail with that error
+// without running; ActedThenFailed(errno) makes it run and then report that error (whatever it did).
+// nullptr (the program's own setting): every call runs.
 using FileCallHook = int (*)(const FileCallAsked& asked);
 void SetFileCallHook(FileCallHook hook);
+constexpr int kActedFlag = 1 << 24;
+constexpr int ActedThenFailed(int err) { return err | kActedFlag; }
 
 // An open descriptor owned by one object: closed when the object goes, so no path out of a
 // function, an exception included, leaks one.
@@ -61,14 +73,20 @@ private:
 
 // openat with O_CLOEXEC and O_NOFOLLOW added: the descriptor, or an invalid one with Err set.
 OwnedFd OpenAt(int dirFd, const std::string& name, int flags, mode_t mode, int& err);
-// The folder at Path, open for listing and syncing (links on the way are followed: a settings
-// folder may be a link a dotfile manager made).
-OwnedFd OpenFolder(const std::string& path, int& err);
+// The folder at Path ("" the working folder), open for listing, syncing and locking; with PathOnly,
+// open only to work in (a folder that may be written but not listed).
+OwnedFd OpenFolder(const std::string& path, int& err, bool pathOnly = false);
+// Makes the folder at Path and the folders on its way that are missing (0 when it is there).
+int MakeFolders(const std::string& path);
+// The names in the open folder DirFd ("." and ".." left out).
+int ListNames(int dirFd, std::vector<std::string>& names);
+// Up to Size bytes of the file Fd at Offset into Buf; Got says how many (0 at its end).
+int ReadAt(int fd, char* buf, size_t size, off_t offset, size_t& got);
+// The whole of the open file Fd from its start, up to Limit bytes: 0, EFBIG when it is longer, or
+// why it could not be read. Text is changed only when the file was read whole.
+int ReadWhole(int fd, size_t limit, std::string& text);
 // A second name To for the file From, in the same folder.
 int LinkAt(int dirFd, const std::string& from, const std::string& to);
-// A copy of the file From as the new file To (with From's permission bits), synced: the aside
-// copy of a file system that keeps no hard links.
-int CopyAt(int dirFd, const std::string& from, const std::string& to);
 int RenameAt(int dirFd, const std::string& from, const std::string& to);
 // Renames From to To unless To exists (EEXIST): on a file system that cannot refuse to replace,
 // To is looked at first.
@@ -88,9 +106,9 @@ int ModeFd(int fd, mode_t mode);
 int CloseFd(OwnedFd& fd);
 // flock(Fd, How).
 int LockFd(int fd, int how);
-
-// The whole of the open file Fd from its start, up to Limit bytes: 0, EFBIG when it is longer, or
-// why it could not be read. (A read leaves nothing half done: no test makes it fail here.)
-int ReadWhole(int fd, size_t limit, std::string& text);
+// The byte lock (an open file description's lock, shared) by which a copy of this program marks a
+// lock file it holds, and whether another open of the file holds one: that holder is such a copy.
+int MarkFd(int fd);
+bool MarkedByAnother(int fd);
 
 }  // namespace orv

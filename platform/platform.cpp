@@ -41,6 +41,10 @@ public:
     StartCheck BeginStart(const std::string&) override { return {}; }
     bool AloneInStart(const std::string&) override { return true; }
     void EndStart(const std::string&) override {}
+    void SetResetAllItem(const std::string&) override {}
+    std::string ResetAllItem() override { return {}; }
+    bool KeepWaiting(const FileWait&, int) override { return true; }
+    void WaitOver() override {}
     void ClearClipboard() override {}
     bool SetClipboardText(const std::string&) override { return false; }
     std::string ClipboardText() override { return {}; }

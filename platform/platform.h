@@ -66,6 +66,18 @@ struct SettingsAside {
     std::string leadsTo;
 };
 
+// How a message of FlushSettings begins for a file that could not be saved (its other messages tell
+// of a file that was).
+inline constexpr const char* kNotSavedOpening = "The preferences could not be saved to\n";
+
+// A wait for a file that another holds: what is waited for and who holds it, and the caption of the
+// button that stops the wait (the work then goes on without the file).
+struct FileWait {
+    std::string title;
+    std::string text;
+    std::string goOn;
+};
+
 // Whether another copy of the program is in its start, between its two writes of the start-up
 // marker: each copy holds a lock from before the first to after the second. Unknown: that lock
 // cannot be had here (Problem says why), so nobody can tell.
@@ -127,6 +139,18 @@ public:
     virtual bool AloneInStart(const std::string& app) = 0;
     // This copy's start is over (also when it did not finish); a second call does nothing.
     virtual void EndStart(const std::string& app) = 0;
+    // How the program's menus name the item that resets every preference, as the path of its
+    // captions ("File, Quit, but Reset All Preferences"), installed by the shell: the messages of the
+    // layers below it name the way out of a preferences file that cannot be read so. "" until then.
+    virtual void SetResetAllItem(const std::string& path) = 0;
+    virtual std::string ResetAllItem() = 0;
+
+    // Asked again and again (every few milliseconds) while the program waits for a file that another
+    // holds, with the milliseconds waited: shows the wait from the first call on, lets pending events
+    // run, and answers false once the user chose to go on without the file.
+    virtual bool KeepWaiting(const FileWait& wait, int waitedMs) = 0;
+    // The wait is over, whichever way: what showed it goes.
+    virtual void WaitOver() = 0;
 
     // Clipboard. SetClipboardText reports whether the clipboard took the text.
     virtual void ClearClipboard() = 0;

@@ -9,9 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/file_calls.h"
-#include "platform/settings_save.h"
-
 namespace orv {
 namespace {
 
@@ -74,22 +71,29 @@ FileRead ReadSettingsFile(const std::string& path) {
     if (S_ISDIR(info.st_mode)) return {FileKind::Folder, "is not a regular file but a folder", {}};
     if (!S_ISREG(info.st_mode)) return {FileKind::Other, "is not a regular file", {}};
     r.kind = FileKind::Regular;
-    const OwnedFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    int err = 0;
+    const OwnedFd fd = OpenAt(AT_FDCWD, path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
     struct stat opened {};
     if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
         r.why = "cannot be read";
     } else if (opened.st_size > SettingsFiles::kMaxBytes) {
         r.why = "is larger than 1 MB";
-    } else if (const int err = ReadWhole(fd.get(), static_cast<size_t>(SettingsFiles::kMaxBytes), r.text); err != 0) {
+    } else if ((err = ReadWhole(fd.get(), static_cast<size_t>(SettingsFiles::kMaxBytes), r.text)) != 0) {
         r.why = err == EFBIG ? "is larger than 1 MB" : "cannot be read";
     }
     return r;
 }
 
-bool MakeFolders(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return std::filesystem::is_directory(folder, ec);
+// Milliseconds of a wait that go by unseen: another copy's save is over well within them.
+constexpr int kUnseenMs = 250;
+
+// Removes what saves that are over left beside the settings file Name in the open folder DirFd (whose
+// path is Folder): the caller holds its exclusive settings lock. The hidden files no one holds are
+// recovered as a report's are, while no commit holds the folder.
+void ClearLeftovers(int dirFd, const std::string& folder, const std::string& name) {
+    RemoveEarlierSaves(dirFd, name);
+    const LockedFolder locked(folder, true, {});
+    if (locked.usable()) RecoverDebrisAt(locked.fd());
 }
 
 }  // namespace
@@ -97,6 +101,41 @@ bool MakeFolders(const std::string& folder) {
 SettingsFiles::SettingsFiles(std::string folder) : folder_(std::move(folder)) {}
 
 std::string SettingsFiles::Path(const std::string& app) const { return folder_ + "/" + app + ".ini"; }
+
+void SettingsFiles::NewStage() {
+    // All a launch does up to the end of its start is one stage: the program reads its settings as it
+    // builds its windows, before its start proper.
+    if (startEnded_ && starts_.empty() && !settingAside_) waits_ = {};
+}
+
+LockWait SettingsFiles::WaitFor(const std::string& path, int capMs) {
+    waits_.lastMs = 0;
+    if (waits_.over) return {};
+    const int left = std::max(0, lockWaitMs_ - waits_.spentMs);
+    LockWait wait{capMs > 0 ? std::min(capMs, left) : left, {}};
+    wait.keepWaiting = [this, path](int waitedMs, bool program) {
+        waits_.lastMs = waitedMs;
+        if (waitedMs < kUnseenMs) return true;
+        waits_.shown = true;
+        FileWait shown;
+        shown.title = "Waiting for the Preferences";
+        shown.text = program ? "Another copy of Orvendal is reading or saving the preferences file\n" + path +
+                                   "\nOrvendal waits until it is done."
+                             : "Another program holds the lock of the preferences file\n" + path +
+                                   "\nOrvendal waits until it lets it go.";
+        shown.goOn = "Go On Without Saving";
+        return platform().KeepWaiting(shown, waitedMs);
+    };
+    return wait;
+}
+
+void SettingsFiles::Waited(LockState state, bool capped) {
+    waits_.spentMs += waits_.lastMs;
+    if (waits_.shown) platform().WaitOver();
+    waits_.shown = false;
+    if (state == LockState::Stopped) waits_.userWentOn = true;
+    if (state == LockState::Stopped || (state == LockState::Busy && !capped)) waits_.over = true;
+}
 
 void SettingsFiles::Warn(const std::string& app, const std::string& text) {
     const auto it = std::find_if(warnings_.begin(), warnings_.end(), [&](const auto& w) { return w.first == app; });
@@ -109,12 +148,17 @@ void SettingsFiles::Warn(const std::string& app, const std::string& text) {
     }
 }
 
+std::string SettingsFiles::ResetAllMovesIt() const {
+    return resetAllItem_.empty() ? std::string() : resetAllItem_ + " moves it aside";
+}
+
 SettingsFiles::StoredApp& SettingsFiles::Stored(const std::string& app) {
     if (const auto it = apps_.find(app); it != apps_.end()) return it->second;
     return Read(app);
 }
 
 SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
+    NewStage();
     StoredApp& stored = apps_[app] = StoredApp{};
     Warn(app, {});
     const std::string path = Path(app);
@@ -127,35 +171,39 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, 0);
     const bool alone = lock.held();
     if (alone) {
-        // A save that cannot be finished now keeps its text beside the file, which is read below.
-        FinishInPlaceSaves(lock.folderFd(), folder, name);
-        RemoveSettingsDebris(lock.folderFd(), name);
-    } else if (lock.busy()) {
-        lock = SettingsLock(folder, name, SettingsLock::Kind::Shared, kLockWaitMs);
+        ClearLeftovers(lock.folderFd(), folder, name);
+    } else if (lock.state() == LockState::Busy) {
+        lock = SettingsLock(folder, name, SettingsLock::Kind::Shared, WaitFor(path));
+        Waited(lock.state());
     }
+    // A save in place that a kill cut off: its whole new text is what the file holds, until a copy
+    // that holds the lock alone finishes it (a call of the finish may fail: it is tried again).
+    const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, alone, lock.held());
     FileRead read = ReadSettingsFile(file.path);
-    if (read.kind == FileKind::None) return stored;
-    if (read.why.empty()) {
-        // A save in place that a kill cut off and no copy could finish yet (another copy reads the
-        // file, or a call of the finish failed): its whole new text is what the file holds.
-        CutOffSaveText(lock.folderFd(), name, read.text);
-        stored.text = SettingsText(std::move(read.text));
+    // What became of a save cut off is told whatever a later read finds.
+    if (!cutOff.told.empty() && std::find(happened_.begin(), happened_.end(), cutOff.told) == happened_.end())
+        happened_.push_back(cutOff.told);
+    std::string told;
+    if (read.kind == FileKind::Regular && read.why.empty()) {
+        stored.text = SettingsText(std::move(cutOff.found ? cutOff.text : read.text));
         stored.sections = stored.text.values();
-        return stored;
+    } else if (read.kind != FileKind::None) {
+        // The program starts with the defaults of what the file holds, and never saves over it: a
+        // file that could not be read may hold the user's settings all the same (a slow disk, a
+        // wrong permission).
+        std::string why = read.why;
+        if (file.link) why = "is a link to " + file.leadsTo + ", which " + why;
+        stored.unread = true;
+        stored.unreadWhy = why;
+        stored.linkToOther = file.link && read.kind != FileKind::Regular;
+        const std::string wayOut = ResetAllMovesIt();
+        told = "The preferences file\n" + path + "\n" + why +
+               ", so it was not read. The program starts with the defaults of what it holds, and the preferences "
+               "cannot be saved in its place while it is there, so that nothing in it is lost." +
+               (wayOut.empty() ? "" : " " + wayOut + " and starts again from the defaults.");
+        told_.insert(path);  // named in the start's warning
     }
-    // The program starts with the defaults of what the file holds, and never saves over it: a file
-    // that could not be read may hold the user's settings all the same (a slow disk, a wrong
-    // permission).
-    std::string why = read.why;
-    if (file.link) why = "is a link to " + file.leadsTo + ", which " + why;
-    stored.unread = true;
-    stored.unreadWhy = why;
-    stored.linkToOther = file.link && read.kind != FileKind::Regular;
-    Warn(app, "The preferences file\n" + path + "\n" + why +
-                  ", so it was not read. The program starts with the defaults of what it holds, and the preferences "
-                  "cannot be saved in its place while it is there, so that nothing in it is lost. File, Quit, but "
-                  "Reset All Preferences moves it aside and starts again from the defaults.");
-    told_.insert(path);  // named in the start's warning
+    Warn(app, told);
     return stored;
 }
 
@@ -197,63 +245,75 @@ std::vector<std::pair<std::string, std::string>> SettingsFiles::All(const std::s
     return {s->second.begin(), s->second.end()};
 }
 
-std::string SettingsFiles::Write(const std::string& app, StoredApp& stored) {
+SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& stored) {
     const std::string path = Path(app);
     SettingsTarget file = TargetOf(path);
     // A link whose file this program moved aside has that file written again.
     if (file.path.empty() && !stored.movedTarget.empty() && file.leadsTo == stored.movedTarget)
         file.path = stored.movedTarget;
-    if (file.path.empty()) return file.problem;
+    if (file.path.empty()) return Written(file.problem);
     const std::string link = file.link ? "it is a link to " + file.path + ", and " : "";
     const auto [folder, name] = Split(file.path);
-    if (!file.link && !MakeFolders(folder)) return "its folder cannot be made";
+    if (!file.link && MakeFolders(folder) != 0) return Written(std::string("its folder cannot be made"));
     struct stat info {};
     if (::stat(file.path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return link + "a folder is in its place";
-        if (S_ISREG(info.st_mode) && ::access(file.path.c_str(), W_OK) != 0) return link + "the file is read-only";
+        if (S_ISDIR(info.st_mode)) return Written(link + "a folder is in its place");
+        if (S_ISREG(info.st_mode) && ::access(file.path.c_str(), W_OK) != 0)
+            return Written(link + "the file is read-only");
     }
     // The save holds the settings lock of the file all the while: a second copy of the program
-    // saving the same file waits for it, and no copy takes its new file for debris.
-    const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, kLockWaitMs);
-    if (!lock.held()) return link + lock.problem();
+    // saving the same file waits for it.
+    const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, WaitFor(path));
+    Waited(lock.state());
+    const bool wentOn = lock.state() == LockState::Stopped || (lock.state() == LockState::Busy && waits_.userWentOn);
+    if (!lock.held()) return Written(link + lock.problem(), wentOn);
     // A save cut off earlier is finished first (a text kept from it must not be written in over
     // this one at the next start), and what failed saves left goes.
-    if (const std::string why = FinishInPlaceSaves(lock.folderFd(), folder, name); !why.empty()) return link + why;
-    RemoveSettingsDebris(lock.folderFd(), name);
+    const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, true, true);
+    if (!cutOff.failed.empty()) return Written(link + cutOff.failed, false, cutOff.told);
+    ClearLeftovers(lock.folderFd(), folder, name);
     const std::string bytes = (stored.fresh ? SettingsText() : stored.text).With(stored.sections);
-    if (const std::string why = SaveSettingsFile(lock.folderFd(), folder, name, bytes); !why.empty()) return link + why;
-    stored.text = SettingsText(bytes);
-    stored.fresh = false;
-    return {};
+    Written written(SaveSettingsFile(lock.folderFd(), folder, name, bytes), false, cutOff.told);
+    if (!written.save.why.empty()) written.save.why = link + written.save.why;
+    if (written.save.saved) {
+        stored.text = SettingsText(bytes);
+        stored.fresh = false;
+    }
+    return written;
 }
 
 std::string SettingsFiles::Flush(Retell retell) {
-    std::string problems;
+    NewStage();
+    std::string told;
+    const auto tell = [&told](const std::string& text) { told += (told.empty() ? "" : "\n\n") + text; };
     for (auto& [app, stored] : apps_) {
         if (!stored.changed) continue;
         const std::string path = Path(app);
-        std::string why;
+        Written written;
         if (stored.unread) {
             // A file that could not be read is never saved over.
-            why = "it " + stored.unreadWhy +
-                  ", so it was not read at the start and is kept as it is; File, Quit, but Reset All Preferences "
-                  "moves it aside";
+            const std::string wayOut = ResetAllMovesIt();
+            written.save.why = "it " + stored.unreadWhy + ", so it was not read at the start and is kept as it is" +
+                               (wayOut.empty() ? "" : "; " + wayOut);
         } else {
-            why = Write(app, stored);
+            written = Write(app, stored);
             ++writes_;
         }
-        if (why.empty()) {
+        if (!written.told.empty()) tell(written.told);
+        if (written.save.saved) {
             stored.changed = false;
             stored.movedTarget.clear();
             told_.erase(path);
+            if (!written.save.why.empty())
+                tell("The preferences were saved to\n" + path + "\nbut " + written.save.why + ".");
             continue;
         }
-        // The changes are kept for the next try.
-        if (!told_.insert(path).second && retell == Retell::No) continue;
-        if (!problems.empty()) problems += "\n\n";
-        problems += "The preferences could not be saved to\n" + path + "\n(" + why + ").";
+        // The changes are kept for the next try; one the user chose not to wait for is not told.
+        if (written.quiet || (!told_.insert(path).second && retell == Retell::No)) continue;
+        tell(kNotSavedOpening + path + "\n(" + written.save.why + ").");
     }
-    return problems;
+    settingAside_ = false;
+    return told;
 }
 
 SettingsAside SettingsFiles::KeepCopyAside(const StoredApp& stored, const std::string& file) {
@@ -262,14 +322,18 @@ SettingsAside SettingsFiles::KeepCopyAside(const StoredApp& stored, const std::s
     SettingsAside aside;
     aside.from = file;
     const auto [folder, name] = Split(file);
-    const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, kLockWaitMs);
-    aside.problem = lock.held() ? WriteBeside(lock.folderFd(), folder, name, ".unfinished-start",
-                                              stored.text.With(stored.sections), info.st_mode & 0777, aside.to)
+    const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, WaitFor(file));
+    Waited(lock.state());
+    aside.problem = lock.held() ? WriteAside(lock.folderFd(), folder, name, ".unfinished-start",
+                                             stored.text.With(stored.sections), info.st_mode & 0777, aside.to)
                                 : lock.problem();
     return aside;
 }
 
 SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason) {
+    // Reset All sets its files aside and saves them: one stage, which its flush ends.
+    NewStage();
+    settingAside_ = starts_.empty();
     StoredApp& stored = Stored(app);
     if (stored.unread != (reason == AsideReason::Unreadable)) return {};
     const std::string path = Path(app);
@@ -286,8 +350,10 @@ SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason
     aside.from = from;
     if (moveLink) aside.leadsTo = file.leadsTo;
     const auto [folder, name] = Split(from);
-    const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, kLockWaitMs);
-    aside.problem = lock.held() ? MoveAside(lock.folderFd(), folder, name, ".unreadable", aside.to) : lock.problem();
+    const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, WaitFor(from));
+    Waited(lock.state());
+    aside.problem =
+        lock.held() ? PutAside(lock.folderFd(), folder, name, name, ".unreadable", aside.to) : lock.problem();
     if (!aside.problem.empty()) return aside;
     // Nothing stands in the file's place now: the next flush writes the store's values, through
     // the link too.
@@ -302,7 +368,9 @@ SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason
 
 std::string SettingsFiles::TakeWarning() {
     std::string text;
+    for (const std::string& told : happened_) text += (text.empty() ? "" : "\n\n") + told;
     for (const auto& [app, warning] : warnings_) text += (text.empty() ? "" : "\n\n") + warning;
+    happened_.clear();
     warnings_.clear();
     return text;
 }
@@ -311,7 +379,8 @@ StartCheck SettingsFiles::BeginStart(const std::string& app) {
     // The lock lies in the settings folder, whatever file a link leads to: every copy of the
     // program finds it there.
     MakeFolders(folder_);
-    StartLock& lock = starts_[app] = StartLock(folder_, app + ".ini");
+    StartLock& lock = starts_[app] = StartLock(folder_, app + ".ini", WaitFor(Path(app), 2000));
+    Waited(lock.state(), true);
     // Read again now, while no other copy can be half-way through its start: what was read before
     // may hold a marker written or taken back since.
     if (const auto it = apps_.find(app); it == apps_.end() || !it->second.changed) Read(app);
@@ -329,6 +398,9 @@ bool SettingsFiles::AloneInStart(const std::string& app) {
     return it == starts_.end() || it->second.TakeAlone();
 }
 
-void SettingsFiles::EndStart(const std::string& app) { starts_.erase(app); }
+void SettingsFiles::EndStart(const std::string& app) {
+    starts_.erase(app);
+    startEnded_ = true;
+}
 
 }  // namespace orv

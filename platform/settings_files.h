@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/settings_debris.h"
+#include "platform/settings_save.h"
 #include "platform/settings_text.h"
 
 namespace orv {
@@ -29,8 +29,11 @@ public:
     std::string Path(const std::string& app) const;
     // A settings file larger than this is not read (no store the program writes comes near it).
     static constexpr long long kMaxBytes = 1 << 20;
-    // How long a save waits for another copy of the program saving the same file.
+    // How long a start, or a save, waits for the locks of the settings files that others hold, all
+    // told: one wait, shown to the user with a way to go on without saving.
     static constexpr int kLockWaitMs = 10000;
+    // A test's way to wait less.
+    void SetLockWaitMs(int ms) { lockWaitMs_ = ms; }
     // How many times a settings file was written.
     int writes() const { return writes_; }
 
@@ -47,6 +50,8 @@ public:
     StartCheck BeginStart(const std::string& app);
     bool AloneInStart(const std::string& app);
     void EndStart(const std::string& app);
+    void SetResetAllItem(const std::string& path) { resetAllItem_ = path; }
+    const std::string& ResetAllItem() const { return resetAllItem_; }
 
 private:
     // One application's settings as read once from its file, and whether they changed since.
@@ -60,20 +65,53 @@ private:
         bool linkToOther = false; // the file is a link to something that is not a regular file
         std::string movedTarget;  // the file a link leads to, moved aside: written again in its place
     };
+    // How a save of one file ended, and what to tell of it.
+    struct Written {
+        Written(SettingsSave s = {}, bool wentOn = false, std::string more = {})
+            : save(std::move(s)), quiet(wentOn), told(std::move(more)) {}
+        SettingsSave save;
+        bool quiet;        // not saved because the user chose to go on without saving
+        std::string told;  // what else became of files beside it
+    };
     StoredApp& Stored(const std::string& app);
     // Reads App's file (again).
     StoredApp& Read(const std::string& app);
-    // Writes Stored as App's file: "" when written, else why not.
-    std::string Write(const std::string& app, StoredApp& stored);
+    // Writes Stored as App's file.
+    Written Write(const std::string& app, StoredApp& stored);
     SettingsAside KeepCopyAside(const StoredApp& stored, const std::string& file);
     void Warn(const std::string& app, const std::string& text);
+    // The way out of a file that cannot be read, as a sentence ("" when the shell named none).
+    std::string ResetAllMovesIt() const;
+
+    // The waits of one stage (a start, a save, Reset All setting files aside and saving them) for the
+    // settings locks that others hold: one wait at most, of lockWaitMs_ all told; once it ran out, or
+    // the user chose to go on without saving, the locks are only tried.
+    struct Waits {
+        int spentMs = 0;  // waited so far
+        int lastMs = 0;   // waited by the last try
+        bool over = false;
+        bool userWentOn = false;
+        bool shown = false;
+    };
+    // A new stage begins, unless one is under way (a launch until its start ends, or Reset All
+    // until its save).
+    void NewStage();
+    // The wait a lock of the file Path may take now (at most CapMs, when not 0), and what happened.
+    LockWait WaitFor(const std::string& path, int capMs = 0);
+    void Waited(LockState state, bool capped = false);
 
     std::string folder_;
     std::map<std::string, StoredApp> apps_;
     std::vector<std::pair<std::string, std::string>> warnings_;  // app, why its file was not read
+    std::vector<std::string> happened_;  // what the reads did with files beside them, to tell
     std::set<std::string> told_;  // settings files whose failure was already said this session
     std::map<std::string, StartLock> starts_;
     int writes_ = 0;
+    std::string resetAllItem_;
+    int lockWaitMs_ = kLockWaitMs;
+    Waits waits_;
+    bool settingAside_ = false;  // Reset All's stage, until its save
+    bool startEnded_ = false;
 };
 
 }  // namespace orv

@@ -1,41 +1,103 @@
-// Writing a settings file so that a fault leaves it whole: a new file beside it that takes its
-// place when complete, or, for a file with other names (hard links), the file itself written in
-// place after its whole new text is kept beside it, so that the next read finishes a save a kill
-// cut off. The file keeps its mode. And the files set beside it: a copy, or the file moved aside.
-// Everything works inside the opened folder DirFd (whose path, Folder, the messages name) and follows
-// no link.
+// The settings files' use of the pieces of platform/file_safety.h. A save puts a new file in the
+// place of the old one; a file with other names (hard links) is written in place instead, after its
+// whole new text is kept beside it, durably, as "." FileName "." Pid ".in-place", from which the next
+// holder of the settings lock finishes a save a kill cut off (and which a read takes for the file's
+// text until then). The file keeps its mode. Everything works inside the opened folder DirFd (whose
+// path, Folder, the messages name) and follows no link.
+//
+// Two lock files lie beside a settings file. The settings lock ("." FileName ".lock"): exclusive for
+// a save and for dealing with what earlier saves left, shared while the file is read. The start-up
+// lock ("." FileName ".starting"): every copy of the program holds it from before its start writes
+// the start-up marker as begun until it writes it as finished, so that another copy tells a start
+// still running from one that never finished. Every lock is taken on a file open for reading and
+// writing: on a network file system an exclusive lock needs that.
 #pragma once
 
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
+
+#include "platform/file_safety.h"
 
 namespace orv {
 
-// How the reason a save gives begins when the file holds the new text all the same, but something
-// after that failed.
-inline constexpr const char* kSavedBut = "it holds the new preferences, but ";
+std::string SettingsLockName(const std::string& fileName);
+std::string SettingsStartLockName(const std::string& fileName);
+// The name under which a save in place of FileName by the process Pid keeps its whole new text.
+std::string InPlaceSaveName(const std::string& fileName, long pid);
 
-// Writes Bytes as the whole settings file Name in Folder, keeping its mode: "" when written, else
-// why not; the file then holds its old text, or its new one where the reason begins with
-// kSavedBut. The caller holds the exclusive settings lock of Name.
-std::string SaveSettingsFile(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes);
+// The settings lock of FileName in Folder, exclusive or shared, waited for as Wait says.
+class SettingsLock : public LockFile {
+public:
+    enum class Kind { Shared, Exclusive };
+    SettingsLock() = default;
+    SettingsLock(const std::string& folder, const std::string& fileName, Kind kind, const LockWait& wait);
+    SettingsLock(const std::string& folder, const std::string& fileName, Kind kind, int waitMs)
+        : SettingsLock(folder, fileName, kind, LockWait{waitMs, {}}) {}
+    // Why it is not held ("" when it is), for a message.
+    std::string problem() const;
 
-// Finishes the saves in place of Name that a kill cut off: the whole new text each kept beside the
-// file is written into it (or takes its place, when the file is gone). The caller holds the
-// exclusive settings lock of Name, so their writers are gone. "" when none is left, else why one
-// could not be finished (it stays for the next try).
-std::string FinishInPlaceSaves(int dirFd, const std::string& folder, const std::string& name);
-// The whole new text of a save in place of Name cut off half-way, when one is left in the folder.
-bool CutOffSaveText(int dirFd, const std::string& name, std::string& text);
+private:
+    std::string path_;
+};
 
-// Writes Bytes, with Mode, as a new file beside Name, named Name with Suffix added (then "-2" to
-// "-99"), never over another file: "" when written, its path in To; else why not.
-std::string WriteBeside(int dirFd, const std::string& folder, const std::string& name, const std::string& suffix,
-                        const std::string& bytes, mode_t mode, std::string& to);
-// Moves Name aside in its folder, under its name with Suffix added (then "-2" to "-99"), never over
-// another file: "" when moved, its new path in To; else why not.
-std::string MoveAside(int dirFd, const std::string& folder, const std::string& name, const std::string& suffix,
-                      std::string& to);
+// The start-up lock of FileName in Folder, tested without waiting.
+class StartLock {
+public:
+    enum class Others { None, Starting, Unknown };
+    StartLock() = default;
+    // With no other copy in its start this copy holds it alone (and reads the settings file while none
+    // can be writing its marker), else beside the others', waiting as Wait says for one that holds it
+    // alone for a moment.
+    StartLock(const std::string& folder, const std::string& fileName, const LockWait& wait = LockWait{2000, {}});
+
+    Others others() const { return others_; }
+    // Why the others could not be told (Others::Unknown).
+    const std::string& problem() const { return problem_; }
+    // How the wait for the lock ended.
+    LockState state() const { return lock_.state(); }
+    // Lets other copies begin their starts beside this one.
+    void Share() { lock_.Share(); }
+    // At the end of this copy's start: whether no other copy is in its start. If so, this copy holds
+    // the lock alone until Release, so that none begins one meanwhile; if not, it holds it no more.
+    // With no lock to be had, as with a single copy: true.
+    bool TakeAlone();
+    void Release() { lock_.Release(); }
+
+private:
+    LockFile lock_;
+    Others others_ = Others::None;
+    std::string problem_;
+};
+
+// How a save of a settings file ended: Why is "" when it was saved; else the file holds its old text,
+// or the new one when Saved (something after that failed).
+struct SettingsSave {
+    SettingsSave(std::string reason = {}, bool holdsNew = false) : why(std::move(reason)), saved(holdsNew) {}
+    std::string why;
+    bool saved;
+};
+// Writes Bytes as the whole settings file Name in Folder, keeping its mode. The caller holds the
+// exclusive settings lock of Name.
+SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes);
+
+// What saves in place of Name that a kill cut off left beside it. With Finish (the caller holds the
+// exclusive settings lock) each is finished: its text written into the file. The text of one left,
+// read whole, is what the file holds. One that cannot be read whole is never taken for the file's
+// text: with SetAside (the caller holds the settings lock) it goes aside as Name ".unfinished-save".
+struct CutOffSaves {
+    bool found = false;  // Text is the whole new text of one left
+    std::string text;
+    std::string told;    // what became of one that could not be read whole
+    std::string failed;  // why one could not be finished or set aside ("" when none)
+};
+CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std::string& name, bool finish,
+                                bool setAside);
+
+// Removes what saves of Name by earlier builds left beside it (hidden files named "." Name "." Pid
+// "." and more, regular files of this user), which their settings lock covered: the caller holds the
+// exclusive settings lock. Returns how many it removed.
+int RemoveEarlierSaves(int dirFd, const std::string& name);
 
 }  // namespace orv

@@ -12,8 +12,8 @@
 #include "astro/equinox_file.h"
 #include "foundation/day_numbering.h"
 #include "foundation/preferences_store.h"
-#include "foundation/report_debris.h"
 #include "foundation/state.h"
+#include "platform/file_safety.h"
 #include "platform/platform.h"
 #include "shell/calendar_window.h"
 #include "shell/orvendal_mdi.h"
@@ -404,8 +404,12 @@ void OrvendalMDI::AddQuitItems() {
     };
     add("MenuExit", "and &Save Preferences", &OrvendalMDI::MenuExit_Click)->setShortcut(QKeySequence("Ctrl+Q"));
     add("QuitWithoutSavePrefs", "&without Saving Preferences", &OrvendalMDI::QuitWithoutSavePrefs_Click);
-    add("ResetPrefsAndQuit", "but &Reset All Preferences", &OrvendalMDI::ResetPrefsAndQuit_Click);
+    QAction* reset = add("ResetPrefsAndQuit", "but &Reset All Preferences", &OrvendalMDI::ResetPrefsAndQuit_Click);
     add("ResetColorsAndQuit", "but Reset All &Colors", &OrvendalMDI::ResetColorsAndQuit_Click);
+    // The messages below the shell name this item as the menus do.
+    const auto shown = [](QString caption) { return caption.remove('&').toStdString(); };
+    platform().SetResetAllItem(shown(menu("FileMenu")->title()) + ", " + shown(quit->title()) + ", " +
+                               shown(reset->text()));
 }
 
 void OrvendalMDI::EndProgram() {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -185,6 +186,8 @@ std::string DefaultSettingsFolder() {
 QtPlatform::QtPlatform(std::string settingsFolder)
     : settings_(settingsFolder.empty() ? DefaultSettingsFolder() : std::move(settingsFolder)) {}
 
+QtPlatform::~QtPlatform() = default;
+
 std::string QtPlatform::GetSetting(const std::string& app, const std::string& section, const std::string& key,
                                    const std::string& defaultValue) {
     return settings_.Get(app, section, key, defaultValue);
@@ -219,6 +222,25 @@ StartCheck QtPlatform::BeginStart(const std::string& app) { return settings_.Beg
 bool QtPlatform::AloneInStart(const std::string& app) { return settings_.AloneInStart(app); }
 
 void QtPlatform::EndStart(const std::string& app) { settings_.EndStart(app); }
+
+bool QtPlatform::KeepWaiting(const FileWait& wait, int) {
+    if (!wait_) {
+        // A box with a busy bar and the one button, shown over whatever is on the screen (at the
+        // start, before any window).
+        wait_ = std::make_unique<QProgressDialog>(Q(wait.text), Q(wait.goOn), 0, 0, ActiveWindow());
+        wait_->setWindowTitle(Q(wait.title));
+        wait_->setWindowModality(Qt::ApplicationModal);
+        wait_->setMinimumDuration(0);
+        wait_->setAutoClose(false);
+        wait_->setAutoReset(false);
+        wait_->show();
+    }
+    wait_->setLabelText(Q(wait.text));
+    QCoreApplication::processEvents();
+    return !wait_->wasCanceled();
+}
+
+void QtPlatform::WaitOver() { wait_.reset(); }
 
 void QtPlatform::ClearClipboard() {
     if (QClipboard* c = QGuiApplication::clipboard()) c->clear();

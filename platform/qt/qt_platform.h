@@ -3,11 +3,14 @@
 // platform/settings_files.h.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/settings_files.h"
+
+class QProgressDialog;
 
 namespace orv {
 
@@ -22,6 +25,7 @@ class QtPlatform final : public Platform {
 public:
     // The settings files live in SettingsFolder; empty: "Orvendal" in the user's configuration folder.
     explicit QtPlatform(std::string settingsFolder = {});
+    ~QtPlatform() override;
     // The file that holds an application's settings.
     std::string SettingsPath(const std::string& app) const { return settings_.Path(app); }
     // How many times a settings file was written.
@@ -47,6 +51,10 @@ public:
     StartCheck BeginStart(const std::string& app) override;
     bool AloneInStart(const std::string& app) override;
     void EndStart(const std::string& app) override;
+    void SetResetAllItem(const std::string& path) override { settings_.SetResetAllItem(path); }
+    std::string ResetAllItem() override { return settings_.ResetAllItem(); }
+    bool KeepWaiting(const FileWait& wait, int waitedMs) override;
+    void WaitOver() override;
 
     void ClearClipboard() override;
     bool SetClipboardText(const std::string& text) override;
@@ -71,6 +79,7 @@ private:
 
     SettingsFiles settings_;
     std::string lastSaveAsFolder_;  // the folder of the last file a Save As dialog named
+    std::unique_ptr<QProgressDialog> wait_;  // the wait for a file another holds, while shown
 };
 
 }  // namespace orv

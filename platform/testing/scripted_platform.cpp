@@ -112,6 +112,18 @@ bool ScriptedPlatform::AloneInStart(const std::string&) { return !otherStillStar
 
 void ScriptedPlatform::EndStart(const std::string&) { starting = false; }
 
+bool ScriptedPlatform::KeepWaiting(const FileWait& wait, int waitedMs) {
+    if (!waitShown_) waits.push_back(wait);
+    waitShown_ = true;
+    ++pumps;
+    return goOnAfterMs < 0 || waitedMs < goOnAfterMs;
+}
+
+void ScriptedPlatform::WaitOver() {
+    if (waitShown_) ++waitsOver;
+    waitShown_ = false;
+}
+
 std::string ScriptedPlatform::TakeSettingsWarning() {
     std::string w;
     w.swap(settingsWarning);

@@ -75,6 +75,12 @@ public:
     bool otherStillStarting = false;
     bool starting = false;
     int startsBegun = 0;
+    std::string resetAllItem;  // as the shell installed it
+    // Waits for a file that another holds: each one as it was first shown, how many are over, and
+    // after how many milliseconds of a wait the user chooses to go on without the file (-1: never).
+    std::vector<FileWait> waits;
+    int waitsOver = 0;
+    int goOnAfterMs = -1;
 
     MsgAnswer MessageBox(const MessageRequest& request) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
@@ -96,6 +102,10 @@ public:
     StartCheck BeginStart(const std::string& app) override;
     bool AloneInStart(const std::string& app) override;
     void EndStart(const std::string& app) override;
+    void SetResetAllItem(const std::string& path) override { resetAllItem = path; }
+    std::string ResetAllItem() override { return resetAllItem; }
+    bool KeepWaiting(const FileWait& wait, int waitedMs) override;
+    void WaitOver() override;
 
     void ClearClipboard() override { clipboard.clear(); }
     bool SetClipboardText(const std::string& text) override;
@@ -112,6 +122,9 @@ public:
     std::string SettingsFolder() override { return settingsFolder; }
     std::string RegionalDateText(int year, int month, int day) override;
     void PumpEvents() override { ++pumps; }
+
+private:
+    bool waitShown_ = false;
 };
 
 // Installs a ScriptedPlatform for the lifetime of the guard and restores the previous one after.

@@ -1,8 +1,8 @@
 // A report set's commit, and the start's recovery of one that was stopped half-way, with their
-// file calls made to fail one or two at a time, as a failing disk, a full one, a busy file or a
-// signal would: whatever fails, every name holds its old file or its new one, the message says
-// which, no old file is lost, no descriptor is left open, and once a start has run the set is
-// whole with nothing hidden left beside it.
+// file calls made to fail one or two at a time, before they act or after, as a failing disk, a full
+// one, a busy file, a signal or a network file system would: whatever fails, every name holds its
+// old file or its new one, the message says which, no old file is lost, no descriptor is left open,
+// and once a start has run the set is whole with nothing hidden left beside it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "almanac/startup_state.h"
-#include "foundation/report_debris.h"
+#include "platform/file_safety.h"
 #include "foundation/report_writer.h"
 #include "platform/file_calls.h"
 #include "platform/testing/scripted_platform.h"
@@ -30,47 +30,37 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadAll;
 
-constexpr FileCall kKinds[] = {FileCall::Open, FileCall::Write, FileCall::Sync, FileCall::Link,
-                               FileCall::Rename, FileCall::Unlink, FileCall::Lock};
-
-const char* KindName(FileCall kind) {
-    switch (kind) {
-        case FileCall::Open: return "open";
-        case FileCall::Link: return "link";
-        case FileCall::Rename: return "rename";
-        case FileCall::Unlink: return "unlink";
-        case FileCall::Sync: return "sync";
-        case FileCall::Write: return "write";
-        case FileCall::Lock: return "lock";
-        case FileCall::Truncate: return "truncate";
-        case FileCall::Mode: return "mode";
-        case FileCall::Close: return "close";
-    }
-    return "?";
-}
-
-// The failures armed: the Nth call of a kind, counted from arming, fails with Err.
+// The failures armed: the Nth call of a kind, counted from arming, fails with Err (or acts, then
+// fails, ActedThenFailed); with Then, every call after it fails with Then, as a disk turning
+// read-only does.
 struct Failure {
     FileCall kind;
     int nth;
     int err;
+    int then = 0;
 };
 std::vector<Failure> armed;
 int seen[kFileCallKinds] = {};
+int failingFromNowOn = 0;
 // The calls made since arming, with the names they act on.
 std::vector<std::pair<FileCall, std::string>> calls;
 
 int FailArmed(const FileCallAsked& asked) {
     const int n = ++seen[static_cast<int>(asked.call)];
     calls.emplace_back(asked.call, std::string(asked.name));
-    for (const Failure& f : armed)
-        if (f.kind == asked.call && f.nth == n) return f.err;
+    if (failingFromNowOn != 0) return failingFromNowOn;
+    for (const Failure& f : armed) {
+        if (f.kind != asked.call || f.nth != n) continue;
+        failingFromNowOn = f.then;
+        return f.err;
+    }
     return 0;
 }
 
 void Arm(std::vector<Failure> failures) {
     armed = std::move(failures);
     std::fill(std::begin(seen), std::end(seen), 0);
+    failingFromNowOn = 0;
     calls.clear();
     SetFileCallHook(FailArmed);
 }
@@ -83,8 +73,9 @@ void Disarm() {
 std::string Describe(const std::vector<Failure>& failures) {
     std::string text;
     for (const Failure& f : failures)
-        text += std::string(text.empty() ? "" : " and ") + KindName(f.kind) + " " + std::to_string(f.nth) + " " +
-                std::strerror(f.err);
+        text += std::string(text.empty() ? "" : " and ") + FileCallName(f.kind) + " " + std::to_string(f.nth) +
+                (f.err & kActedFlag ? " acting, then " : " ") + std::strerror(f.err & ~kActedFlag) +
+                (f.then != 0 ? std::string(", every call after it ") + std::strerror(f.then) : "");
     return text.empty() ? "no failure" : text;
 }
 
@@ -236,9 +227,10 @@ TEST_F(ReportFileCallsTest, AnyOneFailingCallOfACommitLeavesTheOldSetOrTheNew) {
     std::copy(std::begin(seen), std::end(seen), made);
     EXPECT_EQ(made[static_cast<int>(FileCall::Link)], kOldCount);
     EXPECT_EQ(made[static_cast<int>(FileCall::Rename)], kPageCount);
-    for (const FileCall kind : kKinds) {
-        for (int nth = 1; nth <= made[static_cast<int>(kind)]; ++nth) {
-            for (const int err : {EIO, ENOSPC, EBUSY, EINTR}) {
+    for (int k = 0; k < kFileCallKinds; ++k) {
+        const FileCall kind = static_cast<FileCall>(k);
+        for (int nth = 1; nth <= made[k]; ++nth) {
+            for (const int err : {EIO, ENOSPC, EBUSY, EINTR, ActedThenFailed(EIO)}) {
                 const std::vector<Failure> failure = {{kind, nth, err}};
                 const std::string what = Describe(failure);
                 Reset();
@@ -266,8 +258,9 @@ TEST_F(ReportFileCallsTest, AnyOneFailingCallOfACommitLeavesTheOldSetOrTheNew) {
 // files; when putting an old file back fails too, the new one stays at that name and the old one
 // is kept aside, and the message names both. The next start puts it back.
 TEST_F(ReportFileCallsTest, AnOldFileThatCannotBePutBackIsKeptAsideWhereTheMessageSays) {
-    // The commit's fourth sync makes the folder durable once every new file is in place.
-    std::vector<Failure> firsts = {{FileCall::Sync, 4, EIO}};
+    // The commit's fourth sync makes the folder durable once every new file is in place, its fifth
+    // the journal's mark that the commit is done.
+    std::vector<Failure> firsts = {{FileCall::Sync, 4, EIO}, {FileCall::Sync, 5, EIO}};
     for (int nth = 1; nth <= 4; ++nth) firsts.push_back({FileCall::Rename, nth, EIO});
     int listedCases = 0;
     for (const Failure& first : firsts) {
@@ -285,14 +278,40 @@ TEST_F(ReportFileCallsTest, AnOldFileThatCannotBePutBackIsKeptAsideWhereTheMessa
             }
         }
     }
-    // A rename into place failing at page N leaves N - 1 pages to go back, and the folder's sync
-    // failing leaves all four: each of those ten renames back failing is told.
-    EXPECT_EQ(listedCases, 0 + 1 + 2 + 3 + 4);
+    // A rename into place failing at page N leaves N - 1 pages to go back, and the folder's sync or
+    // the mark failing leaves all four: each of those fourteen renames back failing is told.
+    EXPECT_EQ(listedCases, 0 + 1 + 2 + 3 + 4 + 4);
+}
+
+// A disk that turns read-only as a commit ends: a call fails, and every call after it. Before the
+// journal says the commit is done, each old file is kept aside where the message says, and the next
+// start, with the disk whole again, puts every one back: no old file a message said was kept is let
+// go. Once the mark stands in the journal the set is written, and the next start finishes it.
+TEST_F(ReportFileCallsTest, ADiskThatTurnsReadOnlyAsTheCommitEndsKeepsEveryOldFileAsTold) {
+    const struct Case {
+        Failure failure;
+        bool written;
+    } cases[] = {
+        {{FileCall::Sync, 4, EIO, EROFS}, false},   // the folder with the new names in it
+        {{FileCall::Write, 3, EIO, EROFS}, false},  // the journal's mark that the commit is done
+        {{FileCall::Sync, 5, EIO, EROFS}, true},    // the mark, written, made durable
+    };
+    for (const Case& c : cases) {
+        const std::string what = Describe({c.failure});
+        Reset();
+        EXPECT_EQ(WriteSet([&] { Arm({c.failure}); }), c.written) << what;
+        Disarm();
+        if (!c.written) {
+            EXPECT_EQ(ExpectToldTruly(what), kPageCount) << what;
+            ExpectNothingLost(what);
+        }
+        ExpectWholeAfterAStart(c.written ? Holds::New : Holds::Old, what);
+    }
 }
 
 // A commit stopped at any step (as a kill stops it, here by an exception, which closes every
-// descriptor on its way out), then a start whose renames or removals fail: nothing is lost, and
-// the start after it makes the set whole: new when every new file had taken its place, else old.
+// descriptor on its way out), then a start whose file calls fail in turn, before they act or after:
+// nothing is lost, and the start after it makes the set whole: new when the commit was done, else old.
 TEST_F(ReportFileCallsTest, ARecoveryWhoseCallsFailLosesNothingAndTheNextFinishesIt) {
     // The set stopped at Step, each descriptor of it closed again.
     const auto stopAt = [&](int step, const std::string& what) {
@@ -306,17 +325,19 @@ TEST_F(ReportFileCallsTest, ARecoveryWhoseCallsFailLosesNothingAndTheNextFinishe
         EXPECT_FALSE(Hidden(settings_.path()).empty()) << what;
     };
     for (const int step : {1, 3, 4, 5, 7, 0}) {
-        // Every rename and removal the start makes to finish the set, each failing in turn.
+        // Every call the start makes to finish the set, each failing in turn.
         stopAt(step, "stopped at step " + std::to_string(step));
         Arm({});
         FinishInterruptedReportSets();
         Disarm();
-        const int renames = seen[static_cast<int>(FileCall::Rename)];
-        const int unlinks = seen[static_cast<int>(FileCall::Unlink)];
-        EXPECT_GT(unlinks, 0);
-        for (const FileCall kind : {FileCall::Rename, FileCall::Unlink}) {
-            for (int nth = 1; nth <= (kind == FileCall::Rename ? renames : unlinks); ++nth) {
-                const std::vector<Failure> failure = {{kind, nth, EIO}};
+        int made[std::size(seen)];
+        std::copy(std::begin(seen), std::end(seen), made);
+        EXPECT_GT(made[static_cast<int>(FileCall::Unlink)], 0);
+        EXPECT_GT(made[static_cast<int>(FileCall::Read)], 0);
+        for (int k = 0; k < kFileCallKinds; ++k) {
+            for (int nth = 1; nth <= made[k]; ++nth) {
+                const int err = nth % 2 ? EIO : ActedThenFailed(EIO);
+                const std::vector<Failure> failure = {{static_cast<FileCall>(k), nth, err}};
                 const std::string what = "stopped at step " + std::to_string(step) + ", " + Describe(failure);
                 stopAt(step, what);
                 Arm(failure);
@@ -329,8 +350,9 @@ TEST_F(ReportFileCallsTest, ARecoveryWhoseCallsFailLosesNothingAndTheNextFinishe
     }
 }
 
-// Each new file is made durable before it takes a name, and the folder before an old file goes: a
-// power cut after "Report Finished" finds the new files whole.
+// Each new file is made durable before it takes a name, and the folder and the journal's mark that
+// the commit is done before an old file goes: a power cut after "Report Finished" finds the new files
+// whole.
 TEST_F(ReportFileCallsTest, EachFileIsSyncedBeforeItTakesItsNameAndTheFolderBeforeTheOldFilesGo) {
     const auto position = [](FileCall kind, const std::function<bool(const std::string&)>& name, bool last) {
         size_t found = calls.size();
@@ -354,7 +376,8 @@ TEST_F(ReportFileCallsTest, EachFileIsSyncedBeforeItTakesItsNameAndTheFolderBefo
     ASSERT_LT(lastRename, firstAsideGone);
     // The note of the folder, four pages, the journal and the folder with the journal in it.
     EXPECT_EQ(syncsBefore(firstRename), 1 + kPageCount + 2);
-    EXPECT_EQ(syncsBefore(firstAsideGone) - syncsBefore(lastRename), 1);
+    // The folder with the new names in it, then the journal marked done.
+    EXPECT_EQ(syncsBefore(firstAsideGone) - syncsBefore(lastRename), 2);
 
     Reset();
     Arm({});

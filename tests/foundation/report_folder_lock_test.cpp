@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "almanac/startup_state.h"
-#include "foundation/report_debris.h"
+#include "platform/file_safety.h"
 #include "foundation/report_writer.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"

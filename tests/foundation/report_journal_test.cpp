@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "almanac/startup_state.h"
-#include "foundation/report_debris.h"
+#include "platform/file_safety.h"
 #include "foundation/report_writer.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/report_text.h"
@@ -277,25 +277,27 @@ TEST_F(ReportJournalTest, TheReaderTakesOnlyItsOwnForm) {
         EXPECT_EQ(ParseCommitJournal(c.name, c.text, entries), c.read) << c.what;
         EXPECT_EQ(entries.empty(), c.read != JournalRead::Complete) << c.what;
     }
-    // A commit going back marks its journal after the end; a kill may cut the mark short.
+    // A commit of an earlier build going back marked its journal after the end; a kill may cut the
+    // mark short.
     const std::string whole = text({{"a.htm", ".orvendal-12-4.part", ".orvendal-12-5.old", "1", "2"}}, true);
     const struct Mark {
         std::string after;
         JournalRead read;
-        bool back;
+        JournalEnd end;
     } marks[] = {
-        {"", JournalRead::Complete, false},
-        {std::string("back\0", 5), JournalRead::Complete, true},
-        {"b", JournalRead::Complete, true},
-        {"bac", JournalRead::Complete, true},
-        {std::string("back\0back\0", 10), JournalRead::Refused, false},
-        {std::string("x\0", 2), JournalRead::Refused, false},
+        {"", JournalRead::Complete, JournalEnd::Undecided},
+        {std::string("back\0", 5), JournalRead::Complete, JournalEnd::Back},
+        {"b", JournalRead::Complete, JournalEnd::Back},
+        {"bac", JournalRead::Complete, JournalEnd::Back},
+        {std::string("back\0back\0", 10), JournalRead::Refused, JournalEnd::Undecided},
+        {std::string("x\0", 2), JournalRead::Refused, JournalEnd::Undecided},
+        {std::string("done\0", 5), JournalRead::Refused, JournalEnd::Undecided},
     };
     for (const Mark& m : marks) {
         std::vector<CommitEntry> entries;
-        bool back = !m.back;
-        EXPECT_EQ(ParseCommitJournal(j, whole + m.after, entries, back), m.read) << m.after;
-        EXPECT_EQ(back, m.back) << m.after;
+        JournalEnd end = JournalEnd::Undecided;
+        EXPECT_EQ(ParseCommitJournal(j, whole + m.after, entries, &end), m.read) << m.after;
+        EXPECT_EQ(end, m.end) << m.after;
     }
 }
 

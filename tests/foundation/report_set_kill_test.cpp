@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "almanac/startup_state.h"
-#include "foundation/report_debris.h"
+#include "platform/file_safety.h"
 #include "foundation/report_writer.h"
 #include "platform/file_calls.h"
 #include "platform/testing/scripted_platform.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/report_debris.h"
+#include "platform/file_safety.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -1,8 +1,10 @@
-// A save of a settings file with its file calls made to fail one at a time, as a failing disk
-// (EIO), a full one (ENOSPC) or a signal (EINTR) would: the file then holds its old text or its new
-// one, whole; the message says which; a signal costs nothing; no descriptor is left open; and
-// nothing the save made is left beside the file once the next save or the next start has run. The
-// new file is on the disk before it takes the old one's place, and the folder after.
+// A save of a settings file, and the start's read of one, with their file calls made to fail one at a
+// time, before they act or after, as a failing disk (EIO), a full one (ENOSPC), a signal (EINTR) or a
+// network file system would: the file then holds its old text or its new one, whole; the message
+// says which; a read that failed is never taken for the settings; a signal costs nothing; no
+// descriptor is left open; and nothing the save made is left beside the file once the next save or
+// the next start has run. The new file is on the disk before it takes the old one's place, and the
+// folder after.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,12 +58,6 @@ size_t OpenDescriptors() {
     size_t n = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
     return n;
-}
-
-const char* KindName(FileCall kind) {
-    constexpr const char* kNames[kFileCallKinds] = {"open", "link",     "rename", "unlink", "sync",
-                                                    "write", "lock", "truncate", "mode", "close"};
-    return kNames[static_cast<int>(kind)];
 }
 
 constexpr const char* kOld = "[Item]\nStep=3\n; mine\n";
@@ -143,7 +139,7 @@ protected:
             EXPECT_EQ(aside.to, Link().string() + ".unreadable") << what;
             EXPECT_EQ(ReadBytes(aside.to), Old(c)) << what;
         }
-        if (said.empty() || said.find(kSavedBut) != std::string::npos) {
+        if (said.empty() || said.rfind("The preferences were saved to\n" + Link().string() + "\nbut ", 0) == 0) {
             ExpectHolds(c, New(c), what + ": " + said);
             return;
         }
@@ -182,12 +178,14 @@ TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfASaveLeavesTheOldTextOrTheNewAn
         const std::vector<std::string> calmNames = madeNames;
 
         for (size_t at = 1; at <= calls; ++at) {
-            for (const int err : {EIO, ENOSPC, EINTR}) {
+            for (const int err : {EIO, ENOSPC, EINTR, ActedThenFailed(EIO)}) {
                 // The next save in the same process, or the next start, is what clears up.
                 for (const bool thenStart : {false, true}) {
-                    const std::string what = std::string(c.what) + ", " + KindName(calm[at - 1].call) + " " +
-                                             calmNames[at - 1] + " (call " + std::to_string(at) + ") failing with " +
-                                             std::strerror(err) + (thenStart ? ", then a start" : ", then a save");
+                    const std::string what = std::string(c.what) + ", " + FileCallName(calm[at - 1].call) + " " +
+                                             calmNames[at - 1] + " (call " + std::to_string(at) + ")" +
+                                             (err & kActedFlag ? " acting, then failing with " : " failing with ") +
+                                             std::strerror(err & ~kActedFlag) +
+                                             (thenStart ? ", then a start" : ", then a save");
                     Make(c);
                     SettingsFiles files(Config().string());
                     files.Get("Orvendal", "Item", "Step", "-");
@@ -273,6 +271,96 @@ TEST_F(SettingsFileCallsTest, EachFileIsSyncedBeforeANameChangesAndTheFolderAfte
             }
         }
         EXPECT_EQ(renames, c.kind == Kind::ResetAll ? 2 : 1) << c.what;
+    }
+}
+
+// The start's read, every call of it failing in turn (the folder opened and listed, the locks, what
+// a killed save left removed, the file read, and the whole new text a save in place cut off kept
+// beside it): what the start takes is the file's text, or that kept text read whole, or nothing (the
+// file said not to be read); never a part of either. Once the next start has run, it reads the newest
+// text, and nothing hidden is left.
+TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfAStartsReadTakesAWholeTextOrNone) {
+    const std::string pad = "Pad=" + std::string(1000, 'x') + "\n";
+    const std::string oldText = "[Item]\nFirst=old\n" + pad + "Step=3\n";
+    const std::string newText = "[Item]\nFirst=new\n" + pad + "Step=4\n";
+    for (const bool cutOff : {false, true}) {
+        for (const Case& c : kCases) {
+            if (c.kind == Kind::ResetAll) continue;
+            // The file as a save left it, with what a save killed before it wrote in place left:
+            // its whole new text, and a new file of a killed save of an earlier build and of this one.
+            const auto make = [&] {
+                Make(c);
+                WriteBytes(File(c), oldText);
+                const fs::path folder = File(c).parent_path();
+                const std::string name = File(c).filename().string();
+                if (cutOff) WriteBytes(folder / InPlaceSaveName(name, 999999), newText);
+                std::string earlier = ".";  // built by parts: GCC 12 warns falsely of + here
+                earlier.append(name).append(".999999.Ab12Cd");
+                WriteBytes(folder / earlier, "[Item]\nStep=9\n");
+                WriteBytes(folder / ".orvendal-999999-1.part", "[Item]\nStep=9\n");
+            };
+            // What a read took: the values of First and Step.
+            const auto took = [](SettingsFiles& files) {
+                return files.Get("Orvendal", "Item", "First", "-") + files.Get("Orvendal", "Item", "Step", "-");
+            };
+            const std::string newest = cutOff ? "new4" : "old3";
+            make();
+            size_t calls = 0;
+            {
+                const Armed armed(0, 0);
+                SettingsFiles files(Config().string());
+                ASSERT_EQ(took(files), newest) << c.what;
+                calls = made.size();
+            }
+            const std::vector<FileCallAsked> calm = made;
+            const std::vector<std::string> calmNames = madeNames;
+            for (size_t at = 1; at <= calls; ++at) {
+                for (const int err : {EIO, EINTR, ActedThenFailed(EIO)}) {
+                    const std::string what = std::string(c.what) + (cutOff ? ", a save cut off" : "") + ", " +
+                                             FileCallName(calm[at - 1].call) + " " + calmNames[at - 1] + " (call " +
+                                             std::to_string(at) + ")" +
+                                             (err & kActedFlag ? " acting, then failing with " : " failing with ") +
+                                             std::strerror(err & ~kActedFlag);
+                    make();
+                    const size_t descriptors = OpenDescriptors();
+                    std::string read, warning;
+                    {
+                        SettingsFiles files(Config().string());
+                        const Armed armed(at, err);
+                        read = took(files);
+                        warning = files.TakeWarning();
+                    }
+                    EXPECT_EQ(OpenDescriptors(), descriptors) << what;
+                    if (err == EINTR) {
+                        EXPECT_EQ(read, newest) << what;
+                        EXPECT_EQ(warning, "") << what;
+                    }
+                    // A whole text, or none, and none only with a word.
+                    EXPECT_TRUE(read == newest || read == "old3" || read == "--") << what << ": " << read;
+                    if (read == "--") {
+                        EXPECT_EQ(warning.rfind("The preferences file\n" + Link().string() + "\n", 0), 0u) << what;
+                        EXPECT_NE(warning.find("cannot be read, so it was not read"), std::string::npos) << what;
+                    }
+                    // The kept text not taken is still there, or aside, and then told.
+                    std::string aside;
+                    for (const std::string& name : Names(File(c).parent_path()))
+                        if (name.find(".unfinished-save") != std::string::npos) aside = name;
+                    if (!aside.empty()) {
+                        EXPECT_EQ(ReadBytes(File(c).parent_path() / aside), newText) << what;
+                        EXPECT_NE(warning.find(aside), std::string::npos) << what << ": " << warning;
+                    }
+                    // The next start reads the newest text left, and leaves nothing hidden.
+                    SettingsFiles next(Config().string());
+                    EXPECT_EQ(took(next), aside.empty() ? newest : "old3") << what;
+                    EXPECT_EQ(next.TakeWarning(), "") << what;
+                    EXPECT_EQ(ReadBytes(File(c)), aside.empty() ? newest == "new4" ? newText : oldText : oldText)
+                        << what;
+                    for (const fs::path& folder : {Config(), Dotfiles()})
+                        for (const std::string& name : Names(folder))
+                            EXPECT_NE(name.front(), '.') << what << ": " << name;
+                }
+            }
+        }
     }
 }
 

@@ -15,7 +15,9 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 
+#include "platform/file_calls.h"
 #include "support/folder_files.h"
 #include "support/scratch_folder.h"
 
@@ -221,6 +223,67 @@ TEST(SettingsFiles, ASaveInPlaceCutOffHalfWayIsFinishedByTheNextRead) {
             EXPECT_EQ(ReadBytes(other), "[Item]\nStep=5\n") << what;
         }
         for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    }
+}
+
+// The whole new text a save in place kept beside the file, when it cannot be read whole (larger than
+// the store reads, or a read of it fails), is never taken for the preferences: the file's own are read
+// as they are, the text goes aside under a name that says so and the start says where, and a save
+// writes the user's preferences, not the defaults.
+TEST(SettingsFiles, AKeptTextThatCannotBeReadWholeGoesAsideAndTheFileIsReadAsItIs) {
+    const orv::testing::ScratchFolder scratch("orv_settings_kept_text_");
+    const std::string mine = "[Item]\nStep=3\n; mine\n\n[Persian]\nTop=6540\nLeft=10980\n";
+    struct Case {
+        const char* what;
+        std::string kept;
+        bool failRead;   // the reads of the kept text fail
+        bool hardLink;   // the file has a second name (a save in place made the text)
+        const char* why;
+    };
+    const Case cases[] = {
+        {"2 MB", "[Item]\nStep=9\nX=" + std::string(2 << 20, '7') + "\n", false, false, "it is larger than 1 MB"},
+        {"2 MB beside a file with two names", "[Item]\nStep=9\nX=" + std::string(2 << 20, '7') + "\n", false, true,
+         "it is larger than 1 MB"},
+        {"a read failing", "[Item]\nStep=9\n", true, true, "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(scratch.path());
+        fs::create_directories(scratch.path());
+        const fs::path file = scratch / "Orvendal.ini";
+        WriteBytes(file, mine);
+        if (c.hardLink) fs::create_hard_link(file, scratch / "other.ini");
+        const fs::path kept = scratch / InPlaceSaveName("Orvendal.ini", EndedProcess());
+        WriteBytes(kept, c.kept);
+        // Every read of the kept text fails.
+        if (c.failRead)
+            SetFileCallHook([](const FileCallAsked& asked) {
+                char path[4096] = {};
+                const std::string link = "/proc/self/fd/" + std::to_string(asked.fd);
+                const bool keptText = ::readlink(link.c_str(), path, sizeof path - 1) > 0 &&
+                                      std::string_view(path).ends_with(".in-place");
+                return asked.call == FileCall::Read && keptText ? EIO : 0;
+            });
+        std::string warning;
+        {
+            SettingsFiles files(scratch.path().string());
+            EXPECT_EQ(files.Get("Orvendal", "Persian", "Top", "-"), "6540") << c.what;
+            SetFileCallHook(nullptr);
+            warning = files.TakeWarning();
+            files.Save("Orvendal", "Item", "Step", "4");
+            EXPECT_EQ(files.Flush(Retell::Yes), "") << c.what;
+        }
+        const fs::path aside = scratch / "Orvendal.ini.unfinished-save";
+        EXPECT_FALSE(fs::exists(kept)) << c.what;
+        EXPECT_EQ(ReadBytes(aside), c.kept) << c.what;
+        EXPECT_NE(warning.find("was cut off, and the new text it kept could not be read (" + std::string(c.why) +
+                               "), so the preferences are read from the file as it is. That text is kept in\n" +
+                               aside.string()),
+                  std::string::npos)
+            << c.what << ": " << warning;
+        EXPECT_EQ(ReadBytes(file), "[Item]\nStep=4\n; mine\n\n[Persian]\nTop=6540\nLeft=10980\n") << c.what;
+        SettingsFiles again(scratch.path().string());
+        EXPECT_EQ(again.Get("Orvendal", "Persian", "Left", "-"), "10980") << c.what;
+        EXPECT_EQ(again.TakeWarning(), "") << c.what;
     }
 }
 

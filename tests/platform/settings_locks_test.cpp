@@ -4,7 +4,7 @@
 // that keeps no locks; one where an exclusive lock needs a descriptor open for writing, as NFS
 // does) is said so, and never taken as free; a lock file that vanishes each time it is locked ends
 // the wait.
-#include "platform/settings_debris.h"
+#include "platform/settings_save.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,10 +18,14 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_calls.h"
 #include "platform/settings_files.h"
+#include "platform/testing/scripted_platform.h"
+#include "support/lock_holder.h"
 #include "support/scratch_folder.h"
 
 namespace orv {
@@ -30,17 +34,26 @@ namespace {
 namespace fs = std::filesystem;
 
 // Another copy of the program in its start: a child process that holds the start-up lock of
-// Orvendal.ini in Folder, beside any other holder, until it is told to end.
+// Orvendal.ini in Folder, beside any other holder, until it is told to end; or one stopped in
+// mid-save, holding the settings lock.
 class AnotherCopyStarting {
 public:
-    explicit AnotherCopyStarting(const fs::path& folder) {
+    enum class Holds { StartLock, SettingsLock };
+    explicit AnotherCopyStarting(const fs::path& folder, Holds holds = Holds::StartLock) {
         if (::pipe(ready_) != 0 || ::pipe(end_) != 0) return;
         child_ = ::fork();
         if (child_ == 0) {
-            StartLock lock(folder.string(), "Orvendal.ini");
-            lock.Share();
-            char c = lock.others() == StartLock::Others::Unknown ? 'n' : 'y';
-            if (::write(ready_[1], &c, 1) != 1 || ::read(end_[0], &c, 1) < 0) ::_exit(2);
+            char c = 'n';
+            if (holds == Holds::StartLock) {
+                StartLock lock(folder.string(), "Orvendal.ini");
+                lock.Share();
+                c = lock.others() == StartLock::Others::Unknown ? 'n' : 'y';
+                if (::write(ready_[1], &c, 1) != 1 || ::read(end_[0], &c, 1) < 0) ::_exit(2);
+            } else {
+                SettingsLock lock(folder.string(), "Orvendal.ini", SettingsLock::Kind::Exclusive, 0);
+                c = lock.held() ? 'y' : 'n';
+                if (::write(ready_[1], &c, 1) != 1 || ::read(end_[0], &c, 1) < 0) ::_exit(2);
+            }
             ::_exit(0);
         }
         char c = 0;
@@ -133,7 +146,7 @@ TEST(SettingsLocks, ALockThatCannotBeHadIsSaidAndNeverTakenAsFree) {
         fs::remove_all(scratch.path());
         fs::create_directories(scratch.path());
         std::ofstream(scratch / "Orvendal.ini") << "[Prog]\nLaunch=\n\n[Item]\nStep=2\n";
-        const std::string left = StaleSettingsPrefix("Orvendal.ini") + "1.Ab12Cd";
+        const std::string left = ".Orvendal.ini.1.Ab12Cd";
         std::ofstream(scratch / left) << "left by a save that was killed";
         AnotherCopyStarting other(scratch.path());
         ASSERT_TRUE(other.held()) << c.what;
@@ -168,6 +181,75 @@ TEST(SettingsLocks, ALockFileThatVanishesEachTimeItIsLockedEndsTheWait) {
     const StartLock startLock(folder.path().string(), "Orvendal.ini");
     EXPECT_EQ(startLock.others(), StartLock::Others::Unknown);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// Another holds the settings lock all the while: a copy of the program stopped in mid-save (a child
+// process here), or any program with a lock on the lock file. A start, however many steps it takes
+// with the file, waits once, and so does a save; the wait is shown with the way to go on without
+// saving and says who holds the lock. Waited out, the save says so once; gone on, nothing more is
+// said and the changes are kept for the next save.
+TEST(SettingsLocks, AStartAndASaveWaitOnceForALockAnotherHolds) {
+    const orv::testing::ScratchFolder folder("orv_settings_wait_");
+    constexpr int kLimitMs = 500;
+    for (const bool copyHolds : {false, true}) {
+        for (const bool goOn : {false, true}) {
+            const std::string what = std::string(copyHolds ? "a copy of Orvendal" : "another program") +
+                                     (goOn ? " holds it, the user goes on" : " holds it all the while");
+            fs::remove_all(folder.path());
+            fs::create_directories(folder.path());
+            std::ofstream(folder / "Orvendal.ini") << "[Prog]\nLaunch=OK\n\n[Item]\nStep=3\n";
+            const fs::path lockFile = folder / SettingsLockName("Orvendal.ini");
+            std::ofstream(lockFile).flush();
+            std::unique_ptr<testing::LockHolder> program;
+            std::unique_ptr<AnotherCopyStarting> copy;
+            if (copyHolds) {
+                copy = std::make_unique<AnotherCopyStarting>(folder.path(), AnotherCopyStarting::Holds::SettingsLock);
+                ASSERT_TRUE(copy->held()) << what;
+            } else {
+                program = std::make_unique<testing::LockHolder>(std::vector<fs::path>{lockFile});
+            }
+            ScopedScriptedPlatform platform;
+            platform->goOnAfterMs = goOn ? 300 : -1;
+            SettingsFiles files(folder.path().string());
+            files.SetLockWaitMs(kLimitMs);
+            // A start: the file read, the marker written as begun and as finished.
+            const auto start = std::chrono::steady_clock::now();
+            files.BeginStart("Orvendal");
+            EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3") << what;  // as it stands
+            files.Save("Orvendal", "Prog", "Launch", "");
+            const std::string begun = files.Flush(Retell::No);
+            files.Save("Orvendal", "Prog", "Launch", "OK");
+            EXPECT_TRUE(files.AloneInStart("Orvendal")) << what;
+            const std::string finished = files.Flush(Retell::No);
+            files.EndStart("Orvendal");
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * kLimitMs)) << what;
+            ASSERT_EQ(platform->waits.size(), 1u) << what;
+            EXPECT_EQ(platform->waitsOver, 1) << what;
+            EXPECT_EQ(platform->waits[0].goOn, "Go On Without Saving") << what;
+            const std::string holder = copyHolds ? "another copy of Orvendal" : "another program";
+            EXPECT_NE(platform->waits[0].text.find(copyHolds ? "Another copy of Orvendal" : "Another program"),
+                      std::string::npos)
+                << what << ": " << platform->waits[0].text;
+            EXPECT_NE(platform->waits[0].text.find((folder / "Orvendal.ini").string()), std::string::npos) << what;
+            const std::string notSaved = "The preferences could not be saved to\n" +
+                                         (folder / "Orvendal.ini").string() +
+                                         "\n(" + holder + " held its lock file " + lockFile.string() +
+                                         " all the while).";
+            EXPECT_EQ(begun, goOn ? "" : notSaved) << what;
+            EXPECT_EQ(finished, "") << what;  // said once
+            // A save: one wait again.
+            files.Save("Orvendal", "Item", "Step", "4");
+            EXPECT_EQ(files.Flush(Retell::Yes), goOn ? "" : notSaved) << what;
+            EXPECT_EQ(platform->waits.size(), 2u) << what;
+            // Once the lock is let go, the next save writes what was kept.
+            program.reset();
+            copy.reset();
+            EXPECT_EQ(files.Flush(Retell::Yes), "") << what;
+            SettingsFiles again(folder.path().string());
+            EXPECT_EQ(again.Get("Orvendal", "Item", "Step", "-"), "4") << what;
+            EXPECT_EQ(again.Get("Orvendal", "Prog", "Launch", "-"), "OK") << what;
+        }
+    }
 }
 
 }  // namespace

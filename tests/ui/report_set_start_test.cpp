@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/report_debris.h"
+#include "platform/file_safety.h"
 #include "foundation/report_writer.h"
 #include "support/scratch_folder.h"
 #include "ui_test_support.h"

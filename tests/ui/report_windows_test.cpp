@@ -13,7 +13,7 @@
 #include <functional>
 #include <sstream>
 
-#include "foundation/report_debris.h"
+#include "platform/file_safety.h"
 #include "foundation/report_writer.h"
 #include "foundation/state.h"
 #include "shell/application.h"

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -102,8 +103,11 @@ TEST_F(QtSettingsStoreTest, APipeAHugeFileOrAFolderIsToldAtEverySaveAndMovedAsid
             const auto before = fs::status(File(app)).type();
             const auto size = fs::is_regular_file(File(app)) ? fs::file_size(File(app)) : 0;
             QtPlatform p(folder_.string());
+            // The way out is named as the shell's menus name it (a wording of its own here).
+            p.SetResetAllItem("Menu, Way, but Out");
             EXPECT_EQ(p.GetSetting(app, "User 1", "Name", "default"), "default") << what;
             const std::string warning = p.TakeSettingsWarning();
+            EXPECT_NE(warning.find("Menu, Way, but Out moves it aside"), std::string::npos) << what;
             EXPECT_NE(warning.find(File(app).string()), std::string::npos) << what;
             EXPECT_NE(warning.find(c.said), std::string::npos) << what;
             EXPECT_NE(warning.find("cannot be saved"), std::string::npos) << what;
@@ -115,7 +119,7 @@ TEST_F(QtSettingsStoreTest, APipeAHugeFileOrAFolderIsToldAtEverySaveAndMovedAsid
             EXPECT_NE(said.find("could not be saved"), std::string::npos) << what;
             EXPECT_NE(said.find(File(app).string()), std::string::npos) << what;
             EXPECT_NE(said.find(c.said), std::string::npos) << what;
-            EXPECT_NE(said.find("Reset All Preferences"), std::string::npos) << what;
+            EXPECT_NE(said.find("Menu, Way, but Out moves it aside"), std::string::npos) << what;
             EXPECT_EQ(p.FlushSettings(Retell::Yes), said) << what;  // at every save
             EXPECT_EQ(fs::status(File(app)).type(), before) << what;
             if (size > 0) {
@@ -315,6 +319,10 @@ public:
     StartCheck BeginStart(const std::string& a) override { return qt_.BeginStart(a); }
     bool AloneInStart(const std::string& a) override { return qt_.AloneInStart(a); }
     void EndStart(const std::string& a) override { qt_.EndStart(a); }
+    void SetResetAllItem(const std::string& path) override { qt_.SetResetAllItem(path); }
+    std::string ResetAllItem() override { return qt_.ResetAllItem(); }
+    bool KeepWaiting(const FileWait&, int) override { return true; }
+    void WaitOver() override {}
     void ClearClipboard() override {}
     bool SetClipboardText(const std::string&) override { return true; }
     std::string ClipboardText() override { return {}; }
@@ -554,6 +562,22 @@ TEST_F(SettingsStoreUseTest, AStartAndAQuitWriteTheStoreAFewTimes) {
     EXPECT_LE(secondRun, 4);
     EXPECT_GT(platform_->settingsSaves, 100);  // the keys saved, which no longer mean writes
     ::testing::Test::RecordProperty("settingsWritesPerRun", secondRun);
+}
+
+// The messages below the shell name the way out of a preferences file that cannot be read as the
+// menus name it: the captions of the menus and of the item itself, as they are.
+TEST_F(SettingsStoreUseTest, TheWayOutIsNamedAsTheMenusNameIt) {
+    Application app;
+    app.Start();
+    OrvendalMDI* mdi = Windows().mdi;
+    const auto shown = [](QString caption) { return caption.remove('&').toStdString(); };
+    const QMenu* file = mdi->findChild<QMenu*>("FileMenu");
+    const QMenu* quit = mdi->findChild<QMenu*>("QuitSubMenu");
+    const QAction* reset = mdi->findChild<QAction*>("ResetPrefsAndQuit");
+    ASSERT_TRUE(file && quit && reset);
+    EXPECT_EQ(platform_->resetAllItem, "File, Quit, but Reset All Preferences");
+    EXPECT_EQ(platform_->resetAllItem,
+              shown(file->title()) + ", " + shown(quit->title()) + ", " + shown(reset->text()));
 }
 
 TEST_F(SettingsStoreUseTest, AStoreNotReadAndAStoreNotWrittenAreReported) {

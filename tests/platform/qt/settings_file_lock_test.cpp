@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/qt/qt_platform.h"
-#include "platform/settings_debris.h"
+#include "platform/settings_save.h"
 
 namespace orv {
 namespace {

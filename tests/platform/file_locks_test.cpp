@@ -1,7 +1,7 @@
 // A lock another holds is told from one that cannot be had at all (a file system that keeps no
 // locks, or one where an exclusive lock needs a descriptor open for writing, as NFS does): a failed
 // lock is never a free one, and says why.
-#include "platform/stale_files.h"
+#include "platform/file_safety.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -86,12 +86,12 @@ TEST(LockOpenFile, AWaitEndsWhenStoppedOrWhenTheLockCannotBeHad) {
     ASSERT_EQ(::flock(other.get(), LOCK_EX | LOCK_NB), 0);
     const OwnedFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
     int asked = 0, err = 0;
-    const LockWait stopped{600000, [&](int) { return ++asked < 3; }};
+    const LockWait stopped{600000, [&](int, bool) { return ++asked < 3; }};
     EXPECT_EQ(LockOpenFileWithin(fd.get(), true, stopped, err), LockState::Stopped);
     EXPECT_EQ(asked, 3);
     SetFileCallHook(NoLocks);
     asked = 0;
-    EXPECT_EQ(LockOpenFileWithin(fd.get(), true, LockWait{600000, [&](int) { return ++asked > 0; }}, err),
+    EXPECT_EQ(LockOpenFileWithin(fd.get(), true, LockWait{600000, [&](int, bool) { return ++asked > 0; }}, err),
               LockState::NoLocks);
     SetFileCallHook(nullptr);
     EXPECT_EQ(asked, 0);

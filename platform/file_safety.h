@@ -1,0 +1,320 @@
+// Keeping files safe: how the program puts new files in the place of old ones (a settings file, a
+// report, the pages of a report set) so that a fault at any moment (a kill, a full or failing disk,
+// a call that fails after it acted, a lock another holds) leaves every name holding its old file or
+// its new one, and how what such a fault leaves beside the files is dealt with later. Settings and
+// reports share every piece here; each file call goes through the door of platform/file_calls.h.
+//
+// Hidden files. A file in flight lies beside its place under a hidden name of one form,
+// ".orvendal-ID-N" and a suffix (ID the writer's process id, N a serial of it): ".part" a new file
+// being written, ".old" an old file's second name during a commit, ".set" a commit's journal,
+// ".commit" a note in the settings folder. Its writer holds the file's advisory lock (flock) while it
+// is in flight (CreateHidden); a later process takes such a file for left behind only when it can
+// take that lock itself, never by the id in its name (ids repeat across containers and sandboxes; a
+// lock goes with its holder however it ends).
+//
+// One file put in place (PutInPlace). The new file is written whole as a ".part" beside its place
+// and made durable, renamed over the name, and the folder is made durable after: the name holds the
+// old file or the new one. A file with several names (hard links) is written in place instead, its
+// whole new text kept durably beside it first, so that the next holder of its lock finishes a save
+// cut off half-way (platform/settings_save.h).
+//
+// A commit of several files (CommitEntries), under the folder's lock: the journal names every move
+// and is made durable, with the folder, before the first; each old file is given a second name aside
+// (".old": a link, or a whole copy where the file system keeps none); each new file is renamed over
+// its name; the folder is made durable; the journal is marked done, durably. That mark is the
+// commit's one point of no return: only after it do the aside names and the journal go. A failure
+// before it undoes the moves made, each old file renamed back over its name; an old file that cannot
+// be put back stays aside, and what is told names it.
+//
+// Recovery (RecoverDebrisAt), under the folder's lock. A journal no one holds: its commit goes
+// forward (the aside names go) only when the journal is marked done and every name holds its new
+// file; otherwise each old file goes back over its name, so no old file a message said was kept is
+// ever let go. (A journal of an earlier build, which has no version field, goes forward when every
+// name holds its new file, unless it is marked going back.) A ".part" no one holds is removed; an
+// ".old" without a journal goes only while its file keeps another name too. An aside name goes only
+// once the file it kept is let go (forward) or stands at its name again; what cannot be finished
+// stays, with its journal, for the next recovery. A journal is input: recovery acts only on one of
+// this user that no one else can write, a regular file and not a link, whose every entry names a file
+// directly in its folder by a plain name, and whose waiting and aside names are its own hidden names;
+// it works on names relative to the opened folder, never through a link; a file it moves must be a
+// regular file of this user with one name; a waiting file it removes must be the one the journal
+// names (by its identity) and no one may hold it. Anything else is left as it is.
+//
+// Notes (FolderNote). Before its first hidden file in a folder, a process notes the folder in the
+// settings folder, locked while the process lives, and removes the note once nothing of its own is
+// left there; each start recovers the folders that processes now gone noted.
+//
+// Asides the user sees. What cannot be read or must be reset is never deleted: it is given a name
+// aside in its folder, its name and the reason ("Orvendal.ini.unreadable", then "-2" to "-99"),
+// never over another file; a new text for such a name is written hidden first (PutAside, WriteAside).
+//
+// Locks. A commit and a recovery lock the folder itself (LockedFolder); a file that several copies
+// of the program write has a lock file beside it (LockFile), which a copy of this program also marks
+// so that a copy waiting for it can say who holds it. A lock another holds is waited for a bounded
+// time only, with a way for the user to stop waiting; a lock that cannot be had for any other reason
+// (a file system without locks) is said so, never taken as free.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_calls.h"
+
+namespace orv {
+
+// ---- Hidden files --------------------------------------------------------------------------------
+
+inline constexpr const char* kPartSuffix = ".part";
+inline constexpr const char* kAsideSuffix = ".old";
+
+// A hidden file this process has in flight: its descriptor holds the file's lock, and recovery in
+// this process leaves the file alone (where locks are kept per process, as on network file systems,
+// opening and closing it would let its lock go), until the object goes or Release.
+class HiddenFile {
+public:
+    HiddenFile() = default;
+    ~HiddenFile() { Release(); }
+    HiddenFile(HiddenFile&& other) noexcept = default;
+    HiddenFile& operator=(HiddenFile&& other) noexcept;
+
+    int fd() const { return fd_.get(); }
+    bool valid() const { return fd_.valid(); }
+    // Lets the file and its lock go.
+    void Release();
+
+private:
+    friend HiddenFile CreateHidden(int dirFd, const char* suffix, mode_t mode, std::string& name, int& err);
+    OwnedFd fd_;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+};
+
+// Creates a new empty file of a free hidden name (".orvendal-ID-N" and Suffix) in the open folder
+// DirFd with Mode, its lock held; invalid with Err set on failure. Name receives the new name.
+HiddenFile CreateHidden(int dirFd, const char* suffix, mode_t mode, std::string& name, int& err);
+// A hidden name of that form that is free in the open folder now (nothing is created).
+std::string FreeHiddenName(int dirFd, const char* suffix);
+// Makes the whole hidden file durable, and tells an error its writes left for the close (as a
+// network file system may): 0 or why not. The file stays open, its lock held.
+int Complete(const HiddenFile& file);
+// Renames the complete hidden file Hidden over Name in the open folder and makes the folder durable:
+// 0, or why not; Placed says whether Name holds the new file (not yet durable when the error is the
+// folder's sync's).
+int PutInPlace(int dirFd, const std::string& hidden, const std::string& name, bool& placed);
+
+// The names in the open folder that Wanted takes, in order; Unlisted counts a folder that could not
+// be listed.
+std::vector<std::string> NamesIn(int dirFd, const std::function<bool(const std::string& name)>& wanted,
+                                 int* unlisted = nullptr);
+
+// Opens Name in the open folder with Flags (never blocking on a pipe, never through a link): a
+// regular file of this user, found as Info; else an invalid descriptor, Err saying why (EPERM:
+// something that is not such a file stands there).
+OwnedFd OpenOwnFile(int dirFd, const std::string& name, int flags, struct stat& info, int& err);
+
+// ---- Asides ---------------------------------------------------------------------------------------
+
+// Gives the file From of the open folder (Folder its path, "" for the working folder) the name Name
+// and Reason (".unreadable"), or that with "-2" to "-99", moving it there without replacing another
+// file: "" when done, the new path in To; else why not.
+std::string PutAside(int dirFd, const std::string& folder, const std::string& from, const std::string& name,
+                     const std::string& reason, std::string& to);
+// The same for a new file of Bytes with Mode, written whole and durably under a hidden name first.
+std::string WriteAside(int dirFd, const std::string& folder, const std::string& name, const std::string& reason,
+                       std::string_view bytes, mode_t mode, std::string& to);
+
+// ---- Locks ----------------------------------------------------------------------------------------
+
+// How a try at a lock ended: held; held by another open file (Busy); or not to be had for any other
+// reason (Failed): a file system that keeps no such locks, or one where an exclusive lock needs a
+// descriptor open for writing, as a network file system does. A failed lock is never a free one.
+enum class LockTry { Held, Busy, Failed };
+// Takes the advisory lock of the open file or folder Fd, exclusive or shared, waiting for it or not;
+// Err says why it Failed. Two opens of one file hold their locks apart, even in one process; closing
+// the last descriptor of an open file lets its lock go.
+LockTry LockOpenFile(int fd, bool exclusive, bool wait, int& err);
+// The same, for a caller to whom a busy lock and a failed one mean the same: whether it is held.
+bool LockOpenFile(int fd, bool exclusive, bool wait);
+
+// How long a lock that another holds is waited for, and what runs meanwhile.
+struct LockWait {
+    int limitMs = 0;  // 0: tried once
+    // Asked between tries (every few milliseconds) with the milliseconds waited so far and whether a
+    // copy of this program is known to hold the lock; false stops the wait. Empty: it runs to its limit.
+    std::function<bool(int waitedMs, bool programHolds)> keepWaiting;
+};
+enum class LockState {
+    Held,      // the lock is held
+    NoLocks,   // the file system keeps no such locks (or refuses this one): worked in unlocked
+    Busy,      // another held it all the while
+    Stopped,   // the wait was stopped
+    NoFile,    // the folder or the lock file could not be opened or made
+    Vanished,  // a lock file was removed by its holders each time it was locked
+};
+// Takes the lock of Fd as LockOpenFile does, trying again until Wait's limit while another holds it;
+// Err says why on NoLocks.
+LockState LockOpenFileWithin(int fd, bool exclusive, const LockWait& wait, int& err);
+
+// A folder opened and locked (exclusive or shared, waiting as Wait says) while the object lives. A
+// file system without such locks, and a folder that may be written but not listed (a drop box),
+// leave the folder open but unlocked.
+class LockedFolder {
+public:
+    LockedFolder(const std::string& folder, bool exclusive, const LockWait& wait);  // "" the working folder
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
+    // The open folder, -1 when it could not be opened or its lock was not taken (State says why).
+    int fd() const { return usable() ? fd_.get() : -1; }
+    bool usable() const { return state_ == LockState::Held || state_ == LockState::NoLocks; }
+    LockState state() const { return state_; }
+    int error() const { return err_; }  // why the folder could not be opened
+
+private:
+    OwnedFd fd_;
+    LockState state_ = LockState::NoFile;
+    int err_ = 0;
+};
+
+// A lock file in a folder and its lock, exclusive or shared, held while the object lives and marked
+// as held by a copy of this program. The file is made when missing (never through a link, and open
+// for writing, which an exclusive lock needs on a network file system); one that a holder letting go
+// removed meanwhile is made again, a bounded number of times; the last exclusive holder removes it,
+// so that none is left beside the file it guards.
+class LockFile {
+public:
+    LockFile() = default;
+    // Takes the lock file Name in Folder (opened here) as Wait says.
+    LockFile(const std::string& folder, std::string name, bool exclusive, const LockWait& wait);
+    LockFile(LockFile&& other) noexcept = default;
+    LockFile& operator=(LockFile&& other) noexcept;
+    ~LockFile() { Release(); }
+
+    bool held() const { return fd_.valid(); }
+    LockState state() const { return state_; }
+    int folderFd() const { return dirFd_.get(); }  // the folder, open (-1 when it could not be)
+    // Turns an exclusive lock held into a shared one, or a shared one into an exclusive one without
+    // waiting (Busy: it is held no more), never letting it go between.
+    void Share();
+    LockTry TakeExclusive();
+    void Release();
+    // Why the lock is not held, for a message ("" when it is): What names the lock file.
+    std::string Problem(const std::string& what) const;
+
+private:
+    OwnedFd dirFd_;
+    OwnedFd fd_;
+    std::string name_;
+    bool exclusive_ = false;
+    LockState state_ = LockState::NoFile;
+    int err_ = 0;
+    bool byProgram_ = false;
+};
+
+// How long a report waits for a folder that another holds, and a start for all the folders it
+// finishes together, in milliseconds.
+struct LockWaitLimits {
+    int reportMs;
+    int startMs;
+};
+LockWaitLimits FolderLockLimits();
+// A test's way to wait less; {0, 0} restores the program's own limits.
+void SetFolderLockLimits(LockWaitLimits limits);
+
+// ---- Commits --------------------------------------------------------------------------------------
+
+// One member of a set being committed, by names in the set's folder: its name, the complete new file
+// waiting for it (with the identity it keeps when renamed), and the name its old file is given aside
+// ("" for a new name).
+struct CommitEntry {
+    std::string name;
+    std::string tempName;
+    std::string aside;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+// What a journal's text is to recovery: complete, cut short by a kill while it was written (no name
+// had changed yet), or not one this program would have written as JournalName. A complete journal
+// says how its commit ends: Forward (done), Back (going back), or by where its files are (Undecided:
+// a journal of an earlier build that is neither).
+enum class JournalRead { Complete, CutShort, Refused };
+enum class JournalEnd { Back, Forward, Undecided };
+JournalRead ParseCommitJournal(const std::string& journalName, const std::string& text,
+                               std::vector<CommitEntry>& entries, JournalEnd* end = nullptr);
+
+struct CommitOutcome {
+    int err = 0;             // 0: every new file is in place and the old files are gone
+    std::string failedName;  // the name whose step failed ("" for the folder or the journal)
+    // The names that still hold their new files, the commit having failed, each with the aside name
+    // its old file is kept under ("" when it had none).
+    struct NotBack {
+        std::string name;
+        std::string aside;
+    };
+    std::vector<NotBack> notBack;
+    bool leftForRecovery = false;  // the journal and what it names stay for the next recovery
+};
+// Commits Entries in the open folder DirFd, whose lock the caller holds and whose waiting files it
+// holds: their aside names are chosen, their identities those of the waiting files. Every waiting file
+// is in place or removed at the end, unless the outcome leaves it for recovery.
+CommitOutcome CommitEntries(int dirFd, const std::vector<CommitEntry>& entries);
+
+// ---- Recovery -------------------------------------------------------------------------------------
+
+// What recovery did in a folder: the hidden files it dealt with, and how many of those that dead
+// writers left it could not finish (they stay for the next recovery).
+struct Recovered {
+    int dealt = 0;
+    int left = 0;
+};
+// Finishes or undoes what processes of this program that are no longer at work left in the open
+// folder DirFd, whose lock the caller holds.
+Recovered RecoverDebrisAt(int dirFd);
+// The same in Folder, its lock taken (waited for as long as a report waits). Returns the number of
+// hidden files it dealt with.
+int RecoverReportDebris(const std::string& folder);
+
+// A share of this process's note, in the program's settings folder, that it has hidden files in
+// flight in a folder (none where the platform has no such folder or it cannot be written: the work
+// goes on without). The first share of a folder makes the note; the last one removes it, unless a
+// share asked to keep it.
+class FolderNote {
+public:
+    FolderNote() = default;
+    explicit FolderNote(const std::string& folder);  // made absolute here
+    // The note stays after the last share goes (its lock goes with the process): something of this
+    // process's is left in the folder for the next recovery.
+    void Keep();
+    // Around a commit: the note stays unless the commit ends, so that an exception in mid-commit keeps
+    // it as a kill would.
+    void CommitStarted();
+    void CommitEnded();
+
+    struct Note;  // the note itself, shared
+
+private:
+    std::shared_ptr<Note> note_;
+};
+
+// Finishes, undoes or removes, at start-up, what the processes that are gone left in the folders
+// their notes name, waiting for a folder that another holds no longer than the start's limit all
+// told; a note whose folder could not be finished stays for the next start. Returns how many notes it
+// dealt with.
+int FinishInterruptedReportSets();
+
+// A test's way to stop a commit as a kill would: called before each step that changes a name (each
+// link aside, each rename into place), numbered from 1, and with 0 once the commit is past its point
+// of no return, before the aside names go.
+using CommitStepHook = void (*)(int step);
+void SetCommitStepHook(CommitStepHook hook);
+// A test's way to give this process's hidden names another id, as a copy in another PID namespace has
+// (0: this process's own id).
+void SetHiddenNameId(long id);
+
+}  // namespace orv

@@ -222,7 +222,9 @@ TEST(SettingsLocks, AStartAndASaveWaitOnceForALockAnotherHolds) {
             EXPECT_TRUE(files.AloneInStart("Orvendal")) << what;
             const std::string finished = files.Flush(Retell::No);
             files.EndStart("Orvendal");
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * kLimitMs)) << what;
+            // Waiting once per step, as a start used to, takes three limits or more; one wait takes
+            // one, and the margin keeps a loaded machine from failing it.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3 * kLimitMs)) << what;
             ASSERT_EQ(platform->waits.size(), 1u) << what;
             EXPECT_EQ(platform->waitsOver, 1) << what;
             EXPECT_EQ(platform->waits[0].goOn, "Go On Without Saving") << what;

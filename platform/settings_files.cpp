@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace orv {
 namespace {
@@ -185,8 +186,7 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
         happened_.push_back(cutOff.told);
     std::string told;
     if (read.kind == FileKind::Regular && read.why.empty()) {
-        stored.text = SettingsText(std::move(cutOff.found ? cutOff.text : read.text));
-        stored.sections = stored.text.values();
+        stored.text = SettingsText(cutOff.found ? cutOff.text : std::move(read.text));
     } else if (read.kind != FileKind::None) {
         // The program starts with the defaults of what the file holds, and never saves over it: a
         // file that could not be read may hold the user's settings all the same (a slow disk, a
@@ -209,40 +209,32 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
 
 std::string SettingsFiles::Get(const std::string& app, const std::string& section, const std::string& key,
                                const std::string& defaultValue) {
-    const StoredApp& stored = Stored(app);
-    const auto s = stored.sections.find(Plain(section));
-    if (s == stored.sections.end()) return defaultValue;
-    const auto k = s->second.find(Plain(key));
-    return k == s->second.end() ? defaultValue : k->second;
+    std::optional<std::string> value = Stored(app).text.Value(Plain(section), Plain(key));
+    return value ? std::move(*value) : defaultValue;
 }
 
 void SettingsFiles::Save(const std::string& app, const std::string& section, const std::string& key,
                          const std::string& value) {
     StoredApp& stored = Stored(app);
-    auto& keys = stored.sections[Plain(section)];
-    const auto k = keys.find(Plain(key));
-    if (k != keys.end() && k->second == value) return;
-    keys[Plain(key)] = value;
+    if (stored.text.Value(Plain(section), Plain(key)) == value) return;
+    stored.text.Set(Plain(section), Plain(key), value);
     stored.changed = true;
 }
 
 void SettingsFiles::DeleteSection(const std::string& app, const std::string& section) {
     StoredApp& stored = Stored(app);
-    if (stored.sections.erase(Plain(section)) > 0) stored.changed = true;
+    if (stored.text.EraseSection(Plain(section))) stored.changed = true;
 }
 
 void SettingsFiles::DeleteApplication(const std::string& app) {
     StoredApp& stored = Stored(app);
-    stored.sections.clear();
+    stored.text.EraseAll();
     stored.changed = true;
     stored.fresh = true;
 }
 
 std::vector<std::pair<std::string, std::string>> SettingsFiles::All(const std::string& app, const std::string& section) {
-    const StoredApp& stored = Stored(app);
-    const auto s = stored.sections.find(Plain(section));
-    if (s == stored.sections.end()) return {};
-    return {s->second.begin(), s->second.end()};
+    return Stored(app).text.Section(Plain(section));
 }
 
 SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& stored) {
@@ -272,11 +264,11 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
     const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, true, true);
     if (!cutOff.failed.empty()) return Written(link + cutOff.failed, false, cutOff.told);
     ClearLeftovers(lock.folderFd(), folder, name);
-    const std::string bytes = (stored.fresh ? SettingsText() : stored.text).With(stored.sections);
+    std::string bytes = stored.fresh ? stored.text.SavedAnew() : stored.text.Saved();
     Written written(SaveSettingsFile(lock.folderFd(), folder, name, bytes), false, cutOff.told);
     if (!written.save.why.empty()) written.save.why = link + written.save.why;
     if (written.save.saved) {
-        stored.text = SettingsText(bytes);
+        stored.text.Rebase(std::move(bytes));
         stored.fresh = false;
     }
     return written;
@@ -325,7 +317,7 @@ SettingsAside SettingsFiles::KeepCopyAside(const StoredApp& stored, const std::s
     const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, WaitFor(file));
     Waited(lock.state());
     aside.problem = lock.held() ? WriteAside(lock.folderFd(), folder, name, ".unfinished-start",
-                                             stored.text.With(stored.sections), info.st_mode & 0777, aside.to)
+                                             stored.text.Saved(), info.st_mode & 0777, aside.to)
                                 : lock.problem();
     return aside;
 }

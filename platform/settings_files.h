@@ -56,8 +56,7 @@ public:
 private:
     // One application's settings as read once from its file, and whether they changed since.
     struct StoredApp {
-        SettingsText text;        // the file as read or last written: what a save keeps of it
-        SettingsValues sections;  // the values now
+        SettingsText text;        // the file as read or last written, and the values now
         bool changed = false;
         bool fresh = false;       // erased as a whole: a save writes a new file, nothing of the old
         bool unread = false;      // a file stands there that could not be read: never saved over

@@ -1,6 +1,7 @@
 #include "platform/settings_text.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -94,33 +95,33 @@ std::string AsText(std::string_view bytes) {
     return out;
 }
 
-// The code points of text (bytes that are not UTF-8 taken as AppendText takes them).
-std::u32string CodePoints(const std::string& text) {
-    const std::string utf8 = AsText(text);
-    std::u32string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const size_t n = Utf8Length(utf8, i);
-        const auto b = [&](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i + k])); };
+// Calls Visit(code point) for each character of Text in turn (a byte that is not part of a UTF-8
+// character taken as AppendText takes it).
+template <typename Visit>
+void ForEachCodePoint(std::string_view text, Visit visit) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = Utf8Length(text, i);
+        const auto b = [&](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(text[i + k])); };
         char32_t cp = b(0);
+        if (n == 0) cp = 0xFFFD;
         if (n == 2) cp = ((cp & 0x1F) << 6) | (b(1) & 0x3F);
         if (n == 3) cp = ((cp & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
         if (n == 4) cp = ((cp & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-        out += cp;
-        i += n;
+        visit(cp);
+        i += n == 0 ? 1 : n;
     }
-    return out;
 }
 
-std::u16string Utf16Units(const std::string& text) {
+std::u16string Utf16Units(std::string_view text) {
     std::u16string out;
-    for (const char32_t cp : CodePoints(text)) {
+    ForEachCodePoint(text, [&](char32_t cp) {
         if (cp < 0x10000) {
             out += static_cast<char16_t>(cp);
         } else {
             out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
             out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
         }
-    }
+    });
     return out;
 }
 
@@ -151,7 +152,7 @@ std::string HexText(unsigned value, int width, bool upper) {
 
 // A section or key name as written: letters, digits, "_", "-" and "." as they are, a slash as a
 // backslash, any other character as "%XX" (up to U+00FF) or "%UXXXX" (each UTF-16 unit).
-std::string EscapedName(const std::string& name) {
+std::string EscapedName(std::string_view name) {
     std::string out;
     for (const char16_t u : Utf16Units(name)) {
         if (u == '/') {
@@ -186,7 +187,7 @@ bool HexNumber(std::u16string_view digits, unsigned& value) {
 
 std::string UnescapedName(std::string_view raw) {
     if (raw.find('%') == kNone && raw.find('\\') == kNone) return AsText(raw);
-    const std::u16string in = Utf16Units(std::string(raw));
+    const std::u16string in = Utf16Units(raw);
     std::u16string out;
     for (size_t i = 0; i < in.size();) {
         if (in[i] == '\\') {
@@ -216,21 +217,12 @@ std::string UnescapedName(std::string_view raw) {
     return FromUtf16Units(out);
 }
 
-// A section line's name as the reader takes it: "General" is the keys outside every section.
-std::string SectionName(std::string_view raw) {
-    size_t b = 0, e = raw.size();
-    while (b < e && IsTrimmed(raw[b])) ++b;
-    while (e > b && IsTrimmed(raw[e - 1])) --e;
-    const std::string_view name = raw.substr(b, e - b);
-    if (SameIgnoringCase(name, "general")) return {};
-    if (SameIgnoringCase(name, "%general")) return std::string(name.substr(1));
-    return UnescapedName(name);
-}
-
 // "General" (in any letter case) names the keys outside every section, and "%General" the section.
-std::string SectionLine(const std::string& section) {
+std::string SectionLine(std::string_view section) {
     std::string line = "[";
-    line.append(SameIgnoringCase(section, "general") ? "%" + section : EscapedName(section)).append("]");
+    if (SameIgnoringCase(section, "general")) line.append("%").append(section);
+    else line.append(EscapedName(section));
+    line.append("]");
     return line;
 }
 
@@ -240,6 +232,7 @@ std::string UnescapedValue(std::string_view s) {
     const char* p = s.data();
     const size_t n = s.size();
     std::string out;
+    out.reserve(n);
     size_t i = 0, chopLimit = 0;
     bool quoted = false, inQuotes = false;
     const auto skipBlanks = [&] {
@@ -293,26 +286,31 @@ std::string UnescapedValue(std::string_view s) {
     }
     if (!quoted)
         while (out.size() > chopLimit && IsBlank(out.back())) out.pop_back();
-    if (out.rfind("@@", 0) == 0) return out.substr(1);
-    if (out.rfind("@String(", 0) == 0 && out.back() == ')') return out.substr(8, out.size() - 9);
-    if (out == "@Invalid()") return {};
+    if (out.starts_with("@@")) {
+        out.erase(0, 1);
+    } else if (out.starts_with("@String(") && out.back() == ')') {
+        out.pop_back();
+        out.erase(0, 8);
+    } else if (out == "@Invalid()") {
+        out.clear();
+    }
     return out;
 }
 
 std::string EscapedValue(const std::string& value) {
-    std::string text = value;
-    if (text.find('\0') != kNone)
-        text = "@String(" + text + ")";
-    else if (!text.empty() && text[0] == '@')
-        text = "@" + text;
+    // A value that holds a NUL is written in the form that can hold it, and a leading "@" doubled.
+    const bool nul = value.find('\0') != kNone;
+    const std::string_view before = nul ? "@String(" : !value.empty() && value[0] == '@' ? "@" : "";
     std::string out;
+    out.reserve(value.size() + 16);
+    out += '"';  // taken off again unless the value needs quotes
     bool needsQuotes = false, escapeNextIfHex = false;
-    for (const char32_t cp : CodePoints(text)) {
+    const auto append = [&](char32_t cp) {
         if (cp == ';' || cp == ',' || cp == '=') needsQuotes = true;
         // After a "\x" or "\0" escape a hex digit would be read as part of it.
         if (escapeNextIfHex && cp < 0x80 && IsHex(static_cast<char>(cp))) {
             out += "\\x" + HexText(cp, 0, false);
-            continue;
+            return;
         }
         escapeNextIfHex = false;
         switch (cp) {
@@ -334,30 +332,19 @@ std::string EscapedValue(const std::string& value) {
                     AppendUtf8(out, cp);
                 }
         }
-    }
-    if (needsQuotes || (!out.empty() && (out.front() == ' ' || out.back() == ' '))) out = '"' + out + '"';
+    };
+    ForEachCodePoint(before, append);
+    ForEachCodePoint(value, append);
+    if (nul) append(')');
+    if (needsQuotes || (out.size() > 1 && (out[1] == ' ' || out.back() == ' ')))
+        out += '"';
+    else
+        out.erase(0, 1);
     return out;
 }
 
 // Whether a section or key name can be written so that it reads back as itself.
-bool Addressable(const std::string& name) { return !name.empty() && name.find('/') == kNone; }
-
-// Values without the keys that cannot be written so that they read back, and without a section
-// left without keys; Values themselves when that is all of them, else a Copy.
-const SettingsValues& Addressable(const SettingsValues& values, SettingsValues& copy) {
-    const auto whole = [](const auto& section) {
-        const auto& keys = section.second;
-        return Addressable(section.first) && !keys.empty() &&
-               std::all_of(keys.begin(), keys.end(), [](const auto& key) { return Addressable(key.first); });
-    };
-    if (std::all_of(values.begin(), values.end(), whole)) return values;
-    for (const auto& [section, keys] : values) {
-        if (!Addressable(section)) continue;
-        for (const auto& [key, value] : keys)
-            if (Addressable(key)) copy[section][key] = value;
-    }
-    return copy;
-}
+bool Addressable(std::string_view name) { return !name.empty() && name.find('/') == kNone; }
 
 // One line as the reader takes it: [begin, lineBegin) the blank and comment lines before it,
 // [lineBegin, lineEnd) the line itself (several physical lines where a quote or a backslash runs
@@ -372,19 +359,12 @@ struct Line {
     size_t begin = 0, lineBegin = 0, equals = kNone, close = kNone, lineEnd = 0, blanksBegin = 0, end = 0;
 };
 
-// Reads the line that begins at Pos (after the previous one) in one pass over its bytes.
-Line NextLine(std::string_view text, size_t pos) {
+// Reads a line on from I, where no quote is open, to its end (before a comment or its line end),
+// and gives where that is. Notes in Line the first "=" outside quotes and the first "]" when it
+// has none yet, and whether the line is open.
+size_t ScanLine(std::string_view text, size_t i, Line& line) {
     const char* d = text.data();
     const size_t n = text.size();
-    Line line;
-    size_t i = pos;
-    // Blanks and comment lines before the line.
-    for (;;) {
-        while (i < n && (d[i] == ' ' || d[i] == '\t' || d[i] == '\r' || d[i] == '\n')) ++i;
-        if (i >= n || d[i] != ';') break;
-        while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
-    }
-    line.lineBegin = i;
     bool inQuotes = false;
     bool runsOn = false;  // the bytes so far end in a backslash, or in a line end one runs on over
     while (i < n) {
@@ -407,7 +387,23 @@ Line NextLine(std::string_view text, size_t pos) {
         }
     }
     line.open = i >= n && (inQuotes || runsOn);
-    line.lineEnd = line.blanksBegin = i;
+    return i;
+}
+
+// Reads the line that begins at Pos (after the previous one) in one pass over its bytes.
+Line NextLine(std::string_view text, size_t pos) {
+    const char* d = text.data();
+    const size_t n = text.size();
+    Line line;
+    size_t i = pos;
+    // Blanks and comment lines before the line.
+    for (;;) {
+        while (i < n && (d[i] == ' ' || d[i] == '\t' || d[i] == '\r' || d[i] == '\n')) ++i;
+        if (i >= n || d[i] != ';') break;
+        while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
+    }
+    line.lineBegin = i;
+    i = line.lineEnd = line.blanksBegin = ScanLine(text, i, line);
     while (line.blanksBegin > line.lineBegin && IsBlank(d[line.blanksBegin - 1])) --line.blanksBegin;
     // A comment after the line, and its line end.
     if (i < n && d[i] == ';')
@@ -425,217 +421,442 @@ Line NextLine(std::string_view text, size_t pos) {
     return line;
 }
 
-// Calls Visit(line, section, sectionReadable) for each line of D in turn, with the name of the
-// section it lies in (its own, for a section line) and whether the program can address that
-// section. A byte-order mark is passed over, as the reader does: it stays before the first line.
+// Calls Visit(line) for each line of D in turn. A byte-order mark is passed over, as the reader
+// does: it stays before the first line.
 template <typename Visit>
 void ForEachLine(std::string_view d, Visit visit) {
-    std::string section;
-    bool readable = false;
     for (size_t pos = d.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0, begin = 0; pos < d.size(); begin = pos) {
         Line line = NextLine(d, pos);
         line.begin = begin;
         pos = line.end;
-        if (line.kind == LineKind::Section) {
-            const size_t nameEnd = line.close == kNone ? line.lineEnd : line.close;
-            section = SectionName(d.substr(line.lineBegin + 1, nameEnd - line.lineBegin - 1));
-            readable = Addressable(section);
-        }
-        visit(line, section, readable);
+        visit(line);
     }
 }
 
-// The key and the value of a key line.
-std::string KeyOf(std::string_view d, const Line& line) {
-    size_t keyEnd = line.equals;
-    while (keyEnd > line.lineBegin && IsBlank(d[keyEnd - 1])) --keyEnd;
-    return UnescapedName(d.substr(line.lineBegin, keyEnd - line.lineBegin));
+// Where the value of the key line whose "=" is at Equals ends: the line read on from there, as no
+// quote is open at its "=".
+size_t ValueEnd(std::string_view d, size_t equals) {
+    Line line;
+    line.equals = line.close = equals;
+    return ScanLine(d, equals + 1, line);
 }
-std::string ValueOf(std::string_view d, const Line& line) {
+
+std::string ValueOfLine(std::string_view d, const Line& line) {
     return UnescapedValue(d.substr(line.equals + 1, line.lineEnd - line.equals - 1));
 }
 
-// The element of Map under Key, made empty when there is none; at once when Key comes after every
-// other, as the keys of a file the program wrote come.
-template <typename Map>
-typename Map::mapped_type& Element(Map& map, std::string key) {
-    if (map.empty() || map.rbegin()->first < key)
-        return map.emplace_hint(map.end(), std::move(key), typename Map::mapped_type())->second;
-    return map.try_emplace(std::move(key)).first->second;
+// A name as the text writes it read: Raw itself when it reads as it is written (the name of
+// nearly every file), else a copy in Buffer.
+struct NameRead {
+    std::string_view text;
+    bool copied = false;
+};
+
+NameRead ReadName(std::string_view raw, std::string& buffer) {
+    bool asWritten = true;
+    for (size_t i = 0; i < raw.size() && asWritten;) {
+        const char c = raw[i];
+        if (c == '%' || c == '\\') {
+            asWritten = false;
+        } else if (static_cast<unsigned char>(c) < 0x80) {
+            ++i;
+        } else {
+            const size_t length = Utf8Length(raw, i);
+            asWritten = length > 0;
+            i += length;
+        }
+    }
+    if (asWritten) return {raw};
+    buffer = UnescapedName(raw);
+    if (buffer == raw) return {raw};
+    return {buffer, true};
 }
 
-// Keys of sections known by their numbers, looked up without a copy of the key.
-struct SectionKey {
-    size_t section;
-    std::string_view key;
-};
-struct OwnedSectionKey {
-    size_t section;
-    std::string key;
-    operator SectionKey() const { return {section, key}; }
-};
-struct SectionKeyHash {
-    using is_transparent = void;
-    size_t operator()(const SectionKey& k) const {
-        return std::hash<std::string_view>()(k.key) ^ (k.section * 0x9E3779B97F4A7C15ull);
-    }
-    size_t operator()(const OwnedSectionKey& k) const { return (*this)(SectionKey(k)); }
-};
-struct SectionKeyEqual {
-    using is_transparent = void;
-    bool operator()(const SectionKey& a, const SectionKey& b) const { return a.section == b.section && a.key == b.key; }
-};
-template <typename Value>
-using SectionKeys = std::unordered_map<OwnedSectionKey, Value, SectionKeyHash, SectionKeyEqual>;
+// A section line's name as the reader takes it: "General" is the keys outside every section.
+NameRead SectionNameOf(std::string_view d, const Line& line, std::string& buffer) {
+    size_t b = line.lineBegin + 1, e = line.close == kNone ? line.lineEnd : line.close;
+    while (b < e && IsTrimmed(d[b])) ++b;
+    while (e > b && IsTrimmed(d[e - 1])) --e;
+    const std::string_view name = d.substr(b, e - b);
+    if (SameIgnoringCase(name, "general")) return {};
+    if (SameIgnoringCase(name, "%general")) return {name.substr(1)};
+    return ReadName(name, buffer);
+}
+
+NameRead KeyNameOf(std::string_view d, const Line& line, std::string& buffer) {
+    size_t keyEnd = line.equals;
+    while (keyEnd > line.lineBegin && IsBlank(d[keyEnd - 1])) --keyEnd;
+    return ReadName(d.substr(line.lineBegin, keyEnd - line.lineBegin), buffer);
+}
+
+size_t Mixed(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return static_cast<size_t>(h);
+}
+size_t SectionHash(std::string_view name) { return Mixed(std::hash<std::string_view>()(name)); }
+size_t EntryHash(uint32_t section, std::string_view key) {
+    return Mixed(std::hash<std::string_view>()(key) + section * 0x9E3779B97F4A7C15ull);
+}
+
+// The slot of Slots that holds an index (plus one) for which Same holds, or the empty slot where
+// it goes; nullptr when the table has no slots.
+template <typename Same>
+uint32_t* FindSlot(std::vector<uint32_t>& slots, size_t hash, Same same) {
+    if (slots.empty()) return nullptr;
+    size_t i = static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(hash)) * slots.size()) >> 32);
+    while (slots[i] != 0 && !same(slots[i] - 1))
+        if (++i == slots.size()) i = 0;
+    return &slots[i];
+}
+
+// Slots for up to Most indexes, at most two in three of them used.
+std::vector<uint32_t> SlotsFor(size_t most) { return std::vector<uint32_t>(most == 0 ? 0 : most + most / 2 + 1, 0); }
+
+constexpr uint32_t kNoIndex = 0xFFFFFFFF;
+// The largest text read: its names, read, stay within what a Name counts.
+constexpr size_t kLargestText = size_t{1} << 28;
 
 }  // namespace
 
-SettingsText::SettingsText(std::string bytes) : bytes_(std::move(bytes)) {}
+SettingsText::SettingsText(std::string bytes) : bytes_(std::move(bytes)) { Index(); }
 
-SettingsValues SettingsText::values() const {
-    SettingsValues out;
-    std::map<std::string, std::string>* keys = nullptr;  // the current section's, once it holds a key
-    ForEachLine(bytes_, [&](const Line& line, const std::string& section, bool sectionReadable) {
-        if (line.kind == LineKind::Section) keys = nullptr;
-        if (line.kind != LineKind::Key || !sectionReadable) return;
-        std::string key = KeyOf(bytes_, line);
-        if (!Addressable(key)) return;
-        if (!keys) keys = &Element(out, section);
-        Element(*keys, std::move(key)) = ValueOf(bytes_, line);
+void SettingsText::Index() {
+    if (bytes_.size() > kLargestText) throw std::length_error("a settings text larger than 256 MB");
+    const std::string_view d = bytes_;
+    size_t sectionLines = 0, keyLines = 0;
+    ForEachLine(d, [&](const Line& line) {
+        sectionLines += line.kind == LineKind::Section;
+        keyLines += line.kind == LineKind::Key;
     });
+    sectionSlots_ = SlotsFor(sectionLines);
+    entrySlots_ = SlotsFor(keyLines);
+    const auto nameIn = [&](const NameRead& read) {
+        Name name;
+        if (read.copied) {
+            name.at = static_cast<uint32_t>(names_.size());
+            name.decoded = 1;
+            names_.append(read.text);
+        } else {
+            name.at = static_cast<uint32_t>(read.text.data() - d.data());
+        }
+        name.size = static_cast<uint32_t>(read.text.size()) & 0x3FFFFFFF;
+        return name;
+    };
+    std::string buffer;
+    uint32_t current = kNoIndex;
+    ForEachLine(d, [&](const Line& line) {
+        if (line.kind == LineKind::Section) {
+            current = kNoIndex;
+            const NameRead name = SectionNameOf(d, line, buffer);
+            if (!Addressable(name.text)) return;
+            uint32_t* slot = FindSlot(sectionSlots_, SectionHash(name.text),
+                                      [&](uint32_t s) { return NameOf(sections_[s].name) == name.text; });
+            if (*slot == 0) {
+                sections_.push_back({nameIn(name), 0});
+                *slot = static_cast<uint32_t>(sections_.size());
+            }
+            current = *slot - 1;
+        }
+        if (current == kNoIndex) return;
+        IndexedSection& section = sections_[current];
+        if (line.kind == LineKind::Key) {
+            const NameRead key = KeyNameOf(d, line, buffer);
+            if (!Addressable(key.text)) return;
+            uint32_t* slot = FindSlot(entrySlots_, EntryHash(current, key.text), [&](uint32_t e) {
+                return entries_[e].section == current && KeyOf(entries_[e]) == key.text;
+            });
+            if (*slot == 0) {
+                entries_.push_back({current, nameIn(key), 0});
+                *slot = static_cast<uint32_t>(entries_.size());
+            }
+            entries_[*slot - 1].equals = static_cast<uint32_t>(line.equals);
+            section.name.holdsKeys = 1;
+        }
+        section.last = static_cast<uint32_t>(line.end);
+    });
+}
+
+std::string_view SettingsText::NameOf(const Name& name) const {
+    return std::string_view(name.decoded ? names_ : bytes_).substr(name.at, name.size);
+}
+
+std::string SettingsText::ValueOf(const Entry& entry) const {
+    const std::string_view d = bytes_;
+    return UnescapedValue(d.substr(entry.equals + 1, ValueEnd(d, entry.equals) - entry.equals - 1));
+}
+
+uint32_t SettingsText::FindSection(std::string_view name) const {
+    auto& slots = const_cast<std::vector<uint32_t>&>(sectionSlots_);
+    const uint32_t* slot =
+        FindSlot(slots, SectionHash(name), [&](uint32_t s) { return NameOf(sections_[s].name) == name; });
+    return slot && *slot != 0 ? *slot - 1 : kNoIndex;
+}
+
+uint32_t SettingsText::FindEntry(uint32_t section, std::string_view key) const {
+    auto& slots = const_cast<std::vector<uint32_t>&>(entrySlots_);
+    const uint32_t* slot = FindSlot(slots, EntryHash(section, key), [&](uint32_t e) {
+        return entries_[e].section == section && KeyOf(entries_[e]) == key;
+    });
+    return slot && *slot != 0 ? *slot - 1 : kNoIndex;
+}
+
+SettingsText::Given SettingsText::GivenBy(const SectionChanges* changes, bool erasedAll, std::string_view key) {
+    if (changes) {
+        if (const auto k = changes->keys.find(key); k != changes->keys.end()) return {true, &k->second};
+        if (changes->erased) return {true, nullptr};
+    }
+    return {erasedAll, nullptr};
+}
+
+std::unordered_map<uint32_t, const SettingsText::SectionChanges*> SettingsText::ChangedSections(
+    const Changes& changes) const {
+    std::unordered_map<uint32_t, const SectionChanges*> out;
+    for (const auto& [name, section] : changes)
+        if (const uint32_t s = FindSection(name); s != kNoIndex) out.emplace(s, &section);
     return out;
 }
 
-std::string SettingsText::WithKept(const SettingsValues& values) const {
-    using Keys = std::map<std::string, std::string>;
-    // What the text holds, read once: of each readable section the last line that lies in it, of
-    // each of its keys the line that gives it last (the one that decides); the lines are numbered
-    // in the order they come. Beside each, what Values hold for it.
-    struct Section {
-        size_t last = 0;
-        bool holdsKeys = false;
-        const Keys* wanted = nullptr;
-        std::vector<const Keys::value_type*> added;  // wanted keys the text does not hold
-    };
-    struct Key {
-        size_t last = 0;
-        const std::string* wanted = nullptr;
-    };
-    std::vector<Section> sections;
-    std::unordered_map<std::string, size_t> sectionIndex;
-    SectionKeys<Key> keys;
-    {
-        size_t k = 0, current = kNone;
-        ForEachLine(bytes_, [&](const Line& line, const std::string& section, bool sectionReadable) {
-            const size_t number = k++;
-            if (line.kind == LineKind::Section) {
-                current = kNone;
-                if (!sectionReadable) return;
-                current = sectionIndex.try_emplace(section, sections.size()).first->second;
-                if (current == sections.size()) sections.emplace_back();
-            }
-            if (current == kNone) return;
-            if (line.kind == LineKind::Key) {
-                std::string key = KeyOf(bytes_, line);
-                if (!Addressable(key)) return;
-                keys[{current, std::move(key)}].last = number;
-                sections[current].holdsKeys = true;
-            }
-            sections[current].last = number;
-        });
+std::optional<std::string> SettingsText::Value(const std::string& section, const std::string& key) const {
+    const auto changes = changes_.find(section);
+    if (const Given given = GivenBy(changes == changes_.end() ? nullptr : &changes->second, erasedAll_, key);
+        given.decided) {
+        if (!given.value) return std::nullopt;
+        return *given.value;
     }
-    std::vector<const SettingsValues::value_type*> addedSections;
-    for (const auto& w : values) {
-        const auto s = sectionIndex.find(w.first);
-        if (s == sectionIndex.end()) {
-            addedSections.push_back(&w);
-            continue;
-        }
-        Section& section = sections[s->second];
-        section.wanted = &w.second;
-        for (const auto& wk : w.second) {
-            if (const auto k = keys.find(SectionKey{s->second, wk.first}); k != keys.end())
-                k->second.wanted = &wk.second;
-            else
-                section.added.push_back(&wk);
-        }
+    const uint32_t s = FindSection(section);
+    const uint32_t e = s == kNoIndex ? kNoIndex : FindEntry(s, key);
+    if (e == kNoIndex) return std::nullopt;
+    return ValueOf(entries_[e]);
+}
+
+std::vector<std::pair<std::string, std::string>> SettingsText::Section(const std::string& section) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto found = changes_.find(section);
+    const SectionChanges* changes = found == changes_.end() ? nullptr : &found->second;
+    if (const uint32_t s = FindSection(section); s != kNoIndex)
+        for (const Entry& entry : entries_)
+            if (entry.section == s && !GivenBy(changes, erasedAll_, KeyOf(entry)).decided)
+                out.emplace_back(KeyOf(entry), ValueOf(entry));
+    if (changes) out.insert(out.end(), changes->keys.begin(), changes->keys.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+SettingsValues SettingsText::values() const {
+    SettingsValues out;
+    const auto changed = ChangedSections(changes_);
+    for (const Entry& entry : entries_) {
+        const auto c = changed.find(entry.section);
+        if (GivenBy(c == changed.end() ? nullptr : c->second, erasedAll_, KeyOf(entry)).decided) continue;
+        out[std::string(NameOf(sections_[entry.section].name))][std::string(KeyOf(entry))] = ValueOf(entry);
     }
+    for (const auto& [section, changes] : changes_)
+        for (const auto& [key, value] : changes.keys) out[section][key] = value;
+    return out;
+}
+
+void SettingsText::Set(const std::string& section, const std::string& key, std::string value) {
+    changes_[section].keys.insert_or_assign(key, std::move(value));
+}
+
+bool SettingsText::EraseSection(const std::string& section) {
+    const auto found = changes_.find(section);
+    const SectionChanges* changes = found == changes_.end() ? nullptr : &found->second;
+    const uint32_t s = FindSection(section);
+    const bool textHolds = s != kNoIndex && sections_[s].name.holdsKeys && !erasedAll_ && !(changes && changes->erased);
+    if (!textHolds && !(changes && !changes->keys.empty())) return false;
+    changes_[section] = {true, {}};
+    return true;
+}
+
+void SettingsText::EraseAll() {
+    changes_.clear();
+    erasedAll_ = true;
+}
+
+std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
+    const std::string_view d = bytes_;
+    const auto anyKey = [](const SectionChanges& section) {
+        return std::any_of(section.keys.begin(), section.keys.end(), [](const auto& k) { return Addressable(k.first); });
+    };
+    // Of each section of the text that the changes name, its changes and whether it still holds a
+    // key; the sections they add, with a key.
+    struct Changed {
+        const SectionChanges* changes;
+        bool holds;
+    };
+    std::unordered_map<uint32_t, Changed> changed;
+    std::vector<const Changes::value_type*> added;
+    for (const auto& [s, c] : ChangedSections(changes))
+        changed.emplace(s, Changed{c, (sections_[s].name.holdsKeys && !erasedAll && !c->erased) || anyKey(*c)});
+    for (const auto& section : changes)
+        if (Addressable(section.first) && FindSection(section.first) == kNoIndex && anyKey(section.second))
+            added.push_back(&section);
 
     // New lines end as the text's first line does.
-    const size_t firstEnd =
-        std::find_if(bytes_.begin(), bytes_.end(), [](char c) { return c == '\r' || c == '\n'; }) - bytes_.begin();
-    const std::string lineEnd = bytes_.compare(firstEnd, 2, "\r\n") == 0 ? "\r\n" : "\n";
+    const size_t firstEnd = std::find_if(d.begin(), d.end(), [](char c) { return c == '\r' || c == '\n'; }) - d.begin();
+    const std::string_view lineEnd = d.substr(firstEnd, 2) == "\r\n" ? "\r\n" : "\n";
     std::string out;
-    out.reserve(bytes_.size());
+    out.reserve(d.size() + d.size() / 8 + 4096);
     const auto endLine = [&] {
         if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += lineEnd;
     };
-    const auto keyLine = [&](const std::string& key, const std::string& value) {
+    const auto keyLine = [&](std::string_view key, const std::string& value) {
         out.append(EscapedName(key)).append("=").append(EscapedValue(value));
     };
-    size_t k = 0, index = kNone;
-    const Section* current = nullptr;
+    std::string buffer;
+    uint32_t current = kNoIndex;
+    const Changed* currentChanges = nullptr;
+    bool holds = false;
     size_t openEnd = kNone;  // where the text's last line ends in Out, when it is open
-    ForEachLine(bytes_, [&](const Line& line, const std::string& section, bool sectionReadable) {
-        const size_t number = k++;
+    ForEachLine(d, [&](const Line& line) {
         if (line.kind == LineKind::Section) {
-            index = sectionReadable ? sectionIndex.at(section) : kNone;
-            current = sectionReadable ? &sections[index] : nullptr;
+            const NameRead name = SectionNameOf(d, line, buffer);
+            current = Addressable(name.text) ? FindSection(name.text) : kNoIndex;
+            const auto c = current == kNoIndex ? changed.end() : changed.find(current);
+            currentChanges = c == changed.end() ? nullptr : &c->second;
+            holds = currentChanges ? currentChanges->holds
+                                   : current != kNoIndex && sections_[current].name.holdsKeys && !erasedAll;
         }
         bool kept = true;
-        std::string changedKey;
-        const std::string* changed = nullptr;
+        const std::string* value = nullptr;  // the new value of the line, when it changes
+        std::string_view key;
         // A section line goes with the last of its values; one that never held a value stays.
-        if (current && line.kind == LineKind::Section) kept = current->wanted || !current->holdsKeys;
-        if (current && line.kind == LineKind::Key) {
-            std::string name = KeyOf(bytes_, line);
-            if (const auto key = keys.find(SectionKey{index, name}); key != keys.end()) {
-                kept = key->second.wanted != nullptr;
+        if (current != kNoIndex && line.kind == LineKind::Section) kept = holds || !sections_[current].name.holdsKeys;
+        if (current != kNoIndex && line.kind == LineKind::Key) {
+            key = KeyNameOf(d, line, buffer).text;
+            const Given given = GivenBy(currentChanges ? currentChanges->changes : nullptr, erasedAll, key);
+            if (Addressable(key) && given.decided) {
+                kept = given.value != nullptr;
                 // An earlier line of a key given twice stays: the last one decides.
-                if (kept && key->second.last == number && *key->second.wanted != ValueOf(bytes_, line)) {
-                    changed = key->second.wanted;
-                    changedKey = std::move(name);
-                }
+                if (kept && entries_[FindEntry(current, key)].equals == line.equals &&
+                    *given.value != ValueOfLine(d, line))
+                    value = given.value;
             }
         }
         if (kept) {
             // Blank lines that stood between lines now gone do not open the file.
             size_t from = line.begin;
-            if (out.empty() && number > 0)
-                while (from < line.lineBegin && IsLineSpace(bytes_[from])) ++from;
-            if (changed) {
-                out.append(bytes_, from, line.lineBegin - from);
-                keyLine(changedKey, *changed);
-                out.append(bytes_, line.blanksBegin, line.end - line.blanksBegin);
+            if (out.empty() && line.begin > 0)
+                while (from < line.lineBegin && IsLineSpace(d[from])) ++from;
+            if (value) {
+                out.append(d, from, line.lineBegin - from);
+                keyLine(key, *value);
+                out.append(d, line.blanksBegin, line.end - line.blanksBegin);
             } else {
-                out.append(bytes_, from, line.end - from);
+                out.append(d, from, line.end - from);
                 if (line.open) openEnd = out.size();
             }
         }
-        if (!current || !current->wanted || current->last != number) return;
-        for (const auto* added : current->added) {
+        if (!currentChanges || !holds || sections_[current].last != line.end) return;
+        // The keys set in the section that the text does not hold, after its last line.
+        for (const auto& [k, v] : currentChanges->changes->keys) {
+            if (!Addressable(k) || FindEntry(current, k) != kNoIndex) continue;
             endLine();
-            keyLine(added->first, added->second);
+            keyLine(k, v);
             out += lineEnd;
         }
     });
-    for (const auto* added : addedSections) {
+    for (const auto* section : added) {
         endLine();
         if (!out.empty()) out += lineEnd;
-        out.append(SectionLine(added->first)).append(lineEnd);
-        for (const auto& [key, value] : added->second) {
+        out.append(SectionLine(section->first)).append(lineEnd);
+        for (const auto& [key, value] : section->second.keys) {
+            if (!Addressable(key)) continue;
             keyLine(key, value);
             out += lineEnd;
         }
     }
     // What follows a line left open would read as part of it: a plain new text instead.
-    if (openEnd != kNone && openEnd != out.size()) return SettingsText().WithKept(values);
+    if (openEnd != kNone && openEnd != out.size()) return WriteAnew(changes, erasedAll);
     return out;
 }
 
+std::string SettingsText::WriteAnew(const Changes& changes, bool erasedAll) const {
+    // Every value the text and the changes give, as an index: below entries_.size() an entry of
+    // the text, above it one of Set. Each belongs to a section: one of the text, or above
+    // sections_.size() one that only the changes name.
+    struct SetValue {
+        uint32_t section;
+        const std::string* key;
+        const std::string* value;
+    };
+    std::vector<SetValue> set;
+    std::vector<std::string_view> setSections;
+    const auto changed = ChangedSections(changes);
+    for (const auto& [name, section] : changes) {
+        if (!Addressable(name)) continue;
+        uint32_t s = FindSection(name);
+        if (s == kNoIndex) {
+            s = static_cast<uint32_t>(sections_.size() + setSections.size());
+            setSections.push_back(name);
+        }
+        for (const auto& [key, value] : section.keys)
+            if (Addressable(key)) set.push_back({s, &key, &value});
+    }
+    const auto sectionName = [&](uint32_t s) {
+        return s < sections_.size() ? NameOf(sections_[s].name) : setSections[s - sections_.size()];
+    };
+    // The sections by name.
+    std::vector<uint32_t> rank(sections_.size() + setSections.size());
+    {
+        std::vector<uint32_t> order(rank.size());
+        for (uint32_t s = 0; s < order.size(); ++s) order[s] = s;
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return sectionName(a) < sectionName(b); });
+        for (uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
+    }
+    std::vector<uint32_t> values;
+    for (uint32_t e = 0; e < entries_.size(); ++e) {
+        const auto c = changed.find(entries_[e].section);
+        if (!GivenBy(c == changed.end() ? nullptr : c->second, erasedAll, KeyOf(entries_[e])).decided) values.push_back(e);
+    }
+    for (size_t i = 0; i < set.size(); ++i) values.push_back(static_cast<uint32_t>(entries_.size() + i));
+    const auto sectionOf = [&](uint32_t v) { return v < entries_.size() ? entries_[v].section : set[v - entries_.size()].section; };
+    const auto keyOf = [&](uint32_t v) -> std::string_view {
+        return v < entries_.size() ? KeyOf(entries_[v]) : *set[v - entries_.size()].key;
+    };
+    std::sort(values.begin(), values.end(), [&](uint32_t a, uint32_t b) {
+        const uint32_t ra = rank[sectionOf(a)], rb = rank[sectionOf(b)];
+        return ra != rb ? ra < rb : keyOf(a) < keyOf(b);
+    });
+    std::string out;
+    out.reserve(bytes_.size() + bytes_.size() / 8 + 4096);
+    uint32_t section = kNoIndex;
+    for (const uint32_t v : values) {
+        if (sectionOf(v) != section) {
+            section = sectionOf(v);
+            if (!out.empty()) out += '\n';
+            out.append(SectionLine(sectionName(section))).append("\n");
+        }
+        out.append(EscapedName(keyOf(v)))
+            .append("=")
+            .append(EscapedValue(v < entries_.size() ? ValueOf(entries_[v]) : *set[v - entries_.size()].value))
+            .append("\n");
+    }
+    return out;
+}
+
+std::string SettingsText::Saved() const { return Write(changes_, erasedAll_); }
+
+std::string SettingsText::SavedAnew() const { return WriteAnew(changes_, erasedAll_); }
+
 std::string SettingsText::With(const SettingsValues& values) const {
-    SettingsValues copy;
-    return WithKept(Addressable(values, copy));
+    Changes changes;
+    for (const auto& [section, keys] : values) changes[section].keys.insert(keys.begin(), keys.end());
+    return Write(changes, true);
+}
+
+void SettingsText::Rebase(std::string bytes) {
+    // What no text holds stays as it was set.
+    Changes kept;
+    for (const auto& [section, changes] : changes_)
+        for (const auto& [key, value] : changes.keys)
+            if (!Addressable(section) || !Addressable(key)) kept[section].keys.emplace(key, value);
+    *this = SettingsText();
+    *this = SettingsText(std::move(bytes));
+    changes_ = std::move(kept);
 }
 
 }  // namespace orv

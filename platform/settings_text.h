@@ -2,10 +2,24 @@
 // comments of the desktop's INI form, so that a file written by any build of the program, or by
 // hand, reads the same. A save keeps every byte of the file it read that it does not change: a
 // comment, a line it cannot read, a value written by hand in another encoding.
+//
+// The text is read once, into an index that costs a few times the text's size at most: each
+// section once, each key once (where the text gives it last), each by where it lies in the text.
+// A name is copied only when the text writes it otherwise than it reads (escaped, or not UTF-8),
+// and a value is read from its line when it is asked for. What the program sets is kept beside the
+// index until the next save.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -16,24 +30,91 @@ using SettingsValues = std::map<std::string, std::map<std::string, std::string>>
 class SettingsText {
 public:
     SettingsText() = default;
+    // Reads Bytes (up to 256 MB; the store reads 1 MB at most).
     explicit SettingsText(std::string bytes);
 
-    // What the file holds; of a key given twice, the last. Keys outside every section, and a
-    // section or key whose name holds a slash or is empty, hold nothing the program reads. Read
-    // anew at each call: the text is all this keeps.
+    // What the file holds, with what was set since it was read: of a key given twice, the last.
+    // Keys outside every section, and a section or key whose name holds a slash or is empty, hold
+    // nothing the program reads (one set holds until the text is read anew, but is never saved).
+    std::optional<std::string> Value(const std::string& section, const std::string& key) const;
+    // The keys and values of Section, by key.
+    std::vector<std::pair<std::string, std::string>> Section(const std::string& section) const;
+    // All of them.
     SettingsValues values() const;
 
-    // The text of a file that holds Values. Each line of this text stays byte for byte as long as
-    // its value does (comments, blank lines and lines that hold no value stay too); a changed value
-    // is written in its line's place, a new key after the last line of its section, a new section
-    // at the end. Whatever this text holds that would read otherwise beside the change (a quote
-    // left open at its end) gives way to a plain new text.
+    void Set(const std::string& section, const std::string& key, std::string value);
+    // Erases a section; whether it held any key.
+    bool EraseSection(const std::string& section);
+    void EraseAll();
+
+    // The text of a file that holds the values now. Each line of this text stays byte for byte as
+    // long as its value does (comments, blank lines and lines that hold no value stay too); a changed
+    // value is written in its line's place, a new key after the last line of its section, a new
+    // section at the end. Whatever this text holds that would read otherwise beside the change (a
+    // quote left open at its end) gives way to a plain new text.
+    std::string Saved() const;
+    // A plain new text of the values now: nothing of this text but them, by section and key.
+    std::string SavedAnew() const;
+    // This text with Values in place of all it holds, saved as Saved saves.
     std::string With(const SettingsValues& values) const;
+    // The text is now Bytes, which Saved or SavedAnew gave: read anew, it holds the values.
+    void Rebase(std::string bytes);
 
 private:
-    std::string WithKept(const SettingsValues& values) const;
+    // What was set since the text was read: of each section named, the keys set, and whether all
+    // the text held in it was erased before.
+    struct SectionChanges {
+        bool erased = false;
+        std::map<std::string, std::string, std::less<>> keys;
+    };
+    using Changes = std::map<std::string, SectionChanges, std::less<>>;
+
+    // A name in the text (Decoded: in names_, as it reads).
+    struct Name {
+        uint32_t at = 0;
+        uint32_t size : 30 = 0;
+        uint32_t decoded : 1 = 0;
+        uint32_t holdsKeys : 1 = 0;  // of a section: a key of the program's lies in it
+    };
+    struct IndexedSection {
+        Name name;
+        uint32_t last = 0;  // where the last line that lies in it ends
+    };
+    // The line that gives a key last: Equals is where its "=" is.
+    struct Entry {
+        uint32_t section = 0;
+        Name key;
+        uint32_t equals = 0;
+    };
+
+    void Index();
+    std::string_view NameOf(const Name& name) const;
+    std::string_view KeyOf(const Entry& entry) const { return NameOf(entry.key); }
+    std::string ValueOf(const Entry& entry) const;
+    // The section and the entry of a name; 0xFFFFFFFF when the text holds none.
+    uint32_t FindSection(std::string_view name) const;
+    uint32_t FindEntry(uint32_t section, std::string_view key) const;
+    // What the changes make of a key: Decided false when they leave it as the text has it.
+    struct Given {
+        bool decided = false;
+        const std::string* value = nullptr;  // when decided: nullptr where it holds nothing
+    };
+    static Given GivenBy(const SectionChanges* changes, bool erasedAll, std::string_view key);
+    // The sections of the text that the changes name, with their changes.
+    std::unordered_map<uint32_t, const SectionChanges*> ChangedSections(const Changes& changes) const;
+
+    std::string Write(const Changes& changes, bool erasedAll) const;
+    std::string WriteAnew(const Changes& changes, bool erasedAll) const;
 
     std::string bytes_;
+    std::string names_;  // names as they read, where the text writes them otherwise
+    std::deque<IndexedSection> sections_;
+    std::deque<Entry> entries_;
+    // Open-addressed tables of the sections and the entries by name: each slot an index plus one,
+    // or 0 where it is empty; sized once, for as many as the text has lines of each kind.
+    std::vector<uint32_t> sectionSlots_, entrySlots_;
+    Changes changes_;
+    bool erasedAll_ = false;  // all the text held was erased
 };
 
 }  // namespace orv

@@ -3,7 +3,7 @@
 // Orvendal.ini. Each shape is built at 128 KB and at the full size: time and memory must grow
 // with the size, not with its square.
 //
-// Read: the text as the store takes it (SettingsText of the bytes, and its values). Save: a value
+// Read: the text as the store takes it (SettingsText of the bytes), and a value of it. Save: a value
 // changed and a key added, and the text the store writes in its place. Store: the
 // file on disk read by a new store, a value changed and the file saved (locks, a new file beside
 // it, its sync and rename included).
@@ -63,16 +63,15 @@ void operator delete[](void* p, size_t) noexcept { Release(p); }
 namespace {
 
 using orv::SettingsText;
-using orv::SettingsValues;
 using orv::testing::SettingsShape;
 
 constexpr size_t kFull = orv::SettingsFiles::kMaxBytes;
 
 // What a session changes before it saves: one value, and one new key.
-SettingsValues Changed(SettingsValues values) {
-    values["Item"]["Step"] = "4";
-    if (!values.empty()) values.begin()->second["Added"] = "1";
-    return values;
+void Change(SettingsText& text) {
+    const orv::SettingsValues values = text.values();
+    text.Set("Item", "Step", "4");
+    if (!values.empty()) text.Set(values.begin()->first, "Added", "1");
 }
 
 void Read(benchmark::State& state, const SettingsShape& shape) {
@@ -82,7 +81,7 @@ void Read(benchmark::State& state, const SettingsShape& shape) {
         ResetPeak();
         const size_t before = gLive;
         const SettingsText text(bytes);
-        benchmark::DoNotOptimize(text.values().size());
+        benchmark::DoNotOptimize(text.Value("Item", "Step"));
         peak = std::max(peak, gPeak - before);
     }
     state.counters["peak_x"] = static_cast<double>(peak) / static_cast<double>(bytes.size());
@@ -91,13 +90,13 @@ void Read(benchmark::State& state, const SettingsShape& shape) {
 
 void Save(benchmark::State& state, const SettingsShape& shape) {
     const std::string bytes = shape.make(static_cast<size_t>(state.range(0)) * 1024);
-    const SettingsText text(bytes);
-    const SettingsValues changed = Changed(text.values());
+    SettingsText text(bytes);
+    Change(text);
     size_t peak = 0;
     for (auto _ : state) {
         ResetPeak();
         const size_t before = gLive;
-        benchmark::DoNotOptimize(text.With(changed).size());
+        benchmark::DoNotOptimize(text.Saved().size());
         peak = std::max(peak, gPeak - before);
     }
     state.counters["peak_x"] = static_cast<double>(peak) / static_cast<double>(bytes.size());

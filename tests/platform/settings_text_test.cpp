@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -169,6 +172,86 @@ TEST(SettingsText, ASectionDeletedAndAddedAgainLeavesNothingBehind) {
         text = SettingsText(text).With(v);
     }
     EXPECT_EQ(text, start);
+}
+
+// Values without what no file can hold: a section or a key whose name is empty or holds a slash,
+// and a section left without keys.
+SettingsValues Addressable(const SettingsValues& values) {
+    const auto addressable = [](const std::string& name) { return !name.empty() && name.find('/') == std::string::npos; };
+    SettingsValues out;
+    for (const auto& [section, keys] : values)
+        for (const auto& [key, value] : keys)
+            if (addressable(section) && addressable(key)) out[section][key] = value;
+    return out;
+}
+
+// What the store does with a text (values set, sections and all erased, saves, each read anew)
+// keeps the values a plain map of them keeps, whatever the text: each value reads as the map holds
+// it at every step, and a save writes what a save of the map over the same text writes.
+TEST(SettingsText, ValuesSetAndErasedReadAsAMapOfThemReads) {
+    const std::vector<std::string> lines = {
+        "[S]", "[T]", "[S%20x]", "[General]", "[%General]", "[a\\b]", "[Z\xfc]", "[S", " [ T ] ", "k=1", "k = 2 ",
+        "j=\"a,b\"", "k%41=x", "kA=y", "\xfc=\xfc", "=empty", "a\\b=s", "q=\"open\nline\"", "c=x\\\ny", "; comment",
+        "", "junk line", "k=1 ; c", "x=@@at",
+    };
+    const std::vector<std::string> ends = {"", "x=\"open", "x=a\\", "y=1"};
+    const std::vector<std::string> sections = {"S", "T", "S x", "General", "U", "", "a/b", "Z\ufffd"};
+    const std::vector<std::string> keys = {"k", "kA", "j", "q", "x", "n\u00fc", "", "a/b"};
+    const std::vector<std::string> values = {"1", "v w", " lead", "a,b", "@x", "\ufffd", "", "line\nbreak",
+                                             std::string("\0", 1)};
+    std::mt19937 random(20260311);
+    const auto pick = [&](const std::vector<std::string>& from) -> const std::string& { return from[random() % from.size()]; };
+    for (int round = 0; round < 1500; ++round) {
+        const std::string lineEnd = random() % 4 == 0 ? "\r\n" : "\n";
+        std::string bytes;
+        for (uint32_t n = random() % 12; n > 0; --n) bytes += pick(lines) + lineEnd;
+        bytes += pick(ends);
+        SettingsText text(bytes);
+        EXPECT_EQ(text.Saved(), bytes) << bytes;
+        SettingsValues model = text.values();
+        std::string base = bytes;  // the text as last saved
+        std::string done = bytes;  // what was done, for the message of a failure
+        for (int step = 0; step < 12; ++step) {
+            const uint32_t what = random() % 10;
+            const std::string& section = pick(sections);
+            if (what < 6) {
+                const std::string& key = pick(keys);
+                const std::string& value = pick(values);
+                text.Set(section, key, value);
+                model[section][key] = value;
+                done += "\n| set " + section + "/" + key + "=" + value;
+            } else if (what < 8) {
+                const auto it = model.find(section);
+                EXPECT_EQ(text.EraseSection(section), it != model.end()) << done;
+                if (it != model.end()) model.erase(it);
+                done += "\n| erase " + section;
+            } else if (what == 8) {
+                text.EraseAll();
+                model.clear();
+                done += "\n| erase all";
+            } else {
+                base = random() % 2 ? text.Saved() : text.SavedAnew();
+                text.Rebase(base);
+                done += "\n| saved";
+            }
+            EXPECT_EQ(text.values(), model) << done;
+            for (const std::string& s : sections) {
+                const auto it = model.find(s);
+                const std::vector<std::pair<std::string, std::string>> all =
+                    it == model.end() ? std::vector<std::pair<std::string, std::string>>()
+                                      : std::vector<std::pair<std::string, std::string>>(it->second.begin(), it->second.end());
+                EXPECT_EQ(text.Section(s), all) << s << done;
+                for (const std::string& k : keys) {
+                    const bool held = it != model.end() && it->second.count(k) > 0;
+                    EXPECT_EQ(text.Value(s, k), held ? std::optional<std::string>(it->second.at(k)) : std::nullopt) << done;
+                }
+            }
+            const std::string saved = text.Saved();
+            EXPECT_EQ(saved, SettingsText(base).With(model)) << done;
+            EXPECT_EQ(text.SavedAnew(), SettingsText().With(model)) << done;
+            EXPECT_EQ(SettingsText(saved).values(), Addressable(model)) << done;
+        }
+    }
 }
 
 }  // namespace

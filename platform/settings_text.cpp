@@ -1,6 +1,7 @@
 #include "platform/settings_text.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -152,21 +153,25 @@ std::string HexText(unsigned value, int width, bool upper) {
 
 // A section or key name as written: letters, digits, "_", "-" and "." as they are, a slash as a
 // backslash, any other character as "%XX" (up to U+00FF) or "%UXXXX" (each UTF-16 unit).
-std::string EscapedName(std::string_view name) {
-    std::string out;
-    for (const char16_t u : Utf16Units(name)) {
-        if (u == '/') {
-            out += '\\';
-        } else if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-                   u == '-' || u == '.') {
-            out += static_cast<char>(u);
-        } else if (u <= 0xFF) {
-            out += '%' + HexText(u, 2, true);
-        } else {
-            out += "%U" + HexText(u, 4, true);
-        }
+bool WrittenAsItIs(char16_t u) {
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-' || u == '.';
+}
+
+void AppendName(std::string& out, std::string_view name) {
+    if (std::all_of(name.begin(), name.end(), [](char c) { return WrittenAsItIs(static_cast<unsigned char>(c)); })) {
+        out.append(name);
+        return;
     }
-    return out;
+    for (const char16_t u : Utf16Units(name)) {
+        if (u == '/')
+            out += '\\';
+        else if (WrittenAsItIs(u))
+            out += static_cast<char>(u);
+        else if (u <= 0xFF)
+            out.append("%").append(HexText(u, 2, true));
+        else
+            out.append("%U").append(HexText(u, 4, true));
+    }
 }
 
 // The digits of a "%XX" or "%UXXXX" escape as the reader takes them: a hexadecimal number, with
@@ -218,12 +223,11 @@ std::string UnescapedName(std::string_view raw) {
 }
 
 // "General" (in any letter case) names the keys outside every section, and "%General" the section.
-std::string SectionLine(std::string_view section) {
-    std::string line = "[";
-    if (SameIgnoringCase(section, "general")) line.append("%").append(section);
-    else line.append(EscapedName(section));
-    line.append("]");
-    return line;
+void AppendSectionLine(std::string& out, std::string_view section) {
+    out += '[';
+    if (SameIgnoringCase(section, "general")) out.append("%").append(section);
+    else AppendName(out, section);
+    out += ']';
 }
 
 // A value as the reader takes it: blanks around it dropped, quotes joined, backslash escapes
@@ -365,9 +369,21 @@ struct Line {
 size_t ScanLine(std::string_view text, size_t i, Line& line) {
     const char* d = text.data();
     const size_t n = text.size();
+    // The bytes that end a line or tell something of it: a run of others is passed over at once.
+    static constexpr auto kTold = [] {
+        std::array<bool, 256> told{};
+        for (const char c : std::string_view("\n\r;]=\"\\")) told[static_cast<unsigned char>(c)] = true;
+        return told;
+    }();
     bool inQuotes = false;
     bool runsOn = false;  // the bytes so far end in a backslash, or in a line end one runs on over
     while (i < n) {
+        if (!kTold[static_cast<unsigned char>(d[i])]) {
+            while (++i < n && !kTold[static_cast<unsigned char>(d[i])]) {
+            }
+            runsOn = false;
+            continue;
+        }
         const char c = d[i];
         if ((c == '\n' || c == '\r' || c == ';') && !inQuotes) break;
         ++i;
@@ -433,12 +449,39 @@ void ForEachLine(std::string_view d, Visit visit) {
     }
 }
 
-// Where the value of the key line whose "=" is at Equals ends: the line read on from there, as no
-// quote is open at its "=".
-size_t ValueEnd(std::string_view d, size_t equals) {
+// The value of the key line whose "=" is at Equals as it is written: the line read on from there,
+// as no quote is open at its "=".
+std::string_view RawValue(std::string_view d, size_t equals) {
     Line line;
     line.equals = line.close = equals;
-    return ScanLine(d, equals + 1, line);
+    return d.substr(equals + 1, ScanLine(d, equals + 1, line) - equals - 1);
+}
+
+// Appends a value written as Raw as a new line writes it (EscapedValue of what it reads): Raw
+// itself, but for the blanks around it, where that is what it gives (no quote, escape,
+// separator, control character, leading "@", or byte that is not UTF-8), as for most values.
+void AppendValueOfLine(std::string& out, std::string_view raw) {
+    size_t b = 0, e = raw.size();
+    while (b < e && IsBlank(raw[b])) ++b;
+    while (e > b && IsBlank(raw[e - 1])) --e;
+    const std::string_view value = raw.substr(b, e - b);
+    bool asItIs = value.empty() || value[0] != '@';
+    for (size_t i = 0; asItIs && i < value.size();) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        if (c < 0x20 || c == '"' || c == '\\' || c == ',' || c == '=' || c == ';') {
+            asItIs = false;
+        } else if (c < 0x80) {
+            ++i;
+        } else {
+            const size_t length = Utf8Length(value, i);
+            asItIs = length > 0;
+            i += length;
+        }
+    }
+    if (asItIs)
+        out.append(value);
+    else
+        out.append(EscapedValue(UnescapedValue(raw)));
 }
 
 std::string ValueOfLine(std::string_view d, const Line& line) {
@@ -500,13 +543,27 @@ size_t EntryHash(uint32_t section, std::string_view key) {
     return Mixed(std::hash<std::string_view>()(key) + section * 0x9E3779B97F4A7C15ull);
 }
 
-// The slot of Slots that holds an index (plus one) for which Same holds, or the empty slot where
-// it goes; nullptr when the table has no slots.
+// A slot of a table holds an index plus one, in its low bits, and the top bits of the hash of what
+// is there, which tell most of what is not from what is without a look at it.
+constexpr int kIndexBits = 23;
+constexpr uint32_t kIndexMask = (uint32_t{1} << kIndexBits) - 1;
+// The largest text read: it has fewer lines of any kind than an index counts.
+constexpr size_t kLargestText = size_t{1} << 24;
+
+uint32_t SlotOf(size_t hash, size_t index) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> (64 - (32 - kIndexBits)) << kIndexBits) |
+           static_cast<uint32_t>(index + 1);
+}
+uint32_t IndexIn(uint32_t slot) { return (slot & kIndexMask) - 1; }
+
+// The slot of Slots that holds an index for which Same holds, or the empty slot where it goes;
+// nullptr when the table has no slots.
 template <typename Same>
 uint32_t* FindSlot(std::vector<uint32_t>& slots, size_t hash, Same same) {
     if (slots.empty()) return nullptr;
+    const uint32_t bits = SlotOf(hash, 0) & ~kIndexMask;
     size_t i = static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(hash)) * slots.size()) >> 32);
-    while (slots[i] != 0 && !same(slots[i] - 1))
+    while (slots[i] != 0 && ((slots[i] & ~kIndexMask) != bits || !same(IndexIn(slots[i]))))
         if (++i == slots.size()) i = 0;
     return &slots[i];
 }
@@ -515,23 +572,35 @@ uint32_t* FindSlot(std::vector<uint32_t>& slots, size_t hash, Same same) {
 std::vector<uint32_t> SlotsFor(size_t most) { return std::vector<uint32_t>(most == 0 ? 0 : most + most / 2 + 1, 0); }
 
 constexpr uint32_t kNoIndex = 0xFFFFFFFF;
-// The largest text read: its names, read, stay within what a Name counts.
-constexpr size_t kLargestText = size_t{1} << 28;
+
+// The first eight bytes of S (0 past its end) as a number: of two names whose numbers differ, the
+// one with the smaller comes first, as std::string_view orders them. Most names differ in them.
+uint64_t FirstEight(std::string_view s) {
+    uint64_t bytes = 0;
+    for (size_t i = 0; i < 8; ++i) bytes = bytes << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+    return bytes;
+}
+
+// Whether A comes before B, as std::string_view orders them.
+bool Before(std::string_view a, std::string_view b) {
+    const uint64_t x = FirstEight(a), y = FirstEight(b);
+    return x != y ? x < y : a < b;
+}
 
 }  // namespace
 
 SettingsText::SettingsText(std::string bytes) : bytes_(std::move(bytes)) { Index(); }
 
 void SettingsText::Index() {
-    if (bytes_.size() > kLargestText) throw std::length_error("a settings text larger than 256 MB");
+    if (bytes_.size() > kLargestText) throw std::length_error("a settings text larger than 16 MB");
     const std::string_view d = bytes_;
-    size_t sectionLines = 0, keyLines = 0;
-    ForEachLine(d, [&](const Line& line) {
-        sectionLines += line.kind == LineKind::Section;
-        keyLines += line.kind == LineKind::Key;
-    });
-    sectionSlots_ = SlotsFor(sectionLines);
-    entrySlots_ = SlotsFor(keyLines);
+    // As many lines of each kind as there can be: a section line begins with its "[", a key line
+    // has its "=", and every line but the last ends in a line end of its own.
+    std::array<size_t, 256> counts{};
+    for (const char c : d) ++counts[static_cast<unsigned char>(c)];
+    const size_t lines = counts['\n'] + counts['\r'] + 1;
+    sectionSlots_ = SlotsFor(std::min(counts['['], lines));
+    entrySlots_ = SlotsFor(std::min(counts['='], lines));
     const auto nameIn = [&](const NameRead& read) {
         Name name;
         if (read.copied) {
@@ -551,27 +620,29 @@ void SettingsText::Index() {
             current = kNoIndex;
             const NameRead name = SectionNameOf(d, line, buffer);
             if (!Addressable(name.text)) return;
-            uint32_t* slot = FindSlot(sectionSlots_, SectionHash(name.text),
-                                      [&](uint32_t s) { return NameOf(sections_[s].name) == name.text; });
+            const size_t hash = SectionHash(name.text);
+            uint32_t* slot =
+                FindSlot(sectionSlots_, hash, [&](uint32_t s) { return NameOf(sections_[s].name) == name.text; });
             if (*slot == 0) {
+                *slot = SlotOf(hash, sections_.size());
                 sections_.push_back({nameIn(name), 0});
-                *slot = static_cast<uint32_t>(sections_.size());
             }
-            current = *slot - 1;
+            current = IndexIn(*slot);
         }
         if (current == kNoIndex) return;
         IndexedSection& section = sections_[current];
         if (line.kind == LineKind::Key) {
             const NameRead key = KeyNameOf(d, line, buffer);
             if (!Addressable(key.text)) return;
-            uint32_t* slot = FindSlot(entrySlots_, EntryHash(current, key.text), [&](uint32_t e) {
+            const size_t hash = EntryHash(current, key.text);
+            uint32_t* slot = FindSlot(entrySlots_, hash, [&](uint32_t e) {
                 return entries_[e].section == current && KeyOf(entries_[e]) == key.text;
             });
             if (*slot == 0) {
+                *slot = SlotOf(hash, entries_.size());
                 entries_.push_back({current, nameIn(key), 0});
-                *slot = static_cast<uint32_t>(entries_.size());
             }
-            entries_[*slot - 1].equals = static_cast<uint32_t>(line.equals);
+            entries_[IndexIn(*slot)].equals = static_cast<uint32_t>(line.equals);
             section.name.holdsKeys = 1;
         }
         section.last = static_cast<uint32_t>(line.end);
@@ -582,16 +653,13 @@ std::string_view SettingsText::NameOf(const Name& name) const {
     return std::string_view(name.decoded ? names_ : bytes_).substr(name.at, name.size);
 }
 
-std::string SettingsText::ValueOf(const Entry& entry) const {
-    const std::string_view d = bytes_;
-    return UnescapedValue(d.substr(entry.equals + 1, ValueEnd(d, entry.equals) - entry.equals - 1));
-}
+std::string SettingsText::ValueOf(const Entry& entry) const { return UnescapedValue(RawValue(bytes_, entry.equals)); }
 
 uint32_t SettingsText::FindSection(std::string_view name) const {
     auto& slots = const_cast<std::vector<uint32_t>&>(sectionSlots_);
     const uint32_t* slot =
         FindSlot(slots, SectionHash(name), [&](uint32_t s) { return NameOf(sections_[s].name) == name; });
-    return slot && *slot != 0 ? *slot - 1 : kNoIndex;
+    return slot && *slot != 0 ? IndexIn(*slot) : kNoIndex;
 }
 
 uint32_t SettingsText::FindEntry(uint32_t section, std::string_view key) const {
@@ -599,7 +667,7 @@ uint32_t SettingsText::FindEntry(uint32_t section, std::string_view key) const {
     const uint32_t* slot = FindSlot(slots, EntryHash(section, key), [&](uint32_t e) {
         return entries_[e].section == section && KeyOf(entries_[e]) == key;
     });
-    return slot && *slot != 0 ? *slot - 1 : kNoIndex;
+    return slot && *slot != 0 ? IndexIn(*slot) : kNoIndex;
 }
 
 SettingsText::Given SettingsText::GivenBy(const SectionChanges* changes, bool erasedAll, std::string_view key) {
@@ -636,8 +704,8 @@ std::vector<std::pair<std::string, std::string>> SettingsText::Section(const std
     const auto found = changes_.find(section);
     const SectionChanges* changes = found == changes_.end() ? nullptr : &found->second;
     if (const uint32_t s = FindSection(section); s != kNoIndex)
-        for (const Entry& entry : entries_)
-            if (entry.section == s && !GivenBy(changes, erasedAll_, KeyOf(entry)).decided)
+        for (size_t e = 0; e < entries_.size(); ++e)
+            if (const Entry& entry = entries_[e]; entry.section == s && !GivenBy(changes, erasedAll_, KeyOf(entry)).decided)
                 out.emplace_back(KeyOf(entry), ValueOf(entry));
     if (changes) out.insert(out.end(), changes->keys.begin(), changes->keys.end());
     std::sort(out.begin(), out.end());
@@ -647,10 +715,14 @@ std::vector<std::pair<std::string, std::string>> SettingsText::Section(const std
 SettingsValues SettingsText::values() const {
     SettingsValues out;
     const auto changed = ChangedSections(changes_);
-    for (const Entry& entry : entries_) {
+    std::vector<std::map<std::string, std::string>*> keysOf(sections_.size());  // each section named once
+    for (size_t e = 0; e < entries_.size(); ++e) {
+        const Entry& entry = entries_[e];
         const auto c = changed.find(entry.section);
         if (GivenBy(c == changed.end() ? nullptr : c->second, erasedAll_, KeyOf(entry)).decided) continue;
-        out[std::string(NameOf(sections_[entry.section].name))][std::string(KeyOf(entry))] = ValueOf(entry);
+        auto*& keys = keysOf[entry.section];
+        if (!keys) keys = &out[std::string(NameOf(sections_[entry.section].name))];
+        keys->emplace(KeyOf(entry), ValueOf(entry));
     }
     for (const auto& [section, changes] : changes_)
         for (const auto& [key, value] : changes.keys) out[section][key] = value;
@@ -704,7 +776,8 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
         if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += lineEnd;
     };
     const auto keyLine = [&](std::string_view key, const std::string& value) {
-        out.append(EscapedName(key)).append("=").append(EscapedValue(value));
+        AppendName(out, key);
+        out.append("=").append(EscapedValue(value));
     };
     std::string buffer;
     uint32_t current = kNoIndex;
@@ -725,7 +798,8 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
         std::string_view key;
         // A section line goes with the last of its values; one that never held a value stays.
         if (current != kNoIndex && line.kind == LineKind::Section) kept = holds || !sections_[current].name.holdsKeys;
-        if (current != kNoIndex && line.kind == LineKind::Key) {
+        // A key of a section the changes leave as it is stays as it is.
+        if (current != kNoIndex && line.kind == LineKind::Key && (currentChanges || erasedAll)) {
             key = KeyNameOf(d, line, buffer).text;
             const Given given = GivenBy(currentChanges ? currentChanges->changes : nullptr, erasedAll, key);
             if (Addressable(key) && given.decided) {
@@ -762,7 +836,8 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
     for (const auto* section : added) {
         endLine();
         if (!out.empty()) out += lineEnd;
-        out.append(SectionLine(section->first)).append(lineEnd);
+        AppendSectionLine(out, section->first);
+        out.append(lineEnd);
         for (const auto& [key, value] : section->second.keys) {
             if (!Addressable(key)) continue;
             keyLine(key, value);
@@ -799,41 +874,51 @@ std::string SettingsText::WriteAnew(const Changes& changes, bool erasedAll) cons
     const auto sectionName = [&](uint32_t s) {
         return s < sections_.size() ? NameOf(sections_[s].name) : setSections[s - sections_.size()];
     };
-    // The sections by name.
+    // The sections by name, each sorted with the first bytes of its name beside it.
     std::vector<uint32_t> rank(sections_.size() + setSections.size());
     {
-        std::vector<uint32_t> order(rank.size());
-        for (uint32_t s = 0; s < order.size(); ++s) order[s] = s;
-        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return sectionName(a) < sectionName(b); });
-        for (uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
+        std::vector<std::pair<uint64_t, uint32_t>> order(rank.size());
+        for (uint32_t s = 0; s < order.size(); ++s) order[s] = {FirstEight(sectionName(s)), s};
+        std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : sectionName(a.second) < sectionName(b.second);
+        });
+        for (uint32_t r = 0; r < order.size(); ++r) rank[order[r].second] = r;
     }
-    std::vector<uint32_t> values;
+    // Each value by the rank of its section, in the high half, and its own number.
+    std::vector<uint64_t> values;
+    const auto add = [&](uint32_t section, size_t v) { values.push_back(uint64_t{rank[section]} << 32 | v); };
     for (uint32_t e = 0; e < entries_.size(); ++e) {
         const auto c = changed.find(entries_[e].section);
-        if (!GivenBy(c == changed.end() ? nullptr : c->second, erasedAll, KeyOf(entries_[e])).decided) values.push_back(e);
+        if (!GivenBy(c == changed.end() ? nullptr : c->second, erasedAll, KeyOf(entries_[e])).decided)
+            add(entries_[e].section, e);
     }
-    for (size_t i = 0; i < set.size(); ++i) values.push_back(static_cast<uint32_t>(entries_.size() + i));
+    for (size_t i = 0; i < set.size(); ++i) add(set[i].section, entries_.size() + i);
     const auto sectionOf = [&](uint32_t v) { return v < entries_.size() ? entries_[v].section : set[v - entries_.size()].section; };
     const auto keyOf = [&](uint32_t v) -> std::string_view {
         return v < entries_.size() ? KeyOf(entries_[v]) : *set[v - entries_.size()].key;
     };
-    std::sort(values.begin(), values.end(), [&](uint32_t a, uint32_t b) {
-        const uint32_t ra = rank[sectionOf(a)], rb = rank[sectionOf(b)];
-        return ra != rb ? ra < rb : keyOf(a) < keyOf(b);
+    std::sort(values.begin(), values.end(), [&](uint64_t a, uint64_t b) {
+        if (a >> 32 != b >> 32) return a < b;
+        return Before(keyOf(static_cast<uint32_t>(a)), keyOf(static_cast<uint32_t>(b)));
     });
     std::string out;
     out.reserve(bytes_.size() + bytes_.size() / 8 + 4096);
     uint32_t section = kNoIndex;
-    for (const uint32_t v : values) {
+    for (const uint64_t ranked : values) {
+        const auto v = static_cast<uint32_t>(ranked);
         if (sectionOf(v) != section) {
             section = sectionOf(v);
             if (!out.empty()) out += '\n';
-            out.append(SectionLine(sectionName(section))).append("\n");
+            AppendSectionLine(out, sectionName(section));
+            out += '\n';
         }
-        out.append(EscapedName(keyOf(v)))
-            .append("=")
-            .append(EscapedValue(v < entries_.size() ? ValueOf(entries_[v]) : *set[v - entries_.size()].value))
-            .append("\n");
+        AppendName(out, keyOf(v));
+        out += '=';
+        if (v < entries_.size())
+            AppendValueOfLine(out, RawValue(bytes_, entries_[v].equals));
+        else
+            out.append(EscapedValue(*set[v - entries_.size()].value));
+        out += '\n';
     }
     return out;
 }

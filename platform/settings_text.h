@@ -11,9 +11,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +30,7 @@ using SettingsValues = std::map<std::string, std::map<std::string, std::string>>
 class SettingsText {
 public:
     SettingsText() = default;
-    // Reads Bytes (up to 256 MB; the store reads 1 MB at most).
+    // Reads Bytes (up to 16 MB; the store reads 1 MB at most).
     explicit SettingsText(std::string bytes);
 
     // What the file holds, with what was set since it was read: of a key given twice, the last.
@@ -87,6 +87,25 @@ private:
         uint32_t equals = 0;
     };
 
+    // A list that grows without moving what it holds (a copy of all of it, as a vector makes, would
+    // hold it twice for a moment).
+    template <typename T>
+    class Chunks {
+    public:
+        T& operator[](size_t i) { return chunks_[i >> kShift][i & kMask]; }
+        const T& operator[](size_t i) const { return chunks_[i >> kShift][i & kMask]; }
+        size_t size() const { return size_; }
+        void push_back(const T& item) {
+            if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<T[]>(kMask + 1));
+            (*this)[size_++] = item;
+        }
+
+    private:
+        static constexpr size_t kShift = 8, kMask = (size_t{1} << kShift) - 1;
+        std::vector<std::unique_ptr<T[]>> chunks_;
+        size_t size_ = 0;
+    };
+
     void Index();
     std::string_view NameOf(const Name& name) const;
     std::string_view KeyOf(const Entry& entry) const { return NameOf(entry.key); }
@@ -108,10 +127,11 @@ private:
 
     std::string bytes_;
     std::string names_;  // names as they read, where the text writes them otherwise
-    std::deque<IndexedSection> sections_;
-    std::deque<Entry> entries_;
-    // Open-addressed tables of the sections and the entries by name: each slot an index plus one,
-    // or 0 where it is empty; sized once, for as many as the text has lines of each kind.
+    Chunks<IndexedSection> sections_;
+    Chunks<Entry> entries_;
+    // Open-addressed tables of the sections and the entries by name: each slot an index plus one
+    // and bits of the hash, or 0 where it is empty; sized once, for as many as the text can have
+    // lines of each kind.
     std::vector<uint32_t> sectionSlots_, entrySlots_;
     Changes changes_;
     bool erasedAll_ = false;  // all the text held was erased

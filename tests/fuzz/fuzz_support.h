@@ -12,16 +12,20 @@
 #include <string>
 #include <string_view>
 
-#include "almanac/startup_state.h"
-
 // A small quarantine: the default one sends every allocation to fresh pages, and page faults
 // then take most of the time.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
+// Every input meets the program's state as a start sets it. A target built from only the few
+// sources it reads with (ORV_FUZZ_FEW_SOURCES) reads nothing of that state, and has none of it.
+#ifndef ORV_FUZZ_FEW_SOURCES
+#include "almanac/startup_state.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     orv::ResetSharedState();
     return 0;
 }
+#endif
 
 namespace orv::fuzz {
 

@@ -42,6 +42,15 @@ std::vector<std::pair<std::string, std::string>> Sections() {
     return s;
 }
 
+// The name of the first section line of Text as it is written (up to its "]" or its line's end).
+std::string FirstSection(const std::string& text) {
+    for (size_t line = 0; line < text.size(); line = text.find('\n', line) + 1) {
+        if (text[line] == '[') return text.substr(line + 1, text.find_first_of("]\r\n", line) - line - 1);
+        if (text.find('\n', line) == std::string::npos) break;
+    }
+    return {};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -57,12 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string settings = input.substr(0, split);
     fuzz::WriteFile(folder + "/Orvendal.ini", settings);
     {
-        const SettingsText text(settings);
-        SettingsValues changed = text.values();
-        if (text.With(changed) != settings) fuzz::Finding("a save without a change changed the text");
-        changed["Item"]["Step"] = std::to_string(size % 7);
-        if (!changed.empty()) changed.erase(changed.begin());
-        if (SettingsText(text.With(changed)).values() != changed) fuzz::Finding("a changed text reads otherwise");
+        // As the store keeps a text: a value set, and a section erased. Two sets of values are the
+        // same when the plain new texts of them are.
+        SettingsText text(settings);
+        if (text.Saved() != settings) fuzz::Finding("a save without a change changed the text");
+        text.Set("Item", "Step", std::to_string(size % 7));
+        text.EraseSection(FirstSection(settings));
+        if (SettingsText(text.Saved()).SavedAnew() != text.SavedAnew()) fuzz::Finding("a changed text reads otherwise");
     }
     if (split != std::string::npos) fuzz::WriteFile(folder + "/Orvendal-UDLs.ini", input.substr(split + 2));
 

@@ -192,7 +192,7 @@ TEST(SettingsText, ValuesSetAndErasedReadAsAMapOfThemReads) {
     const std::vector<std::string> lines = {
         "[S]", "[T]", "[S%20x]", "[General]", "[%General]", "[a\\b]", "[Z\xfc]", "[S", " [ T ] ", "k=1", "k = 2 ",
         "j=\"a,b\"", "k%41=x", "kA=y", "\xfc=\xfc", "=empty", "a\\b=s", "q=\"open\nline\"", "c=x\\\ny", "; comment",
-        "", "junk line", "k=1 ; c", "x=@@at",
+        "", "junk line", "k=1 ; c", "x=@@at", "j=\ta b\t", "k=x\x01y", "q=a=b", "k=a,b", "x=caf\xc3\xa9", "j=  spaced  ",
     };
     const std::vector<std::string> ends = {"", "x=\"open", "x=a\\", "y=1"};
     const std::vector<std::string> sections = {"S", "T", "S x", "General", "U", "", "a/b", "Z\ufffd"};

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 namespace orv {
 namespace {
@@ -154,8 +153,15 @@ std::string SettingsFiles::ResetAllMovesIt() const {
 }
 
 SettingsFiles::StoredApp& SettingsFiles::Stored(const std::string& app) {
-    if (const auto it = apps_.find(app); it != apps_.end()) return it->second;
-    return Read(app);
+    const auto it = apps_.find(app);
+    if (it == apps_.end()) return Read(app);
+    // A save's text is read once more is asked of the store (often never: a save ends a session).
+    StoredApp& stored = it->second;
+    if (stored.saved) {
+        stored.text.Rebase(std::move(*stored.saved));
+        stored.saved.reset();
+    }
+    return stored;
 }
 
 SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
@@ -268,7 +274,7 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
     Written written(SaveSettingsFile(lock.folderFd(), folder, name, bytes), false, cutOff.told);
     if (!written.save.why.empty()) written.save.why = link + written.save.why;
     if (written.save.saved) {
-        stored.text.Rebase(std::move(bytes));
+        stored.saved = std::move(bytes);
         stored.fresh = false;
     }
     return written;

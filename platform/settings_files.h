@@ -10,6 +10,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -57,6 +58,7 @@ private:
     // One application's settings as read once from its file, and whether they changed since.
     struct StoredApp {
         SettingsText text;        // the file as read or last written, and the values now
+        std::optional<std::string> saved;  // the text last written, read when the store is next asked
         bool changed = false;
         bool fresh = false;       // erased as a whole: a save writes a new file, nothing of the old
         bool unread = false;      // a file stands there that could not be read: never saved over

@@ -587,6 +587,17 @@ bool Before(std::string_view a, std::string_view b) {
     return x != y ? x < y : a < b;
 }
 
+// Items, numbers of names, in the order of the names NameOf(item) gives them.
+template <typename NameOf>
+void SortByName(std::vector<uint32_t>& items, NameOf nameOf) {
+    std::vector<std::pair<uint64_t, uint32_t>> keyed(items.size());
+    for (size_t i = 0; i < items.size(); ++i) keyed[i] = {FirstEight(nameOf(items[i])), items[i]};
+    std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : nameOf(a.second) < nameOf(b.second);
+    });
+    for (size_t i = 0; i < items.size(); ++i) items[i] = keyed[i].second;
+}
+
 }  // namespace
 
 SettingsText::SettingsText(std::string bytes) : bytes_(std::move(bytes)) { Index(); }
@@ -700,15 +711,24 @@ std::optional<std::string> SettingsText::Value(const std::string& section, const
 }
 
 std::vector<std::pair<std::string, std::string>> SettingsText::Section(const std::string& section) const {
-    std::vector<std::pair<std::string, std::string>> out;
     const auto found = changes_.find(section);
     const SectionChanges* changes = found == changes_.end() ? nullptr : &found->second;
-    if (const uint32_t s = FindSection(section); s != kNoIndex)
-        for (size_t e = 0; e < entries_.size(); ++e)
-            if (const Entry& entry = entries_[e]; entry.section == s && !GivenBy(changes, erasedAll_, KeyOf(entry)).decided)
-                out.emplace_back(KeyOf(entry), ValueOf(entry));
-    if (changes) out.insert(out.end(), changes->keys.begin(), changes->keys.end());
-    std::sort(out.begin(), out.end());
+    // The keys the text gives it, by name, and those set, by name: the two lists merged.
+    std::vector<uint32_t> given;
+    if (const uint32_t s = FindSection(section); s != kNoIndex && !erasedAll_ && !(changes && changes->erased))
+        for (uint32_t e = 0; e < entries_.size(); ++e)
+            if (entries_[e].section == s) given.push_back(e);
+    SortByName(given, [&](uint32_t e) { return KeyOf(entries_[e]); });
+    std::vector<std::pair<std::string, std::string>> out;
+    out.reserve(given.size() + (changes ? changes->keys.size() : 0));
+    auto set = changes ? changes->keys.begin() : decltype(changes->keys.begin())();
+    const auto setEnd = changes ? changes->keys.end() : set;
+    for (const uint32_t e : given) {
+        const std::string_view key = KeyOf(entries_[e]);
+        for (; set != setEnd && std::string_view(set->first) <= key; ++set) out.emplace_back(set->first, set->second);
+        if (out.empty() || out.back().first != key) out.emplace_back(key, ValueOf(entries_[e]));
+    }
+    out.insert(out.end(), set, setEnd);
     return out;
 }
 
@@ -766,6 +786,17 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
     for (const auto& section : changes)
         if (Addressable(section.first) && FindSection(section.first) == kNoIndex && anyKey(section.second))
             added.push_back(&section);
+    // Where the values set in sections of the text that are not erased are written now, in the
+    // order of the text: the lines that decide their keys (by where their "=" is).
+    std::vector<std::pair<uint32_t, const std::string*>> setLines;
+    for (const auto& [s, c] : changed) {
+        if (erasedAll || c.changes->erased) continue;
+        for (const auto& [key, value] : c.changes->keys)
+            if (const uint32_t e = Addressable(key) ? FindEntry(s, key) : kNoIndex; e != kNoIndex)
+                setLines.emplace_back(entries_[e].equals, &value);
+    }
+    std::sort(setLines.begin(), setLines.end());
+    size_t nextSet = 0;
 
     // New lines end as the text's first line does.
     const size_t firstEnd = std::find_if(d.begin(), d.end(), [](char c) { return c == '\r' || c == '\n'; }) - d.begin();
@@ -798,16 +829,25 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
         std::string_view key;
         // A section line goes with the last of its values; one that never held a value stays.
         if (current != kNoIndex && line.kind == LineKind::Section) kept = holds || !sections_[current].name.holdsKeys;
-        // A key of a section the changes leave as it is stays as it is.
-        if (current != kNoIndex && line.kind == LineKind::Key && (currentChanges || erasedAll)) {
+        if (current != kNoIndex && line.kind == LineKind::Key &&
+            (erasedAll || (currentChanges && currentChanges->changes->erased))) {
+            // Of a section erased, a key stays only where it is set again.
             key = KeyNameOf(d, line, buffer).text;
             const Given given = GivenBy(currentChanges ? currentChanges->changes : nullptr, erasedAll, key);
-            if (Addressable(key) && given.decided) {
+            if (Addressable(key)) {
                 kept = given.value != nullptr;
                 // An earlier line of a key given twice stays: the last one decides.
                 if (kept && entries_[FindEntry(current, key)].equals == line.equals &&
                     *given.value != ValueOfLine(d, line))
                     value = given.value;
+            }
+        } else if (current != kNoIndex && line.kind == LineKind::Key) {
+            // Else only the line that decides a key set changes, when its value does.
+            while (nextSet < setLines.size() && setLines[nextSet].first < line.equals) ++nextSet;
+            if (nextSet < setLines.size() && setLines[nextSet].first == line.equals &&
+                *setLines[nextSet].second != ValueOfLine(d, line)) {
+                value = setLines[nextSet].second;
+                key = KeyNameOf(d, line, buffer).text;
             }
         }
         if (kept) {
@@ -874,15 +914,13 @@ std::string SettingsText::WriteAnew(const Changes& changes, bool erasedAll) cons
     const auto sectionName = [&](uint32_t s) {
         return s < sections_.size() ? NameOf(sections_[s].name) : setSections[s - sections_.size()];
     };
-    // The sections by name, each sorted with the first bytes of its name beside it.
+    // The sections by name.
     std::vector<uint32_t> rank(sections_.size() + setSections.size());
     {
-        std::vector<std::pair<uint64_t, uint32_t>> order(rank.size());
-        for (uint32_t s = 0; s < order.size(); ++s) order[s] = {FirstEight(sectionName(s)), s};
-        std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-            return a.first != b.first ? a.first < b.first : sectionName(a.second) < sectionName(b.second);
-        });
-        for (uint32_t r = 0; r < order.size(); ++r) rank[order[r].second] = r;
+        std::vector<uint32_t> order(rank.size());
+        for (uint32_t s = 0; s < order.size(); ++s) order[s] = s;
+        SortByName(order, sectionName);
+        for (uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
     }
     // Each value by the rank of its section, in the high half, and its own number.
     std::vector<uint64_t> values;
@@ -934,6 +972,8 @@ std::string SettingsText::With(const SettingsValues& values) const {
 }
 
 void SettingsText::Rebase(std::string bytes) {
+    // A text too large to read (no save of the program's comes near it) leaves the values as set.
+    if (bytes.size() > kLargestText) return;
     // What no text holds stays as it was set.
     Changes kept;
     for (const auto& [section, changes] : changes_)

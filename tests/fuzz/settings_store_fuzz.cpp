@@ -109,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (c != '\t' && (c < 0x20 || c > 0x7e)) c = '?';
         store.SaveSetting(kLocalesApp, "User 3", "Name", name);
         if (size % 3 == 0) store.DeleteSection(kPrefsApp, "Color");
+        // What the store holds as it saves (after the save it holds what the saved file reads).
+        const auto sections = Sections();
+        std::vector<std::vector<std::pair<std::string, std::string>>> held;
+        for (const auto& [app, section] : sections) held.push_back(store.GetAllSettings(app, section));
         store.FlushSettings(Retell::Yes);
 
         // A file the save made larger than the store reads (a hand-made one near that size, and the
@@ -120,9 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (::stat((folder + "/" + app + ".ini").c_str(), &info) == 0 && info.st_size > SettingsFiles::kMaxBytes)
                 tooLarge.insert(app);
         }
-        for (const auto& [app, section] : Sections()) {
+        for (size_t s = 0; s < sections.size(); ++s) {
+            const auto& [app, section] = sections[s];
             if (tooLarge.count(app)) continue;
-            const auto saved = store.GetAllSettings(app, section), read = again.GetAllSettings(app, section);
+            const auto& saved = held[s];
+            const auto read = again.GetAllSettings(app, section);
             if (saved == read) continue;
             std::string diff;
             for (const auto& [key, value] : saved)

@@ -155,7 +155,8 @@ std::string SettingsFiles::ResetAllMovesIt() const {
 SettingsFiles::StoredApp& SettingsFiles::Stored(const std::string& app) {
     const auto it = apps_.find(app);
     if (it == apps_.end()) return Read(app);
-    // A save's text is read once more is asked of the store (often never: a save ends a session).
+    // The text a save wrote is read when the store is next asked for anything (often never: a save
+    // mostly ends a session).
     StoredApp& stored = it->second;
     if (stored.saved) {
         stored.text.Rebase(std::move(*stored.saved));

@@ -151,12 +151,12 @@ std::string HexText(unsigned value, int width, bool upper) {
     return out;
 }
 
-// A section or key name as written: letters, digits, "_", "-" and "." as they are, a slash as a
-// backslash, any other character as "%XX" (up to U+00FF) or "%UXXXX" (each UTF-16 unit).
 bool WrittenAsItIs(char16_t u) {
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-' || u == '.';
 }
 
+// A section or key name as written: letters, digits, "_", "-" and "." as they are, a slash as a
+// backslash, any other character as "%XX" (up to U+00FF) or "%UXXXX" (each UTF-16 unit).
 void AppendName(std::string& out, std::string_view name) {
     if (std::all_of(name.begin(), name.end(), [](char c) { return WrittenAsItIs(static_cast<unsigned char>(c)); })) {
         out.append(name);
@@ -558,9 +558,9 @@ uint32_t IndexIn(uint32_t slot) { return (slot & kIndexMask) - 1; }
 
 // The slot of Slots that holds an index for which Same holds, or the empty slot where it goes;
 // nullptr when the table has no slots.
-template <typename Same>
-uint32_t* FindSlot(std::vector<uint32_t>& slots, size_t hash, Same same) {
-    if (slots.empty()) return nullptr;
+template <typename Slots, typename Same>
+auto* FindSlot(Slots& slots, size_t hash, Same same) {
+    if (slots.empty()) return static_cast<decltype(&slots[0])>(nullptr);
     const uint32_t bits = SlotOf(hash, 0) & ~kIndexMask;
     size_t i = static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(hash)) * slots.size()) >> 32);
     while (slots[i] != 0 && ((slots[i] & ~kIndexMask) != bits || !same(IndexIn(slots[i]))))
@@ -667,15 +667,13 @@ std::string_view SettingsText::NameOf(const Name& name) const {
 std::string SettingsText::ValueOf(const Entry& entry) const { return UnescapedValue(RawValue(bytes_, entry.equals)); }
 
 uint32_t SettingsText::FindSection(std::string_view name) const {
-    auto& slots = const_cast<std::vector<uint32_t>&>(sectionSlots_);
     const uint32_t* slot =
-        FindSlot(slots, SectionHash(name), [&](uint32_t s) { return NameOf(sections_[s].name) == name; });
+        FindSlot(sectionSlots_, SectionHash(name), [&](uint32_t s) { return NameOf(sections_[s].name) == name; });
     return slot && *slot != 0 ? IndexIn(*slot) : kNoIndex;
 }
 
 uint32_t SettingsText::FindEntry(uint32_t section, std::string_view key) const {
-    auto& slots = const_cast<std::vector<uint32_t>&>(entrySlots_);
-    const uint32_t* slot = FindSlot(slots, EntryHash(section, key), [&](uint32_t e) {
+    const uint32_t* slot = FindSlot(entrySlots_, EntryHash(section, key), [&](uint32_t e) {
         return entries_[e].section == section && KeyOf(entries_[e]) == key;
     });
     return slot && *slot != 0 ? IndexIn(*slot) : kNoIndex;
@@ -890,9 +888,9 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
 }
 
 std::string SettingsText::WriteAnew(const Changes& changes, bool erasedAll) const {
-    // Every value the text and the changes give, as an index: below entries_.size() an entry of
-    // the text, above it one of Set. Each belongs to a section: one of the text, or above
-    // sections_.size() one that only the changes name.
+    // Every value the text and the changes give, by a number: below entries_.size() an entry of
+    // the text, from there on one of Set. Each lies in a section: one of the text, or from
+    // sections_.size() on one that only the changes name.
     struct SetValue {
         uint32_t section;
         const std::string* key;
@@ -924,6 +922,7 @@ std::string SettingsText::WriteAnew(const Changes& changes, bool erasedAll) cons
     }
     // Each value by the rank of its section, in the high half, and its own number.
     std::vector<uint64_t> values;
+    values.reserve(entries_.size() + set.size());
     const auto add = [&](uint32_t section, size_t v) { values.push_back(uint64_t{rank[section]} << 32 | v); };
     for (uint32_t e = 0; e < entries_.size(); ++e) {
         const auto c = changed.find(entries_[e].section);

@@ -30,12 +30,12 @@ using SettingsValues = std::map<std::string, std::map<std::string, std::string>>
 class SettingsText {
 public:
     SettingsText() = default;
-    // Reads Bytes (up to 16 MB; the store reads 1 MB at most).
+    // Reads Bytes: up to 16 MB (std::length_error beyond; the store reads 1 MB at most).
     explicit SettingsText(std::string bytes);
 
     // What the file holds, with what was set since it was read: of a key given twice, the last.
     // Keys outside every section, and a section or key whose name holds a slash or is empty, hold
-    // nothing the program reads (one set holds until the text is read anew, but is never saved).
+    // nothing the program reads; a value set under such a name is held, but never saved.
     std::optional<std::string> Value(const std::string& section, const std::string& key) const;
     // The keys and values of Section, by key.
     std::vector<std::pair<std::string, std::string>> Section(const std::string& section) const;

@@ -44,9 +44,11 @@ std::vector<std::pair<std::string, std::string>> Sections() {
 
 // The name of the first section line of Text as it is written (up to its "]" or its line's end).
 std::string FirstSection(const std::string& text) {
-    for (size_t line = 0; line < text.size(); line = text.find('\n', line) + 1) {
+    for (size_t line = 0; line < text.size();) {
         if (text[line] == '[') return text.substr(line + 1, text.find_first_of("]\r\n", line) - line - 1);
-        if (text.find('\n', line) == std::string::npos) break;
+        const size_t end = text.find('\n', line);
+        if (end == std::string::npos) break;
+        line = end + 1;
     }
     return {};
 }

@@ -16,6 +16,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/file_calls.h"
 #include "support/folder_files.h"
@@ -175,6 +177,31 @@ TEST(SettingsFiles, ASaveKeepsTheFilesModeAndEveryNameOfIt) {
                             name.find(".unfinished-start") != std::string::npos)
                     << c.what << ": " << name;
     }
+}
+
+// A session goes on after a save with the values it held: each reads as it was set, one under a
+// name no file can hold too (it is held, never saved), and the next save keeps what the first
+// kept (a comment, the form a user gave a line) and changes only what changed since.
+TEST(SettingsFiles, ASessionGoesOnAfterASaveWithTheValuesItHeld) {
+    const orv::testing::ScratchFolder scratch("orv_settings_go_on_");
+    const fs::path file = scratch / "Orvendal.ini";
+    WriteBytes(file, "; mine\n[Item]\nStep=3 ; my step\n\n[Color]\nLBC=1\n");
+    SettingsFiles files(scratch.path().string());
+    EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3");
+    files.Save("Orvendal", "Item", "Step", "4");
+    files.Save("Orvendal", "", "Nameless", "x");
+    EXPECT_EQ(files.Flush(Retell::Yes), "");
+    EXPECT_EQ(ReadBytes(file), "; mine\n[Item]\nStep=4 ; my step\n\n[Color]\nLBC=1\n");
+    EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "4");
+    EXPECT_EQ(files.Get("Orvendal", "", "Nameless", "-"), "x");
+    EXPECT_EQ(files.All("Orvendal", "Color"), (std::vector<std::pair<std::string, std::string>>{{"LBC", "1"}}));
+    files.DeleteSection("Orvendal", "Color");
+    files.Save("Orvendal", "Item", "RD", "5");
+    EXPECT_EQ(files.Flush(Retell::Yes), "");
+    EXPECT_EQ(ReadBytes(file), "; mine\n[Item]\nStep=4 ; my step\nRD=5\n");
+    EXPECT_EQ(files.Get("Orvendal", "", "Nameless", "-"), "x");
+    EXPECT_EQ(files.All("Orvendal", "Color"), (std::vector<std::pair<std::string, std::string>>{}));
+    EXPECT_EQ(files.writes(), 2);
 }
 
 // A save in place killed half-way leaves the file half written and its whole new text beside it.

@@ -1,0 +1,423 @@
+#include "shell/placement_model.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace orv::placement {
+
+const Frame* PlacementModel::Find(const std::string& name) const {
+    for (const Frame& f : frames_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+Frame* PlacementModel::Get(const std::string& name) { return const_cast<Frame*>(Find(name)); }
+
+std::vector<std::string> PlacementModel::Stacking() const {
+    std::vector<std::string> names;
+    for (size_t i : stack_) names.push_back(frames_[i].name);
+    return names;
+}
+
+std::string PlacementModel::Active() const { return stack_.empty() ? std::string() : frames_[stack_.back()].name; }
+
+Size PlacementModel::SizeInArea(const Frame& f) const {
+    return {std::min(f.size.width, area_.width), std::min(f.size.height, area_.height)};
+}
+
+std::vector<Standing> PlacementModel::StackOf(const std::vector<size_t>& members) const {
+    std::vector<Standing> stack;
+    for (size_t i : stack_)
+        if (std::find(members.begin(), members.end(), i) != members.end())
+            stack.push_back({frames_[i].at, frames_[i].title});
+    return stack;
+}
+
+namespace {
+
+// Where I stands among the frames of Order.
+size_t IndexIn(const std::vector<size_t>& order, size_t i) {
+    return static_cast<size_t>(std::find(order.begin(), order.end(), i) - order.begin());
+}
+
+// The members of Order that are among Members, in Order's order.
+std::vector<size_t> Among(const std::vector<size_t>& order, const std::vector<size_t>& members) {
+    std::vector<size_t> kept;
+    for (size_t i : order)
+        if (std::find(members.begin(), members.end(), i) != members.end()) kept.push_back(i);
+    return kept;
+}
+
+Rect Clamped(Rect r, const Rect& area) {
+    r.x = std::clamp(r.x, area.x, std::max(area.x, area.right() - r.width));
+    r.y = std::clamp(r.y, area.y, std::max(area.y, area.bottom() - r.height));
+    return r;
+}
+
+}  // namespace
+
+void PlacementModel::Start(Stored stored, Size area) {
+    frames_ = std::move(stored.frames);
+    area_ = area;
+    started_ = true;
+    stack_.clear();
+    layouts_.clear();
+    steps_ = 0;
+    for (AreaLayout& l : stored.layouts)
+        if (l.at.size() == frames_.size()) layouts_.push_back({std::move(l), 0});
+    for (size_t i = 0; i < frames_.size(); ++i)
+        if (frames_[i].shown) stack_.push_back(i);
+    // As the last Quit stacked them; frames the store gives no turn below, in the rules' order.
+    std::stable_sort(stack_.begin(), stack_.end(),
+                     [this](size_t a, size_t b) { return frames_[a].stackTurn < frames_[b].stackTurn; });
+    for (Frame& f : frames_) {
+        f.stackTurn = 0;
+        if (f.placedSize.width <= 0 || f.placedSize.height <= 0) f.placedSize = f.size;
+    }
+    if (!Recall()) Settle();
+    Remember();
+}
+
+void PlacementModel::Remember() {
+    AreaLayout now{area_, {}};
+    for (const Frame& f : frames_) now.at.push_back(f.at);
+    for (Kept& k : layouts_)
+        if (k.layout.area == area_) {
+            k = {std::move(now), steps_};
+            return;
+        }
+    layouts_.push_back({std::move(now), steps_});
+}
+
+bool PlacementModel::Recall() {
+    for (const Kept& k : layouts_)
+        if (k.layout.area == area_ && k.steps == steps_ && k.layout.at.size() == frames_.size()) {
+            for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = k.layout.at[i];
+            return true;
+        }
+    return false;
+}
+
+void PlacementModel::UsersStep() {
+    ++steps_;
+    const Rect area = AreaRect();
+    for (size_t i : stack_) {
+        Frame& f = frames_[i];
+        if (f.owner == Owner::Program && (f.at.topLeft() != f.place || !area.contains(Rect::At(f.place, f.at.size()))))
+            f.placedIn = {};
+    }
+    for (size_t i : stack_) {
+        Frame& f = frames_[i];
+        if (f.owner != Owner::Rules) continue;
+        f.owner = Owner::Program;
+        f.place = f.at.topLeft();
+        if (f.flexible) f.size = f.at.size();
+        f.placedIn = area_;
+        f.placedSize = f.size;
+    }
+}
+
+void PlacementModel::ToTop(size_t index) {
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), index), stack_.end());
+    stack_.push_back(index);
+}
+
+void PlacementModel::Displace(size_t index, Point from, Priority priority) {
+    Frame& f = frames_[index];
+    f.at = Rect::At(f.at.topLeft(), SizeInArea(f));
+    std::vector<size_t> present;
+    for (size_t i : stack_)
+        if (i == index || frames_[i].shown) present.push_back(i);
+    const std::vector<Standing> stack = StackOf(present);
+    f.at = Rect::At(LeastBuryingPlace(stack, IndexIn(present, index), from, AreaRect(), gap_, priority), f.at.size());
+}
+
+void PlacementModel::Settle() {
+    const Rect area = AreaRect();
+    if (area.empty()) return;
+    // The frames at their places first: the user's, and those whose places were taken in an area
+    // of this size (the layout the user had here), whatever they bury; then those placed in
+    // another area, each unless it would take part in a title bar less than a quarter visible.
+    std::vector<size_t> kept, foreign, displaced, rules;
+    for (size_t i : stack_) {
+        Frame& f = frames_[i];
+        f.at = Rect::At(f.place, SizeInArea(f));
+        if (f.owner == Owner::Rules)
+            rules.push_back(i);
+        else if (!area.contains(f.at) && !(f.owner == Owner::User && f.placedIn == area_))
+            displaced.push_back(i);
+        else if (f.owner == Owner::User || f.placedIn == area_)
+            kept.push_back(i);
+        else
+            foreign.push_back(i);
+    }
+    for (size_t i : foreign) {
+        std::vector<size_t> with = kept;
+        with.push_back(i);
+        with = Among(stack_, with);
+        if (BuryingAt(StackOf(with), IndexIn(with, i), area).hidden > 0)
+            displaced.push_back(i);
+        else
+            kept = with;
+    }
+    // A frame whose content grew since it took its place, and that buries more title bar at its
+    // place than it did at its size then, moves.
+    for (size_t i : std::vector<size_t>(kept)) {
+        Frame& f = frames_[i];
+        if (f.at.width <= f.placedSize.width && f.at.height <= f.placedSize.height) continue;
+        const std::vector<size_t> order = Among(stack_, kept);
+        const Burying grown = BuryingAt(StackOf(order), IndexIn(order, i), area);
+        const Rect now = f.at;
+        f.at = Rect::At(f.place, {std::min(f.placedSize.width, area_.width), std::min(f.placedSize.height, area_.height)});
+        const Burying was = BuryingAt(StackOf(order), IndexIn(order, i), area);
+        f.at = now;
+        if (std::tie(grown.hidden, grown.titles) > std::tie(was.hidden, was.titles)) {
+            kept.erase(std::find(kept.begin(), kept.end(), i));
+            displaced.push_back(i);
+        }
+    }
+    // The others, bottom first, each at the place nearest its own that buries least among those
+    // standing.
+    displaced = Among(stack_, displaced);
+    std::vector<size_t> standing = kept;
+    for (size_t i : displaced) {
+        standing.push_back(i);
+        const std::vector<size_t> order = Among(stack_, standing);
+        const std::vector<Standing> stack = StackOf(order);
+        Frame& f = frames_[i];
+        f.at = Rect::At(LeastBuryingPlace(stack, IndexIn(order, i), f.place, area, gap_, Priority::Nearest), f.at.size());
+    }
+    // The frames at the rules' places are arranged among all these.
+    if (!rules.empty()) {
+        std::vector<size_t> byRules;
+        for (size_t i = 0; i < frames_.size(); ++i)
+            if (std::find(rules.begin(), rules.end(), i) != rules.end()) byRules.push_back(i);
+        std::vector<RuleFrame> toArrange;
+        for (size_t i : byRules) {
+            const Frame& f = frames_[i];
+            toArrange.push_back({f.at, f.title, f.flexible, f.minSize, f.wantedHeight});
+        }
+        const std::vector<Rect> arranged = ArrangeAtRules(toArrange, StackOf(Among(stack_, standing)), area, gap_);
+        for (size_t k = 0; k < byRules.size(); ++k) frames_[byRules[k]].at = arranged[k];
+    }
+    // Any of these, and the frames placed in another area, that still takes part in a hidden
+    // title bar moves again, now that all stand.
+    std::vector<size_t> movable = displaced;
+    movable.insert(movable.end(), rules.begin(), rules.end());
+    movable.insert(movable.end(), foreign.begin(), foreign.end());
+    Repair(movable);
+}
+
+void PlacementModel::Repair(const std::vector<size_t>& movable) {
+    const Rect area = AreaRect();
+    std::vector<size_t> tried;
+    // Each frame moves at most once: a second move would only undo a first.
+    for (size_t round = 0; round < movable.size(); ++round) {
+        const std::vector<Standing> stack = StackOf(stack_);
+        std::optional<size_t> hiding;
+        for (size_t k = 0; k < stack_.size() && !hiding; ++k) {
+            const size_t i = stack_[k];
+            if (std::find(movable.begin(), movable.end(), i) == movable.end()) continue;
+            if (std::find(tried.begin(), tried.end(), i) != tried.end()) continue;
+            if (BuryingAt(stack, k, area).hidden > 0) hiding = i;
+        }
+        if (!hiding) return;
+        tried.push_back(*hiding);
+        const Rect was = frames_[*hiding].at;
+        const Burying before = BuryingAt(stack, IndexIn(stack_, *hiding), area);
+        Displace(*hiding, frames_[*hiding].owner == Owner::Rules ? was.topLeft() : frames_[*hiding].place,
+                 Priority::Nearest);
+        const Burying after = BuryingAt(StackOf(stack_), IndexIn(stack_, *hiding), area);
+        if (std::tie(after.hidden, after.titles) >= std::tie(before.hidden, before.titles)) frames_[*hiding].at = was;
+    }
+}
+
+void PlacementModel::Nudge(size_t opened, std::vector<size_t>& moved, std::vector<size_t>& placed) {
+    const Rect area = AreaRect();
+    const Rect opening = frames_[opened].at;
+    for (size_t i : std::vector<size_t>(stack_)) {
+        Frame& f = frames_[i];
+        if (i == opened || f.owner == Owner::User) continue;
+        if (!TitleBarOf(f.at, f.title).intersects(opening)) continue;
+        const Rect was = f.at;
+        const Burying before = BuryingAt(StackOf(stack_), IndexIn(stack_, i), area);
+        Displace(i, was.topLeft(), Priority::Nearest);
+        const Burying after = BuryingAt(StackOf(stack_), IndexIn(stack_, i), area);
+        if (std::tie(after.hidden, after.titles) >= std::tie(before.hidden, before.titles)) {
+            f.at = was;
+            continue;
+        }
+        // Moved out of the way, it belongs there now (a frame kept short of its place by the area
+        // keeps its place).
+        moved.push_back(i);
+        if (was.topLeft() == f.place) placed.push_back(i);
+    }
+}
+
+void PlacementModel::Open(const std::string& name, Size size) {
+    Frame* f = Get(name);
+    if (!f) return;
+    const size_t index = static_cast<size_t>(f - frames_.data());
+    if (f->shown) {
+        ContentResized(name, size);
+        return;
+    }
+    if (!f->userSized) f->size = size;
+    if (started_) UsersStep();
+    f->shown = true;
+    stack_.push_back(index);
+    if (!started_) return;
+    const Rect area = AreaRect();
+    f->at = Rect::At(f->place, SizeInArea(*f));
+    const bool users = f->owner == Owner::User;
+    // The user's place, as far as the area holds it; a window opened for the first time where it
+    // covers least; one opened again, back to its place unless that buries a title bar.
+    const Priority priority = f->owner == Owner::Rules ? Priority::Clear : Priority::Nearest;
+    bool movable = false;
+    if (users) {
+        movable = !area.contains(f->at) && f->placedIn != area_;
+    } else {
+        const Burying b = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
+        movable = f->owner == Owner::Rules || !area.contains(f->at) || b.hidden > 0 || b.titles > 0;
+    }
+    if (movable) Displace(index, f->place, priority);
+    // Where it still buries a title bar, the frames the program placed make way, and it takes the
+    // best place among them as they then stand; any of them still part of a hidden title bar
+    // moves again once all stand.
+    std::vector<size_t> moved, placed;
+    if (movable) moved.push_back(index);
+    for (int round = 0; round < 2; ++round) {
+        const Burying b = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
+        if (b.hidden == 0 && b.titles == 0) break;
+        Nudge(index, moved, placed);
+        if (!movable) break;
+        const Rect was = f->at;
+        const Burying nudged = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
+        Displace(index, f->place, priority);
+        const Burying again = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
+        if (std::tie(again.hidden, again.titles) > std::tie(nudged.hidden, nudged.titles)) f->at = was;
+    }
+    Repair(moved);
+    for (size_t i : placed) {
+        Frame& n = frames_[i];
+        n.place = n.at.topLeft();
+        n.placedIn = area_;
+        n.placedSize = n.size;
+    }
+    if (users) {
+        Remember();
+        return;
+    }
+    f->owner = Owner::Program;
+    f->place = f->at.topLeft();
+    f->placedIn = area_;
+    f->placedSize = f->size;
+    Remember();
+}
+
+void PlacementModel::Close(const std::string& name) {
+    Frame* f = Get(name);
+    if (!f || !f->shown) return;
+    if (started_) UsersStep();
+    f->shown = false;
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), static_cast<size_t>(f - frames_.data())), stack_.end());
+    if (started_) Remember();
+}
+
+void PlacementModel::UserMove(const std::string& name, Point to) {
+    Frame* f = Get(name);
+    if (!f || !f->shown || !started_) return;
+    UsersStep();
+    f->owner = Owner::User;
+    f->place = to;
+    f->placedIn = area_;
+    f->placedSize = f->size;
+    f->at = Rect::At(to, f->at.size());
+    ToTop(static_cast<size_t>(f - frames_.data()));
+    Remember();
+}
+
+void PlacementModel::UserResize(const std::string& name, Rect to) {
+    Frame* f = Get(name);
+    if (!f || !f->shown || !started_) return;
+    UsersStep();
+    f->owner = Owner::User;
+    f->userSized = true;
+    f->size = to.size();
+    f->place = to.topLeft();
+    f->placedIn = area_;
+    f->placedSize = f->size;
+    f->at = to;
+    ToTop(static_cast<size_t>(f - frames_.data()));
+    Remember();
+}
+
+void PlacementModel::Raise(const std::string& name) {
+    Frame* f = Get(name);
+    if (!f || !f->shown) return;
+    const size_t index = static_cast<size_t>(f - frames_.data());
+    if (!stack_.empty() && stack_.back() == index) return;
+    if (!started_) {
+        ToTop(index);
+        return;
+    }
+    UsersStep();
+    ToTop(index);
+    Remember();
+}
+
+void PlacementModel::AreaResized(Size area) {
+    if (area == area_) return;
+    area_ = area;
+    if (!started_) return;
+    if (!Recall()) Settle();
+    Remember();
+}
+
+void PlacementModel::ContentResized(const std::string& name, Size size) {
+    Frame* f = Get(name);
+    if (!f || f->userSized || f->size == size) return;
+    f->size = size;
+    if (!f->shown || !started_) return;
+    const Rect area = AreaRect();
+    if (area.empty()) return;
+    // The layouts kept for other areas had the frame at its former size.
+    ++steps_;
+    const size_t index = static_cast<size_t>(f - frames_.data());
+    const Size s = SizeInArea(*f);
+    const Rect was = f->at;
+    // Back at its place when the area holds it there; else where it stands, kept inside (a frame
+    // at the rules' place stays where the arrangement put it).
+    const Rect home = Rect::At(f->place, s);
+    if (f->owner != Owner::Rules && area.contains(home))
+        f->at = home;
+    else
+        f->at = Clamped(Rect::At(f->owner != Owner::Rules && was.topLeft() == f->place ? f->place : was.topLeft(), s), area);
+    const size_t k = IndexIn(stack_, index);
+    const Burying now = BuryingAt(StackOf(stack_), k, area);
+    const Rect moved = f->at;
+    f->at = was;
+    const Burying before = BuryingAt(StackOf(stack_), k, area);
+    f->at = moved;
+    if (std::tie(now.hidden, now.titles) > std::tie(before.hidden, before.titles))
+        Displace(index, f->owner == Owner::Rules ? was.topLeft() : f->place, Priority::Nearest);
+    Remember();
+}
+
+Stored PlacementModel::Quit() const {
+    Stored stored{frames_, {}};
+    for (Frame& f : stored.frames) f.stackTurn = 0;
+    for (size_t k = 0; k < stack_.size(); ++k) stored.frames[stack_[k]].stackTurn = static_cast<int>(k) + 1;
+    for (const Kept& k : layouts_)
+        if (k.steps == steps_) stored.layouts.push_back(k.layout);
+    return stored;
+}
+
+Rect OnScreen(const Rect& stored, const Rect& screen) {
+    Rect r = stored;
+    r.width = std::min(r.width, screen.width);
+    r.height = std::min(r.height, screen.height);
+    return Clamped(r, screen);
+}
+
+}  // namespace orv::placement

@@ -49,6 +49,9 @@ int64_t Distance(Point a, Point b);
 
 // Strip's area that none of Covers covers, as disjoint rectangles.
 std::vector<Rect> Uncovered(const Rect& strip, const std::vector<Rect>& covers);
+// The area of Strip that none of Covers covers; the same as AreaOf(Uncovered(...)), without
+// building the pieces.
+int64_t UncoveredArea(const Rect& strip, const std::vector<Rect>& covers);
 // The area of Pieces (disjoint) that Cover leaves.
 int64_t AreaLeft(const std::vector<Rect>& pieces, const Rect& cover);
 int64_t AreaOf(const std::vector<Rect>& pieces);

@@ -90,8 +90,15 @@ void PlacementModel::Remember() {
 }
 
 bool PlacementModel::Recall() {
+    // A layout holds while every frame shown then is shown, at the size it has now.
+    const auto holds = [this](const AreaLayout& l) {
+        if (l.area != area_ || l.at.size() != frames_.size()) return false;
+        for (size_t i : stack_)
+            if (l.at[i].size() != SizeInArea(frames_[i]) && !frames_[i].flexible) return false;
+        return true;
+    };
     for (const Kept& k : layouts_)
-        if (k.layout.area == area_ && k.steps == steps_ && k.layout.at.size() == frames_.size()) {
+        if (k.steps == steps_ && holds(k.layout)) {
             for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = k.layout.at[i];
             return true;
         }
@@ -200,35 +207,80 @@ void PlacementModel::Settle() {
         const std::vector<Rect> arranged = ArrangeAtRules(toArrange, StackOf(Among(stack_, standing)), area, gap_);
         for (size_t k = 0; k < byRules.size(); ++k) frames_[byRules[k]].at = arranged[k];
     }
-    // Any of these, and the frames placed in another area, that still takes part in a hidden
-    // title bar moves again, now that all stand.
+    // Any of these that still buries a title bar moves again, now that all stand; last, for a
+    // hidden title bar, a frame the program placed that stands at its place (in an area of this
+    // size, its layout here is kept while the user does nothing, but after a step of the user's it
+    // may have to give way).
     std::vector<size_t> movable = displaced;
     movable.insert(movable.end(), rules.begin(), rules.end());
-    movable.insert(movable.end(), foreign.begin(), foreign.end());
-    Repair(movable);
+    std::vector<size_t> atPlaces;
+    for (size_t i : kept)
+        if (frames_[i].owner == Owner::Program) atPlaces.push_back(i);
+    Repair(movable, atPlaces);
 }
 
-void PlacementModel::Repair(const std::vector<size_t>& movable) {
+void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable) {
     const Rect area = AreaRect();
-    std::vector<size_t> tried;
-    // Each frame moves at most once: a second move would only undo a first.
-    for (size_t round = 0; round < movable.size(); ++round) {
+    // How many title bars are hidden, and how much title bar is buried in all.
+    const auto hidden = [&] {
         const std::vector<Standing> stack = StackOf(stack_);
-        std::optional<size_t> hiding;
-        for (size_t k = 0; k < stack_.size() && !hiding; ++k) {
-            const size_t i = stack_[k];
-            if (std::find(movable.begin(), movable.end(), i) == movable.end()) continue;
-            if (std::find(tried.begin(), tried.end(), i) != tried.end()) continue;
-            if (BuryingAt(stack, k, area).hidden > 0) hiding = i;
+        std::tuple<int, int64_t> total{0, 0};
+        for (size_t k = 0; k < stack.size(); ++k) {
+            std::vector<Rect> above;
+            for (size_t j = k + 1; j < stack.size(); ++j) above.push_back(stack[j].rect);
+            const Rect title = TitleBarOf(stack[k].rect, stack[k].title);
+            const int64_t seen = UncoveredArea(title.intersected(area), above);
+            if (!QuarterVisible(seen, title.area())) ++std::get<0>(total);
+            std::get<1>(total) += title.area() - seen;
         }
-        if (!hiding) return;
-        tried.push_back(*hiding);
-        const Rect was = frames_[*hiding].at;
-        const Burying before = BuryingAt(stack, IndexIn(stack_, *hiding), area);
-        Displace(*hiding, frames_[*hiding].owner == Owner::Rules ? was.topLeft() : frames_[*hiding].place,
-                 Priority::Nearest);
-        const Burying after = BuryingAt(StackOf(stack_), IndexIn(stack_, *hiding), area);
-        if (std::tie(after.hidden, after.titles) >= std::tie(before.hidden, before.titles)) frames_[*hiding].at = was;
+        return total;
+    };
+    // The frames of Among that take part in a buried title bar, lowest first: its own, or lying
+    // over it; those of hidden title bars first.
+    const auto involved = [&](const std::vector<size_t>& among, bool hiddenOnly) {
+        const std::vector<Standing> stack = StackOf(stack_);
+        std::vector<size_t> found;
+        for (size_t k = 0; k < stack.size(); ++k) {
+            if (hiddenOnly && TitleBarSeen(stack, k, area)) continue;
+            const Rect title = TitleBarOf(stack[k].rect, stack[k].title);
+            bool buried = false;
+            for (size_t j = k + 1; j < stack.size() && !buried; ++j) buried = stack[j].rect.intersects(title);
+            if (!buried && !title.intersected(area).empty() && area.contains(title)) continue;
+            for (size_t j = k; j < stack.size(); ++j)
+                if ((j == k || stack[j].rect.intersects(title)) &&
+                    std::find(among.begin(), among.end(), stack_[j]) != among.end() &&
+                    std::find(found.begin(), found.end(), stack_[j]) == found.end())
+                    found.push_back(stack_[j]);
+        }
+        std::sort(found.begin(), found.end(), [&](size_t a, size_t b) { return IndexIn(stack_, a) < IndexIn(stack_, b); });
+        return found;
+    };
+    // A frame moves only where that leaves fewer title bars hidden, or as many with less buried;
+    // frames away from their places before those at them.
+    auto now = hidden();
+    for (size_t round = 0; round < 4 * (movable.size() + alsoMovable.size()) && std::get<1>(now) > 0; ++round) {
+        bool better = false;
+        for (const std::vector<size_t>* among : {&movable, &alsoMovable}) {
+            // Frames at their places move only for a hidden title bar.
+            std::vector<size_t> frames = involved(*among, true);
+            if (among == &movable)
+                for (size_t i : involved(*among, false))
+                    if (std::find(frames.begin(), frames.end(), i) == frames.end()) frames.push_back(i);
+            for (size_t i : frames) {
+                Frame& f = frames_[i];
+                const Rect was = f.at;
+                Displace(i, f.owner == Owner::Rules ? was.topLeft() : f.place, Priority::Nearest);
+                const auto then = hidden();
+                if (then < now) {
+                    now = then;
+                    better = true;
+                    break;
+                }
+                f.at = was;
+            }
+            if (better) break;
+        }
+        if (!better) return;
     }
 }
 
@@ -389,14 +441,19 @@ void PlacementModel::ContentResized(const std::string& name, Size size) {
     // Back at its place when the area holds it there; else where it stands, kept inside (a frame
     // at the rules' place stays where the arrangement put it).
     const Rect home = Rect::At(f->place, s);
-    if (f->owner != Owner::Rules && area.contains(home))
+    const bool atHome = f->owner != Owner::Rules && area.contains(home);
+    if (atHome)
         f->at = home;
     else
         f->at = Clamped(Rect::At(f->owner != Owner::Rules && was.topLeft() == f->place ? f->place : was.topLeft(), s), area);
+    // It moves on where it buries more title bar than it did: than where it stood, or, back at its
+    // place, than at its place at the size it took it with.
     const size_t k = IndexIn(stack_, index);
     const Burying now = BuryingAt(StackOf(stack_), k, area);
     const Rect moved = f->at;
-    f->at = was;
+    f->at = atHome ? Rect::At(f->place, {std::min(f->placedSize.width, area_.width),
+                                         std::min(f->placedSize.height, area_.height)})
+                   : was;
     const Burying before = BuryingAt(StackOf(stack_), k, area);
     f->at = moved;
     if (std::tie(now.hidden, now.titles) > std::tie(before.hidden, before.titles))

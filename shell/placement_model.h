@@ -132,9 +132,9 @@ private:
     std::vector<Standing> StackOf(const std::vector<size_t>& order) const;
     // Moves the frame at Index of frames_ to the place among the others that buries least.
     void Displace(size_t index, Point from, Priority priority);
-    // Frames out of Movable that take part in a title bar less than a quarter visible move to the
-    // places that bury least.
-    void Repair(const std::vector<size_t>& movable);
+    // Frames out of Movable, then out of AlsoMovable, that take part in a title bar less than a
+    // quarter visible move to the places that bury least.
+    void Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable = {});
     // Frames whose places the program chose, whose title bars Opened buries, move out of its way;
     // adds those that moved to Moved, and those of them that stood at their places to Placed.
     void Nudge(size_t opened, std::vector<size_t>& moved, std::vector<size_t>& placed);

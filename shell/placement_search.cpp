@@ -8,14 +8,14 @@ namespace orv::placement {
 namespace {
 
 // The step of the grid searched where no place lined up with the frames keeps every title bar seen.
-constexpr int kGridStep = 8;
+constexpr int kGridStep = 4;
 
 // The places tried for a frame of Size: Preferred itself; lined up with the area's edges and with
 // the other frames' edges, Gap apart; just below their title bars; and where a quarter of a title
 // bar the frame covers stays visible at its left or its right end. Each once, in the order of its
 // first appearance, kept inside the area.
-std::vector<Point> Candidates(Point preferred, Size size, const std::vector<Standing>& others, const Rect& area,
-                              int gap, bool partial) {
+std::vector<Point> Candidates(Point preferred, Size size, int ownTitle, const std::vector<Standing>& others,
+                              const Rect& area, int gap, bool partial) {
     const int maxX = std::max(area.x, area.right() - size.width);
     const int maxY = std::max(area.y, area.bottom() - size.height);
     std::vector<int> xs = {preferred.x, area.x, maxX}, ys = {preferred.y, area.y, maxY};
@@ -23,6 +23,12 @@ std::vector<Point> Candidates(Point preferred, Size size, const std::vector<Stan
         const Rect& o = f.rect;
         xs.insert(xs.end(), {o.right() + gap, o.x - gap - size.width, o.x});
         ys.insert(ys.end(), {o.bottom() + gap, o.y - gap - size.height, o.y});
+        // The edges of the places clear of its title bar, exactly: beside it, above it, and (for
+        // the frame's own title bar, under a frame above it) just above it.
+        if (partial) {
+            xs.insert(xs.end(), {o.right(), o.x - size.width});
+            ys.insert(ys.end(), {o.bottom(), o.y - size.height, o.y - ownTitle});
+        }
         // Where room is short: on the other frame's content, below its title bar.
         if (f.title > 0) ys.push_back(o.y + f.title);
         if (partial) {
@@ -54,6 +60,7 @@ std::vector<Point> Candidates(Point preferred, Size size, const std::vector<Stan
 // for each frame below it, what of its title bar shows without it; the frames above it.
 struct Surroundings {
     struct Below {
+        Rect title;              // its title bar
         std::vector<Rect> seen;  // its title bar's visible pieces, the moving frame left out
         int64_t seenArea = 0;
         int64_t whole = 0;
@@ -78,6 +85,7 @@ Surroundings Survey(const std::vector<Standing>& stack, size_t index, const Rect
             if (j != index) covers.push_back(stack[j].rect);
         Surroundings::Below b;
         const Rect title = TitleBarOf(stack[i].rect, stack[i].title);
+        b.title = title;
         b.whole = title.area();
         b.seen = Uncovered(title.intersected(area), covers);
         b.seenArea = AreaOf(b.seen);
@@ -90,12 +98,16 @@ Surroundings Survey(const std::vector<Standing>& stack, size_t index, const Rect
 Burying Measure(const Surroundings& s, const Rect& at, int title, const Rect& area) {
     Burying b;
     for (const Surroundings::Below& below : s.below) {
+        if (!below.title.intersects(at)) {
+            if (!below.hiddenAnyway && !QuarterVisible(below.seenArea, below.whole)) ++b.hidden;
+            continue;
+        }
         const int64_t seen = AreaLeft(below.seen, at);
         b.titles += below.seenArea - seen;
         if (!below.hiddenAnyway && !QuarterVisible(seen, below.whole)) ++b.hidden;
     }
     const Rect own = TitleBarOf(at, title);
-    const int64_t seen = AreaOf(Uncovered(own.intersected(area), s.above));
+    const int64_t seen = UncoveredArea(own.intersected(area), s.above);
     b.titles += own.area() - seen;
     if (!QuarterVisible(seen, own.area())) ++b.hidden;
     for (const Rect& o : s.others) b.content += o.intersected(at).area();
@@ -112,7 +124,7 @@ bool TitleBarSeen(const std::vector<Standing>& stack, size_t index, const Rect& 
     std::vector<Rect> above;
     for (size_t j = index + 1; j < stack.size(); ++j) above.push_back(stack[j].rect);
     const Rect title = TitleBarOf(stack[index].rect, stack[index].title);
-    return QuarterVisible(AreaOf(Uncovered(title.intersected(area), above)), title.area());
+    return QuarterVisible(UncoveredArea(title.intersected(area), above), title.area());
 }
 
 Point LeastBuryingPlace(const std::vector<Standing>& stack, size_t index, Point from, const Rect& area, int gap,
@@ -121,28 +133,81 @@ Point LeastBuryingPlace(const std::vector<Standing>& stack, size_t index, Point 
     if (size.width > area.width || size.height > area.height) return area.topLeft();
     std::vector<Standing> others = stack;
     others.erase(others.begin() + static_cast<std::ptrdiff_t>(index));
-    std::vector<Point> places = Candidates(from, size, others, area, gap, true);
-    // Nearest first: the first place that buries nothing (and, for a window opening, covers
-    // nothing) is the one wanted.
-    std::stable_sort(places.begin(), places.end(),
-                     [&](Point a, Point b) { return Distance(a, from) < Distance(b, from); });
+    // Among equals, the place found first. Once a place buries nothing (and, for a window opening,
+    // covers nothing), only a nearer one can win: the others are not measured.
     const Surroundings s = Survey(stack, index, area);
     const int title = stack[index].title;
     std::optional<Point> best;
     std::tuple<int, int64_t, int64_t, int64_t> bestKey;
-    for (const Point at : places) {
+    bool perfect = false;
+    int64_t perfectDistance = 0;
+    for (const Point at : Candidates(from, size, stack[index].title, others, area, gap, true)) {
+        const int64_t distance = Distance(at, from);
+        if (perfect && distance > perfectDistance) continue;
+        const Burying b = Measure(s, Rect::At(at, size), title, area);
+        const auto key = priority == Priority::Nearest ? std::tuple(b.hidden, b.titles, distance, b.content)
+                                                       : std::tuple(b.hidden, b.titles, b.content, distance);
+        if (best && !(key < bestKey)) continue;
+        best = at;
+        bestKey = key;
+        if (b.hidden == 0 && b.titles == 0 && (priority == Priority::Nearest || b.content == 0)) {
+            perfect = true;
+            perfectDistance = distance;
+        }
+    }
+    const auto consider = [&](Point at) {
         const Burying b = Measure(s, Rect::At(at, size), title, area);
         const int64_t distance = Distance(at, from);
         const auto key = priority == Priority::Nearest ? std::tuple(b.hidden, b.titles, distance, b.content)
                                                        : std::tuple(b.hidden, b.titles, b.content, distance);
-        if (!best || key < bestKey) {
+        if (key < bestKey) {
             best = at;
             bestKey = key;
         }
-        if (b.hidden == 0 && b.titles == 0 && (priority == Priority::Nearest || b.content == 0)) break;
+    };
+    // Where every such place leaves a title bar hidden: the places where the frame leaves exactly a
+    // quarter of a title bar below it visible, the others over it as they stand, along the lines
+    // of those places; then the whole area on a grid.
+    if (best && std::get<0>(bestKey) > 0) {
+        const int maxX = std::max(area.x, area.right() - size.width);
+        const int maxY = std::max(area.y, area.bottom() - size.height);
+        std::vector<int> xs, ys;
+        for (const Point at : Candidates(from, size, stack[index].title, others, area, gap, true)) {
+            if (std::find(xs.begin(), xs.end(), at.x) == xs.end()) xs.push_back(at.x);
+            if (std::find(ys.begin(), ys.end(), at.y) == ys.end()) ys.push_back(at.y);
+        }
+        for (const Surroundings::Below& below : s.below) {
+            if (below.hiddenAnyway) continue;
+            const Rect& t = below.title;
+            const auto seen = [&](Point at) { return QuarterVisible(AreaLeft(below.seen, Rect::At(at, size)), below.whole); };
+            // The last place, from Low toward High, where the title bar still shows a quarter.
+            const auto edge = [&](int low, int high, const auto& at) {
+                if (!seen(at(low))) return low;
+                const int step = high > low ? 1 : -1;
+                while (low != high) {
+                    const int mid = low + (high - low + step) / 2;
+                    if (seen(at(mid)))
+                        low = mid;
+                    else
+                        high = mid - step;
+                }
+                return low;
+            };
+            for (int x : xs) {
+                // The frame's top edge in the title bar, moving up; its bottom edge, moving down.
+                const auto atX = [&](int y) { return Point{x, y}; };
+                for (const int y : {edge(std::min(t.bottom(), maxY), std::max(t.y, area.y), atX),
+                                    edge(std::max(t.y - size.height, area.y), std::min(t.bottom() - size.height, maxY), atX)})
+                    if (y >= area.y && y <= maxY) consider({x, y});
+            }
+            for (int y : ys) {
+                const auto atY = [&](int x) { return Point{x, y}; };
+                for (const int x : {edge(std::min(t.right(), maxX), std::max(t.x, area.x), atY),
+                                    edge(std::max(t.x - size.width, area.x), std::min(t.right() - size.width, maxX), atY)})
+                    if (x >= area.x && x <= maxX) consider({x, y});
+            }
+        }
     }
-    // Where every such place leaves a title bar hidden, the whole area is searched on a coarse grid
-    // for a place that hides fewer.
     if (best && std::get<0>(bestKey) > 0) {
         for (int y = area.y;; y = std::min(y + kGridStep, area.bottom() - size.height)) {
             for (int x = area.x;; x = std::min(x + kGridStep, area.right() - size.width)) {
@@ -203,7 +268,7 @@ Point FreeOrVisiblePlace(const Rect& rect, const std::vector<Standing>& others, 
     if (area.contains(rect) && CoveredArea(rect, others) == 0) return rect.topLeft();
     Point best = rect.topLeft();
     int64_t bestCovered = -1, bestDistance = 0;
-    for (const Point at : Candidates(rect.topLeft(), rect.size(), others, area, gap, false)) {
+    for (const Point at : Candidates(rect.topLeft(), rect.size(), 0, others, area, gap, false)) {
         const int64_t distance = Distance(at, rect.topLeft());
         if (bestCovered == 0 && distance >= bestDistance) continue;
         const int64_t covered = CoveredArea(Rect::At(at, rect.size()), others,
@@ -321,7 +386,7 @@ std::vector<Rect> ArrangeAtRules(const std::vector<RuleFrame>& frames, const std
         std::rotate(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(k),
                     first.begin() + static_cast<std::ptrdiff_t>(k) + 1);
         const RuleFrame& f = frames[first[0]];
-        for (const Point at : Candidates(f.rule.topLeft(), f.rule.size(), fixed, area, gap, false)) {
+        for (const Point at : Candidates(f.rule.topLeft(), f.rule.size(), 0, fixed, area, gap, false)) {
             const Rect r = Rect::At(at, f.rule.size());
             if (!area.contains(r) || CoveredArea(r, fixed) > 0) continue;
             // Only an arrangement that shows every frame whole replaces the plain one: where the

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -121,8 +123,12 @@ std::string Session(uint64_t seed, int steps) {
 }
 
 TEST(PlacementModelTest, AThousandRandomSessionsKeepEveryRuleAfterEveryStep) {
+    // ORV_PLACEMENT_SEEDS=first-last runs other seeds, for a longer search by hand.
+    uint64_t first = 1, last = 1000;
+    if (const char* seeds = std::getenv("ORV_PLACEMENT_SEEDS"))
+        if (std::sscanf(seeds, "%lu-%lu", &first, &last) != 2) first = 1, last = 1000;
     int failing = 0;
-    for (uint64_t seed = 1; seed <= 1000; ++seed) {
+    for (uint64_t seed = first; seed <= last; ++seed) {
         const std::string failure = Session(seed, 45);
         if (failure.empty()) continue;
         if (++failing <= 3) ADD_FAILURE() << failure;

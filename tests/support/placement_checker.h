@@ -171,7 +171,7 @@ public:
     }
 
 private:
-    // A place, on a grid of 4 pixels inside the area, where the frame at Index of Layout's stack
+    // A place, on a grid of 3 pixels inside the area, where the frame at Index of Layout's stack
     // keeps its own title bar and those of the frames below it at least a quarter visible, that of
     // the frame at Hidden among them, every other frame standing where it stands.
     static std::optional<Point> PlaceKeepingTitleBars(const Layout& layout, size_t index, size_t hidden) {
@@ -185,7 +185,7 @@ private:
         };
         const auto grid = [](int high) {
             std::vector<int> v;
-            for (int c = 0; c < high; c += 4) v.push_back(c);
+            for (int c = 0; c < high; c += 3) v.push_back(c);
             v.push_back(high);
             return v;
         };

@@ -32,7 +32,7 @@ enum class Act { Key, DragTo, DragBeside, Stretch };
 enum class Corner { None, BottomRight, BottomLeft };
 struct Step {
     Act act;
-    Qt::Key key = Qt::Key_unknown;  // Act::Key: with Ctrl, as typed in the day-number box
+    Qt::Key key = Qt::Key_unknown;  // Act::Key: with Ctrl, as typed in the window that has the focus
     const char* window = nullptr;   // the frame dragged or stretched
     Corner corner = Corner::None;   // Act::DragTo
     const char* other = nullptr;    // Act::DragBeside: the frame it is dragged beside, tops aligned
@@ -80,10 +80,12 @@ protected:
         QLineEdit* box = Windows().timeAstro->fixedDayNum();
         QMdiSubWindow* f = step.window ? Frame(step.window) : nullptr;
         switch (step.act) {
-            case Act::Key:
-                box->setFocus();
-                QTest::keyClick(box, step.key, Qt::ControlModifier);
+            case Act::Key: {
+                // Typed where the focus is: taking it to the time panel first would raise the panel.
+                QWidget* focus = mdi_->focusWidget();
+                QTest::keyClick(focus ? focus : box, step.key, Qt::ControlModifier);
                 break;
+            }
             case Act::DragTo:
             case Act::DragBeside: {
                 ASSERT_NE(f, nullptr);
@@ -164,10 +166,10 @@ protected:
             }
         return best;
     }
-    // A day step, as the Up key in the day-number box.
+    // A day step, as the Up key in the day-number box, given without taking the focus there: a
+    // click into the time panel would raise it, which is the user's to do.
     void DayStep() {
         QLineEdit* box = Windows().timeAstro->fixedDayNum();
-        box->setFocus();
         QTest::keyClick(box, Qt::Key_Up);
         QApplication::processEvents();
     }

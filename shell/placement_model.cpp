@@ -1,6 +1,7 @@
 #include "shell/placement_model.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace orv::placement {
@@ -178,7 +179,7 @@ void PlacementModel::Settle() {
         f.at = Rect::At(f.place, {std::min(f.placedSize.width, area_.width), std::min(f.placedSize.height, area_.height)});
         const Burying was = BuryingAt(StackOf(order), IndexIn(order, i), area);
         f.at = now;
-        if (std::tie(grown.hidden, grown.titles) > std::tie(was.hidden, was.titles)) {
+        if (std::tie(grown.hidden, grown.titles, grown.overlap) > std::tie(was.hidden, was.titles, was.overlap)) {
             kept.erase(std::find(kept.begin(), kept.end(), i));
             displaced.push_back(i);
         }
@@ -219,22 +220,98 @@ void PlacementModel::Settle() {
     Repair(movable, atPlaces);
 }
 
+std::tuple<int, int64_t, int64_t> PlacementModel::TitleBurial() const {
+    const Rect area = AreaRect();
+    const std::vector<Standing> stack = StackOf(stack_);
+    std::tuple<int, int64_t, int64_t> total{0, 0, 0};
+    std::vector<Rect> above;
+    for (size_t k = 0; k < stack.size(); ++k) {
+        above.clear();
+        const Rect title = TitleBarOf(stack[k].rect, stack[k].title);
+        for (size_t j = k + 1; j < stack.size(); ++j) {
+            above.push_back(stack[j].rect);
+            std::get<2>(total) += stack[j].rect.intersected(title).area();
+        }
+        const int64_t seen = UncoveredArea(title.intersected(area), above);
+        if (!QuarterVisible(seen, title.area())) ++std::get<0>(total);
+        std::get<1>(total) += title.area() - seen;
+    }
+    return total;
+}
+
+void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_t>& moved, std::vector<size_t>& placed) {
+    const Rect area = AreaRect();
+    Frame& f = frames_[opened];
+    const std::vector<Standing> stack = StackOf(stack_);
+    // The places where the window would bury title bars only of frames the program placed, fewest
+    // first, then covering least, then nearest.
+    struct Try {
+        Point at;
+        std::vector<size_t> buried;
+        int64_t content = 0;
+        int64_t distance = 0;
+    };
+    std::vector<Try> tries;
+    for (const Point at : PlacesToTry(stack, stack.size() - 1, f.place, area, gap_)) {
+        const Rect r = Rect::At(at, f.at.size());
+        Try t{at, {}, 0, Distance(at, f.place)};
+        bool usersBuried = false;
+        for (size_t k = 0; k + 1 < stack_.size(); ++k) {
+            const Frame& o = frames_[stack_[k]];
+            t.content += o.at.intersected(r).area();
+            if (!TitleBarOf(o.at, o.title).intersects(r)) continue;
+            usersBuried = usersBuried || o.owner == Owner::User;
+            t.buried.push_back(stack_[k]);
+        }
+        if (!usersBuried && !t.buried.empty()) tries.push_back(std::move(t));
+    }
+    std::stable_sort(tries.begin(), tries.end(), [&](const Try& a, const Try& b) {
+        const auto ka = priority == Priority::Clear ? std::tuple(a.buried.size(), a.content, a.distance)
+                                                    : std::tuple(a.buried.size(), a.distance, a.content);
+        const auto kb = priority == Priority::Clear ? std::tuple(b.buried.size(), b.content, b.distance)
+                                                    : std::tuple(b.buried.size(), b.distance, b.content);
+        return ka < kb;
+    });
+    constexpr size_t kTries = 48;
+    if (tries.size() > kTries) tries.resize(kTries);
+    // Each tried with the frames it buries moved to their places that bury least; the one that
+    // leaves least title bar buried, then moves least, wins over the window where it stands.
+    std::vector<Rect> kept;
+    for (const Frame& g : frames_) kept.push_back(g.at);
+    const auto [hidden0, titles0, overlap0] = TitleBurial();
+    auto bestKey = std::tuple(hidden0, titles0, overlap0, int64_t{0}, int64_t{0});
+    std::optional<std::vector<Rect>> best;
+    std::vector<size_t> bestMoved;
+    for (const Try& t : tries) {
+        f.at = Rect::At(t.at, f.at.size());
+        int64_t movedBy = 0;
+        for (size_t i : t.buried) {
+            const Point was = frames_[i].at.topLeft();
+            Displace(i, was, Priority::Nearest);
+            movedBy += Distance(was, frames_[i].at.topLeft());
+        }
+        const auto [h, ti, o] = TitleBurial();
+        const auto key = std::tuple(h, ti, o, movedBy, t.distance);
+        if (key < bestKey) {
+            bestKey = key;
+            best.emplace();
+            for (const Frame& g : frames_) best->push_back(g.at);
+            bestMoved = t.buried;
+        }
+        for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = kept[i];
+    }
+    if (!best) return;
+    for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = (*best)[i];
+    for (size_t i : bestMoved) {
+        if (frames_[i].at == kept[i]) continue;
+        moved.push_back(i);
+        if (kept[i].topLeft() == frames_[i].place) placed.push_back(i);
+    }
+}
+
 void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable) {
     const Rect area = AreaRect();
-    // How many title bars are hidden, and how much title bar is buried in all.
-    const auto hidden = [&] {
-        const std::vector<Standing> stack = StackOf(stack_);
-        std::tuple<int, int64_t> total{0, 0};
-        for (size_t k = 0; k < stack.size(); ++k) {
-            std::vector<Rect> above;
-            for (size_t j = k + 1; j < stack.size(); ++j) above.push_back(stack[j].rect);
-            const Rect title = TitleBarOf(stack[k].rect, stack[k].title);
-            const int64_t seen = UncoveredArea(title.intersected(area), above);
-            if (!QuarterVisible(seen, title.area())) ++std::get<0>(total);
-            std::get<1>(total) += title.area() - seen;
-        }
-        return total;
-    };
+    const auto hidden = [this] { return TitleBurial(); };
     // The frames of Among that take part in a buried title bar, lowest first: its own, or lying
     // over it; those of hidden title bars first.
     const auto involved = [&](const std::vector<size_t>& among, bool hiddenOnly) {
@@ -258,7 +335,7 @@ void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vecto
     // A frame moves only where that leaves fewer title bars hidden, or as many with less buried;
     // frames away from their places before those at them.
     auto now = hidden();
-    for (size_t round = 0; round < 4 * (movable.size() + alsoMovable.size()) && std::get<1>(now) > 0; ++round) {
+    for (size_t round = 0; round < 4 * (movable.size() + alsoMovable.size()) && std::get<2>(now) > 0; ++round) {
         bool better = false;
         for (const std::vector<size_t>* among : {&movable, &alsoMovable}) {
             // Frames at their places move only for a hidden title bar.
@@ -295,7 +372,7 @@ void PlacementModel::Nudge(size_t opened, std::vector<size_t>& moved, std::vecto
         const Burying before = BuryingAt(StackOf(stack_), IndexIn(stack_, i), area);
         Displace(i, was.topLeft(), Priority::Nearest);
         const Burying after = BuryingAt(StackOf(stack_), IndexIn(stack_, i), area);
-        if (std::tie(after.hidden, after.titles) >= std::tie(before.hidden, before.titles)) {
+        if (std::tie(after.hidden, after.titles, after.overlap) >= std::tie(before.hidden, before.titles, before.overlap)) {
             f.at = was;
             continue;
         }
@@ -330,7 +407,7 @@ void PlacementModel::Open(const std::string& name, Size size) {
         movable = !area.contains(f->at) && f->placedIn != area_;
     } else {
         const Burying b = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
-        movable = f->owner == Owner::Rules || !area.contains(f->at) || b.hidden > 0 || b.titles > 0;
+        movable = f->owner == Owner::Rules || !area.contains(f->at) || b.hidden > 0 || b.titles > 0 || b.overlap > 0;
     }
     if (movable) Displace(index, f->place, priority);
     // Where it still buries a title bar, the frames the program placed make way, and it takes the
@@ -340,14 +417,21 @@ void PlacementModel::Open(const std::string& name, Size size) {
     if (movable) moved.push_back(index);
     for (int round = 0; round < 2; ++round) {
         const Burying b = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
-        if (b.hidden == 0 && b.titles == 0) break;
+        if (b.hidden == 0 && b.titles == 0 && b.overlap == 0) break;
         Nudge(index, moved, placed);
         if (!movable) break;
         const Rect was = f->at;
         const Burying nudged = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
         Displace(index, f->place, priority);
         const Burying again = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
-        if (std::tie(again.hidden, again.titles) > std::tie(nudged.hidden, nudged.titles)) f->at = was;
+        if (std::tie(again.hidden, again.titles, again.overlap) > std::tie(nudged.hidden, nudged.titles, nudged.overlap))
+            f->at = was;
+    }
+    // Still burying a title bar, a window the program places may go where the frames it would bury
+    // make way for it.
+    if (movable && !users) {
+        const Burying b = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
+        if (b.titles > 0 || b.overlap > 0) MakeWay(index, priority, moved, placed);
     }
     Repair(moved);
     for (size_t i : placed) {
@@ -456,7 +540,7 @@ void PlacementModel::ContentResized(const std::string& name, Size size) {
                    : was;
     const Burying before = BuryingAt(StackOf(stack_), k, area);
     f->at = moved;
-    if (std::tie(now.hidden, now.titles) > std::tie(before.hidden, before.titles))
+    if (std::tie(now.hidden, now.titles, now.overlap) > std::tie(before.hidden, before.titles, before.overlap))
         Displace(index, f->owner == Owner::Rules ? was.topLeft() : f->place, Priority::Nearest);
     Remember();
 }

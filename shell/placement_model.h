@@ -38,6 +38,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "shell/placement_geometry.h"
@@ -135,6 +136,12 @@ private:
     // Frames out of Movable, then out of AlsoMovable, that take part in a title bar less than a
     // quarter visible move to the places that bury least.
     void Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable = {});
+    // How many title bars are less than a quarter visible, how much title bar is buried in all, and
+    // how much lies under other frames, whether others cover it too.
+    std::tuple<int, int64_t, int64_t> TitleBurial() const;
+    // A window opening whose place buries title bars tries the places where it buries only frames
+    // the program placed, those frames moved out of its way; Moved and Placed as for Nudge.
+    void MakeWay(size_t opened, Priority priority, std::vector<size_t>& moved, std::vector<size_t>& placed);
     // Frames whose places the program chose, whose title bars Opened buries, move out of its way;
     // adds those that moved to Moved, and those of them that stood at their places to Placed.
     void Nudge(size_t opened, std::vector<size_t>& moved, std::vector<size_t>& placed);

@@ -8,7 +8,7 @@ namespace orv::placement {
 namespace {
 
 // The step of the grid searched where no place lined up with the frames keeps every title bar seen.
-constexpr int kGridStep = 4;
+constexpr int kGridStep = 8;
 
 // The places tried for a frame of Size: Preferred itself; lined up with the area's edges and with
 // the other frames' edges, Gap apart; just below their title bars; and where a quarter of a title
@@ -95,13 +95,13 @@ Surroundings Survey(const std::vector<Standing>& stack, size_t index, const Rect
     return s;
 }
 
-Burying Measure(const Surroundings& s, const Rect& at, int title, const Rect& area) {
+// Beaten: the best so far; a place that buries more than it is not measured further (its content
+// is left at the most there is).
+Burying Measure(const Surroundings& s, const Rect& at, int title, const Rect& area, const Burying* beaten = nullptr) {
     Burying b;
     for (const Surroundings::Below& below : s.below) {
-        if (!below.title.intersects(at)) {
-            if (!below.hiddenAnyway && !QuarterVisible(below.seenArea, below.whole)) ++b.hidden;
-            continue;
-        }
+        if (!below.title.intersects(at)) continue;
+        b.overlap += below.title.intersected(at).area();
         const int64_t seen = AreaLeft(below.seen, at);
         b.titles += below.seenArea - seen;
         if (!below.hiddenAnyway && !QuarterVisible(seen, below.whole)) ++b.hidden;
@@ -110,11 +110,22 @@ Burying Measure(const Surroundings& s, const Rect& at, int title, const Rect& ar
     const int64_t seen = UncoveredArea(own.intersected(area), s.above);
     b.titles += own.area() - seen;
     if (!QuarterVisible(seen, own.area())) ++b.hidden;
+    for (const Rect& a : s.above) b.overlap += a.intersected(own).area();
+    if (beaten && std::tie(b.hidden, b.titles, b.overlap) > std::tie(beaten->hidden, beaten->titles, beaten->overlap)) {
+        b.content = std::numeric_limits<int64_t>::max();
+        return b;
+    }
     for (const Rect& o : s.others) b.content += o.intersected(at).area();
     return b;
 }
 
 }  // namespace
+
+std::vector<Point> PlacesToTry(const std::vector<Standing>& stack, size_t index, Point from, const Rect& area, int gap) {
+    std::vector<Standing> others = stack;
+    others.erase(others.begin() + static_cast<std::ptrdiff_t>(index));
+    return Candidates(from, stack[index].rect.size(), stack[index].title, others, area, gap, true);
+}
 
 Burying BuryingAt(const std::vector<Standing>& stack, size_t index, const Rect& area) {
     return Measure(Survey(stack, index, area), stack[index].rect, stack[index].title, area);
@@ -138,31 +149,34 @@ Point LeastBuryingPlace(const std::vector<Standing>& stack, size_t index, Point 
     const Surroundings s = Survey(stack, index, area);
     const int title = stack[index].title;
     std::optional<Point> best;
-    std::tuple<int, int64_t, int64_t, int64_t> bestKey;
+    std::tuple<int, int64_t, int64_t, int64_t, int64_t> bestKey;
+    Burying bestBurying;
     bool perfect = false;
     int64_t perfectDistance = 0;
     for (const Point at : Candidates(from, size, stack[index].title, others, area, gap, true)) {
         const int64_t distance = Distance(at, from);
         if (perfect && distance > perfectDistance) continue;
-        const Burying b = Measure(s, Rect::At(at, size), title, area);
-        const auto key = priority == Priority::Nearest ? std::tuple(b.hidden, b.titles, distance, b.content)
-                                                       : std::tuple(b.hidden, b.titles, b.content, distance);
+        const Burying b = Measure(s, Rect::At(at, size), title, area, best ? &bestBurying : nullptr);
+        const auto key = priority == Priority::Nearest ? std::tuple(b.hidden, b.titles, b.overlap, distance, b.content)
+                                                       : std::tuple(b.hidden, b.titles, b.overlap, b.content, distance);
         if (best && !(key < bestKey)) continue;
         best = at;
         bestKey = key;
-        if (b.hidden == 0 && b.titles == 0 && (priority == Priority::Nearest || b.content == 0)) {
+        bestBurying = b;
+        if (b.hidden == 0 && b.titles == 0 && b.overlap == 0 && (priority == Priority::Nearest || b.content == 0)) {
             perfect = true;
             perfectDistance = distance;
         }
     }
     const auto consider = [&](Point at) {
-        const Burying b = Measure(s, Rect::At(at, size), title, area);
+        const Burying b = Measure(s, Rect::At(at, size), title, area, &bestBurying);
         const int64_t distance = Distance(at, from);
-        const auto key = priority == Priority::Nearest ? std::tuple(b.hidden, b.titles, distance, b.content)
-                                                       : std::tuple(b.hidden, b.titles, b.content, distance);
+        const auto key = priority == Priority::Nearest ? std::tuple(b.hidden, b.titles, b.overlap, distance, b.content)
+                                                       : std::tuple(b.hidden, b.titles, b.overlap, b.content, distance);
         if (key < bestKey) {
             best = at;
             bestKey = key;
+            bestBurying = b;
         }
     };
     // Where every such place leaves a title bar hidden: the places where the frame leaves exactly a
@@ -211,15 +225,7 @@ Point LeastBuryingPlace(const std::vector<Standing>& stack, size_t index, Point 
     if (best && std::get<0>(bestKey) > 0) {
         for (int y = area.y;; y = std::min(y + kGridStep, area.bottom() - size.height)) {
             for (int x = area.x;; x = std::min(x + kGridStep, area.right() - size.width)) {
-                const Point at{x, y};
-                const Burying b = Measure(s, Rect::At(at, size), title, area);
-                const int64_t distance = Distance(at, from);
-                const auto key = priority == Priority::Nearest ? std::tuple(b.hidden, b.titles, distance, b.content)
-                                                               : std::tuple(b.hidden, b.titles, b.content, distance);
-                if (key < bestKey) {
-                    best = at;
-                    bestKey = key;
-                }
+                consider({x, y});
                 if (x >= area.right() - size.width) break;
             }
             if (y >= area.bottom() - size.height) break;

@@ -19,11 +19,13 @@ struct Standing {
 
 // What a frame at a place does to the title bars around it: how many title bars, its own or those
 // of the frames below it, are then less than a quarter visible (only those it makes so), how much
-// title bar is buried in all (its own under the frames above it, and what it covers of those below),
+// title bar is buried in all (its own under the frames above it, and what it covers of those below
+// that shows), how much of the title bars it lies over or under (whether others cover them too),
 // and how much of the other frames it covers.
 struct Burying {
     int hidden = 0;
     int64_t titles = 0;
+    int64_t overlap = 0;
     int64_t content = 0;
 };
 
@@ -32,11 +34,15 @@ struct Burying {
 enum class Priority { Nearest, Clear };
 
 // The place inside Area for the frame at Index of Stack (bottom first; its rectangle gives its size)
-// that buries least, then, as Priority says, is nearest From or covers least; among places lined up
+// that buries least, then lies over or under least title bar, then, as Priority says, is nearest
+// From or covers least; among places lined up
 // with the area's and the other frames' edges, just below their title bars, and where a quarter of
 // a title bar stays visible. A frame larger than the area stands at the area's top left corner.
 Point LeastBuryingPlace(const std::vector<Standing>& stack, size_t index, Point from, const Rect& area, int gap,
                         Priority priority);
+
+// The places LeastBuryingPlace tries for the frame at Index of Stack, From first.
+std::vector<Point> PlacesToTry(const std::vector<Standing>& stack, size_t index, Point from, const Rect& area, int gap);
 
 // What the frame at Index of Stack does to the title bars around it where it stands.
 Burying BuryingAt(const std::vector<Standing>& stack, size_t index, const Rect& area);

@@ -135,18 +135,13 @@ protected:
         const QPoint target = corner == Corner::BottomLeft ? QPoint(room.left(), room.bottom() + 1 - size.height())
                                                            : QPoint(room.right() + 1 - size.width(),
                                                                     room.bottom() + 1 - size.height());
-        // How the frame at R meets the others: 0 covering none, 1 covering only content, 2 a title bar.
+        // How the frame at R, on top once the user has dragged it, meets the others: 0 covering
+        // none, 1 covering only content, 2 a title bar.
         const auto meets = [&](const QRect& r) {
             int worst = 0;
-            bool above = false;
             for (const QMdiSubWindow* o : shown) {
-                if (o == frame) {
-                    above = true;
-                    continue;
-                }
-                if (!o->geometry().intersects(r)) continue;
-                const QRect title = above ? QRect(r.topLeft(), QSize(r.width(), TitleBar(frame).height())) : TitleBar(o);
-                worst = std::max(worst, (above ? o->geometry() : r).intersects(title) ? 2 : 1);
+                if (o == frame || !o->geometry().intersects(r)) continue;
+                worst = std::max(worst, r.intersects(TitleBar(o)) ? 2 : 1);
             }
             return worst;
         };

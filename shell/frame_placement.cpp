@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <algorithm>
 
 #include "foundation/checked.h"
@@ -31,6 +32,7 @@ int Gap() { return std::max(1, TwipsToPixels(20)); }
 FramePlacement::FramePlacement(QMdiArea* area, QObject* parent) : QObject(parent), area_(area), model_(Gap()) {
     setObjectName("FramePlacement");
     area_->viewport()->installEventFilter(this);
+    area_->window()->installEventFilter(this);
     connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) { Activated(sub); });
 }
 
@@ -281,6 +283,17 @@ void FramePlacement::Activated(QMdiSubWindow* frame) {
 }
 
 bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
+    // The main window active again (given the focus back, restored from minimised): its top frame
+    // is the active one, whatever the area made active meanwhile.
+    if (watched == area_->window()) {
+        // After the area's own handling of the activation.
+        if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowStateChange) &&
+            model_.started())
+            QTimer::singleShot(0, this, [this] {
+                if (!area_->window()->isMinimized()) Apply();
+            });
+        return false;
+    }
     if (watched == area_->viewport()) {
         if (event->type() == QEvent::Resize && model_.started() && !area_->viewport()->size().isEmpty()) {
             model_.AreaResized(AreaSize());

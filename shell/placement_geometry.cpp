@@ -5,13 +5,6 @@
 
 namespace orv::placement {
 
-Rect Rect::intersected(const Rect& r) const {
-    const int left = std::max(x, r.x), top = std::max(y, r.y);
-    const int w = std::min(right(), r.right()) - left, h = std::min(bottom(), r.bottom()) - top;
-    if (w <= 0 || h <= 0) return {left, top, 0, 0};
-    return {left, top, w, h};
-}
-
 int64_t Distance(Point a, Point b) {
     const int64_t dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy;
@@ -51,26 +44,42 @@ std::vector<Rect> Uncovered(const Rect& strip, const std::vector<Rect>& covers) 
     return pieces;
 }
 
+namespace {
+
+// The part of A inside B as left, top, right and bottom edges; false when they do not meet. The
+// placement searches call it millions of times: it is this file's own, so that it is inlined
+// whatever the rest of the program is compiled with.
+struct Edges {
+    int left, top, right, bottom;
+};
+bool Clip(const Rect& a, const Rect& b, Edges& out) {
+    out = {std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.x + a.width, b.x + b.width),
+           std::min(a.y + a.height, b.y + b.height)};
+    return out.left < out.right && out.top < out.bottom;
+}
+
+}  // namespace
+
 int64_t UncoveredArea(const Rect& strip, const std::vector<Rect>& covers) {
-    if (strip.empty()) return 0;
+    if (strip.width <= 0 || strip.height <= 0) return 0;
     // Few covers meet a strip: their parts inside it, on the stack, in bands as Uncovered does.
     constexpr size_t kFew = 16;
-    std::array<Rect, kFew> inside;
+    std::array<Edges, kFew> inside;
     size_t n = 0;
     for (const Rect& c : covers) {
-        const Rect common = c.intersected(strip);
-        if (common.empty()) continue;
+        Edges common;
+        if (!Clip(c, strip, common)) continue;
         if (n == kFew) return AreaOf(Uncovered(strip, covers));
         inside[n++] = common;
     }
-    if (n == 0) return strip.area();
+    if (n == 0) return int64_t{strip.width} * strip.height;
     std::array<int, 2 * kFew + 2> ys;
     size_t m = 0;
     ys[m++] = strip.y;
-    ys[m++] = strip.bottom();
+    ys[m++] = strip.y + strip.height;
     for (size_t k = 0; k < n; ++k) {
-        ys[m++] = inside[k].y;
-        ys[m++] = inside[k].bottom();
+        ys[m++] = inside[k].top;
+        ys[m++] = inside[k].bottom;
     }
     std::sort(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(m));
     m = static_cast<size_t>(std::unique(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(m)) - ys.begin());
@@ -80,15 +89,16 @@ int64_t UncoveredArea(const Rect& strip, const std::vector<Rect>& covers) {
         const int top = ys[b], bottom = ys[b + 1];
         size_t count = 0;
         for (size_t k = 0; k < n; ++k)
-            if (inside[k].y <= top && inside[k].bottom() >= bottom) spans[count++] = {inside[k].x, inside[k].right()};
+            if (inside[k].top <= top && inside[k].bottom >= bottom) spans[count++] = {inside[k].left, inside[k].right};
         std::sort(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(count));
         int x = strip.x;
+        const int end = strip.x + strip.width;
         int64_t open = 0;
         for (size_t k = 0; k < count; ++k) {
             if (spans[k].first > x) open += spans[k].first - x;
             x = std::max(x, spans[k].second);
         }
-        if (x < strip.right()) open += strip.right() - x;
+        if (x < end) open += end - x;
         area += open * (bottom - top);
     }
     return area;

@@ -40,7 +40,13 @@ struct Rect {
     bool intersects(const Rect& r) const {
         return !empty() && !r.empty() && r.x < right() && x < r.right() && r.y < bottom() && y < r.bottom();
     }
-    Rect intersected(const Rect& r) const;
+    Rect intersected(const Rect& r) const {
+        const int left = x > r.x ? x : r.x, top = y > r.y ? y : r.y;
+        const int w = (right() < r.right() ? right() : r.right()) - left;
+        const int h = (bottom() < r.bottom() ? bottom() : r.bottom()) - top;
+        if (w <= 0 || h <= 0) return {left, top, 0, 0};
+        return {left, top, w, h};
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

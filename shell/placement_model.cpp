@@ -217,7 +217,7 @@ void PlacementModel::Settle() {
     std::vector<size_t> atPlaces;
     for (size_t i : kept)
         if (frames_[i].owner == Owner::Program) atPlaces.push_back(i);
-    Repair(movable, atPlaces);
+    Repair(movable, atPlaces, true);
 }
 
 std::tuple<int, int64_t, int64_t> PlacementModel::TitleBurial() const {
@@ -248,13 +248,14 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
     struct Try {
         Point at;
         std::vector<size_t> buried;
+        int64_t shift = 0;  // how far the buried frames must move at least to clear their title bars
         int64_t content = 0;
         int64_t distance = 0;
     };
     std::vector<Try> tries;
     for (const Point at : PlacesToTry(stack, stack.size() - 1, f.place, area, gap_)) {
         const Rect r = Rect::At(at, f.at.size());
-        Try t{at, {}, 0, Distance(at, f.place)};
+        Try t{at, {}, 0, 0, Distance(at, f.place)};
         bool usersBuried = false;
         for (size_t k = 0; k + 1 < stack_.size(); ++k) {
             const Frame& o = frames_[stack_[k]];
@@ -262,18 +263,30 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
             if (!TitleBarOf(o.at, o.title).intersects(r)) continue;
             usersBuried = usersBuried || o.owner == Owner::User;
             t.buried.push_back(stack_[k]);
+            // Up, down, left or right, its title bar out from under the window.
+            t.shift += std::min({o.at.y + o.title - r.y, r.bottom() - o.at.y, o.at.right() - r.x, r.right() - o.at.x});
         }
         if (!usersBuried && !t.buried.empty()) tries.push_back(std::move(t));
     }
     std::stable_sort(tries.begin(), tries.end(), [&](const Try& a, const Try& b) {
-        const auto ka = priority == Priority::Clear ? std::tuple(a.buried.size(), a.content, a.distance)
-                                                    : std::tuple(a.buried.size(), a.distance, a.content);
-        const auto kb = priority == Priority::Clear ? std::tuple(b.buried.size(), b.content, b.distance)
-                                                    : std::tuple(b.buried.size(), b.distance, b.content);
+        const auto ka = priority == Priority::Clear ? std::tuple(a.buried.size(), a.shift, a.content, a.distance)
+                                                    : std::tuple(a.buried.size(), a.shift, a.distance, a.content);
+        const auto kb = priority == Priority::Clear ? std::tuple(b.buried.size(), b.shift, b.content, b.distance)
+                                                    : std::tuple(b.buried.size(), b.shift, b.distance, b.content);
         return ka < kb;
     });
-    constexpr size_t kTries = 48;
-    if (tries.size() > kTries) tries.resize(kTries);
+    // A few, each unlike the ones before it: another set of frames to bury, or well away.
+    constexpr size_t kTries = 16;
+    constexpr int kApart = 48;
+    std::vector<Try> chosen;
+    for (Try& t : tries) {
+        if (chosen.size() == kTries) break;
+        const bool alike = std::any_of(chosen.begin(), chosen.end(), [&](const Try& c) {
+            return c.buried == t.buried && std::abs(c.at.x - t.at.x) < kApart && std::abs(c.at.y - t.at.y) < kApart;
+        });
+        if (!alike) chosen.push_back(std::move(t));
+    }
+    tries.swap(chosen);
     // Each tried with the frames it buries moved to their places that bury least; the one that
     // leaves least title bar buried, then moves least, wins over the window where it stands.
     std::vector<Rect> kept;
@@ -309,7 +322,7 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
     }
 }
 
-void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable) {
+void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable, bool overlaps) {
     const Rect area = AreaRect();
     const auto hidden = [this] { return TitleBurial(); };
     // The frames of Among that take part in a buried title bar, lowest first: its own, or lying
@@ -335,12 +348,13 @@ void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vecto
     // A frame moves only where that leaves fewer title bars hidden, or as many with less buried;
     // frames away from their places before those at them.
     auto now = hidden();
-    for (size_t round = 0; round < 4 * (movable.size() + alsoMovable.size()) && std::get<2>(now) > 0; ++round) {
+    const auto wanted = [&] { return overlaps ? std::get<2>(now) > 0 : std::get<0>(now) > 0; };
+    for (size_t round = 0; round < 4 * (movable.size() + alsoMovable.size()) && wanted(); ++round) {
         bool better = false;
         for (const std::vector<size_t>* among : {&movable, &alsoMovable}) {
             // Frames at their places move only for a hidden title bar.
             std::vector<size_t> frames = involved(*among, true);
-            if (among == &movable)
+            if (among == &movable && overlaps)
                 for (size_t i : involved(*among, false))
                     if (std::find(frames.begin(), frames.end(), i) == frames.end()) frames.push_back(i);
             for (size_t i : frames) {
@@ -348,7 +362,8 @@ void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vecto
                 const Rect was = f.at;
                 Displace(i, f.owner == Owner::Rules ? was.topLeft() : f.place, Priority::Nearest);
                 const auto then = hidden();
-                if (then < now) {
+                if (overlaps ? then < now : std::tie(std::get<0>(then), std::get<1>(then)) <
+                                                std::tie(std::get<0>(now), std::get<1>(now))) {
                     now = then;
                     better = true;
                     break;
@@ -427,13 +442,13 @@ void PlacementModel::Open(const std::string& name, Size size) {
         if (std::tie(again.hidden, again.titles, again.overlap) > std::tie(nudged.hidden, nudged.titles, nudged.overlap))
             f->at = was;
     }
-    // Still burying a title bar, a window the program places may go where the frames it would bury
-    // make way for it.
-    if (movable && !users) {
+    // A window opened for the first time that still lies over a title bar may go where the frames
+    // it would bury make way for it.
+    if (f->owner == Owner::Rules) {
         const Burying b = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
         if (b.titles > 0 || b.overlap > 0) MakeWay(index, priority, moved, placed);
     }
-    Repair(moved);
+    Repair(moved, {}, false);
     for (size_t i : placed) {
         Frame& n = frames_[i];
         n.place = n.at.topLeft();

@@ -134,8 +134,9 @@ private:
     // Moves the frame at Index of frames_ to the place among the others that buries least.
     void Displace(size_t index, Point from, Priority priority);
     // Frames out of Movable, then out of AlsoMovable, that take part in a title bar less than a
-    // quarter visible move to the places that bury least.
-    void Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable = {});
+    // quarter visible move to the places that bury least; with Overlaps, those of Movable that lie
+    // over or under any title bar too.
+    void Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable, bool overlaps);
     // How many title bars are less than a quarter visible, how much title bar is buried in all, and
     // how much lies under other frames, whether others cover it too.
     std::tuple<int, int64_t, int64_t> TitleBurial() const;

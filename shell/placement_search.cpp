@@ -10,6 +10,14 @@ namespace {
 // The step of the grid searched where no place lined up with the frames keeps every title bar seen.
 constexpr int kGridStep = 8;
 
+// The area two rectangles share. The searches call it millions of times: it is this file's own,
+// so that it is inlined whatever the rest of the program is compiled with.
+int64_t Common(const Rect& a, const Rect& b) {
+    const int w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const int h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? int64_t{w} * h : 0;
+}
+
 // The places tried for a frame of Size: Preferred itself; lined up with the area's edges and with
 // the other frames' edges, Gap apart; just below their title bars; and where a quarter of a title
 // bar the frame covers stays visible at its left or its right end. Each once, in the order of its
@@ -41,11 +49,15 @@ std::vector<Point> Candidates(Point preferred, Size size, int ownTitle, const st
         }
     }
     const auto firstOfEach = [](std::vector<int>& v, int low, int high) {
-        std::vector<int> kept;
-        kept.reserve(v.size());
-        for (int c : v)
-            if (c = std::clamp(c, low, high); std::find(kept.begin(), kept.end(), c) == kept.end()) kept.push_back(c);
-        v.swap(kept);
+        std::vector<std::pair<int, size_t>> found;
+        found.reserve(v.size());
+        for (size_t i = 0; i < v.size(); ++i) found.emplace_back(std::clamp(v[i], low, high), i);
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    found.end());
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        v.clear();
+        for (const auto& f : found) v.push_back(f.first);
     };
     firstOfEach(xs, area.x, maxX);
     firstOfEach(ys, area.y, maxY);
@@ -100,22 +112,30 @@ Surroundings Survey(const std::vector<Standing>& stack, size_t index, const Rect
 Burying Measure(const Surroundings& s, const Rect& at, int title, const Rect& area, const Burying* beaten = nullptr) {
     Burying b;
     for (const Surroundings::Below& below : s.below) {
-        if (!below.title.intersects(at)) continue;
-        b.overlap += below.title.intersected(at).area();
-        const int64_t seen = AreaLeft(below.seen, at);
+        const int64_t over = Common(below.title, at);
+        if (over == 0) continue;
+        b.overlap += over;
+        int64_t seen = below.seenArea;
+        for (const Rect& piece : below.seen) seen -= Common(piece, at);
         b.titles += below.seenArea - seen;
         if (!below.hiddenAnyway && !QuarterVisible(seen, below.whole)) ++b.hidden;
+    }
+    // What the frame buries of those below only grows with its own title bar: already beaten, it
+    // is not measured further.
+    if (beaten && std::tie(b.hidden, b.titles, b.overlap) > std::tie(beaten->hidden, beaten->titles, beaten->overlap)) {
+        b.content = std::numeric_limits<int64_t>::max();
+        return b;
     }
     const Rect own = TitleBarOf(at, title);
     const int64_t seen = UncoveredArea(own.intersected(area), s.above);
     b.titles += own.area() - seen;
     if (!QuarterVisible(seen, own.area())) ++b.hidden;
-    for (const Rect& a : s.above) b.overlap += a.intersected(own).area();
+    for (const Rect& a : s.above) b.overlap += Common(a, own);
     if (beaten && std::tie(b.hidden, b.titles, b.overlap) > std::tie(beaten->hidden, beaten->titles, beaten->overlap)) {
         b.content = std::numeric_limits<int64_t>::max();
         return b;
     }
-    for (const Rect& o : s.others) b.content += o.intersected(at).area();
+    for (const Rect& o : s.others) b.content += Common(o, at);
     return b;
 }
 

@@ -180,8 +180,8 @@ private:
         std::vector<Rect> above;
         for (size_t j = index + 1; j < layout.stack.size(); ++j) above.push_back(layout.stack[j].rect);
         const auto seen = [&](const Rect& title, const std::vector<Rect>& covers) {
-            return orv::placement::QuarterVisible(
-                orv::placement::AreaOf(orv::placement::Uncovered(title.intersected(area), covers)), title.area());
+            return orv::placement::QuarterVisible(orv::placement::UncoveredArea(title.intersected(area), covers),
+                                                  title.area());
         };
         const auto grid = [](int high) {
             std::vector<int> v;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "foundation/checked.h"
+#include "shell/calendar_window.h"
 #include "shell/events.h"
 #include "shell/twips.h"
 #include "shell/window_registry.h"
@@ -239,12 +240,19 @@ void FramePlacement::Apply() {
     // The active frame is the top one, and it holds the main window's focus: the main window,
     // activated again, activates the frame that holds its focus.
     if (QMdiSubWindow* top = FrameNamed(model_.Active())) {
-        if (area_->activeSubWindow() != top) area_->setActiveSubWindow(top);
+        // A calendar window takes the focus itself first: activated with the focus in its focus
+        // sink, it would hand the focus on to the time panel, which would come on top.
+        QWidget* window = top->widget();
+        const bool calendar = dynamic_cast<CalendarWindow*>(window) != nullptr;
         const QWidget* focus = area_->window()->focusWidget();
-        if (!focus || !top->isAncestorOf(focus)) {
-            QWidget* window = top->widget();
-            QWidget* last = window ? window->focusWidget() : nullptr;
-            (last ? last : window ? window : top)->setFocus();
+        if (area_->currentSubWindow() != top || !focus || !top->isAncestorOf(focus)) {
+            if (calendar) window->setFocus();
+            if (area_->currentSubWindow() != top) area_->setActiveSubWindow(top);
+            focus = area_->window()->focusWidget();
+            if (!focus || !top->isAncestorOf(focus)) {
+                QWidget* last = window && !calendar ? window->focusWidget() : nullptr;
+                (last ? last : window ? window : top)->setFocus();
+            }
         }
     }
     applying_ = false;
@@ -275,6 +283,13 @@ void FramePlacement::FrameChanged(QMdiSubWindow* frame) {
 
 void FramePlacement::Activated(QMdiSubWindow* frame) {
     if (applying_ || !model_.started() || !frame) return;
+    // The active frame closed: the area activates another of its own accord, which is no raise of
+    // the user's; the model's top frame is the active one.
+    if (const QMdiSubWindow* active = FrameNamed(model_.Active()); active && !active->isVisible()) {
+        Follow();
+        Apply();
+        return;
+    }
     const std::string name = NameOf(frame);
     const placement::Frame* f = model_.Find(name);
     if (!f || !f->shown || model_.Active() == name) return;

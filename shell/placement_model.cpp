@@ -81,7 +81,7 @@ void PlacementModel::Start(Stored stored, Size area) {
 
 void PlacementModel::Remember() {
     AreaLayout now{area_, {}};
-    for (const Frame& f : frames_) now.at.push_back(f.at);
+    for (const Frame& f : frames_) now.at.push_back(f.shown ? f.at : Rect{});
     for (Kept& k : layouts_)
         if (k.layout.area == area_) {
             k = {std::move(now), steps_};
@@ -91,11 +91,12 @@ void PlacementModel::Remember() {
 }
 
 bool PlacementModel::Recall() {
-    // A layout holds while every frame shown then is shown, at the size it has now.
+    // A layout holds while the frames shown then are shown (a start may show one more), at the
+    // sizes they have now.
     const auto holds = [this](const AreaLayout& l) {
         if (l.area != area_ || l.at.size() != frames_.size()) return false;
         for (size_t i : stack_)
-            if (l.at[i].size() != SizeInArea(frames_[i]) && !frames_[i].flexible) return false;
+            if (l.at[i].empty() || (l.at[i].size() != SizeInArea(frames_[i]) && !frames_[i].flexible)) return false;
         return true;
     };
     for (const Kept& k : layouts_)

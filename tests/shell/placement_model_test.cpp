@@ -65,8 +65,11 @@ public:
                 model_.AreaResized(step.area);
                 break;
             case sessions::Act::Restart: {
-                // What a Quit stores is all the next start knows.
-                const Stored stored = model_.Quit();
+                // What a Quit stores is all the next start knows; the start shows the Symmetry
+                // window whatever was stored.
+                Stored stored = model_.Quit();
+                for (Frame& f : stored.frames)
+                    if (f.name == "Symmetry") f.shown = true;
                 model_ = PlacementModel(sessions::kGap);
                 model_.Start(stored, step.area);
                 break;
@@ -124,16 +127,16 @@ std::string Session(uint64_t seed, int steps) {
 
 TEST(PlacementModelTest, AThousandRandomSessionsKeepEveryRuleAfterEveryStep) {
     // ORV_PLACEMENT_SEEDS=first-last runs other seeds, for a longer search by hand.
-    uint64_t first = 1, last = 1000;
+    unsigned long long first = 1, last = 1000;
     if (const char* seeds = std::getenv("ORV_PLACEMENT_SEEDS"))
-        if (std::sscanf(seeds, "%lu-%lu", &first, &last) != 2) first = 1, last = 1000;
+        if (std::sscanf(seeds, "%llu-%llu", &first, &last) != 2) first = 1, last = 1000;
     int failing = 0;
-    for (uint64_t seed = first; seed <= last; ++seed) {
+    for (unsigned long long seed = first; seed <= last; ++seed) {
         const std::string failure = Session(seed, 45);
         if (failure.empty()) continue;
         if (++failing <= 3) ADD_FAILURE() << failure;
     }
-    EXPECT_EQ(failing, 0) << "sessions that break a rule";
+    EXPECT_EQ(failing, 0) << "of " << (last - first + 1) << " sessions break a rule";
 }
 
 // The visible part of a title bar is what counting its pixels gives.

@@ -11,13 +11,15 @@
 //   the area holds that; a step of the user moves no other frame, a close moves none, an opening
 //   moves none the user placed;
 // - an area that returns to a size it had gives back the very layout it had then, unless a window
-//   was opened, closed, moved, resized or raised in between (a Quit and a start are no such step);
+//   was opened, closed, moved, resized or raised in between (a Quit and a start are no such step),
+//   or a window's content changed its size;
 // - no title bar is less than a quarter visible by the program's doing: a title bar that is, after
 //   a step of the program (a start, an area change, an opening), is excused only when what buries
 //   it is what buried it before at those very places (a state the user made, or a state checked
 //   as good), or a frame standing where the user put it.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -37,8 +39,12 @@ public:
         const auto fail = [&](const std::string& what) { failures.push_back(what); };
         if (step.act == Act::Restart) quitStack_ = Names(before);
         // What the user does is the user's from now on.
-        if (step.act == Act::Move) user_[step.name].place = step.rect.topLeft();
-        if (step.act == Act::Resize) user_[step.name] = {step.rect.topLeft(), step.rect.size()};
+        if (step.act == Act::Move) {
+            const Seen* was = before.Find(step.name);
+            user_[step.name].place = step.rect.topLeft();
+            if (was) user_[step.name].then = was->rect.size();
+        }
+        if (step.act == Act::Resize) user_[step.name] = {step.rect.topLeft(), step.rect.size(), step.rect.size()};
         // Where the frames stand.
         for (const Seen& s : after.stack) {
             const bool users = IsUsers(s);
@@ -48,7 +54,8 @@ public:
         }
         for (const auto& [name, users] : user_) {
             const Seen* s = after.Find(name);
-            if (!s) continue;
+            // A frame whose window grew since the user placed it may have to move off a title bar.
+            if (!s || (s->rect.width > users.then.width || s->rect.height > users.then.height)) continue;
             if (Inside(Rect::At(users.place, s->rect.size()), after.area) && s->rect.topLeft() != users.place)
                 fail(name + " no longer stands where the user put it");
             if (users.size && Inside(Rect::At(users.place, *users.size), after.area) && s->rect.size() != *users.size)
@@ -72,7 +79,14 @@ public:
                 expected.push_back(step.name);
                 break;
             case Act::Restart:
-                expected = quitStack_;
+                // A start shows a frame the Quit left hidden only below the others (the Symmetry
+                // window, which every start shows).
+                expected.clear();
+                for (const Seen& s : after.stack)
+                    if (std::find(quitStack_.begin(), quitStack_.end(), s.name) == quitStack_.end())
+                        expected.push_back(s.name);
+                if (!expected.empty()) ++version_;
+                expected.insert(expected.end(), quitStack_.begin(), quitStack_.end());
                 break;
             case Act::Start:
                 expected = Names(after);
@@ -113,7 +127,8 @@ public:
                                                             after.area.height >= before.area.height);
         if ((step.act == Act::Area || step.act == Act::Restart) && sameOrLarger) {
             const auto it = layouts_.find(key);
-            if (it != layouts_.end() && it->second.second == version_ && !SameLayout(it->second.first, after))
+            if (it != layouts_.end() && it->second.second == version_ && SameSizes(it->second.first, after) &&
+                !SameLayout(it->second.first, after))
                 fail("the area is back at a size it had, but the frames do not stand as they stood then:" +
                      it->second.first.Text());
         }
@@ -224,6 +239,13 @@ private:
             if (a.stack[i].name != b.stack[i].name || a.stack[i].rect != b.stack[i].rect) return false;
         return true;
     }
+    // Whether every frame of B that A shows has the size it had in A: a window whose content
+    // changed its size since may stand elsewhere.
+    static bool SameSizes(const Layout& a, const Layout& b) {
+        for (const Seen& s : b.stack)
+            if (const Seen* was = a.Find(s.name); was && was->rect.size() != s.rect.size()) return false;
+        return true;
+    }
     // Whether the frame stands where the user put it, at the user's size if the user gave one.
     bool IsUsers(const Seen& s) const {
         const auto it = user_.find(s.name);
@@ -234,6 +256,7 @@ private:
     struct UsersPlace {
         Point place;
         std::optional<Size> size;
+        Size then;  // its size when the user placed it
     };
     std::map<std::string, UsersPlace> user_;  // where the user last put each frame, and its size if given
     std::map<std::pair<int, int>, std::pair<Layout, int>> layouts_;  // by the area's size

@@ -64,7 +64,7 @@ std::optional<StoredPlace> ParsePlace(const std::string& text) {
     const auto left = Coordinate(w[1]), top = Coordinate(w[2]);
     const auto width = Extent(w[3]), height = Extent(w[4]), areaWidth = Extent(w[5]), areaHeight = Extent(w[6]);
     if (!owner || !left || !top || !width || !height || !areaWidth || !areaHeight) return std::nullopt;
-    if (!AcceptableWindowSize(*width) || !AcceptableWindowSize(*height)) return std::nullopt;
+    if (*width <= 0 || *height <= 0) return std::nullopt;
     p.left = *left;
     p.top = *top;
     p.width = *width;

@@ -58,6 +58,8 @@ public:
     // Start-up's end, once every window it shows is shown and filled: the model takes over.
     void Start();
     bool started() const { return model_.started(); }
+    // The name of the window whose frame is on top and active.
+    std::string Active() const { return model_.Active(); }
     // Frames shown or hidden since the model last heard of it: opened or closed.
     void Follow();
     // A window's content asks for Size (the frame grows or narrows as far as the model lets it).

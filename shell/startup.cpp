@@ -368,7 +368,7 @@ void TimeAstro::Form_Load() {
     });
     // The day-number box has the focus when the time panel is on top; the focus would raise it
     // over the windows the last session left above it.
-    if (mdi_->area()->activeSubWindow() == parentWidget()) fixedDayNum_->setFocus();
+    if (mdi_->placement().Active() == objectName().toStdString()) fixedDayNum_->setFocus();
     SetFixedDayNumberToolTip();
     mdi_->ColorPicking(true);
     // A start that could not build everything leaves the marker empty, so that the next start

@@ -651,6 +651,9 @@ void TimeAstro::UseDeltaT_Click() {
 void TimeAstro::ClipBoardStatus_Click() { CopyToClipboard(""); }
 
 void TimeAstro::TakeFocus() {
+    // The focus would raise the panel over the windows the user keeps above it: it goes to the
+    // day-number box only while the panel is the top window.
+    if (mdi_ && mdi_->placement().started() && mdi_->placement().Active() != objectName().toStdString()) return;
     if (fixedDayNum_ && fixedDayNum_->isVisible()) fixedDayNum_->setFocus();
 }
 

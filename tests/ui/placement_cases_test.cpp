@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, RestoredAndMaximisedTest,
 // 1280 x 800: the Julian, Persian and oriental windows opened, Quit, a start: the frames stacked as
 // at Quit, the top one active. Another program taking the focus and giving it back, and the main
 // window minimised and restored, re-stack nothing; a window closed and opened again by its shortcut
-// goes on top and leaves the others in their order.
+// goes on top and leaves the others in their order; a jump that hands the keyboard back to the time
+// panel raises it no more than the rest do.
 TEST_F(PlacementCasesTest, TheStackingIsTheUsersWhateverTakesAndGivesBackTheFocus) {
     const QSize screen(1280, 800);
     Start(screen);
@@ -111,6 +112,12 @@ TEST_F(PlacementCasesTest, TheStackingIsTheUsersWhateverTakesAndGivesBackTheFocu
     QApplication::setActiveWindow(mdi_);
     QApplication::processEvents();
     EXPECT_EQ(Names(Frames()), atQuit) << "the focus given back" << Layout();
+    EXPECT_EQ(Active(), atQuit.back());
+
+    // A jump from the Next menu hands the keyboard back to the time panel, under the others here.
+    mdi_->NextItem(2)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Names(Frames()), atQuit) << "a jump" << Layout();
     EXPECT_EQ(Active(), atQuit.back());
 
     mdi_->showMinimized();

@@ -477,30 +477,26 @@ void PlacementModel::Close(const std::string& name) {
 }
 
 void PlacementModel::UserMove(const std::string& name, Point to) {
-    Frame* f = Get(name);
-    if (!f || !f->shown || !started_) return;
-    UsersStep();
-    f->owner = Owner::User;
-    f->place = to;
-    f->placedIn = area_;
-    f->placedSize = f->size;
-    f->at = Rect::At(to, f->at.size());
-    ToTop(static_cast<size_t>(f - frames_.data()));
-    Remember();
+    if (Frame* f = Get(name)) UsersRect(*f, Rect::At(to, f->at.size()), false);
 }
 
 void PlacementModel::UserResize(const std::string& name, Rect to) {
-    Frame* f = Get(name);
-    if (!f || !f->shown || !started_) return;
+    if (Frame* f = Get(name)) UsersRect(*f, to, true);
+}
+
+void PlacementModel::UsersRect(Frame& f, Rect to, bool sized) {
+    if (!f.shown || !started_) return;
     UsersStep();
-    f->owner = Owner::User;
-    f->userSized = true;
-    f->size = to.size();
-    f->place = to.topLeft();
-    f->placedIn = area_;
-    f->placedSize = f->size;
-    f->at = to;
-    ToTop(static_cast<size_t>(f - frames_.data()));
+    if (sized) {
+        f.userSized = true;
+        f.size = to.size();
+    }
+    f.owner = Owner::User;
+    f.place = to.topLeft();
+    f.placedIn = area_;
+    f.placedSize = f.size;
+    f.at = to;
+    ToTop(static_cast<size_t>(&f - frames_.data()));
     Remember();
 }
 

@@ -127,6 +127,8 @@ private:
     void Remember();
     bool Recall();
     void ToTop(size_t index);
+    // The user put the frame at To (Sized: and gave it To's size); it goes on top.
+    void UsersRect(Frame& f, Rect to, bool sized);
     // Every shown frame stands anew, from the places alone.
     void Settle();
     // The shown frames as they stand, bottom first, and the index of Frame among them.

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,43 +98,18 @@ private:
     PlacementModel model_{sessions::kGap};
 };
 
-// The failures of a session, with the steps that led to them; empty when it keeps every rule.
-std::string Session(uint64_t seed, int steps) {
-    sessions::SessionMaker maker(seed);
-    sessions::Checker checker;
-    ModelSession model;
-    std::string done;
-    sessions::Layout before;
-    for (int k = 0; k <= steps; ++k) {
-        const sessions::Step step = k == 0 ? maker.First() : maker.Next(before);
-        done += "\n  " + std::to_string(k) + ". " + step.Text();
-        model.Take(step);
-        const sessions::Layout after = model.Now();
-        std::vector<std::string> failures;
-        checker.Check(step, before, after, failures);
-        if (!failures.empty()) {
-            std::string text = "seed " + std::to_string(seed) + ", step " + std::to_string(k) + ":";
-            for (const std::string& f : failures) text += "\n  " + f;
-            return text + "\nbefore:" + before.Text() + "\nafter:" + after.Text() + "\nthe model's frames:" +
-                   model.State() + "\nsteps:" + done;
-        }
-        before = after;
-    }
-    return {};
-}
-
 TEST(PlacementModelTest, AThousandRandomSessionsKeepEveryRuleAfterEveryStep) {
-    // ORV_PLACEMENT_SEEDS=first-last runs other seeds, for a longer search by hand.
-    unsigned long long first = 1, last = 1000;
-    if (const char* seeds = std::getenv("ORV_PLACEMENT_SEEDS"))
-        if (std::sscanf(seeds, "%llu-%llu", &first, &last) != 2) first = 1, last = 1000;
-    int failing = 0;
-    for (unsigned long long seed = first; seed <= last; ++seed) {
-        const std::string failure = Session(seed, 45);
-        if (failure.empty()) continue;
-        if (++failing <= 3) ADD_FAILURE() << failure;
-    }
-    EXPECT_EQ(failing, 0) << "of " << (last - first + 1) << " sessions break a rule";
+    const auto [failures, failing] = sessions::CheckedSessions(1, 1000, [](uint64_t seed) {
+        ModelSession model;
+        return sessions::CheckedSession(
+            seed, 45,
+            [&](const sessions::Step& step) {
+                model.Take(step);
+                return true;
+            },
+            [&] { return model.Now(); }, [&] { return "\nthe model's frames:" + model.State(); });
+    });
+    EXPECT_EQ(failing, 0) << failures;
 }
 
 // The visible part of a title bar is what counting its pixels gives.

@@ -20,11 +20,14 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "placement_sessions.h"
@@ -264,5 +267,53 @@ private:
     std::set<PairKey> excused_;         // a frame over a title bar, at those places, found good
     std::vector<std::string> quitStack_;
 };
+
+// Plays the session of Seed, Steps steps after the first start, on what Take plays a step on and Now
+// reads the frames of (the model, or the real windows), checking every step. Take may change the
+// step to what it could do (a drag the frame did not follow all the way) and returns false for a
+// step that changed nothing, which is not checked. The failure's text with the steps that led to
+// it and what State adds; empty when the session keeps every rule.
+template <typename TakeStep, typename ReadLayout, typename ReadState>
+std::string CheckedSession(uint64_t seed, int steps, TakeStep take, ReadLayout now, ReadState state) {
+    SessionMaker maker(seed);
+    Checker checker;
+    std::string done;
+    Layout before;
+    for (int k = 0; k <= steps; ++k) {
+        Step step = k == 0 ? maker.First() : maker.Next(before);
+        const bool taken = take(step);
+        done += "\n  " + std::to_string(k) + ". " + step.Text() + (taken ? "" : " (nothing changed)");
+        if (!taken) continue;
+        const Layout after = now();
+        std::vector<std::string> failures;
+        checker.Check(step, before, after, failures);
+        if (!failures.empty()) {
+            std::string text = "seed " + std::to_string(seed) + ", step " + std::to_string(k) + ":";
+            for (const std::string& f : failures) text += "\n  " + f;
+            return text + "\nbefore:" + before.Text() + "\nafter:" + after.Text() + state() + "\nsteps:" + done;
+        }
+        before = after;
+    }
+    return {};
+}
+
+// The sessions First to Last (ORV_PLACEMENT_SEEDS=first-last runs others, for a longer search by
+// hand): the failures of the first three that break a rule, and how many do.
+template <typename Play>
+std::pair<std::string, int> CheckedSessions(unsigned long long first, unsigned long long last, Play play) {
+    if (const char* seeds = std::getenv("ORV_PLACEMENT_SEEDS")) {
+        unsigned long long a = 0, b = 0;
+        if (std::sscanf(seeds, "%llu-%llu", &a, &b) == 2) first = a, last = b;
+    }
+    std::string failures;
+    int failing = 0;
+    for (unsigned long long seed = first; seed <= last; ++seed) {
+        const std::string failure = play(seed);
+        if (failure.empty()) continue;
+        if (++failing <= 3) failures += failure + "\n";
+    }
+    return {failures + std::to_string(failing) + " of " + std::to_string(last - first + 1) + " sessions break a rule",
+            failing};
+}
 
 }  // namespace orv::testing::placement

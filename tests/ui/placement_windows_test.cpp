@@ -7,8 +7,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -95,45 +93,18 @@ protected:
         }
         return true;
     }
-    // The failures of a session with the steps that led to them; empty when it keeps every rule.
-    std::string Session(uint64_t seed, int steps) {
-        platform_->settings.clear();
-        sessions::SessionMaker maker(seed);
-        sessions::Checker checker;
-        std::string done;
-        sessions::Layout before;
-        for (int k = 0; k <= steps; ++k) {
-            sessions::Step step = k == 0 ? maker.First() : maker.Next(before);
-            const bool taken = Take(step);
-            done += "\n  " + std::to_string(k) + ". " + step.Text() + (taken ? "" : " (the frame did not follow)");
-            if (!taken) continue;
-            if (HasFatalFailure()) return "seed " + std::to_string(seed) + ": a step could not be taken" + done;
-            const sessions::Layout after = Now();
-            std::vector<std::string> failures;
-            checker.Check(step, before, after, failures);
-            if (!failures.empty()) {
-                std::string text = "seed " + std::to_string(seed) + ", step " + std::to_string(k) + ":";
-                for (const std::string& f : failures) text += "\n  " + f;
-                return text + "\nbefore:" + before.Text() + "\nafter:" + after.Text() + "\nsteps:" + done;
-            }
-            before = after;
-        }
-        return {};
-    }
 };
 
 TEST_F(PlacementWindowsTest, RandomSessionsOnTheRealWindowsKeepEveryRule) {
-    unsigned long long first = 1, last = 6;
-    if (const char* seeds = std::getenv("ORV_PLACEMENT_SEEDS"))
-        if (std::sscanf(seeds, "%llu-%llu", &first, &last) != 2) first = 1, last = 6;
-    int failing = 0;
-    for (unsigned long long seed = first; seed <= last; ++seed) {
-        const std::string failure = Session(seed, 40);
+    const auto [failures, failing] = sessions::CheckedSessions(1, 6, [this](uint64_t seed) {
+        platform_->settings.clear();
+        std::string failure = sessions::CheckedSession(
+            seed, 40, [this](sessions::Step& step) { return Take(step) && !HasFatalFailure(); }, [this] { return Now(); },
+            [] { return std::string(); });
         app_.reset();
-        if (failure.empty()) continue;
-        if (++failing <= 3) ADD_FAILURE() << failure;
-    }
-    EXPECT_EQ(failing, 0) << "of " << (last - first + 1) << " sessions break a rule";
+        return failure;
+    });
+    EXPECT_EQ(failing, 0) << failures;
 }
 
 }  // namespace

@@ -19,7 +19,8 @@
 // 2. The user's moves, resizes and raises are the user's: what the user moved stays where the
 //    user put it, with the user's size, and no other frame moves or changes its turn in the
 //    stacking because of it. The program never moves a frame whose place is the user's, except to
-//    keep it inside an area too small for its place; it returns there once the area holds it.
+//    keep it inside an area too small for its place, or a window grown since off a title bar; it
+//    returns there once the area holds it.
 // 3. An area that shrinks and grows back gives back the layout it had: every frame stands where it
 //    stood in an area of that size, as long as nothing was opened, closed, moved, resized or
 //    raised in between; a Quit and a start in between change nothing of this, since what a Quit

@@ -37,6 +37,14 @@ FramePlacement::FramePlacement(QMdiArea* area, QObject* parent) : QObject(parent
     connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) { Activated(sub); });
 }
 
+void FramePlacement::Detach() {
+    detached_ = true;
+    disconnect(area_, nullptr, this, nullptr);
+    area_->viewport()->removeEventFilter(this);
+    area_->window()->removeEventFilter(this);
+    for (QMdiSubWindow* sub : area_->subWindowList()) sub->removeEventFilter(this);
+}
+
 int FramePlacement::TitleBarHeight(const QMdiSubWindow* frame) {
     // The frame lays its window out below the title bar; before that, its margins say where.
     if (!frame) return 0;
@@ -148,7 +156,7 @@ void FramePlacement::Start() {
 }
 
 void FramePlacement::Follow() {
-    if (!model_.started()) return;
+    if (!model_.started() || detached_) return;
     bool changed = false;
     for (const placement::Frame& f : std::vector<placement::Frame>(model_.frames())) {
         const QMdiSubWindow* frame = FrameNamed(f.name);
@@ -168,7 +176,7 @@ void FramePlacement::Follow() {
 }
 
 void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
-    if (!frame) return;
+    if (!frame || detached_) return;
     // Before the start, and for a window being opened, the frame takes the size; the model hears
     // of it as the window opens.
     const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr;
@@ -212,8 +220,11 @@ std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) const {
     s.userSized = f.userSized;
     s.usersPlace = f.owner == Owner::User && FromQt(frame->pos()) == f.place;
     s.stack = f.stackTurn;
-    s.place = {f.owner,         Twips(f.place.x),        Twips(f.place.y),         Twips(f.size.width),
-               Twips(f.size.height), Twips(f.placedIn.width), Twips(f.placedIn.height), {}};
+    // Its size when it took its place (the user's, for a frame the user sized): a window whose
+    // content is larger at the next start may have to move off a title bar.
+    const placement::Size size = f.userSized ? f.size : f.placedSize;
+    s.place = {f.owner,         Twips(f.place.x),        Twips(f.place.y),         Twips(size.width),
+               Twips(size.height), Twips(f.placedIn.width), Twips(f.placedIn.height), {}};
     for (const placement::AreaLayout& l : stored.layouts) {
         const placement::Rect& r = l.at[index];
         s.stood.push_back({Twips(l.area.width), Twips(l.area.height), Twips(r.x), Twips(r.y), Twips(r.width),
@@ -223,6 +234,7 @@ std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) const {
 }
 
 void FramePlacement::Apply() {
+    if (detached_) return;
     applying_ = true;
     for (const placement::Frame& f : model_.frames()) {
         if (!f.shown) continue;
@@ -282,7 +294,7 @@ void FramePlacement::FrameChanged(QMdiSubWindow* frame) {
 }
 
 void FramePlacement::Activated(QMdiSubWindow* frame) {
-    if (applying_ || !model_.started() || !frame) return;
+    if (applying_ || detached_ || !model_.started() || !frame) return;
     // The active frame closed: the area activates another of its own accord, which is no raise of
     // the user's; the model's top frame is the active one.
     if (const QMdiSubWindow* active = FrameNamed(model_.Active()); active && !active->isVisible()) {
@@ -298,6 +310,7 @@ void FramePlacement::Activated(QMdiSubWindow* frame) {
 }
 
 bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
+    if (detached_) return false;
     // The main window active again (given the focus back, restored from minimised): its top frame
     // is the active one, whatever the area made active meanwhile.
     if (watched == area_->window()) {

@@ -70,6 +70,10 @@ public:
     // What to store of a window's frame; nothing before the start or for a window not there.
     std::optional<SavedFrame> Saved(const std::string& name) const;
 
+    // The main window is going: the frames and the area are no longer followed, while they are
+    // taken down.
+    void Detach();
+
     // The height of the frame's strip above its window: its title bar.
     static int TitleBarHeight(const QMdiSubWindow* frame);
 
@@ -94,6 +98,7 @@ private:
     };
     std::vector<Pending> loaded_;  // in the loader's order, which is the rules' order
     bool applying_ = false;
+    bool detached_ = false;
     QPointer<QMdiSubWindow> held_;  // the frame the mouse holds
 };
 

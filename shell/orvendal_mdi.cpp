@@ -54,6 +54,10 @@ OrvendalMDI::OrvendalMDI(QWidget* parent)
     AddLinkItems();
 }
 
+// The child windows are taken down after the main window's own part: the placement lets them go
+// first.
+OrvendalMDI::~OrvendalMDI() { placement_->Detach(); }
+
 void OrvendalMDI::AddColorItems() {
     QMenu* window = menu("WindowMenu");
     window->addSeparator();

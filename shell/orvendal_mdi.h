@@ -28,6 +28,7 @@ class OrvendalMDI : public QMainWindow {
     Q_OBJECT
 public:
     explicit OrvendalMDI(QWidget* parent = nullptr);
+    ~OrvendalMDI() override;
 
     QMdiArea* area() const { return area_; }
     // Places a child window in the multiple-document area and returns its frame; a window the

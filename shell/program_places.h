@@ -52,8 +52,9 @@ struct SectionTexts {
     friend bool operator==(const SectionTexts&, const SectionTexts&) = default;
 };
 
-// The frame's own place (twips): who chose it, where it is, the frame's own size there, and the
-// size of the area it was taken in (0 by 0 for none).
+// The frame's own place (twips): who chose it, where it is, the frame's size when it took it (the
+// user's size, for a frame the user sized), and the size of the area it was taken in (0 by 0 for
+// none).
 struct StoredPlace {
     placement::Owner owner = placement::Owner::Rules;
     int32_t left = 0, top = 0, width = 0, height = 0;

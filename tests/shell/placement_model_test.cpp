@@ -130,6 +130,7 @@ TEST(PlacementGeometryTest, UncoveredAreaIsWhatThePixelsCount) {
             }
         const std::vector<Rect> pieces = Uncovered(strip, covers);
         EXPECT_EQ(AreaOf(pieces), pixels) << "round " << round;
+        EXPECT_EQ(UncoveredArea(strip, covers), pixels) << "round " << round;
         for (const Rect& p : pieces) EXPECT_TRUE(strip.contains(p)) << "round " << round;
     }
 }

@@ -10,7 +10,7 @@
 #include "foundation/label_ref.h"
 #include "foundation/shell_hooks.h"
 #include "platform/platform.h"
-#include "shell/frame_fitting.h"
+#include "shell/frame_placement.h"
 #include "shell/guarded_slot.h"
 #include "shell/window_registry.h"
 
@@ -32,7 +32,8 @@ constexpr MenuCaption kMenus[] = {
 
 }  // namespace
 
-OrvendalMDI::OrvendalMDI(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
+OrvendalMDI::OrvendalMDI(QWidget* parent)
+    : QMainWindow(parent), area_(new QMdiArea(this)), placement_(new FramePlacement(area_, this)) {
     setObjectName("OrvendalMDI");
     setWindowTitle("Orvendal");
     area_->setObjectName("MDIArea");
@@ -52,6 +53,10 @@ OrvendalMDI::OrvendalMDI(QWidget* parent) : QMainWindow(parent), area_(new QMdiA
     AddOptionItems();
     AddLinkItems();
 }
+
+// The child windows are taken down after the main window's own part: the placement lets them go
+// first.
+OrvendalMDI::~OrvendalMDI() { placement_->Detach(); }
 
 void OrvendalMDI::AddColorItems() {
     QMenu* window = menu("WindowMenu");
@@ -108,11 +113,6 @@ bool OrvendalMDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == area_->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         MDIForm_Click();
-    // The area takes its real size only once the window system has shown the main window
-    // maximised, after start-up: the windows at their default places follow it.
-    if (watched == area_->viewport() && event->type() == QEvent::Resize) ArrangeDefaultPlacements(true);
-    // A frame the user resizes keeps that size (FitFrame asks).
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(watched)) WatchUserSizing(frame, event);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -124,8 +124,7 @@ QMdiSubWindow* OrvendalMDI::AddChild(QWidget* child) {
     QMdiSubWindow* sub = area_->addSubWindow(child);
     child->setWindowTitle(title);
     sub->setObjectName(child->objectName() + "Frame");
-    sub->installEventFilter(this);
-    if (Placement* p = PlacementOf(sub)) PutFrame(sub, p->home);
+    placement_->Adopt(sub);
     return sub;
 }
 

@@ -3,9 +3,7 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QPoint>
 #include <QPointer>
-#include <QSize>
 #include <array>
 #include <functional>
 #include <map>
@@ -24,61 +22,21 @@ class QAction;
 
 namespace orv {
 
+class FramePlacement;
+
 class OrvendalMDI : public QMainWindow {
     Q_OBJECT
 public:
     explicit OrvendalMDI(QWidget* parent = nullptr);
+    ~OrvendalMDI() override;
 
     QMdiArea* area() const { return area_; }
     // Places a child window in the multiple-document area and returns its frame; a window the
     // preference loader has already placed takes that place.
     QMdiSubWindow* AddChild(QWidget* child);
 
-    // ---- Window placement (shell/window_places.cpp) ----
-    // Where a child window's place came from: the placement rules (nothing usable was stored),
-    // the store, as the place the program chose, or the store, as the place the user chose.
-    enum class PlaceOrigin { Rules, Program, User };
-    // The preference loader's placement of a child window (Name: its object name and preference
-    // section), top-left corner in pixels of the document area.
-    void SetPlacement(const std::string& name, QPoint topLeft, PlaceOrigin origin);
-    // What the store says of the window's frame at the last Quit, beyond its place: its size
-    // (none for the events list, whose size has keys of its own), whether the user gave it that
-    // size, and its turn in the stacking order of the windows shown then (1 the bottom, 0 not
-    // shown). Start-up gives the frame that size (a frame whose content needs more grows) and
-    // stacks the windows it shows in that order.
-    void SetStoredFrame(const std::string& name, std::optional<QSize> size, bool userSized, int stack);
-    // The window's turn in the stacking order of the shown windows (1 the bottom), 0 when hidden.
-    int StackTurn(const std::string& name) const;
-    // Start-up's end, once every window it shows is shown and filled: the windows stand as they
-    // were left at the last Quit, stacked in the same order; a window whose stored place now lies
-    // outside the document area moves to the nearest place inside it that buries no title bar, as
-    // does one whose content grew since and that would now bury a title bar.
-    void SettleStartLayout();
-    // Windows at their default places (nothing stored for them) are arranged: each keeps its
-    // place if it lies inside the document area clear of the windows before it; otherwise it moves
-    // to the nearest place inside the area clear of them, or, with no such room, to the place
-    // inside the area where they cover one another least, a covered title bar counting far above
-    // covered content. Windows are taken in the order they were shown (those shown together in
-    // the loader's order), so showing a window does not rearrange those shown before it. A window
-    // is arranged once while it is shown: again only when EveryWindow (the document area changed
-    // its size) or when it is Opened (its window was just shown and filled), so no window the user
-    // sees moves while they work; only when the window just opened would bury a title bar at the
-    // best place it has may windows placed by the program move a little out of its way
-    // (NudgeForTitleBars). A window whose stored place the program chose is arranged like those
-    // when it is opened, not when start-up shows it; a place the user chose is never arranged.
-    // With EveryWindow, every other shown window returns to its place, or, where that now lies
-    // outside the area, stands at the nearest place inside it that buries no title bar.
-    void ArrangeDefaultPlacements(bool everyWindow = false, const QWidget* opened = nullptr);
-    // Whether the window's place is the user's: stored as the user's, or moved or resized by the
-    // user in this session. Any other window stands where the placement rules, the program's
-    // last session and the arrangement put it.
-    bool PlacedByUser(const std::string& name) const;
-    // Moves a child window's frame as the program, to its new place.
-    void MoveFrame(QMdiSubWindow* frame, QPoint topLeft);
-    // Keeps a child window's frame inside the document area: at its place when that lies inside,
-    // else as near it as the area allows (Clear: at the nearest place that buries no title bar).
-    // Its place stays what it was, so the frame returns there once the area or the frame allows.
-    void KeepFrameInside(QMdiSubWindow* frame, bool clear = false);
+    // Where the child windows' frames stand (shell/frame_placement.h).
+    FramePlacement& placement() const { return *placement_; }
     QMenu* menu(const QString& objectName) const;
 
     // Colour items: enabled (true) or disabled (false) as the active child window allows.
@@ -112,8 +70,8 @@ public:
     // to save unsaved edits before it hides.
     // The Locale-menu caption of user locale Index: the locale's name as typed.
     void SetUserLocCaption(int index, const std::string& name);
-    // The dialog's frame as the store left it, and at no less than its full size (the Copy
-    // caption grows with the current locale's name), as far as the document area holds it.
+    // The dialog's frame at no less than its full size (the Copy caption grows with the current
+    // locale's name), as far as the document area holds it.
     void FitUserFrame();
 
     // ---- Reports menu ----
@@ -276,42 +234,7 @@ private:
     bool programEnded_ = false;
     std::optional<SuspendedUpdates> loading_;
 
-    // A placement the loader gave a window: where from, where the frame belongs and where the
-    // program last put it, and in what turn it was shown.
-    struct Placement {
-        std::string name;
-        QPoint rule;  // the loader's place: by the rules or from the store
-        PlaceOrigin origin = PlaceOrigin::Rules;
-        bool userMoved = false;
-        // Where the frame belongs; it stands elsewhere only to keep inside the area.
-        QPoint home;
-        std::optional<QPoint> placed;  // where the program last put the frame
-        QPoint shownAt;  // its place when it was last shown: where its arrangement starts
-        bool shown = false;
-        bool arranged = false;  // arranged (or, at start-up, restored) since it was last shown
-        bool restored = false;  // shown by start-up at its stored place: never arranged
-        QSize ruleSize;         // its size when first arranged
-        int shownTurn = 0;
-        std::optional<QSize> storedSize;  // until the frame takes it
-        std::optional<QSize> quitSize;    // the frame's size at the last Quit
-        bool storedUserSized = false;
-        int storedStack = 0;
-    };
-    QMdiSubWindow* FrameNamed(const std::string& name) const;
-    Placement* PlacementOf(const QMdiSubWindow* frame);
-    const Placement* PlacementOf(const QMdiSubWindow* frame) const;
-    // Takes in what the user did to the frame since the program last placed it.
-    void FollowUser(Placement& p, const QMdiSubWindow* frame);
-    // Puts the frame at To as the program, its place (home) unchanged.
-    void PutFrame(QMdiSubWindow* frame, QPoint to);
-    void ApplyStoredFrame(Placement& p, QMdiSubWindow* frame);
-    // KeepFrameInside for each of Frames, those whose places lie inside the area first.
-    void KeepFramesInside(const std::vector<QMdiSubWindow*>& frames);
-    std::vector<Placement> placements_;
-    int arrangeTurn_ = 0;
-    bool arranging_ = false;
-    bool arrangeEveryWindow_ = false;  // an area change waits for the refreshes to resume
-    bool starting_ = true;             // until start-up has shown the windows it shows
+    FramePlacement* placement_;
 };
 
 }  // namespace orv

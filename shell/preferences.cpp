@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -22,8 +23,9 @@
 #include "platform/platform.h"
 #include "shell/calendar_window.h"
 #include "shell/events.h"
-#include "shell/frame_fitting.h"
+#include "shell/frame_placement.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/placement_model.h"
 #include "shell/program_places.h"
 #include "shell/shell_state.h"
 #include "shell/time_astro.h"
@@ -103,19 +105,51 @@ int32_t KeptInt(const char* section, const char* key) {
     return ParseLongSetting(KeptValue(section, key, "0")).value_or(0);
 }
 
-// What the store says of a window's frame beyond its place (shell/program_places.h).
-void LoadFrameKeys(OrvendalMDI& mdi, const char* section) {
-    // Each key on its own: one that cannot be read leaves the frame as start-up makes it.
+// The main window's rectangle (without its window frame) brought, frame and all, wholly onto the
+// screen it is on, no larger than the screen leaves free: a window stored on a larger screen, or
+// one whose first size the screen does not hold, would otherwise stand partly beyond the screen
+// with its title bar and menus out of reach.
+QRect OnTheScreen(const QWidget& window, const QRect& client) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return client;
+    // The frame the window system draws around it; before it has drawn one, its title bar as the
+    // style would draw it.
+    QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                   window.geometry().top() - window.frameGeometry().top(),
+                   window.frameGeometry().right() - window.geometry().right(),
+                   window.frameGeometry().bottom() - window.geometry().bottom());
+    if (frame.isNull()) frame.setTop(window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QRect outer = client.marginsAdded(frame);
+    const QRect available = screen->availableGeometry();
+    const placement::Rect on = placement::OnScreen({outer.x(), outer.y(), outer.width(), outer.height()},
+                                                   {available.x(), available.y(), available.width(), available.height()});
+    return QRect(on.x, on.y, on.width, on.height).marginsRemoved(frame);
+}
+
+// What the store says of a window's frame beyond "Top", "Left" and "Chk" (shell/program_places.h);
+// each key on its own: one that cannot be read leaves the frame as start-up makes it.
+void LoadFrameKeys(const char* section, const std::string& top, const std::string& left, LoadedFrame& loaded) {
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
-    const auto width = ParseLongSetting(platform().GetSetting(kApp, section, kFrameWidthKey, ""));
-    const auto height = ParseLongSetting(platform().GetSetting(kApp, section, kFrameHeightKey, ""));
-    std::optional<QSize> size;
-    if (std::string(section) != "Events" && width && height && AcceptableWindowSize(*width) && AcceptableWindowSize(*height))
-        size = QSize(TwipsToPixels(WindowSizeWithin(*width, Twips(PixelsToTwips(screen.width())))),
-                     TwipsToPixels(WindowSizeWithin(*height, Twips(PixelsToTwips(screen.height())))));
-    const bool userSized = ParseFlagSetting(platform().GetSetting(kApp, section, kUserSizedKey, "False")).value_or(false);
+    const std::string widthText = platform().GetSetting(kApp, section, kFrameWidthKey, "");
+    const std::string heightText = platform().GetSetting(kApp, section, kFrameHeightKey, "");
+    const auto width = ParseLongSetting(widthText), height = ParseLongSetting(heightText);
+    if (section != std::string("Events") && width && height && AcceptableWindowSize(*width) && AcceptableWindowSize(*height))
+        loaded.size = QSize(TwipsToPixels(WindowSizeWithin(*width, Twips(PixelsToTwips(screen.width())))),
+                            TwipsToPixels(WindowSizeWithin(*height, Twips(PixelsToTwips(screen.height())))));
+    loaded.userSized = ParseFlagSetting(platform().GetSetting(kApp, section, kUserSizedKey, "False")).value_or(false);
     const auto stack = ParseLongSetting(platform().GetSetting(kApp, section, kStackKey, "0"));
-    mdi.SetStoredFrame(section, size, userSized, stack && *stack > 0 && *stack <= kMaxStackTurn ? *stack : 0);
+    loaded.stack = stack && *stack > 0 && *stack <= kMaxStackTurn ? *stack : 0;
+    // The frame's own place and the layouts of the last session hold only while the section is as
+    // this build wrote it.
+    const auto place = ParsePlace(platform().GetSetting(kApp, section, kPlaceKey, ""));
+    const bool sized = std::string(section) != "Events";
+    if (place && place->written == SectionTexts{top, left, sized ? widthText : "", sized ? heightText : ""}) {
+        loaded.place = place;
+        loaded.stood = ParseStood(platform().GetSetting(kApp, section, kStoodKey, ""));
+        if (loaded.userSized)
+            loaded.size = QSize(TwipsToPixels(WindowSizeWithin(place->width, Twips(PixelsToTwips(screen.width())))),
+                                TwipsToPixels(WindowSizeWithin(place->height, Twips(PixelsToTwips(screen.height())))));
+    }
 }
 
 }  // namespace
@@ -140,17 +174,19 @@ void TimeAstro::LoadFormPlacement(const char* section, const char* menuItem, int
     const bool c = sound ? *chk : defChk;
     KeepValue(section, "Top", IntSettingText(t));
     KeepValue(section, "Left", IntSettingText(l));
-    // Every stored place is given back as it was left; the key beside it says whether the
-    // program or the user chose it.
+    // Every stored place is given back as it was left; the keys beside it say whether the
+    // program or the user chose it, and what the frame's own place is.
     const std::string storedTop = platform().GetSetting(kApp, section, "Top", ""),
                       storedLeft = platform().GetSetting(kApp, section, "Left", "");
-    using Origin = OrvendalMDI::PlaceOrigin;
-    const Origin origin = !sound || storedTop.empty() || storedLeft.empty() ? Origin::Rules
-                          : StoredPlaceIsProgram(storedTop, storedLeft, platform().GetSetting(kApp, section, kProgramPlaceKey, ""))
-                              ? Origin::Program
-                              : Origin::User;
-    mdi_->SetPlacement(section, QPoint(TwipsToPixels(l), TwipsToPixels(t)), origin);
-    if (origin != Origin::Rules) LoadFrameKeys(*mdi_, section);
+    LoadedFrame loaded;
+    loaded.standing = QPoint(TwipsToPixels(l), TwipsToPixels(t));
+    loaded.fromRules = !sound || storedTop.empty() || storedLeft.empty();
+    if (!loaded.fromRules) {
+        loaded.usersPlace =
+            !StoredPlaceIsProgram(storedTop, storedLeft, platform().GetSetting(kApp, section, kProgramPlaceKey, ""));
+        LoadFrameKeys(section, storedTop, storedLeft, loaded);
+    }
+    mdi_->placement().Load(section, loaded);
     SetItemChecked(section, menuItem, c);
 }
 
@@ -160,16 +196,24 @@ void TimeAstro::SaveFormPlacement(const char* section, const char* menuItem) {
     platform().SaveSetting(kApp, section, "Top", top);
     platform().SaveSetting(kApp, section, "Left", left);
     platform().SaveSetting(kApp, section, "Chk", FlagSettingText(ItemChecked(section, menuItem)));
-    platform().SaveSetting(kApp, section, kProgramPlaceKey, ProgramPlaceText(top, left, mdi_->PlacedByUser(section)));
-    // The frame as it stands; a window the program does not have leaves these keys as they were.
-    if (const QMdiSubWindow* f = FrameOf(section)) {
-        if (std::string(section) != "Events") {
-            platform().SaveSetting(kApp, section, kFrameWidthKey, CoordSettingText(p.width));
-            platform().SaveSetting(kApp, section, kFrameHeightKey, CoordSettingText(p.height));
-        }
-        platform().SaveSetting(kApp, section, kUserSizedKey, FlagSettingText(UserSized(f)));
-        platform().SaveSetting(kApp, section, kStackKey, IntSettingText(mdi_->StackTurn(section)));
+    // The frame as it stands and its own place; a window the program does not have leaves these
+    // keys as they were.
+    const std::optional<SavedFrame> saved = mdi_->placement().Saved(section);
+    if (!saved) return;
+    platform().SaveSetting(kApp, section, kProgramPlaceKey, ProgramPlaceText(top, left, saved->usersPlace));
+    SectionTexts written{top, left, "", ""};
+    if (std::string(section) != "Events") {
+        written.width = CoordSettingText(p.width);
+        written.height = CoordSettingText(p.height);
+        platform().SaveSetting(kApp, section, kFrameWidthKey, written.width);
+        platform().SaveSetting(kApp, section, kFrameHeightKey, written.height);
     }
+    platform().SaveSetting(kApp, section, kUserSizedKey, FlagSettingText(saved->userSized));
+    platform().SaveSetting(kApp, section, kStackKey, IntSettingText(saved->stack));
+    StoredPlace place = saved->place;
+    place.written = written;
+    platform().SaveSetting(kApp, section, kPlaceKey, PlaceText(place));
+    platform().SaveSetting(kApp, section, kStoodKey, StoodText(saved->stood));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,9 +247,11 @@ void TimeAstro::LoadPrefs() {
                            AcceptableWindowPosition(*left) && AcceptableWindowSize(*width) && AcceptableWindowSize(*height);
         if (st == 0) {
             mdi_->setWindowState(Qt::WindowNoState);
+            QRect client = mdi_->geometry();
             if (sound)
-                mdi_->setGeometry(TwipsToPixels(*left), TwipsToPixels(*top), TwipsToPixels(WindowSizeWithin(*width, screenW)),
-                                  TwipsToPixels(WindowSizeWithin(*height, screenH)));
+                client = QRect(TwipsToPixels(*left), TwipsToPixels(*top), TwipsToPixels(WindowSizeWithin(*width, screenW)),
+                               TwipsToPixels(WindowSizeWithin(*height, screenH)));
+            mdi_->setGeometry(OnTheScreen(*mdi_, client));
         } else {
             mdi_->setWindowState(st == 1 ? Qt::WindowMinimized : Qt::WindowMaximized);
         }

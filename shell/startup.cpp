@@ -16,6 +16,7 @@
 #include "platform/file_safety.h"
 #include "platform/platform.h"
 #include "shell/calendar_window.h"
+#include "shell/frame_placement.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/progress.h"
 #include "shell/shell_state.h"
@@ -359,9 +360,15 @@ void TimeAstro::Form_Load() {
     // start closed are disabled.
     mdi_->ApplyWindowAvailability();
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) mdi_->area()->setActiveSubWindow(frame);
-    // The windows as the last session left them, stacked as they were.
-    failures.Attempt("the windows' places", [&] { mdi_->SettleStartLayout(); });
-    fixedDayNum_->setFocus();
+    // The windows as the last session left them, stacked as they were, the top one active.
+    failures.Attempt("the windows' places", [&] {
+        if (const QMdiSubWindow* user = Windows().user ? FrameOf("User") : nullptr; user && !user->isHidden())
+            mdi_->FitUserFrame();
+        mdi_->placement().Start();
+    });
+    // The day-number box has the focus when the time panel is on top; the focus would raise it
+    // over the windows the last session left above it.
+    if (mdi_->placement().Active() == objectName().toStdString()) fixedDayNum_->setFocus();
     SetFixedDayNumberToolTip();
     mdi_->ColorPicking(true);
     // A start that could not build everything leaves the marker empty, so that the next start

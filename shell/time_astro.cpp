@@ -29,6 +29,7 @@
 #include "foundation/time_text.h"
 #include "foundation/time_zones.h"
 #include "platform/platform.h"
+#include "shell/frame_placement.h"
 #include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
@@ -322,8 +323,8 @@ void TimeAstro::UpdateStatus() {
     if (w.mdi)
         for (RefreshedWindow* window : {w.lunar, w.symmetry, w.gregorian, w.julian, w.persian, w.chinese, w.hebrew})
             w.mdi->FitFrame(dynamic_cast<QWidget*>(window));
-    // Windows shown since the last pass (at start-up, all of them) take their places.
-    if (w.mdi) w.mdi->ArrangeDefaultPlacements();
+    // Windows shown since the last pass take their places.
+    if (w.mdi) w.mdi->placement().Follow();
     if (SuspendUpdates < 0) SuspendUpdates = 0;
 }
 
@@ -650,6 +651,9 @@ void TimeAstro::UseDeltaT_Click() {
 void TimeAstro::ClipBoardStatus_Click() { CopyToClipboard(""); }
 
 void TimeAstro::TakeFocus() {
+    // The focus would raise the panel over the windows the user keeps above it: it goes to the
+    // day-number box only while the panel is the top window.
+    if (mdi_ && mdi_->placement().started() && mdi_->placement().Active() != objectName().toStdString()) return;
     if (fixedDayNum_ && fixedDayNum_->isVisible()) fixedDayNum_->setFocus();
 }
 

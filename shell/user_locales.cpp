@@ -24,6 +24,7 @@
 #include "foundation/numeric.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
+#include "shell/frame_placement.h"
 #include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
@@ -750,22 +751,16 @@ void OrvendalMDI::SetUserLoc_Click() {
     if (item->isChecked() && user->isDirty() == kAnswerCancel) return;
     auto* frame = qobject_cast<QMdiSubWindow*>(user->parentWidget());
     if (ToggleWindow(item, user) && frame) {
-        FitUserFrame();
-        KeepFrameInside(frame);
         // At its full size, the dialog takes its place as a calendar window does when it opens.
-        ArrangeDefaultPlacements(false, user);
-        area()->setActiveSubWindow(frame);
+        FitUserFrame();
+        placement_->Follow();
     }
 }
 
 void OrvendalMDI::FitUserFrame() {
     auto* frame = Windows().user ? qobject_cast<QMdiSubWindow*>(Windows().user->parentWidget()) : nullptr;
-    if (!frame) return;
-    if (Placement* p = PlacementOf(frame)) ApplyStoredFrame(*p, frame);
-    const QRect room = area()->viewport()->rect();
-    QSize size = frame->size().expandedTo(frame->sizeHint());
-    if (!room.isEmpty()) size = size.boundedTo(room.size());
-    if (size != frame->size()) frame->resize(size);
+    if (!frame || placement_->UserSized(frame)) return;
+    placement_->Fit(frame, placement_->OwnSize(frame).expandedTo(frame->sizeHint()));
 }
 
 void OrvendalMDI::SetUserLocCaption(int index, const std::string& name) {

@@ -13,7 +13,7 @@
 #include "lunar/lunar_state.h"
 #include "shell/calendar_window.h"
 #include "shell/events.h"
-#include "shell/frame_fitting.h"
+#include "shell/frame_placement.h"
 #include "shell/guarded_slot.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
@@ -123,8 +123,8 @@ void OrvendalMDI::RunWindowUpdate(const char* item) {
     QWidget* w = WindowOf(item);
     if (auto* r = dynamic_cast<RefreshedWindow*>(w)) r->Update();
     FitFrame(w);
-    // Filled, the window just opened may need another place than the one it opened at.
-    ArrangeDefaultPlacements(false, w);
+    // Filled, the window just opened takes its place.
+    placement_->Follow();
 }
 
 namespace {
@@ -156,19 +156,11 @@ void OrvendalMDI::FitFrame(QWidget* window) {
     // set their height themselves.
     auto* frame = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
     if (frame && dynamic_cast<CalendarWindow*>(window) && window->isVisible() && !frame->isMaximized() &&
-        !frame->isMinimized() && !UserSized(frame)) {
-        const QRect room = area()->viewport()->rect();
+        !frame->isMinimized() && !placement_->UserSized(frame)) {
         QSize size = frame->sizeHint();
         size.setWidth(std::max(size.width(), TitleWidth(frame)));
-        size.setHeight(std::max(size.height(), frame->height()));
-        if (!room.isEmpty()) size = size.boundedTo(room.size());
-        if (size != frame->size()) {
-            // A frame that stood inside the area does not grow out of it; one that had to shift
-            // for that goes back toward its place as it narrows again.
-            const bool inside = room.contains(frame->geometry());
-            frame->resize(size);
-            if (inside) KeepFrameInside(frame);
-        }
+        size.setHeight(std::max(size.height(), placement_->OwnSize(frame).height()));
+        placement_->Fit(frame, size);
     }
 }
 
@@ -185,12 +177,14 @@ bool OrvendalMDI::ToggleWindow(QAction* mnu, QWidget* frm) {
         }
     }
     mnu->setChecked(newState);
-    // A window opened at its default place takes a place inside the area.
-    if (newState) ArrangeDefaultPlacements();
+    // A window closed leaves the layout; one opened takes its place once it is filled.
+    if (!newState) placement_->Follow();
     return newState;
 }
 
-void OrvendalMDI::ShowEvents_Click() { ToggleWindow(Item("ShowEvents"), WindowOf("ShowEvents")); }
+void OrvendalMDI::ShowEvents_Click() {
+    if (ToggleWindow(Item("ShowEvents"), WindowOf("ShowEvents"))) placement_->Follow();
+}
 
 // A calendar window's toggle: opening it redraws only that window, closing it refreshes the rest;
 // the menu items that need the window follow it.

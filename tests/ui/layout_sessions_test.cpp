@@ -32,7 +32,7 @@ enum class Act { Key, DragTo, DragBeside, Stretch };
 enum class Corner { None, BottomRight, BottomLeft };
 struct Step {
     Act act;
-    Qt::Key key = Qt::Key_unknown;  // Act::Key: with Ctrl, as typed in the day-number box
+    Qt::Key key = Qt::Key_unknown;  // Act::Key: with Ctrl, as typed in the window that has the focus
     const char* window = nullptr;   // the frame dragged or stretched
     Corner corner = Corner::None;   // Act::DragTo
     const char* other = nullptr;    // Act::DragBeside: the frame it is dragged beside, tops aligned
@@ -80,10 +80,12 @@ protected:
         QLineEdit* box = Windows().timeAstro->fixedDayNum();
         QMdiSubWindow* f = step.window ? Frame(step.window) : nullptr;
         switch (step.act) {
-            case Act::Key:
-                box->setFocus();
-                QTest::keyClick(box, step.key, Qt::ControlModifier);
+            case Act::Key: {
+                // Typed where the focus is: taking it to the time panel first would raise the panel.
+                QWidget* focus = mdi_->focusWidget();
+                QTest::keyClick(focus ? focus : box, step.key, Qt::ControlModifier);
                 break;
+            }
             case Act::DragTo:
             case Act::DragBeside: {
                 ASSERT_NE(f, nullptr);
@@ -133,18 +135,13 @@ protected:
         const QPoint target = corner == Corner::BottomLeft ? QPoint(room.left(), room.bottom() + 1 - size.height())
                                                            : QPoint(room.right() + 1 - size.width(),
                                                                     room.bottom() + 1 - size.height());
-        // How the frame at R meets the others: 0 covering none, 1 covering only content, 2 a title bar.
+        // How the frame at R, on top once the user has dragged it, meets the others: 0 covering
+        // none, 1 covering only content, 2 a title bar.
         const auto meets = [&](const QRect& r) {
             int worst = 0;
-            bool above = false;
             for (const QMdiSubWindow* o : shown) {
-                if (o == frame) {
-                    above = true;
-                    continue;
-                }
-                if (!o->geometry().intersects(r)) continue;
-                const QRect title = above ? QRect(r.topLeft(), QSize(r.width(), TitleBar(frame).height())) : TitleBar(o);
-                worst = std::max(worst, (above ? o->geometry() : r).intersects(title) ? 2 : 1);
+                if (o == frame || !o->geometry().intersects(r)) continue;
+                worst = std::max(worst, r.intersects(TitleBar(o)) ? 2 : 1);
             }
             return worst;
         };
@@ -164,10 +161,10 @@ protected:
             }
         return best;
     }
-    // A day step, as the Up key in the day-number box.
+    // A day step, as the Up key in the day-number box, given without taking the focus there: a
+    // click into the time panel would raise it, which is the user's to do.
     void DayStep() {
         QLineEdit* box = Windows().timeAstro->fixedDayNum();
-        box->setFocus();
         QTest::keyClick(box, Qt::Key_Up);
         QApplication::processEvents();
     }

@@ -7,9 +7,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegion>
+#include <QTest>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui_test_support.h"
@@ -102,6 +106,33 @@ protected:
             }
         }
         return !corners.isEmpty();
+    }
+    // Every title bar shows at least a quarter of itself inside the area, under the frames above it.
+    void ExpectEveryTitleBarSeen(const std::string& when) const {
+        const std::vector<QMdiSubWindow*> stack = Shown();
+        for (size_t i = 0; i < stack.size(); ++i) {
+            const QRect title = TitleBar(stack[i]);
+            QRegion seen = QRegion(title) & QRegion(Room());
+            for (size_t j = i + 1; j < stack.size(); ++j) seen -= QRegion(stack[j]->geometry());
+            int64_t area = 0;
+            for (const QRect& r : seen) area += static_cast<int64_t>(r.width()) * r.height();
+            EXPECT_GE(4 * area, static_cast<int64_t>(title.width()) * title.height())
+                << when << ": the title bar of " << NameOf(stack[i]) << " shows "
+                << 100 * area / std::max<int64_t>(1, static_cast<int64_t>(title.width()) * title.height()) << " %"
+                << Layout();
+        }
+    }
+    // A window-menu shortcut, typed wherever the focus is.
+    void Type(Qt::Key key) {
+        QWidget* focus = mdi_->focusWidget();
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(mdi_), key, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    // The frames shown, bottom first, and where they stand.
+    std::vector<std::pair<std::string, QRect>> Frames() const {
+        std::vector<std::pair<std::string, QRect>> frames;
+        for (const QMdiSubWindow* f : Shown()) frames.emplace_back(NameOf(f), f->geometry());
+        return frames;
     }
     // No window covers the title bar of a window below it.
     void ExpectNoTitleBarCovered(const std::string& when) const {

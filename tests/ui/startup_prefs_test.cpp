@@ -384,12 +384,14 @@ TEST_F(StartupPrefsTest, HostileStoresNeverBreakStartUp) {
         "", "-", "nan", "inf", "-inf", "1e309", "-1e309", "9E+99", "2147483648", "-2147483649", "32768",
         "-1", "0", "1", "7", "13", "99999999999999999999", "True", "False", "\xff\xfe", "User 31", "0x10",
         "  5  ", "1.5", "-0", "&Down", "RAY Mod", std::string(5000, '9'), "1e-400", "3.4e38",
+        "User 0 0 1440 1440 15360 10515 for 0 0 1440 1440", "Rules -1 2 3 4 5 6 for - - - -",
+        "Program 288001 0 1440 1440 0 0 for 0 0 - -", "15360 10515 0 0 1440 1440; 1 2", "0 0 0 0 0 0;;",
     };
     std::vector<std::pair<std::string, std::string>> keys;
     for (const auto* table : {&NumberingKeys(), &ItemKeys(), &ColorKeys()})
         for (const PrefKey& k : *table) keys.emplace_back(k.section, k.key);
     for (const PlacedWindow& w : PlacedWindows())
-        for (const char* key : {"Top", "Left", "Chk", "ProgramPlace", "Width", "Height", "Sized", "Stack"})
+        for (const char* key : {"Top", "Left", "Chk", "ProgramPlace", "Width", "Height", "Sized", "Stack", "Place", "Stood"})
             keys.emplace_back(w.section, key);
     for (const char* key : {"State", "Top", "Left", "Width", "Height"}) keys.emplace_back("OrvendalMDI", key);
 

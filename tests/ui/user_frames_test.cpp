@@ -168,8 +168,8 @@ TEST_P(UserFramesTest, TheEventsListShowsABusyDay) {
     }
 }
 
-// The oriental window widens in 738 BC; on screens where it stands by the area's right edge it
-// shifts left to stay inside the area, and goes back to its place once it narrows again.
+// The oriental window widens in 738 BC; standing by the area's right edge it shifts left to stay
+// inside the area, and goes back to its place once it narrows again.
 class ShiftedFrameTest : public FramesTest, public ::testing::WithParamInterface<QSize> {};
 
 TEST_P(ShiftedFrameTest, AFrameThatShiftedAsItGrewGoesBackAsItNarrows) {
@@ -180,6 +180,11 @@ TEST_P(ShiftedFrameTest, AFrameThatShiftedAsItGrewGoesBackAsItNarrows) {
     QMdiSubWindow* chinese = Frame("Chinese");
     ASSERT_NE(chinese, nullptr);
     const QRect room = mdi_->area()->viewport()->rect();
+    // Where it opened elsewhere, the user drags it to the right edge.
+    if (chinese->geometry().right() != room.right()) {
+        testing::Drag(chinese, QPoint(chinese->width() / 2, 8), QPoint(room.right() - chinese->geometry().right(), 0));
+        ASSERT_EQ(chinese->geometry().right(), room.right());
+    }
     const QRect placed = chinese->geometry();
     Show(GregorianToFixed(-737, 3, 1));
     QApplication::processEvents();

@@ -1,0 +1,105 @@
+// The main window's side of the placement model (shell/placement_model.h): it tells the model
+// what happens to the child windows' frames (the preference loader's places, a window shown or
+// hidden, the user dragging, resizing or raising a frame, the document area changing its size, a
+// window's content asking for another size) and moves, sizes, stacks and activates the frames as
+// the model answers. It decides nothing of where a frame goes.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/placement_model.h"
+#include "shell/program_places.h"
+
+class QEvent;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace orv {
+
+// What the preference loader found for a window's frame, in pixels of the document area.
+struct LoadedFrame {
+    QPoint standing;            // where the frame stood at the last Quit ("Top", "Left"), or the rules' place
+    bool fromRules = true;      // nothing usable was stored: the placement rules' place
+    bool usersPlace = false;    // the store says the user chose where it stood
+    std::optional<QSize> size;  // the frame's size at the last Quit ("Width", "Height")
+    bool userSized = false;
+    int stack = 0;              // its turn in the stacking at the last Quit, 0 none
+    std::optional<StoredPlace> place;  // its own place and size, when the store's hold (twips)
+    std::vector<StoodIn> stood;        // where it stood in the areas of the last session (twips)
+};
+
+// What the preference writer stores of a frame.
+struct SavedFrame {
+    QRect standing;
+    bool userSized = false;
+    bool usersPlace = false;  // it stands where the user put it
+    int stack = 0;
+    StoredPlace place;  // twips, without the section's texts
+    std::vector<StoodIn> stood;
+};
+
+class FramePlacement : public QObject {
+    Q_OBJECT
+public:
+    FramePlacement(QMdiArea* area, QObject* parent);
+
+    // The loader's place for a window, by its name (its section); the frame, once it exists,
+    // stands there so that the places the rules compute from it are right.
+    void Load(const std::string& name, const LoadedFrame& loaded);
+    // A frame made around a child window.
+    void Adopt(QMdiSubWindow* frame);
+    // Start-up's end, once every window it shows is shown and filled: the model takes over.
+    void Start();
+    bool started() const { return model_.started(); }
+    // The name of the window whose frame is on top and active.
+    std::string Active() const { return model_.Active(); }
+    // Frames shown or hidden since the model last heard of it: opened or closed.
+    void Follow();
+    // A window's content asks for Size (the frame grows or narrows as far as the model lets it).
+    void Fit(QMdiSubWindow* frame, QSize size);
+    // The frame's own size: the user's, or its content's, whatever the area holds of it.
+    QSize OwnSize(const QMdiSubWindow* frame) const;
+    bool UserSized(const QMdiSubWindow* frame) const;
+    // What to store of a window's frame; nothing before the start or for a window not there.
+    std::optional<SavedFrame> Saved(const std::string& name) const;
+
+    // The main window is going: the frames and the area are no longer followed, while they are
+    // taken down.
+    void Detach();
+
+    // The height of the frame's strip above its window: its title bar.
+    static int TitleBarHeight(const QMdiSubWindow* frame);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMdiSubWindow* FrameNamed(const std::string& name) const;
+    static std::string NameOf(const QMdiSubWindow* frame);
+    placement::Size AreaSize() const;
+    // Moves, sizes, stacks and activates the frames as the model has them.
+    void Apply();
+    // A frame moved or resized by the user, or resized by its window.
+    void FrameChanged(QMdiSubWindow* frame);
+    void Activated(QMdiSubWindow* frame);
+
+    QMdiArea* area_;
+    placement::PlacementModel model_;
+    struct Pending {
+        std::string name;
+        LoadedFrame loaded;
+    };
+    std::vector<Pending> loaded_;  // in the loader's order, which is the rules' order
+    bool applying_ = false;
+    bool detached_ = false;
+    QPointer<QMdiSubWindow> held_;  // the frame the mouse holds
+};
+
+}  // namespace orv

@@ -1,0 +1,576 @@
+#include "shell/placement_model.h"
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+namespace orv::placement {
+
+const Frame* PlacementModel::Find(const std::string& name) const {
+    for (const Frame& f : frames_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+Frame* PlacementModel::Get(const std::string& name) { return const_cast<Frame*>(Find(name)); }
+
+std::vector<std::string> PlacementModel::Stacking() const {
+    std::vector<std::string> names;
+    for (size_t i : stack_) names.push_back(frames_[i].name);
+    return names;
+}
+
+std::string PlacementModel::Active() const { return stack_.empty() ? std::string() : frames_[stack_.back()].name; }
+
+Size PlacementModel::SizeInArea(const Frame& f) const {
+    return {std::min(f.size.width, area_.width), std::min(f.size.height, area_.height)};
+}
+
+std::vector<Standing> PlacementModel::StackOf(const std::vector<size_t>& members) const {
+    std::vector<Standing> stack;
+    for (size_t i : stack_)
+        if (std::find(members.begin(), members.end(), i) != members.end())
+            stack.push_back({frames_[i].at, frames_[i].title});
+    return stack;
+}
+
+namespace {
+
+// Where I stands among the frames of Order.
+size_t IndexIn(const std::vector<size_t>& order, size_t i) {
+    return static_cast<size_t>(std::find(order.begin(), order.end(), i) - order.begin());
+}
+
+// The members of Order that are among Members, in Order's order.
+std::vector<size_t> Among(const std::vector<size_t>& order, const std::vector<size_t>& members) {
+    std::vector<size_t> kept;
+    for (size_t i : order)
+        if (std::find(members.begin(), members.end(), i) != members.end()) kept.push_back(i);
+    return kept;
+}
+
+Rect Clamped(Rect r, const Rect& area) {
+    r.x = std::clamp(r.x, area.x, std::max(area.x, area.right() - r.width));
+    r.y = std::clamp(r.y, area.y, std::max(area.y, area.bottom() - r.height));
+    return r;
+}
+
+}  // namespace
+
+void PlacementModel::Start(Stored stored, Size area) {
+    frames_ = std::move(stored.frames);
+    area_ = area;
+    started_ = true;
+    stack_.clear();
+    layouts_.clear();
+    steps_ = 0;
+    for (AreaLayout& l : stored.layouts)
+        if (l.at.size() == frames_.size()) layouts_.push_back({std::move(l), 0});
+    for (size_t i = 0; i < frames_.size(); ++i)
+        if (frames_[i].shown) stack_.push_back(i);
+    // As the last Quit stacked them; frames the store gives no turn below, in the rules' order.
+    std::stable_sort(stack_.begin(), stack_.end(),
+                     [this](size_t a, size_t b) { return frames_[a].stackTurn < frames_[b].stackTurn; });
+    for (Frame& f : frames_) {
+        f.stackTurn = 0;
+        if (f.placedSize.width <= 0 || f.placedSize.height <= 0) f.placedSize = f.size;
+    }
+    if (!Recall()) Settle();
+    Remember();
+}
+
+void PlacementModel::Remember() {
+    AreaLayout now{area_, {}};
+    for (const Frame& f : frames_) now.at.push_back(f.shown ? f.at : Rect{});
+    for (Kept& k : layouts_)
+        if (k.layout.area == area_) {
+            k = {std::move(now), steps_};
+            return;
+        }
+    layouts_.push_back({std::move(now), steps_});
+}
+
+bool PlacementModel::Recall() {
+    // A layout holds while the frames shown then are shown (a start may show one more), at the
+    // sizes they have now.
+    const auto holds = [this](const AreaLayout& l) {
+        if (l.area != area_ || l.at.size() != frames_.size()) return false;
+        for (size_t i : stack_)
+            if (l.at[i].empty() || (l.at[i].size() != SizeInArea(frames_[i]) && !frames_[i].flexible)) return false;
+        return true;
+    };
+    for (const Kept& k : layouts_)
+        if (k.steps == steps_ && holds(k.layout)) {
+            for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = k.layout.at[i];
+            return true;
+        }
+    return false;
+}
+
+void PlacementModel::UsersStep() {
+    ++steps_;
+    const Rect area = AreaRect();
+    for (size_t i : stack_) {
+        Frame& f = frames_[i];
+        if (f.owner == Owner::Program && (f.at.topLeft() != f.place || !area.contains(Rect::At(f.place, f.at.size()))))
+            f.placedIn = {};
+    }
+    for (size_t i : stack_) {
+        Frame& f = frames_[i];
+        if (f.owner != Owner::Rules) continue;
+        f.owner = Owner::Program;
+        f.place = f.at.topLeft();
+        if (f.flexible) f.size = f.at.size();
+        f.placedIn = area_;
+        f.placedSize = f.size;
+    }
+}
+
+void PlacementModel::ToTop(size_t index) {
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), index), stack_.end());
+    stack_.push_back(index);
+}
+
+void PlacementModel::Displace(size_t index, Point from, Priority priority) {
+    Frame& f = frames_[index];
+    f.at = Rect::At(f.at.topLeft(), SizeInArea(f));
+    std::vector<size_t> present;
+    for (size_t i : stack_)
+        if (i == index || frames_[i].shown) present.push_back(i);
+    const std::vector<Standing> stack = StackOf(present);
+    f.at = Rect::At(LeastBuryingPlace(stack, IndexIn(present, index), from, AreaRect(), gap_, priority), f.at.size());
+}
+
+void PlacementModel::Settle() {
+    const Rect area = AreaRect();
+    if (area.empty()) return;
+    // The frames at their places first: the user's, and those whose places were taken in an area
+    // of this size (the layout the user had here), whatever they bury; then those placed in
+    // another area, each unless it would take part in a title bar less than a quarter visible.
+    std::vector<size_t> kept, foreign, displaced, rules;
+    for (size_t i : stack_) {
+        Frame& f = frames_[i];
+        f.at = Rect::At(f.place, SizeInArea(f));
+        if (f.owner == Owner::Rules)
+            rules.push_back(i);
+        else if (!area.contains(f.at) && !(f.owner == Owner::User && f.placedIn == area_))
+            displaced.push_back(i);
+        else if (f.owner == Owner::User || f.placedIn == area_)
+            kept.push_back(i);
+        else
+            foreign.push_back(i);
+    }
+    for (size_t i : foreign) {
+        std::vector<size_t> with = kept;
+        with.push_back(i);
+        with = Among(stack_, with);
+        if (BuryingAt(StackOf(with), IndexIn(with, i), area).hidden > 0)
+            displaced.push_back(i);
+        else
+            kept = with;
+    }
+    // A frame whose content grew since it took its place, and that buries more title bar at its
+    // place than it did at its size then, moves.
+    for (size_t i : std::vector<size_t>(kept)) {
+        Frame& f = frames_[i];
+        if (f.at.width <= f.placedSize.width && f.at.height <= f.placedSize.height) continue;
+        const std::vector<size_t> order = Among(stack_, kept);
+        const Burying grown = BuryingAt(StackOf(order), IndexIn(order, i), area);
+        const Rect now = f.at;
+        f.at = Rect::At(f.place, {std::min(f.placedSize.width, area_.width), std::min(f.placedSize.height, area_.height)});
+        const Burying was = BuryingAt(StackOf(order), IndexIn(order, i), area);
+        f.at = now;
+        if (std::tie(grown.hidden, grown.titles, grown.overlap) > std::tie(was.hidden, was.titles, was.overlap)) {
+            kept.erase(std::find(kept.begin(), kept.end(), i));
+            displaced.push_back(i);
+        }
+    }
+    // The others, bottom first, each at the place nearest its own that buries least among those
+    // standing.
+    displaced = Among(stack_, displaced);
+    std::vector<size_t> standing = kept;
+    for (size_t i : displaced) {
+        standing.push_back(i);
+        const std::vector<size_t> order = Among(stack_, standing);
+        const std::vector<Standing> stack = StackOf(order);
+        Frame& f = frames_[i];
+        f.at = Rect::At(LeastBuryingPlace(stack, IndexIn(order, i), f.place, area, gap_, Priority::Nearest), f.at.size());
+    }
+    // The frames at the rules' places are arranged among all these.
+    if (!rules.empty()) {
+        std::vector<size_t> byRules;
+        for (size_t i = 0; i < frames_.size(); ++i)
+            if (std::find(rules.begin(), rules.end(), i) != rules.end()) byRules.push_back(i);
+        std::vector<RuleFrame> toArrange;
+        for (size_t i : byRules) {
+            const Frame& f = frames_[i];
+            toArrange.push_back({f.at, f.title, f.flexible, f.minSize, f.wantedHeight});
+        }
+        const std::vector<Rect> arranged = ArrangeAtRules(toArrange, StackOf(Among(stack_, standing)), area, gap_);
+        for (size_t k = 0; k < byRules.size(); ++k) frames_[byRules[k]].at = arranged[k];
+    }
+    // Any of these that still buries a title bar moves again, now that all stand; last, for a
+    // hidden title bar, a frame the program placed that stands at its place (in an area of this
+    // size, its layout here is kept while the user does nothing, but after a step of the user's it
+    // may have to give way).
+    std::vector<size_t> movable = displaced;
+    movable.insert(movable.end(), rules.begin(), rules.end());
+    std::vector<size_t> atPlaces;
+    for (size_t i : kept)
+        if (frames_[i].owner == Owner::Program) atPlaces.push_back(i);
+    Repair(movable, atPlaces, true);
+}
+
+std::tuple<int, int64_t, int64_t> PlacementModel::TitleBurial() const {
+    const Rect area = AreaRect();
+    const std::vector<Standing> stack = StackOf(stack_);
+    std::tuple<int, int64_t, int64_t> total{0, 0, 0};
+    std::vector<Rect> above;
+    for (size_t k = 0; k < stack.size(); ++k) {
+        above.clear();
+        const Rect title = TitleBarOf(stack[k].rect, stack[k].title);
+        for (size_t j = k + 1; j < stack.size(); ++j) {
+            above.push_back(stack[j].rect);
+            std::get<2>(total) += stack[j].rect.intersected(title).area();
+        }
+        const int64_t seen = UncoveredArea(title.intersected(area), above);
+        if (!QuarterVisible(seen, title.area())) ++std::get<0>(total);
+        std::get<1>(total) += title.area() - seen;
+    }
+    return total;
+}
+
+void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_t>& moved, std::vector<size_t>& placed) {
+    const Rect area = AreaRect();
+    Frame& f = frames_[opened];
+    const std::vector<Standing> stack = StackOf(stack_);
+    // The places where the window would bury title bars only of frames the program placed, fewest
+    // first, then covering least, then nearest.
+    struct Try {
+        Point at;
+        std::vector<size_t> buried;
+        int64_t shift = 0;  // how far the buried frames must move at least to clear their title bars
+        int64_t content = 0;
+        int64_t distance = 0;
+    };
+    std::vector<Try> tries;
+    for (const Point at : PlacesToTry(stack, stack.size() - 1, f.place, area, gap_)) {
+        const Rect r = Rect::At(at, f.at.size());
+        Try t{at, {}, 0, 0, Distance(at, f.place)};
+        bool usersBuried = false;
+        for (size_t k = 0; k + 1 < stack_.size(); ++k) {
+            const Frame& o = frames_[stack_[k]];
+            t.content += o.at.intersected(r).area();
+            if (!TitleBarOf(o.at, o.title).intersects(r)) continue;
+            usersBuried = usersBuried || o.owner == Owner::User;
+            t.buried.push_back(stack_[k]);
+            // Up, down, left or right, its title bar out from under the window.
+            t.shift += std::min({o.at.y + o.title - r.y, r.bottom() - o.at.y, o.at.right() - r.x, r.right() - o.at.x});
+        }
+        if (!usersBuried && !t.buried.empty()) tries.push_back(std::move(t));
+    }
+    std::stable_sort(tries.begin(), tries.end(), [&](const Try& a, const Try& b) {
+        const auto ka = priority == Priority::Clear ? std::tuple(a.buried.size(), a.shift, a.content, a.distance)
+                                                    : std::tuple(a.buried.size(), a.shift, a.distance, a.content);
+        const auto kb = priority == Priority::Clear ? std::tuple(b.buried.size(), b.shift, b.content, b.distance)
+                                                    : std::tuple(b.buried.size(), b.shift, b.distance, b.content);
+        return ka < kb;
+    });
+    // A few, each unlike the ones before it: another set of frames to bury, or well away.
+    constexpr size_t kTries = 16;
+    constexpr int kApart = 48;
+    std::vector<Try> chosen;
+    for (Try& t : tries) {
+        if (chosen.size() == kTries) break;
+        const bool alike = std::any_of(chosen.begin(), chosen.end(), [&](const Try& c) {
+            return c.buried == t.buried && std::abs(c.at.x - t.at.x) < kApart && std::abs(c.at.y - t.at.y) < kApart;
+        });
+        if (!alike) chosen.push_back(std::move(t));
+    }
+    tries.swap(chosen);
+    // Each tried with the frames it buries moved to their places that bury least; the one that
+    // leaves least title bar buried, then moves least, wins over the window where it stands.
+    std::vector<Rect> kept;
+    for (const Frame& g : frames_) kept.push_back(g.at);
+    const auto [hidden0, titles0, overlap0] = TitleBurial();
+    auto bestKey = std::tuple(hidden0, titles0, overlap0, int64_t{0}, int64_t{0});
+    std::optional<std::vector<Rect>> best;
+    std::vector<size_t> bestMoved;
+    for (const Try& t : tries) {
+        f.at = Rect::At(t.at, f.at.size());
+        int64_t movedBy = 0;
+        for (size_t i : t.buried) {
+            const Point was = frames_[i].at.topLeft();
+            Displace(i, was, Priority::Nearest);
+            movedBy += Distance(was, frames_[i].at.topLeft());
+        }
+        const auto [h, ti, o] = TitleBurial();
+        const auto key = std::tuple(h, ti, o, movedBy, t.distance);
+        if (key < bestKey) {
+            bestKey = key;
+            best.emplace();
+            for (const Frame& g : frames_) best->push_back(g.at);
+            bestMoved = t.buried;
+        }
+        for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = kept[i];
+    }
+    if (!best) return;
+    for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = (*best)[i];
+    for (size_t i : bestMoved) {
+        if (frames_[i].at == kept[i]) continue;
+        moved.push_back(i);
+        if (kept[i].topLeft() == frames_[i].place) placed.push_back(i);
+    }
+}
+
+void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable, bool overlaps) {
+    const Rect area = AreaRect();
+    const auto hidden = [this] { return TitleBurial(); };
+    // The frames of Among that take part in a buried title bar, lowest first: its own, or lying
+    // over it; those of hidden title bars first.
+    const auto involved = [&](const std::vector<size_t>& among, bool hiddenOnly) {
+        const std::vector<Standing> stack = StackOf(stack_);
+        std::vector<size_t> found;
+        for (size_t k = 0; k < stack.size(); ++k) {
+            if (hiddenOnly && TitleBarSeen(stack, k, area)) continue;
+            const Rect title = TitleBarOf(stack[k].rect, stack[k].title);
+            bool buried = false;
+            for (size_t j = k + 1; j < stack.size() && !buried; ++j) buried = stack[j].rect.intersects(title);
+            if (!buried && !title.intersected(area).empty() && area.contains(title)) continue;
+            for (size_t j = k; j < stack.size(); ++j)
+                if ((j == k || stack[j].rect.intersects(title)) &&
+                    std::find(among.begin(), among.end(), stack_[j]) != among.end() &&
+                    std::find(found.begin(), found.end(), stack_[j]) == found.end())
+                    found.push_back(stack_[j]);
+        }
+        std::sort(found.begin(), found.end(), [&](size_t a, size_t b) { return IndexIn(stack_, a) < IndexIn(stack_, b); });
+        return found;
+    };
+    // A frame moves only where that leaves fewer title bars hidden, or as many with less buried;
+    // frames away from their places before those at them.
+    auto now = hidden();
+    const auto wanted = [&] { return overlaps ? std::get<2>(now) > 0 : std::get<0>(now) > 0; };
+    for (size_t round = 0; round < 4 * (movable.size() + alsoMovable.size()) && wanted(); ++round) {
+        bool better = false;
+        for (const std::vector<size_t>* among : {&movable, &alsoMovable}) {
+            // Frames at their places move only for a hidden title bar.
+            std::vector<size_t> frames = involved(*among, true);
+            if (among == &movable && overlaps)
+                for (size_t i : involved(*among, false))
+                    if (std::find(frames.begin(), frames.end(), i) == frames.end()) frames.push_back(i);
+            for (size_t i : frames) {
+                Frame& f = frames_[i];
+                const Rect was = f.at;
+                Displace(i, f.owner == Owner::Rules ? was.topLeft() : f.place, Priority::Nearest);
+                const auto then = hidden();
+                if (overlaps ? then < now : std::tie(std::get<0>(then), std::get<1>(then)) <
+                                                std::tie(std::get<0>(now), std::get<1>(now))) {
+                    now = then;
+                    better = true;
+                    break;
+                }
+                f.at = was;
+            }
+            if (better) break;
+        }
+        if (!better) return;
+    }
+}
+
+void PlacementModel::Nudge(size_t opened, std::vector<size_t>& moved, std::vector<size_t>& placed) {
+    const Rect area = AreaRect();
+    const Rect opening = frames_[opened].at;
+    for (size_t i : std::vector<size_t>(stack_)) {
+        Frame& f = frames_[i];
+        if (i == opened || f.owner == Owner::User) continue;
+        if (!TitleBarOf(f.at, f.title).intersects(opening)) continue;
+        const Rect was = f.at;
+        const Burying before = BuryingAt(StackOf(stack_), IndexIn(stack_, i), area);
+        Displace(i, was.topLeft(), Priority::Nearest);
+        const Burying after = BuryingAt(StackOf(stack_), IndexIn(stack_, i), area);
+        if (std::tie(after.hidden, after.titles, after.overlap) >= std::tie(before.hidden, before.titles, before.overlap)) {
+            f.at = was;
+            continue;
+        }
+        // Moved out of the way, it belongs there now (a frame kept short of its place by the area
+        // keeps its place).
+        moved.push_back(i);
+        if (was.topLeft() == f.place) placed.push_back(i);
+    }
+}
+
+void PlacementModel::Open(const std::string& name, Size size) {
+    Frame* f = Get(name);
+    if (!f) return;
+    const size_t index = static_cast<size_t>(f - frames_.data());
+    if (f->shown) {
+        ContentResized(name, size);
+        return;
+    }
+    if (!f->userSized) f->size = size;
+    if (started_) UsersStep();
+    f->shown = true;
+    stack_.push_back(index);
+    if (!started_) return;
+    const Rect area = AreaRect();
+    f->at = Rect::At(f->place, SizeInArea(*f));
+    const bool users = f->owner == Owner::User;
+    // The user's place, as far as the area holds it; a window opened for the first time where it
+    // covers least; one opened again, back to its place unless that buries a title bar.
+    const Priority priority = f->owner == Owner::Rules ? Priority::Clear : Priority::Nearest;
+    bool movable = false;
+    if (users) {
+        movable = !area.contains(f->at) && f->placedIn != area_;
+    } else {
+        const Burying b = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
+        movable = f->owner == Owner::Rules || !area.contains(f->at) || b.hidden > 0 || b.titles > 0 || b.overlap > 0;
+    }
+    if (movable) Displace(index, f->place, priority);
+    // Where it still buries a title bar, the frames the program placed make way, and it takes the
+    // best place among them as they then stand; any of them still part of a hidden title bar
+    // moves again once all stand.
+    std::vector<size_t> moved, placed;
+    if (movable) moved.push_back(index);
+    for (int round = 0; round < 2; ++round) {
+        const Burying b = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
+        if (b.hidden == 0 && b.titles == 0 && b.overlap == 0) break;
+        Nudge(index, moved, placed);
+        if (!movable) break;
+        const Rect was = f->at;
+        const Burying nudged = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
+        Displace(index, f->place, priority);
+        const Burying again = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
+        if (std::tie(again.hidden, again.titles, again.overlap) > std::tie(nudged.hidden, nudged.titles, nudged.overlap))
+            f->at = was;
+    }
+    // A window opened for the first time that still lies over a title bar may go where the frames
+    // it would bury make way for it.
+    if (f->owner == Owner::Rules) {
+        const Burying b = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
+        if (b.titles > 0 || b.overlap > 0) MakeWay(index, priority, moved, placed);
+    }
+    Repair(moved, {}, false);
+    for (size_t i : placed) {
+        Frame& n = frames_[i];
+        n.place = n.at.topLeft();
+        n.placedIn = area_;
+        n.placedSize = n.size;
+    }
+    if (users) {
+        Remember();
+        return;
+    }
+    f->owner = Owner::Program;
+    f->place = f->at.topLeft();
+    f->placedIn = area_;
+    f->placedSize = f->size;
+    Remember();
+}
+
+void PlacementModel::Close(const std::string& name) {
+    Frame* f = Get(name);
+    if (!f || !f->shown) return;
+    if (started_) UsersStep();
+    f->shown = false;
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), static_cast<size_t>(f - frames_.data())), stack_.end());
+    if (started_) Remember();
+}
+
+void PlacementModel::UserMove(const std::string& name, Point to) {
+    if (Frame* f = Get(name)) UsersRect(*f, Rect::At(to, f->at.size()), false);
+}
+
+void PlacementModel::UserResize(const std::string& name, Rect to) {
+    if (Frame* f = Get(name)) UsersRect(*f, to, true);
+}
+
+void PlacementModel::UsersRect(Frame& f, Rect to, bool sized) {
+    if (!f.shown || !started_) return;
+    UsersStep();
+    if (sized) {
+        f.userSized = true;
+        f.size = to.size();
+    }
+    f.owner = Owner::User;
+    f.place = to.topLeft();
+    f.placedIn = area_;
+    f.placedSize = f.size;
+    f.at = to;
+    ToTop(static_cast<size_t>(&f - frames_.data()));
+    Remember();
+}
+
+void PlacementModel::Raise(const std::string& name) {
+    Frame* f = Get(name);
+    if (!f || !f->shown) return;
+    const size_t index = static_cast<size_t>(f - frames_.data());
+    if (!stack_.empty() && stack_.back() == index) return;
+    if (!started_) {
+        ToTop(index);
+        return;
+    }
+    UsersStep();
+    ToTop(index);
+    Remember();
+}
+
+void PlacementModel::AreaResized(Size area) {
+    if (area == area_) return;
+    area_ = area;
+    if (!started_) return;
+    if (!Recall()) Settle();
+    Remember();
+}
+
+void PlacementModel::ContentResized(const std::string& name, Size size) {
+    Frame* f = Get(name);
+    if (!f || f->userSized || f->size == size) return;
+    f->size = size;
+    if (!f->shown || !started_) return;
+    const Rect area = AreaRect();
+    if (area.empty()) return;
+    // The layouts kept for other areas had the frame at its former size.
+    ++steps_;
+    const size_t index = static_cast<size_t>(f - frames_.data());
+    const Size s = SizeInArea(*f);
+    const Rect was = f->at;
+    // Back at its place when the area holds it there; else where it stands, kept inside (a frame
+    // at the rules' place stays where the arrangement put it).
+    const Rect home = Rect::At(f->place, s);
+    const bool atHome = f->owner != Owner::Rules && area.contains(home);
+    if (atHome)
+        f->at = home;
+    else
+        f->at = Clamped(Rect::At(f->owner != Owner::Rules && was.topLeft() == f->place ? f->place : was.topLeft(), s), area);
+    // It moves on where it buries more title bar than it did: than where it stood, or, back at its
+    // place, than at its place at the size it took it with.
+    const size_t k = IndexIn(stack_, index);
+    const Burying now = BuryingAt(StackOf(stack_), k, area);
+    const Rect moved = f->at;
+    f->at = atHome ? Rect::At(f->place, {std::min(f->placedSize.width, area_.width),
+                                         std::min(f->placedSize.height, area_.height)})
+                   : was;
+    const Burying before = BuryingAt(StackOf(stack_), k, area);
+    f->at = moved;
+    if (std::tie(now.hidden, now.titles, now.overlap) > std::tie(before.hidden, before.titles, before.overlap))
+        Displace(index, f->owner == Owner::Rules ? was.topLeft() : f->place, Priority::Nearest);
+    Remember();
+}
+
+Stored PlacementModel::Quit() const {
+    Stored stored{frames_, {}};
+    for (Frame& f : stored.frames) f.stackTurn = 0;
+    for (size_t k = 0; k < stack_.size(); ++k) stored.frames[stack_[k]].stackTurn = static_cast<int>(k) + 1;
+    for (const Kept& k : layouts_)
+        if (k.steps == steps_) stored.layouts.push_back(k.layout);
+    return stored;
+}
+
+Rect OnScreen(const Rect& stored, const Rect& screen) {
+    Rect r = stored;
+    r.width = std::min(r.width, screen.width);
+    r.height = std::min(r.height, screen.height);
+    return Clamped(r, screen);
+}
+
+}  // namespace orv::placement

@@ -1,0 +1,236 @@
+// Random sessions of what users do to the child windows, and the program's frames: the same
+// sessions drive the placement model alone (tests/shell) and the real windows (tests/ui). No Qt.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/placement_geometry.h"
+
+namespace orv::testing::placement {
+
+using orv::placement::Point;
+using orv::placement::Rect;
+using orv::placement::Size;
+
+// The program's frames as its start makes them on the test fonts at 96 DPI, in the order the
+// placement rules place them, with the rules' places of a first start: the time panel at the top
+// left, the month grid beside it, the Symmetry and Julian windows below it, the events list and
+// the Hebrew window below those, the User dialog beside the events list, the Gregorian window below
+// the month grid, the lunar window beside it, the Persian and oriental windows at the User dialog.
+struct FrameSpec {
+    const char* name;
+    const char* item;  // its Window-menu item; none for the time panel
+    Size size;
+    Point rule;
+    bool shownAtFirstStart;
+    bool flexible = false;  // the events list: the rules' arrangement chooses its height
+    Size minSize{};
+    int wanted = 0;
+};
+
+inline constexpr int kTitleBar = 24;
+inline constexpr int kGap = 1;  // 20 twips
+
+inline const std::vector<FrameSpec>& ProgramFrames() {
+    static const std::vector<FrameSpec> frames = {
+        {"TimeAstro", nullptr, {633, 276}, {0, 0}, true},
+        {"Monthly", "CalendarMonth", {310, 235}, {634, 0}, true},
+        {"Symmetry", "SymCal", {701, 242}, {0, 277}, true},
+        {"Julian", "JulianCal", {403, 165}, {0, 520}, false},
+        {"Events", "ShowEvents", {624, 209}, {0, 686}, true, true, {515, 128}, 362},
+        {"Hebrew", "HebrewCal", {743, 141}, {0, 896}, true},
+        {"User", "SetUserLoc", {594, 350}, {625, 686}, false},
+        {"Gregorian", "GregCal", {374, 163}, {702, 236}, true},
+        {"Lunar", "LunarWindow", {268, 251}, {1077, 212}, true},
+        {"Persian", "PersianCal", {304, 97}, {625, 686}, false},
+        {"Chinese", "OrientCal", {415, 233}, {625, 783}, false},
+    };
+    return frames;
+}
+
+inline const FrameSpec* SpecOf(const std::string& name) {
+    for (const FrameSpec& f : ProgramFrames())
+        if (name == f.name) return &f;
+    return nullptr;
+}
+
+// The screens of the sessions, and the document area the main window leaves on each: maximised,
+// the screen less a panel, the window's title bar and its menu bar; restored, the main window's
+// first size (1024 x 720 pixels) as far as the screen holds it.
+inline const std::vector<Size>& Screens() {
+    static const std::vector<Size> screens = {{1024, 768}, {1280, 800}, {1400, 1000}, {1920, 1080}, {2560, 1440}};
+    return screens;
+}
+inline Size MaximisedArea(Size screen) { return {screen.width, screen.height - 69}; }
+inline Size RestoredArea(Size screen) { return {std::min(1024, screen.width), std::min(701, screen.height - 69)}; }
+
+// What the user does, or the program's start.
+enum class Act { Start, Open, Close, Move, Resize, Raise, Area, Restart };
+struct Step {
+    Act act;
+    std::string name;  // the frame acted on
+    Rect rect;         // Move: where to (its size unused); Resize: the new rectangle
+    Size area;         // Start, Area, Restart: the area's size
+    std::string why;   // Area and Restart: the change ("maximised at 1920x1080")
+
+    std::string Text() const {
+        const auto rect_text = [](const Rect& r) {
+            return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                   std::to_string(r.height);
+        };
+        const std::string area_text = std::to_string(area.width) + "x" + std::to_string(area.height);
+        switch (act) {
+            case Act::Start: return "start, area " + area_text;
+            case Act::Open: return "open " + name;
+            case Act::Close: return "close " + name;
+            case Act::Move: return "move " + name + " to " + std::to_string(rect.x) + "," + std::to_string(rect.y);
+            case Act::Resize: return "resize " + name + " to " + rect_text(rect);
+            case Act::Raise: return "raise " + name;
+            case Act::Area: return why + ", area " + area_text;
+            case Act::Restart: return "Quit and start " + why + ", area " + area_text;
+        }
+        return "?";
+    }
+};
+
+// One frame shown, as the user sees it.
+struct Seen {
+    std::string name;
+    Rect rect;
+};
+// What the user sees: the area's size, the shown frames bottom first, the active one.
+struct Layout {
+    Size area;
+    std::vector<Seen> stack;
+    std::string active;
+
+    const Seen* Find(const std::string& name) const {
+        for (const Seen& s : stack)
+            if (s.name == name) return &s;
+        return nullptr;
+    }
+    std::string Text() const {
+        std::string out;
+        for (const Seen& s : stack)
+            out += "\n    " + s.name + " " + std::to_string(s.rect.x) + "," + std::to_string(s.rect.y) + " " +
+                   std::to_string(s.rect.width) + "x" + std::to_string(s.rect.height);
+        return out + "\n    active " + active;
+    }
+};
+
+// A small generator of its own, so that a seed gives the same session with every standard library.
+class Random {
+public:
+    explicit Random(uint64_t seed) : state_(seed) {}
+    uint64_t Next() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // 0 to N - 1.
+    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+    int Between(int low, int high) { return low + Below(high - low + 1); }
+
+private:
+    uint64_t state_;
+};
+
+// A session of Count steps after the first start: windows opened and closed, frames dragged,
+// resized and raised, the main window maximised and restored, moved to another screen, quit and
+// started again. Layout gives what is shown before each step (the steps depend on it).
+class SessionMaker {
+public:
+    explicit SessionMaker(uint64_t seed) : random_(seed) {
+        screen_ = Screens()[static_cast<size_t>(random_.Below(static_cast<int>(Screens().size())))];
+        maximised_ = random_.Below(4) != 0;
+    }
+    Step First() { return {Act::Start, "", {}, Area(), ""}; }
+    Step Next(const Layout& now) {
+        for (;;) {
+            const int pick = random_.Below(20);
+            std::vector<const FrameSpec*> hidden;
+            for (const FrameSpec& f : ProgramFrames())
+                if (!now.Find(f.name)) hidden.push_back(&f);
+            if (pick < 4) {
+                if (hidden.empty()) continue;
+                return {Act::Open, hidden[static_cast<size_t>(random_.Below(static_cast<int>(hidden.size())))]->name, {}, {}, ""};
+            }
+            if (pick < 6) {
+                std::vector<std::string> closable;
+                for (const Seen& s : now.stack)
+                    if (s.name != "TimeAstro") closable.push_back(s.name);
+                if (closable.empty()) continue;
+                return {Act::Close, closable[static_cast<size_t>(random_.Below(static_cast<int>(closable.size())))], {}, {}, ""};
+            }
+            const Seen& any = now.stack[static_cast<size_t>(random_.Below(static_cast<int>(now.stack.size())))];
+            if (pick < 10) {
+                // Mostly a place inside the area, now and then a small drag, seldom partly out of it.
+                const Size room = now.area;
+                Rect to = any.rect;
+                const int kind = random_.Below(10);
+                if (kind < 6) {
+                    to.x = random_.Between(0, std::max(0, room.width - to.width));
+                    to.y = random_.Between(0, std::max(0, room.height - to.height));
+                } else if (kind < 9) {
+                    to.x = std::clamp(to.x + random_.Between(-40, 40), 0, std::max(0, room.width - to.width));
+                    to.y = std::clamp(to.y + random_.Between(-40, 40), 0, std::max(0, room.height - to.height));
+                } else {
+                    to.x = room.width - to.width / 2;
+                    to.y = random_.Between(0, std::max(0, room.height - kTitleBar));
+                }
+                if (to.topLeft() == any.rect.topLeft()) continue;
+                return {Act::Move, any.name, to, {}, ""};
+            }
+            if (pick < 11) {
+                const FrameSpec* spec = SpecOf(any.name);
+                const Size least = spec->flexible ? spec->minSize : spec->size;
+                Rect to = any.rect;
+                const int widest = now.area.width - to.x, tallest = now.area.height - to.y;
+                if (widest < least.width || tallest < least.height) continue;
+                to.width = std::clamp(to.width + random_.Between(-60, 120), least.width, widest);
+                to.height = std::clamp(to.height + random_.Between(-40, 80), least.height, tallest);
+                if (to.size() == any.rect.size()) continue;
+                return {Act::Resize, any.name, to, {}, ""};
+            }
+            if (pick < 14) {
+                if (now.stack.size() < 2 || any.name == now.stack.back().name) continue;
+                return {Act::Raise, any.name, {}, {}, ""};
+            }
+            if (pick < 17) {
+                // On a screen as small as the restored window, maximising changes nothing.
+                maximised_ = !maximised_;
+                if (Area() == now.area) {
+                    maximised_ = !maximised_;
+                    continue;
+                }
+                return {Act::Area, "", {}, Area(), maximised_ ? "maximised" : "restored"};
+            }
+            if (pick < 18) {
+                if (!MoveToAnotherScreen()) continue;
+                return {Act::Area, "", {}, Area(), "moved to the screen " + ScreenText()};
+            }
+            // Quit, and start on the same screen or another.
+            if (random_.Below(2) == 0) MoveToAnotherScreen();
+            return {Act::Restart, "", {}, Area(), "on the screen " + ScreenText()};
+        }
+    }
+
+private:
+    Size Area() const { return maximised_ ? MaximisedArea(screen_) : RestoredArea(screen_); }
+    std::string ScreenText() const { return std::to_string(screen_.width) + "x" + std::to_string(screen_.height); }
+    bool MoveToAnotherScreen() {
+        const Size was = screen_;
+        screen_ = Screens()[static_cast<size_t>(random_.Below(static_cast<int>(Screens().size())))];
+        return Area() != (maximised_ ? MaximisedArea(was) : RestoredArea(was));
+    }
+
+    Random random_;
+    Size screen_;
+    bool maximised_ = true;
+};
+
+}  // namespace orv::testing::placement

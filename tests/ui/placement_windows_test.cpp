@@ -1,0 +1,111 @@
+// The random sessions of the placement model's test (tests/support/placement_sessions.h), played on
+// the real windows: the Window-menu items, drags of title bars and frame corners, clicks that raise a
+// frame, the main window resized, Quit and Save Preferences and a new start; every rule of
+// tests/support/placement_checker.h is checked on the frames after every step. A few sessions run
+// here (the model's test runs a thousand); ORV_PLACEMENT_SEEDS=first-last runs others.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <string>
+#include <vector>
+
+#include "sessions_support.h"
+#include "support/placement_checker.h"
+#include "support/placement_sessions.h"
+
+namespace orv {
+namespace {
+
+namespace sessions = testing::placement;
+using testing::NameOf;
+using testing::TitleBar;
+
+class PlacementWindowsTest : public testing::SessionsFixture {
+protected:
+    // The main window sized so that its document area has Area's size.
+    void SizeArea(sessions::Size area) {
+        const QSize chrome = mdi_->size() - mdi_->area()->viewport()->size();
+        mdi_->resize(QSize(area.width, area.height) + chrome);
+        QApplication::processEvents();
+    }
+    sessions::Layout Now() const {
+        sessions::Layout l;
+        l.area = {Room().width(), Room().height()};
+        for (const QMdiSubWindow* f : Shown()) {
+            const QRect g = f->geometry();
+            l.stack.push_back({NameOf(f), {g.x(), g.y(), g.width(), g.height()}});
+        }
+        const QMdiSubWindow* active = mdi_->area()->currentSubWindow();
+        l.active = active ? NameOf(active) : std::string("none");
+        return l;
+    }
+    void Trigger(const std::string& window) {
+        const sessions::FrameSpec* spec = sessions::SpecOf(window);
+        ASSERT_TRUE(spec && spec->item) << window;
+        mdi_->findChild<QAction*>(spec->item)->trigger();
+        QApplication::processEvents();
+    }
+    // Plays Step as the user does it; a drag the frame does not follow all the way (a frame keeps
+    // part of itself inside the area) ends where the frame went. False when the step changed
+    // nothing (a drag the frame did not follow at all).
+    bool Take(sessions::Step& step) {
+        QMdiSubWindow* f = step.name.empty() ? nullptr : Frame(step.name.c_str());
+        switch (step.act) {
+            case sessions::Act::Start:
+                Start(QSize(1024, 768));
+                SizeArea(step.area);
+                break;
+            case sessions::Act::Open:
+            case sessions::Act::Close:
+                Trigger(step.name);
+                break;
+            case sessions::Act::Move:
+            case sessions::Act::Resize: {
+                EXPECT_NE(f, nullptr);
+                if (!f) return false;
+                const QRect was = f->geometry();
+                if (step.act == sessions::Act::Move)
+                    testing::Drag(f, QPoint(f->width() / 2, TitleBar(f).height() / 2),
+                                  QPoint(step.rect.x, step.rect.y) - f->pos());
+                else
+                    testing::Drag(f, QPoint(f->width() - 2, f->height() - 2),
+                                  QPoint(step.rect.width - f->width(), step.rect.height - f->height()));
+                step.rect = {f->x(), f->y(), f->width(), f->height()};
+                return f->geometry() != was;
+            }
+            case sessions::Act::Raise:
+                // What a click on the frame does; the offscreen platform does not activate a frame
+                // for a click it did not deliver itself.
+                EXPECT_NE(f, nullptr);
+                if (!f) return false;
+                mdi_->area()->setActiveSubWindow(f);
+                QApplication::processEvents();
+                break;
+            case sessions::Act::Area:
+                SizeArea(step.area);
+                break;
+            case sessions::Act::Restart:
+                QuitAndSave();
+                Start(QSize(1024, 768));
+                SizeArea(step.area);
+                break;
+        }
+        return true;
+    }
+};
+
+TEST_F(PlacementWindowsTest, RandomSessionsOnTheRealWindowsKeepEveryRule) {
+    const auto [failures, failing] = sessions::CheckedSessions(1, 6, [this](uint64_t seed) {
+        platform_->settings.clear();
+        std::string failure = sessions::CheckedSession(
+            seed, 40, [this](sessions::Step& step) { return Take(step) && !HasFatalFailure(); }, [this] { return Now(); },
+            [] { return std::string(); });
+        app_.reset();
+        return failure;
+    });
+    EXPECT_EQ(failing, 0) << failures;
+}
+
+}  // namespace
+}  // namespace orv

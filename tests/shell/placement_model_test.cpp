@@ -20,16 +20,16 @@ namespace sessions = orv::testing::placement;
 // The frames of a first start: every one at the rules' place, those the rules show shown.
 std::vector<Frame> FirstStartFrames() {
     std::vector<Frame> frames;
-    for (const sessions::FrameSpec& spec : sessions::ProgramFrames()) {
+    for (const sessions::ProgramFrame& frame : sessions::ProgramFrames()) {
         Frame f;
-        f.name = spec.name;
+        f.name = frame.name;
         f.title = sessions::kTitleBar;
-        f.size = spec.size;
-        f.place = spec.rule;
-        f.shown = spec.shownAtFirstStart;
-        f.flexible = spec.flexible;
-        f.minSize = spec.minSize;
-        f.wantedHeight = spec.wanted;
+        f.size = frame.size;
+        f.place = frame.rule;
+        f.shown = frame.shownAtFirstStart;
+        f.flexible = frame.flexible;
+        f.minSize = frame.minSize;
+        f.wantedHeight = frame.wanted;
         frames.push_back(f);
     }
     return frames;

@@ -20,7 +20,7 @@ using orv::placement::Size;
 // left, the month grid beside it, the Symmetry and Julian windows below it, the events list and
 // the Hebrew window below those, the User dialog beside the events list, the Gregorian window below
 // the month grid, the lunar window beside it, the Persian and oriental windows at the User dialog.
-struct FrameSpec {
+struct ProgramFrame {
     const char* name;
     const char* item;  // its Window-menu item; none for the time panel
     Size size;
@@ -34,8 +34,8 @@ struct FrameSpec {
 inline constexpr int kTitleBar = 24;
 inline constexpr int kGap = 1;  // 20 twips
 
-inline const std::vector<FrameSpec>& ProgramFrames() {
-    static const std::vector<FrameSpec> frames = {
+inline const std::vector<ProgramFrame>& ProgramFrames() {
+    static const std::vector<ProgramFrame> frames = {
         {"TimeAstro", nullptr, {633, 276}, {0, 0}, true},
         {"Monthly", "CalendarMonth", {310, 235}, {634, 0}, true},
         {"Symmetry", "SymCal", {701, 242}, {0, 277}, true},
@@ -51,8 +51,8 @@ inline const std::vector<FrameSpec>& ProgramFrames() {
     return frames;
 }
 
-inline const FrameSpec* SpecOf(const std::string& name) {
-    for (const FrameSpec& f : ProgramFrames())
+inline const ProgramFrame* ProgramFrameNamed(const std::string& name) {
+    for (const ProgramFrame& f : ProgramFrames())
         if (name == f.name) return &f;
     return nullptr;
 }
@@ -152,8 +152,8 @@ public:
     Step Next(const Layout& now) {
         for (;;) {
             const int pick = random_.Below(20);
-            std::vector<const FrameSpec*> hidden;
-            for (const FrameSpec& f : ProgramFrames())
+            std::vector<const ProgramFrame*> hidden;
+            for (const ProgramFrame& f : ProgramFrames())
                 if (!now.Find(f.name)) hidden.push_back(&f);
             if (pick < 4) {
                 if (hidden.empty()) continue;
@@ -186,8 +186,8 @@ public:
                 return {Act::Move, any.name, to, {}, ""};
             }
             if (pick < 11) {
-                const FrameSpec* spec = SpecOf(any.name);
-                const Size least = spec->flexible ? spec->minSize : spec->size;
+                const ProgramFrame* frame = ProgramFrameNamed(any.name);
+                const Size least = frame->flexible ? frame->minSize : frame->size;
                 Rect to = any.rect;
                 const int widest = now.area.width - to.x, tallest = now.area.height - to.y;
                 if (widest < least.width || tallest < least.height) continue;

@@ -41,9 +41,9 @@ protected:
         return l;
     }
     void Trigger(const std::string& window) {
-        const sessions::FrameSpec* spec = sessions::SpecOf(window);
-        ASSERT_TRUE(spec && spec->item) << window;
-        mdi_->findChild<QAction*>(spec->item)->trigger();
+        const sessions::ProgramFrame* frame = sessions::ProgramFrameNamed(window);
+        ASSERT_TRUE(frame && frame->item) << window;
+        mdi_->findChild<QAction*>(frame->item)->trigger();
         QApplication::processEvents();
     }
     // Plays Step as the user does it; a drag the frame does not follow all the way (a frame keeps

@@ -64,6 +64,11 @@ QMdiSubWindow* FramePlacement::FrameNamed(const std::string& name) const {
 
 placement::Size FramePlacement::AreaSize() const { return FromQt(area_->viewport()->size()); }
 
+const LoadedFrame* FramePlacement::LoadedOf(const std::string& name) const {
+    const auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Pending& p) { return p.name == name; });
+    return it == loaded_.end() ? nullptr : &it->loaded;
+}
+
 void FramePlacement::Load(const std::string& name, const LoadedFrame& loaded) {
     const auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Pending& p) { return p.name == name; });
     if (it == loaded_.end())
@@ -76,10 +81,9 @@ void FramePlacement::Load(const std::string& name, const LoadedFrame& loaded) {
 void FramePlacement::Adopt(QMdiSubWindow* frame) {
     frame->removeEventFilter(this);
     frame->installEventFilter(this);
-    const std::string name = NameOf(frame);
-    const auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Pending& p) { return p.name == name; });
-    if (it == loaded_.end()) return;
-    const LoadedFrame& l = it->loaded;
+    const LoadedFrame* loaded = LoadedOf(NameOf(frame));
+    if (!loaded) return;
+    const LoadedFrame& l = *loaded;
     if (frame->pos() != l.standing) frame->move(l.standing);
     // A size the user gave is theirs; any other is no smaller than what the window asks for now.
     if (l.size && !l.fromRules) {
@@ -201,9 +205,8 @@ bool FramePlacement::UserSized(const QMdiSubWindow* frame) const {
         const placement::Frame* f = model_.Find(NameOf(frame));
         return f && f->userSized;
     }
-    const std::string name = NameOf(frame);
-    const auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Pending& p) { return p.name == name; });
-    return it != loaded_.end() && it->loaded.userSized;
+    const LoadedFrame* loaded = LoadedOf(NameOf(frame));
+    return loaded && loaded->userSized;
 }
 
 std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) const {

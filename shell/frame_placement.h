@@ -82,6 +82,8 @@ protected:
 
 private:
     QMdiSubWindow* FrameNamed(const std::string& name) const;
+    // What the loader found for the window Name; nothing when it found nothing.
+    const LoadedFrame* LoadedOf(const std::string& name) const;
     static std::string NameOf(const QMdiSubWindow* frame);
     placement::Size AreaSize() const;
     // Moves, sizes, stacks and activates the frames as the model has them.

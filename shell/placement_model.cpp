@@ -325,7 +325,6 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
 
 void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable, bool overlaps) {
     const Rect area = AreaRect();
-    const auto hidden = [this] { return TitleBurial(); };
     // The frames of Among that take part in a buried title bar, lowest first: its own, or lying
     // over it; those of hidden title bars first.
     const auto involved = [&](const std::vector<size_t>& among, bool hiddenOnly) {
@@ -348,7 +347,7 @@ void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vecto
     };
     // A frame moves only where that leaves fewer title bars hidden, or as many with less buried;
     // frames away from their places before those at them.
-    auto now = hidden();
+    auto now = TitleBurial();
     const auto wanted = [&] { return overlaps ? std::get<2>(now) > 0 : std::get<0>(now) > 0; };
     for (size_t round = 0; round < 4 * (movable.size() + alsoMovable.size()) && wanted(); ++round) {
         bool better = false;
@@ -362,7 +361,7 @@ void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vecto
                 Frame& f = frames_[i];
                 const Rect was = f.at;
                 Displace(i, f.owner == Owner::Rules ? was.topLeft() : f.place, Priority::Nearest);
-                const auto then = hidden();
+                const auto then = TitleBurial();
                 if (overlaps ? then < now : std::tie(std::get<0>(then), std::get<1>(then)) <
                                                 std::tie(std::get<0>(now), std::get<1>(now))) {
                     now = then;

@@ -164,21 +164,25 @@ Point LeastBuryingPlace(const std::vector<Standing>& stack, size_t index, Point 
     if (size.width > area.width || size.height > area.height) return area.topLeft();
     std::vector<Standing> others = stack;
     others.erase(others.begin() + static_cast<std::ptrdiff_t>(index));
-    // Among equals, the place found first. Once a place buries nothing (and, for a window opening,
-    // covers nothing), only a nearer one can win: the others are not measured.
     const Surroundings s = Survey(stack, index, area);
     const int title = stack[index].title;
+    const auto keyOf = [priority](const Burying& b, int64_t distance) {
+        return priority == Priority::Nearest ? std::tuple(b.hidden, b.titles, b.overlap, distance, b.content)
+                                             : std::tuple(b.hidden, b.titles, b.overlap, b.content, distance);
+    };
+    const std::vector<Point> candidates = Candidates(from, size, title, others, area, gap, true);
+    // Among equals, the place found first. Once a place buries nothing (and, for a window opening,
+    // covers nothing), only a nearer one can win: the others are not measured.
     std::optional<Point> best;
     std::tuple<int, int64_t, int64_t, int64_t, int64_t> bestKey;
     Burying bestBurying;
     bool perfect = false;
     int64_t perfectDistance = 0;
-    for (const Point at : Candidates(from, size, stack[index].title, others, area, gap, true)) {
+    for (const Point at : candidates) {
         const int64_t distance = Distance(at, from);
         if (perfect && distance > perfectDistance) continue;
         const Burying b = Measure(s, Rect::At(at, size), title, area, best ? &bestBurying : nullptr);
-        const auto key = priority == Priority::Nearest ? std::tuple(b.hidden, b.titles, b.overlap, distance, b.content)
-                                                       : std::tuple(b.hidden, b.titles, b.overlap, b.content, distance);
+        const auto key = keyOf(b, distance);
         if (best && !(key < bestKey)) continue;
         best = at;
         bestKey = key;
@@ -190,9 +194,7 @@ Point LeastBuryingPlace(const std::vector<Standing>& stack, size_t index, Point 
     }
     const auto consider = [&](Point at) {
         const Burying b = Measure(s, Rect::At(at, size), title, area, &bestBurying);
-        const int64_t distance = Distance(at, from);
-        const auto key = priority == Priority::Nearest ? std::tuple(b.hidden, b.titles, b.overlap, distance, b.content)
-                                                       : std::tuple(b.hidden, b.titles, b.overlap, b.content, distance);
+        const auto key = keyOf(b, Distance(at, from));
         if (key < bestKey) {
             best = at;
             bestKey = key;
@@ -206,7 +208,7 @@ Point LeastBuryingPlace(const std::vector<Standing>& stack, size_t index, Point 
         const int maxX = std::max(area.x, area.right() - size.width);
         const int maxY = std::max(area.y, area.bottom() - size.height);
         std::vector<int> xs, ys;
-        for (const Point at : Candidates(from, size, stack[index].title, others, area, gap, true)) {
+        for (const Point at : candidates) {
             if (std::find(xs.begin(), xs.end(), at.x) == xs.end()) xs.push_back(at.x);
             if (std::find(ys.begin(), ys.end(), at.y) == ys.end()) ys.push_back(at.y);
         }

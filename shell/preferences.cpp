@@ -130,25 +130,28 @@ QRect OnTheScreen(const QWidget& window, const QRect& client) {
 // each key on its own: one that cannot be read leaves the frame as start-up makes it.
 void LoadFrameKeys(const char* section, const std::string& top, const std::string& left, LoadedFrame& loaded) {
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
+    // A stored size in twips as pixels, no larger than the screen.
+    const auto onScreen = [&screen](int32_t width, int32_t height) {
+        return QSize(TwipsToPixels(WindowSizeWithin(width, Twips(PixelsToTwips(screen.width())))),
+                     TwipsToPixels(WindowSizeWithin(height, Twips(PixelsToTwips(screen.height())))));
+    };
+    // The events list keeps its size in keys of its own.
+    const bool sized = std::string(section) != "Events";
     const std::string widthText = platform().GetSetting(kApp, section, kFrameWidthKey, "");
     const std::string heightText = platform().GetSetting(kApp, section, kFrameHeightKey, "");
     const auto width = ParseLongSetting(widthText), height = ParseLongSetting(heightText);
-    if (section != std::string("Events") && width && height && AcceptableWindowSize(*width) && AcceptableWindowSize(*height))
-        loaded.size = QSize(TwipsToPixels(WindowSizeWithin(*width, Twips(PixelsToTwips(screen.width())))),
-                            TwipsToPixels(WindowSizeWithin(*height, Twips(PixelsToTwips(screen.height())))));
+    if (sized && width && height && AcceptableWindowSize(*width) && AcceptableWindowSize(*height))
+        loaded.size = onScreen(*width, *height);
     loaded.userSized = ParseFlagSetting(platform().GetSetting(kApp, section, kUserSizedKey, "False")).value_or(false);
     const auto stack = ParseLongSetting(platform().GetSetting(kApp, section, kStackKey, "0"));
     loaded.stack = stack && *stack > 0 && *stack <= kMaxStackTurn ? *stack : 0;
     // The frame's own place and the layouts of the last session hold only while the section is as
     // this build wrote it.
     const auto place = ParsePlace(platform().GetSetting(kApp, section, kPlaceKey, ""));
-    const bool sized = std::string(section) != "Events";
     if (place && place->written == SectionTexts{top, left, sized ? widthText : "", sized ? heightText : ""}) {
         loaded.place = place;
         loaded.stood = ParseStood(platform().GetSetting(kApp, section, kStoodKey, ""));
-        if (loaded.userSized)
-            loaded.size = QSize(TwipsToPixels(WindowSizeWithin(place->width, Twips(PixelsToTwips(screen.width())))),
-                                TwipsToPixels(WindowSizeWithin(place->height, Twips(PixelsToTwips(screen.height())))));
+        if (loaded.userSized) loaded.size = onScreen(place->width, place->height);
     }
 }
 

@@ -180,7 +180,8 @@ void FramePlacement::Follow() {
 }
 
 void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
-    if (!frame || detached_) return;
+    // A size the user gave is theirs: nothing the window shows changes it.
+    if (!frame || detached_ || UserSized(frame)) return;
     // Before the start, and for a window being opened, the frame takes the size; the model hears
     // of it as the window opens.
     const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr;

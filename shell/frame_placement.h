@@ -62,7 +62,8 @@ public:
     std::string Active() const { return model_.Active(); }
     // Frames shown or hidden since the model last heard of it: opened or closed.
     void Follow();
-    // A window's content asks for Size (the frame grows or narrows as far as the model lets it).
+    // A window's content asks for Size (the frame grows or narrows as far as the model lets it);
+    // a frame the user sized keeps the user's size.
     void Fit(QMdiSubWindow* frame, QSize size);
     // The frame's own size: the user's, or its content's, whatever the area holds of it.
     QSize OwnSize(const QMdiSubWindow* frame) const;

@@ -441,11 +441,12 @@ void Monthly::FitGridHeight() {
     std::array<bool, 42> blank{};
     for (int i = 0; i < 42; ++i) blank[i] = looks_[i] == Look::Blank;
     gridHeightTwips_ = FitGridHeightTwips(designHeight_, isAcross(), blank);
-    // The frame takes the grid's size: its height follows the weeks shown, its width the names.
-    const QSize size = sizeHint();
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->resize(size + (frame->size() - this->size()));
-    resize(size);
+    // The frame takes the grid's size (its height follows the weeks shown, its width the names),
+    // as the main window fits every frame to its window: not one the user sized.
+    if (mdi_ && qobject_cast<QMdiSubWindow*>(parentWidget()))
+        mdi_->FitFrame(this);
+    else
+        resize(sizeHint());
 }
 
 void Monthly::Layout_Click() {

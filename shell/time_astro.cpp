@@ -321,7 +321,8 @@ void TimeAstro::UpdateStatus() {
     // grows to show it whole. The registry is empty while the main window is taken down.
     const WindowRegistry& w = Windows();
     if (w.mdi)
-        for (RefreshedWindow* window : {w.lunar, w.symmetry, w.gregorian, w.julian, w.persian, w.chinese, w.hebrew})
+        for (RefreshedWindow* window :
+             {w.lunar, w.symmetry, w.gregorian, w.julian, w.persian, w.chinese, w.hebrew, w.monthly})
             w.mdi->FitFrame(dynamic_cast<QWidget*>(window));
     // Windows shown since the last pass take their places.
     if (w.mdi) w.mdi->placement().Follow();
@@ -431,15 +432,21 @@ void TimeAstro::FillDawnDusk() {
 
 void TimeAstro::ShowBars(bool show) {
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    // The frame takes the height with or without the bars, unless the user sized it.
+    const auto fit = [&](int height) {
+        if (!frame || !mdi_ || fullHeight_ <= 0) return;
+        FramePlacement& placement = mdi_->placement();
+        placement.Fit(frame, QSize(placement.OwnSize(frame).width(), height));
+    };
     const int lower = TwipsToPixels(600);
     if (show) {
-        if (frame && fullHeight_ > 0) frame->resize(frame->width(), fullHeight_);
+        fit(fullHeight_);
         dawnDusk_->setVisible(true);
         dawnDuskLegends_->setVisible(true);
     } else {
         dawnDuskLegends_->setVisible(false);
         dawnDusk_->setVisible(false);
-        if (frame && fullHeight_ > 0) frame->resize(frame->width(), fullHeight_ - lower);
+        fit(fullHeight_ - lower);
     }
 }
 

@@ -152,16 +152,20 @@ void OrvendalMDI::FitFrame(QWidget* window) {
     // A frame is made around its window before the window's controls exist, and the controls only
     // know their size once the window has shown a date; after every refresh the frame takes the
     // width its controls and its title ask for, as far as the document area holds it, until the
-    // user gives it a size of their own. Its height only grows: windows that show or hide a part
-    // set their height themselves.
+    // user gives it a size of their own. The size is the frame's own measure of what its window
+    // asks for now, never the frame's size less the window's: a hidden frame does not lay its
+    // window out, and that difference would grow each time the window changed meanwhile.
+    // A calendar window's height only grows (windows that show or hide a part set their height
+    // themselves); the month grid's follows the weeks it shows.
     auto* frame = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
-    if (frame && dynamic_cast<CalendarWindow*>(window) && window->isVisible() && !frame->isMaximized() &&
-        !frame->isMinimized() && !placement_->UserSized(frame)) {
-        QSize size = frame->sizeHint();
-        size.setWidth(std::max(size.width(), TitleWidth(frame)));
-        size.setHeight(std::max(size.height(), placement_->OwnSize(frame).height()));
-        placement_->Fit(frame, size);
-    }
+    const bool grid = window && window == dynamic_cast<QWidget*>(Windows().monthly);
+    if (!frame || !(grid || dynamic_cast<CalendarWindow*>(window)) || !window->isVisible() || frame->isMaximized() ||
+        frame->isMinimized())
+        return;
+    QSize size = frame->sizeHint();
+    size.setWidth(std::max(size.width(), TitleWidth(frame)));
+    if (!grid) size.setHeight(std::max(size.height(), placement_->OwnSize(frame).height()));
+    placement_->Fit(frame, size);
 }
 
 bool OrvendalMDI::ToggleWindow(QAction* mnu, QWidget* frm) {

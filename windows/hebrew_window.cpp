@@ -31,6 +31,7 @@
 #include "hebrew/window_texts.h"
 #include "platform/platform.h"
 #include "shell/guarded_slot.h"
+#include "shell/frame_placement.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/status_panels.h"
@@ -273,9 +274,16 @@ void Hebrew::ShowZmanim(const HebrewDayRecord& tomorrow) {
 }
 
 void Hebrew::SetFrameHeight(int height) {
-    QWidget* frame = parentWidget() ? parentWidget() : this;
-    const int extra = frame == this ? 0 : frame->height() - this->height();
-    frame->resize(frame->width(), height + extra);
+    // The frame's own margins, not its height less the window's: a hidden frame does not lay its
+    // window out. A frame the user sized keeps the user's size.
+    auto* frame = mdi_ ? qobject_cast<QMdiSubWindow*>(parentWidget()) : nullptr;
+    if (!frame) {
+        resize(width(), height);
+        return;
+    }
+    const QMargins margins = frame->contentsMargins();
+    FramePlacement& placement = mdi_->placement();
+    placement.Fit(frame, QSize(placement.OwnSize(frame).width(), height + margins.top() + margins.bottom()));
 }
 
 void Hebrew::DawnDusk_PanelClick(const QString& key) {

@@ -25,6 +25,10 @@ namespace orv {
 CalendarWindow::CalendarWindow(OrvendalMDI* mdi, const char* name, const char* caption) : mdi_(mdi) {
     setObjectName(name);
     setWindowTitle(caption);
+    // The window itself holds the focus when it is activated (its keys go to the time panel); it
+    // keeps it when the main window is activated again, where a window without a focus policy
+    // would leave it to its frame, which drops every key.
+    setFocusPolicy(Qt::ClickFocus);
     for (const PlacedWindow& w : PlacedWindows())
         if (QString(w.section) == name) menuItem_ = w.menuItem;
     for (const WindowRegistration& r : CalendarWindows())

@@ -316,14 +316,6 @@ void TimeAstro::keyPressEvent(QKeyEvent* event) {
     event->ignore();
 }
 
-bool TimeAstro::MenuShortcutWins(const QKeyEvent* event) const {
-    if (!mdi_ || event->key() == Qt::Key_unknown) return false;
-    const QKeySequence pressed(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
-    for (const QAction* a : mdi_->findChildren<QAction*>())
-        if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed)) return true;
-    return false;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The Step menu.
 // ---------------------------------------------------------------------------------------------

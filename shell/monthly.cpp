@@ -93,6 +93,8 @@ void SelectMonthByProgram(QComboBox* list, int index) {
 Monthly::Monthly(OrvendalMDI* mdi) : mdi_(mdi) {
     setObjectName("Monthly");
     setWindowTitle("Month");
+    // The grid can hold the focus itself, none of its controls chosen: its keys step the day.
+    setFocusPolicy(Qt::ClickFocus);
     calendars_ = MakeControl<QComboBox>(this, "Calendars", "Choose the desired calendar", 90, 60, 1700);
     monthNames_ = MakeControl<QComboBox>(this, "MonthNames", "Choose the desired month", 1880, 60, 1700);
     prevMonth_ = MakeControl<QPushButton>(this, "PrevMonth", "Click to go back to the previous month", 90, 480, 400);

@@ -1,6 +1,7 @@
 // The month grid's handlers that move the displayed moment: day cells, the month list, paging,
 // the year spinner and box, the keys of the day cells and the focus sinks.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -292,9 +293,14 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Monthly::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control)
+    if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control) {
         SetYearIncrement(event->modifiers() & Qt::ShiftModifier, event->modifiers() & Qt::ControlModifier);
-    QWidget::keyPressEvent(event);
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A key the grid's controls leave, or one the grid gets itself (it holds the focus before the
+    // user chose one of its controls), is the time panel's.
+    if (Windows().timeAstro) QCoreApplication::sendEvent(Windows().timeAstro, event);
 }
 
 void Monthly::keyReleaseEvent(QKeyEvent* event) {

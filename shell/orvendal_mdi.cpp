@@ -1,5 +1,8 @@
 #include "shell/orvendal_mdi.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -30,6 +33,28 @@ constexpr MenuCaption kMenus[] = {
     {"LinksMenu", "Lin&ks"},
 };
 
+// The program's menu shortcuts work from every box of every window: a box asked whether it takes
+// a key for itself (Qt's shortcut override) is not asked when the key is a menu shortcut. Watches
+// the whole application, since boxes come and go with their windows; dialogs of their own, with
+// no menu, keep their keys.
+class MenuShortcutsFirst : public QObject {
+public:
+    explicit MenuShortcutsFirst(OrvendalMDI* mdi) : QObject(mdi), mdi_(mdi) {
+        setObjectName("MenuShortcutsFirst");
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride) return false;
+        const auto* box = qobject_cast<const QWidget*>(watched);
+        if (!box || box->window() != mdi_ || !mdi_->MenuShortcutWins(static_cast<QKeyEvent*>(event))) return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    OrvendalMDI* mdi_;
+};
+
 }  // namespace
 
 OrvendalMDI::OrvendalMDI(QWidget* parent)
@@ -52,6 +77,15 @@ OrvendalMDI::OrvendalMDI(QWidget* parent)
     AddMomentItems();
     AddOptionItems();
     AddLinkItems();
+    new MenuShortcutsFirst(this);
+}
+
+bool OrvendalMDI::MenuShortcutWins(const QKeyEvent* event) const {
+    if (event->key() == Qt::Key_unknown) return false;
+    const QKeySequence pressed(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+    for (const QAction* a : findChildren<QAction*>())
+        if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed)) return true;
+    return false;
 }
 
 // The child windows are taken down after the main window's own part: the placement lets them go

@@ -15,6 +15,7 @@
 #include "foundation/location.h"
 #include "foundation/state.h"
 
+class QKeyEvent;
 class QMdiArea;
 class QMenu;
 class QMdiSubWindow;
@@ -191,6 +192,10 @@ public:
     // Ends the program at once: no further handlers, the equinox file closed.
     void EndProgram();
     bool programEnded() const { return programEnded_; }
+
+    // Whether a key that a box would take for itself (select all, undo, end of line) is an enabled
+    // menu shortcut instead: then the menu item runs, from whichever box of whichever window.
+    bool MenuShortcutWins(const QKeyEvent* event) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

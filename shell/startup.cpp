@@ -366,9 +366,15 @@ void TimeAstro::Form_Load() {
             mdi_->FitUserFrame();
         mdi_->placement().Start();
     });
-    // The day-number box has the focus when the time panel is on top; the focus would raise it
-    // over the windows the last session left above it.
-    if (mdi_->placement().Active() == objectName().toStdString()) fixedDayNum_->setFocus();
+    // The keys step the day at once. The day-number box has the focus when the time panel is on
+    // top; on the box, the focus would raise the panel over the windows the last session left
+    // above it. Another top window that hands its keys to the time panel takes the focus itself,
+    // not one of its boxes, which the user has not chosen: an arrow key would change that box.
+    const std::string top = mdi_->placement().Active();
+    if (top == objectName().toStdString())
+        fixedDayNum_->setFocus();
+    else if (QWidget* window = ChildWindow(top.c_str()); window && window->focusPolicy() != Qt::NoFocus)
+        window->setFocus(Qt::OtherFocusReason);
     SetFixedDayNumberToolTip();
     mdi_->ColorPicking(true);
     // A start that could not build everything leaves the marker empty, so that the next start

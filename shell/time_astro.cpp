@@ -569,10 +569,6 @@ void TimeAstro::SetFixedDayNumberToolTip() {
 bool TimeAstro::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fixedDayNum_ && event->type() == QEvent::FocusOut) FixedDayNum_LostFocus();
     if (event->type() == QEvent::KeyPress) return PreviewKey(watched, static_cast<QKeyEvent*>(event));
-    if (event->type() == QEvent::ShortcutOverride && MenuShortcutWins(static_cast<QKeyEvent*>(event))) {
-        event->ignore();
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

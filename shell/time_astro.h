@@ -125,8 +125,6 @@ private:
     void BuildStepControls();
     // A key typed into one of the panel's controls; true when the filter has delivered it.
     bool PreviewKey(QObject* control, QKeyEvent* event);
-    // Whether a key that a control would take for itself is an enabled menu shortcut instead.
-    bool MenuShortcutWins(const QKeyEvent* event) const;
     // Window placement in the preference store (shell/preferences.cpp).
     void LoadFormPlacement(const char* section, const char* menuItem, int32_t defTop, int32_t defLeft, bool defChk);
     void SaveFormPlacement(const char* section, const char* menuItem);

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include "shell/qt_text.h"
 #include "shell/shell_state.h"
 #include "shell/value_label.h"
+#include "shell/time_astro.h"
 #include "shell/window_registry.h"
 
 namespace orv {
@@ -135,6 +137,8 @@ void UpDown::stepDown() {
 User::User(OrvendalMDI* mdi) : QWidget(nullptr), mdi_(mdi) {
     setObjectName("User");
     setWindowTitle("User-Defined Locales");
+    // The dialog can hold the focus itself, none of its boxes chosen: its keys step the day.
+    setFocusPolicy(Qt::ClickFocus);
     BuildControls();
     if (mdi_) {
         QMdiSubWindow* frame = mdi_->AddChild(this);
@@ -633,6 +637,10 @@ bool User::HandleKey(QObject* watched, QKeyEvent* key) {
     }
     const bool page = k == Qt::Key_PageUp || k == Qt::Key_PageDown;
     const bool arrow = k == Qt::Key_Up || k == Qt::Key_Down || (keypad && (k == Qt::Key_Plus || k == Qt::Key_Minus));
+    // A key held with Ctrl or Alt is a command, not typing: the read-only box does what it does
+    // with it (copy), and no message explains how to type.
+    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !page && !arrow)
+        return false;
     const int32_t sign = (k == Qt::Key_PageUp || k == Qt::Key_Up || k == Qt::Key_Plus) ? 1 : -1;
 
     if (watched == udlNum_) {
@@ -718,6 +726,10 @@ bool User::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void User::keyPressEvent(QKeyEvent* event) {
+    if (Windows().timeAstro) QCoreApplication::sendEvent(Windows().timeAstro, event);
 }
 
 void User::closeEvent(QCloseEvent* event) {

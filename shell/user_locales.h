@@ -90,6 +90,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The keys the dialog gets itself, none of its boxes chosen, are the time panel's.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,14 +1,22 @@
-// Keys typed while the day-number box has the focus (it always has it): the main window's menu
-// shortcuts win over the box's own editing keys, the keypad's + and - step without typing, and
-// every key steps exactly once, even when it arrives while the previous key's refresh runs.
+// Keys typed while the day-number box has the focus: the main window's menu shortcuts win over the
+// box's own editing keys (and over every other box's, in every window), the keypad's + and - step
+// without typing, and every key steps exactly once, even when it arrives while the previous key's
+// refresh runs. At a start the arrow keys step the day whichever window the last session left on
+// top: no box of that window has the focus the user did not give it.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include "foundation/gregorian.h"
 #include "foundation/state.h"
+#include "sessions_support.h"
 #include "shell/application.h"
+#include "shell/frame_placement.h"
+#include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
 #include "shell/time_astro.h"
@@ -157,6 +165,98 @@ TEST_F(KeysTest, AStepChosenDuringAPageUpsRefreshHolds) {
     EXPECT_FALSE(mdi_->StepMenuItem(1)->isChecked());
     QTest::keyClick(box_, Qt::Key_Up);
     EXPECT_EQ(CurrentMoment, start + 14);
+}
+
+// Every box of every window: a Ctrl key that is a menu shortcut runs its menu item, and no box
+// answers it with a message of its own.
+TEST_F(KeysTest, MenuShortcutsWinOverEveryBoxOfEveryWindow) {
+    for (const char* item : {"CalendarMonth", "SetUserLoc"}) mdi_->ClickWindowItem(item);
+    mdi_->Item("JumpAgain")->setEnabled(true);
+    mdi_->Item("UndoLastColorChange")->setEnabled(true);
+    QApplication::processEvents();
+    const char* boxes[] = {"FixedDayNum", "UDLnum", "LocName", "LatDeg",  "LongSec",
+                           "LatHemi",     "TimeZone", "Calendars", "ThisYear", "EventsGrid"};
+    struct Shortcut {
+        Qt::Key key;
+        const char* item;
+    };
+    const Shortcut shortcuts[] = {{Qt::Key_E, "ShowEvents"}, {Qt::Key_A, "JumpAgain"}, {Qt::Key_Z, "UndoLastColorChange"},
+                                  {Qt::Key_H, "HebrewCal"}};
+    for (const char* name : boxes) {
+        auto* box = testing::FindWidget<QWidget>(name);
+        ASSERT_NE(box, nullptr) << name;
+        for (const Shortcut& s : shortcuts) {
+            // The events list stays open, so that its grid can take the focus.
+            if (!mdi_->WindowItemChecked("ShowEvents")) mdi_->ClickWindowItem("ShowEvents");
+            QApplication::processEvents();
+            QAction* item = mdi_->Item(s.item);
+            int fired = 0;
+            const auto connection = QObject::connect(item, &QAction::triggered, [&fired] { ++fired; });
+            box->setFocus();
+            ASSERT_TRUE(box->hasFocus()) << name;
+            platform_->messages.clear();
+            QTest::keyClick(box, s.key, Qt::ControlModifier);
+            QApplication::processEvents();
+            QObject::disconnect(connection);
+            EXPECT_EQ(fired, 1) << name << ", " << s.item;
+            EXPECT_TRUE(platform_->messages.empty())
+                << name << ", " << s.item << ": " << (platform_->messages.empty() ? "" : platform_->messages[0].text);
+        }
+    }
+}
+
+// The last session left a window on top; the next start's first Down steps the day back (as the
+// day-number box would), the window stays on top and no box of it changes.
+class StartKeysTest : public testing::SessionsFixture {
+protected:
+    void Quit() {
+        mdi_->MenuExit_Click();
+        app_.reset();
+    }
+    void Press(Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(mdi_), key);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(StartKeysTest, AtAStartTheArrowKeysStepTheDayWhicheverWindowIsOnTop) {
+    struct Case {
+        const char* window;
+        const char* item;  // its Window-menu item; none for the time panel
+    };
+    for (const Case& c : {Case{"Monthly", "CalendarMonth"}, Case{"User", "SetUserLoc"}, Case{"Events", "ShowEvents"},
+                          Case{"Gregorian", "GregCal"}, Case{"Symmetry", "SymCal"}, Case{"TimeAstro", nullptr}}) {
+        platform_->settings.clear();
+        Start(QSize(1280, 800));
+        if (c.item && !mdi_->WindowItemChecked(c.item)) mdi_->ClickWindowItem(c.item);
+        if (!mdi_->WindowItemChecked("CalendarMonth")) mdi_->ClickWindowItem("CalendarMonth");
+        mdi_->area()->setActiveSubWindow(Frame(c.window));
+        QApplication::processEvents();
+        ASSERT_EQ(mdi_->placement().Active(), c.window);
+        Quit();
+
+        Start(QSize(1280, 800));
+        ASSERT_EQ(mdi_->placement().Active(), c.window);
+        auto* calendars = testing::FindWidget<QComboBox>("Calendars");
+        auto* udl = testing::FindWidget<QLineEdit>("UDLnum");
+        const int calendar = calendars->currentIndex();
+        const QString locale = udl->text();
+        const double start = CurrentMoment;
+        Press(Qt::Key_Down);
+        EXPECT_EQ(CurrentMoment, start - 1) << c.window << " on top; the focus in "
+                                            << (QApplication::focusWidget()
+                                                    ? QApplication::focusWidget()->objectName().toStdString()
+                                                    : std::string("nothing"));
+        Press(Qt::Key_Up);
+        Press(Qt::Key_Up);
+        EXPECT_EQ(CurrentMoment, start + 1) << c.window;
+        EXPECT_EQ(calendars->currentIndex(), calendar) << c.window;
+        EXPECT_EQ(udl->text(), locale) << c.window;
+        EXPECT_EQ(mdi_->placement().Active(), c.window);
+        Quit();
+        EXPECT_EQ(platform_->settings["Orvendal"]["Item"]["MC"], std::to_string(calendar)) << c.window;
+    }
 }
 
 }  // namespace

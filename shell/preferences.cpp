@@ -105,13 +105,28 @@ int32_t KeptInt(const char* section, const char* key) {
     return ParseLongSetting(KeptValue(section, key, "0")).value_or(0);
 }
 
+// The screen that holds most of Outer (a rectangle of the whole desktop); the primary screen when
+// no screen holds any of it. The screen the window is on says nothing before it is shown: every
+// window starts on the primary one.
+QScreen* ScreenHolding(const QRect& outer) {
+    QScreen* holding = nullptr;
+    int64_t most = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry() & outer;
+        const int64_t area = static_cast<int64_t>(common.width()) * common.height();
+        if (!common.isEmpty() && area > most) {
+            most = area;
+            holding = screen;
+        }
+    }
+    return holding ? holding : QGuiApplication::primaryScreen();
+}
+
 // The main window's rectangle (without its window frame) brought, frame and all, wholly onto the
-// screen it is on, no larger than the screen leaves free: a window stored on a larger screen, or
-// one whose first size the screen does not hold, would otherwise stand partly beyond the screen
-// with its title bar and menus out of reach.
-QRect OnTheScreen(const QWidget& window, const QRect& client) {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (!screen) return client;
+// screen that holds most of it, no larger than that screen leaves free; the window goes to that
+// screen. A window stored on a larger screen, or one whose first size the screen does not hold,
+// would otherwise stand partly beyond the screen with its title bar and menus out of reach.
+QRect OnTheScreen(QWidget& window, const QRect& client) {
     // The frame the window system draws around it; before it has drawn one, its title bar as the
     // style would draw it.
     QMargins frame(window.geometry().left() - window.frameGeometry().left(),
@@ -120,6 +135,9 @@ QRect OnTheScreen(const QWidget& window, const QRect& client) {
                    window.frameGeometry().bottom() - window.geometry().bottom());
     if (frame.isNull()) frame.setTop(window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
     const QRect outer = client.marginsAdded(frame);
+    QScreen* screen = ScreenHolding(outer);
+    if (!screen) return client;
+    if (window.screen() != screen) window.setScreen(screen);
     const QRect available = screen->availableGeometry();
     const placement::Rect on = placement::OnScreen({outer.x(), outer.y(), outer.width(), outer.height()},
                                                    {available.x(), available.y(), available.width(), available.height()});
@@ -248,14 +266,23 @@ void TimeAstro::LoadPrefs() {
         const auto height = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "Height", IntSettingText(screenH)));
         const bool sound = top && left && width && height && AcceptableWindowPosition(*top) &&
                            AcceptableWindowPosition(*left) && AcceptableWindowSize(*width) && AcceptableWindowSize(*height);
+        // No larger than the largest screen: the screen that holds most of it bounds it below.
+        QSize largest;
+        for (const QScreen* s : QGuiApplication::screens()) largest = largest.expandedTo(s->size());
+        if (largest.isEmpty()) largest = screen;
+        const QRect stored =
+            sound ? QRect(TwipsToPixels(*left), TwipsToPixels(*top),
+                          TwipsToPixels(WindowSizeWithin(*width, Twips(PixelsToTwips(largest.width())))),
+                          TwipsToPixels(WindowSizeWithin(*height, Twips(PixelsToTwips(largest.height())))))
+                  : QRect();
         if (st == 0) {
             mdi_->setWindowState(Qt::WindowNoState);
-            QRect client = mdi_->geometry();
-            if (sound)
-                client = QRect(TwipsToPixels(*left), TwipsToPixels(*top), TwipsToPixels(WindowSizeWithin(*width, screenW)),
-                               TwipsToPixels(WindowSizeWithin(*height, screenH)));
-            mdi_->setGeometry(OnTheScreen(*mdi_, client));
+            mdi_->setGeometry(OnTheScreen(*mdi_, sound ? stored : mdi_->geometry()));
         } else {
+            // Maximised or minimised on the screen it was left on: the window goes there first,
+            // at the size it has.
+            if (QScreen* there = sound ? ScreenHolding(stored) : nullptr; there && there != mdi_->screen())
+                mdi_->setGeometry(OnTheScreen(*mdi_, QRect(there->availableGeometry().topLeft(), mdi_->size())));
             mdi_->setWindowState(st == 1 ? Qt::WindowMinimized : Qt::WindowMaximized);
         }
     }

@@ -1,0 +1,130 @@
+// The main window comes back on its own screen: a stored rectangle goes onto the screen that holds
+// most of it, whole, and only a rectangle on no screen goes to the primary one. The offscreen
+// platform makes two screens side by side when told so by a file; the suite's platform has one,
+// so the test runs itself again, alone, on a platform with two.
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "shell/twips.h"
+#include "support/scratch_folder.h"
+#include "ui_test_support.h"
+
+namespace orv {
+namespace {
+
+constexpr const char* kTwoScreensVariable = "ORV_TEST_TWO_SCREENS";
+// The first screen, the primary, 1280x800 at the origin; the second, 1600x900, to its right.
+constexpr const char* kTwoScreens = R"({"screens": [
+  {"name": "First", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+  {"name": "Second", "x": 1280, "y": 0, "width": 1600, "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+]})";
+
+std::string Text(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+class MainWindowScreensTest : public testing::UiTest {
+protected:
+    // Whether this run has the two screens; otherwise the test has run itself on them.
+    bool OnTwoScreens() {
+        if (QGuiApplication::screens().size() >= 2) return true;
+        if (std::getenv(kTwoScreensVariable)) {
+            ADD_FAILURE() << "the offscreen platform made " << QGuiApplication::screens().size()
+                          << " screen(s) from its configuration file";
+            return false;
+        }
+        testing::ScratchFolder folder("orv_screens_");
+        const std::string config = (folder.path() / "screens.json").string();
+        std::ofstream(config) << kTwoScreens;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + config));
+        env.insert(kTwoScreensVariable, "1");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+        EXPECT_TRUE(child.waitForFinished(-1));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+        return false;
+    }
+    void Start() {
+        app_.emplace();
+        app_->Start();
+        mdi_ = Windows().mdi;
+        QApplication::processEvents();
+    }
+    // The end of the process, the preferences saved.
+    void Quit() {
+        mdi_->MenuExit_Click();
+        app_.reset();
+    }
+
+    std::optional<Application> app_;
+    OrvendalMDI* mdi_ = nullptr;
+};
+
+TEST_F(MainWindowScreensTest, TheMainWindowComesBackOnTheScreenThatHoldsMostOfIt) {
+    if (!OnTwoScreens()) return;
+    platform_->clock = {2026, 9, 21, 12, 0, 0, 0};
+    struct Case {
+        const char* what;
+        QRect stored;        // the main window's rectangle at the last Quit, without its frame
+        const char* screen;  // where it comes back
+        bool kept;           // as stored
+        int state = 0;       // 0 normal, 2 maximised
+    };
+    const Case cases[] = {
+        {"on the second screen", QRect(1500, 100, 1000, 600), "Second", true},
+        {"on the second screen, larger than the first", QRect(1300, 20, 1500, 850), "Second", true},
+        {"mostly on the second screen", QRect(1180, 50, 900, 600), "Second", false},
+        {"mostly on the first screen", QRect(580, 50, 900, 600), "First", false},
+        {"on the first screen", QRect(100, 60, 800, 500), "First", true},
+        {"larger than the second screen", QRect(1300, 0, 2000, 1200), "Second", false},
+        {"on no screen", QRect(5000, 3000, 800, 600), "First", false},
+        {"maximised on the second screen", QRect(1280, 0, 1600, 900), "Second", false, 2},
+    };
+    for (const Case& c : cases) {
+        platform_->settings.clear();
+        Start();
+        Quit();
+        auto& stored = platform_->settings["Orvendal"]["OrvendalMDI"];
+        stored["State"] = std::to_string(c.state);
+        const auto twips = [](int pixels) { return std::to_string(std::lround(PixelsToTwips(pixels))); };
+        stored["Left"] = twips(c.stored.x());
+        stored["Top"] = twips(c.stored.y());
+        stored["Width"] = twips(c.stored.width());
+        stored["Height"] = twips(c.stored.height());
+        Start();
+        const QScreen* screen = nullptr;
+        for (const QScreen* s : QGuiApplication::screens())
+            if (s->name() == c.screen) screen = s;
+        ASSERT_NE(screen, nullptr) << c.screen;
+        EXPECT_EQ(mdi_->screen(), screen) << c.what;
+        EXPECT_TRUE(screen->availableGeometry().contains(mdi_->frameGeometry()))
+            << c.what << ": " << Text(mdi_->frameGeometry()) << " on " << c.screen << " "
+            << Text(screen->availableGeometry());
+        if (c.kept) {
+            EXPECT_EQ(Text(mdi_->geometry()), Text(c.stored)) << c.what;
+        }
+        // The next start finds it where this one left it.
+        const QRect left = mdi_->geometry();
+        Quit();
+        Start();
+        EXPECT_EQ(Text(mdi_->geometry()), Text(left)) << c.what << ", at the start after";
+        app_.reset();
+    }
+}
+
+}  // namespace
+}  // namespace orv

@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +30,8 @@
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
 #include "shell/shell_state.h"
-#include "shell/value_label.h"
 #include "shell/time_astro.h"
+#include "shell/value_label.h"
 #include "shell/window_registry.h"
 
 namespace orv {
@@ -729,7 +729,11 @@ bool User::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void User::keyPressEvent(QKeyEvent* event) {
-    if (Windows().timeAstro) QCoreApplication::sendEvent(Windows().timeAstro, event);
+    // Only the keys the dialog gets itself: those its boxes leave are no one's.
+    if (hasFocus() && Windows().timeAstro)
+        QCoreApplication::sendEvent(Windows().timeAstro, event);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void User::closeEvent(QCloseEvent* event) {

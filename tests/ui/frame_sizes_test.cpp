@@ -12,17 +12,13 @@
 
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
-#include "ui_test_support.h"
+#include "sessions_support.h"
 
 namespace orv {
 namespace {
 
 using testing::FindWidget;
-
-std::string Text(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
-}
+using testing::Text;
 
 // A window and the Window-menu item that opens and closes it.
 struct Window {
@@ -35,33 +31,14 @@ constexpr Window kWindows[] = {
     {"Events", "ShowEvents"},     {"User", "SetUserLoc"},
 };
 
-class FrameSizesTest : public testing::UiTest {
+class FrameSizesTest : public testing::SessionsFixture {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        platform_->clock = {2026, 9, 21, 12, 0, 0, 0};
-    }
-    // A start on the store the double keeps, the main window then at the screen's size, as a
-    // desktop shows it.
-    void Start(const QSize& screen) {
-        app_.emplace();
-        app_->Start();
-        mdi_ = Windows().mdi;
-        mdi_->setWindowState(Qt::WindowNoState);
-        mdi_->resize(screen);
-        QApplication::processEvents();
-        QApplication::setActiveWindow(mdi_);
-    }
     // Quit and Save Preferences, and the end of the process; the window system had the main
     // window maximised.
     void Quit() {
         mdi_->MenuExit_Click();
         app_.reset();
         platform_->settings["Orvendal"]["OrvendalMDI"]["State"].assign(1, '2');
-    }
-    QMdiSubWindow* Frame(const char* window) const {
-        auto* w = FindWidget<QWidget>(window);
-        return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
     }
     void Open(const Window& w) {
         if (!mdi_->WindowItemChecked(w.item)) mdi_->ClickWindowItem(w.item);
@@ -87,9 +64,6 @@ protected:
         for (const int jump : {2, 24, 37}) mdi_->NextItem(jump)->trigger();
         QApplication::processEvents();
     }
-
-    std::optional<Application> app_;
-    OrvendalMDI* mdi_ = nullptr;
 };
 
 TEST_F(FrameSizesTest, AFrameTheUserResizedKeepsTheirSizeWhateverItsWindowShows) {

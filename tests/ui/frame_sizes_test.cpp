@@ -92,8 +92,9 @@ TEST_F(FrameSizesTest, AFrameTheUserResizedKeepsTheirSizeWhateverItsWindowShows)
     }
 }
 
-// Each window closed in one session and opened in the next (the month grid's content having
-// changed while it was closed), then shown by the start after: the same frame both times.
+// Each window closed in one session and opened in the next, after day steps and jumps while it
+// was closed (the month grid lays itself out while closed, as the start's loading does too), then
+// shown by the start after: the same frame both times.
 TEST_F(FrameSizesTest, AWindowOpenedInASessionStandsAsTheNextStartShowsIt) {
     for (const Window& w : kWindows) {
         platform_->settings.clear();
@@ -101,6 +102,8 @@ TEST_F(FrameSizesTest, AWindowOpenedInASessionStandsAsTheNextStartShowsIt) {
         Close(w);
         Quit();
         Start(QSize(1400, 1000));
+        for (int i = 0; i < 3; ++i) FindWidget<QPushButton>("NextUp")->click();
+        mdi_->NextItem(2)->trigger();
         Open(w);
         const QRect opened = Frame(w.name)->geometry();
         Quit();

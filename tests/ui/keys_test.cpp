@@ -174,8 +174,8 @@ TEST_F(KeysTest, MenuShortcutsWinOverEveryBoxOfEveryWindow) {
     mdi_->Item("JumpAgain")->setEnabled(true);
     mdi_->Item("UndoLastColorChange")->setEnabled(true);
     QApplication::processEvents();
-    const char* boxes[] = {"FixedDayNum", "UDLnum", "LocName", "LatDeg",  "LongSec",
-                           "LatHemi",     "TimeZone", "Calendars", "ThisYear", "EventsGrid"};
+    const char* boxes[] = {"FixedDayNum", "UDLnum",    "LocName",  "LatDeg",     "LongSec",
+                           "LatHemi",     "TimeZone", "Calendars", "ThisYear", "EventsGrid", "SymStatusGrid"};
     struct Shortcut {
         Qt::Key key;
         const char* item;

@@ -66,49 +66,98 @@ void PlacementModel::Start(Stored stored, Size area) {
     steps_ = 0;
     for (AreaLayout& l : stored.layouts)
         if (l.at.size() == frames_.size()) layouts_.push_back({std::move(l), 0});
+    if (layouts_.size() > kKeptLayouts)
+        layouts_.erase(layouts_.begin(), layouts_.end() - static_cast<std::ptrdiff_t>(kKeptLayouts));
+    // The frames the last Quit left shown, as it stacked them; those the start shows of its own
+    // accord (shown, without a turn, where others have one) go below them, in the rules' order,
+    // once the others stand.
+    bool anyTurn = false;
+    for (const Frame& f : frames_) anyTurn = anyTurn || (f.shown && f.stackTurn > 0);
+    startShown_.clear();
     for (size_t i = 0; i < frames_.size(); ++i)
-        if (frames_[i].shown) stack_.push_back(i);
-    // As the last Quit stacked them; frames the store gives no turn below, in the rules' order.
+        if (frames_[i].shown) (anyTurn && frames_[i].stackTurn == 0 ? startShown_ : stack_).push_back(i);
     std::stable_sort(stack_.begin(), stack_.end(),
                      [this](size_t a, size_t b) { return frames_[a].stackTurn < frames_[b].stackTurn; });
     for (Frame& f : frames_) {
         f.stackTurn = 0;
         if (f.placedSize.width <= 0 || f.placedSize.height <= 0) f.placedSize = f.size;
     }
-    if (!Recall()) Settle();
+    std::vector<size_t> fresh;
+    if (Recall(fresh)) {
+        ShowBelow(startShown_, fresh);
+    } else {
+        // In an area of another size the frames stand anew from their places: one the user placed
+        // takes part, below the others, its place kept as every place of the user's is.
+        std::vector<size_t> users, others;
+        for (size_t i : startShown_) (frames_[i].owner == Owner::User ? users : others).push_back(i);
+        stack_.insert(stack_.begin(), users.begin(), users.end());
+        const std::vector<size_t> moved = Settle();
+        // The others below them; where one's title bar is hidden, the frames that moved anyway
+        // (not those that stand at their places) may make room for it.
+        ShowBelow(others, others);
+        if (!others.empty()) Repair(moved, {}, false);
+    }
     Remember();
+}
+
+void PlacementModel::ShowBelow(const std::vector<size_t>& shown, const std::vector<size_t>& fresh) {
+    const Rect area = AreaRect();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        const size_t i = *it;
+        Frame& f = frames_[i];
+        stack_.insert(stack_.begin(), i);
+        if (area.empty() || std::find(fresh.begin(), fresh.end(), i) == fresh.end()) continue;
+        // Where it belongs, as far as the area holds it; elsewhere, or with its title bar hidden
+        // there, where it alone buries least: no other frame moves for it.
+        f.at = Rect::At(f.place, SizeInArea(f));
+        if (f.owner == Owner::User && (area.contains(f.at) || f.placedIn == area_)) continue;
+        if (f.owner != Owner::Rules && area.contains(f.at) && TitleBarSeen(StackOf(stack_), 0, area)) continue;
+        Displace(i, f.place, f.owner == Owner::Rules ? Priority::Clear : Priority::Nearest);
+    }
 }
 
 void PlacementModel::Remember() {
     AreaLayout now{area_, {}};
     for (const Frame& f : frames_) now.at.push_back(f.shown ? f.at : Rect{});
-    for (Kept& k : layouts_)
-        if (k.layout.area == area_) {
-            k = {std::move(now), steps_};
-            return;
-        }
+    // The area's layout goes last, as the latest; the oldest beyond the bound are forgotten.
+    std::erase_if(layouts_, [this](const Kept& k) { return k.layout.area == area_; });
     layouts_.push_back({std::move(now), steps_});
+    if (layouts_.size() > kKeptLayouts)
+        layouts_.erase(layouts_.begin(), layouts_.end() - static_cast<std::ptrdiff_t>(kKeptLayouts));
 }
 
-bool PlacementModel::Recall() {
-    // A layout holds while the frames shown then are shown (a start may show one more), at the
-    // sizes they have now.
-    const auto holds = [this](const AreaLayout& l) {
+bool PlacementModel::Recall(std::vector<size_t>& fresh) {
+    // A layout holds while the frames shown then are shown, at the sizes they have now; a frame the
+    // start showed of its own accord since may be missing from it (Fresh: it takes a place below).
+    fresh.clear();
+    std::vector<size_t> members = stack_;
+    for (size_t i : startShown_)
+        if (std::find(members.begin(), members.end(), i) == members.end()) members.push_back(i);
+    const auto holds = [&](const AreaLayout& l) {
         if (l.area != area_ || l.at.size() != frames_.size()) return false;
-        for (size_t i : stack_)
+        fresh.clear();
+        for (size_t i : members) {
+            if (l.at[i].empty() && std::find(startShown_.begin(), startShown_.end(), i) != startShown_.end()) {
+                fresh.push_back(i);
+                continue;
+            }
             if (l.at[i].empty() || (l.at[i].size() != SizeInArea(frames_[i]) && !frames_[i].flexible)) return false;
+        }
         return true;
     };
     for (const Kept& k : layouts_)
         if (k.steps == steps_ && holds(k.layout)) {
-            for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = k.layout.at[i];
+            for (size_t i = 0; i < frames_.size(); ++i)
+                if (std::find(fresh.begin(), fresh.end(), i) == fresh.end()) frames_[i].at = k.layout.at[i];
             return true;
         }
+    fresh.clear();
     return false;
 }
 
 void PlacementModel::UsersStep() {
     ++steps_;
+    startShown_.clear();
     const Rect area = AreaRect();
     for (size_t i : stack_) {
         Frame& f = frames_[i];
@@ -141,9 +190,9 @@ void PlacementModel::Displace(size_t index, Point from, Priority priority) {
     f.at = Rect::At(LeastBuryingPlace(stack, IndexIn(present, index), from, AreaRect(), gap_, priority), f.at.size());
 }
 
-void PlacementModel::Settle() {
+std::vector<size_t> PlacementModel::Settle() {
     const Rect area = AreaRect();
-    if (area.empty()) return;
+    if (area.empty()) return {};
     // The frames at their places first: the user's, and those whose places were taken in an area
     // of this size (the layout the user had here), whatever they bury; then those placed in
     // another area, each unless it would take part in a title bar less than a quarter visible.
@@ -219,6 +268,7 @@ void PlacementModel::Settle() {
     for (size_t i : kept)
         if (frames_[i].owner == Owner::Program) atPlaces.push_back(i);
     Repair(movable, atPlaces, true);
+    return movable;
 }
 
 std::tuple<int, int64_t, int64_t> PlacementModel::TitleBurial() const {
@@ -288,12 +338,14 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
         if (!alike) chosen.push_back(std::move(t));
     }
     tries.swap(chosen);
-    // Each tried with the frames it buries moved to their places that bury least; the one that
-    // leaves least title bar buried, then moves least, wins over the window where it stands.
+    // Each tried with the frames it buries moved, each to the nearest place where its title bar
+    // shows; the one that leaves fewest title bars hidden, then moves least, wins over the window
+    // where it stands.
     std::vector<Rect> kept;
     for (const Frame& g : frames_) kept.push_back(g.at);
-    const auto [hidden0, titles0, overlap0] = TitleBurial();
-    auto bestKey = std::tuple(hidden0, titles0, overlap0, int64_t{0}, int64_t{0});
+    // Only fewer hidden title bars are worth moving others for: then the fewest, moving least.
+    const int hidden0 = std::get<0>(TitleBurial());
+    auto bestKey = std::tuple(hidden0, int64_t{0}, int64_t{0}, int64_t{0}, int64_t{0});
     std::optional<std::vector<Rect>> best;
     std::vector<size_t> bestMoved;
     for (const Try& t : tries) {
@@ -301,12 +353,12 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
         int64_t movedBy = 0;
         for (size_t i : t.buried) {
             const Point was = frames_[i].at.topLeft();
-            Displace(i, was, Priority::Nearest);
+            Displace(i, was, Priority::Shown);
             movedBy += Distance(was, frames_[i].at.topLeft());
         }
         const auto [h, ti, o] = TitleBurial();
-        const auto key = std::tuple(h, ti, o, movedBy, t.distance);
-        if (key < bestKey) {
+        const auto key = std::tuple(h, movedBy, ti, o, t.distance);
+        if (h < hidden0 && (!best || key < bestKey)) {
             bestKey = key;
             best.emplace();
             for (const Frame& g : frames_) best->push_back(g.at);
@@ -379,15 +431,19 @@ void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vecto
 void PlacementModel::Nudge(size_t opened, std::vector<size_t>& moved, std::vector<size_t>& placed) {
     const Rect area = AreaRect();
     const Rect opening = frames_[opened].at;
+    std::vector<size_t> without = stack_;
+    std::erase(without, opened);
     for (size_t i : std::vector<size_t>(stack_)) {
         Frame& f = frames_[i];
         if (i == opened || f.owner == Owner::User) continue;
-        if (!TitleBarOf(f.at, f.title).intersects(opening)) continue;
+        // Only a title bar the window hides: one hidden anyway is not its to clear.
+        if (!TitleBarOf(f.at, f.title).intersects(opening) || TitleBarSeen(StackOf(stack_), IndexIn(stack_, i), area) ||
+            !TitleBarSeen(StackOf(without), IndexIn(without, i), area))
+            continue;
         const Rect was = f.at;
-        const Burying before = BuryingAt(StackOf(stack_), IndexIn(stack_, i), area);
-        Displace(i, was.topLeft(), Priority::Nearest);
-        const Burying after = BuryingAt(StackOf(stack_), IndexIn(stack_, i), area);
-        if (std::tie(after.hidden, after.titles, after.overlap) >= std::tie(before.hidden, before.titles, before.overlap)) {
+        const int hidden = std::get<0>(TitleBurial());
+        Displace(i, was.topLeft(), Priority::Shown);
+        if (std::get<0>(TitleBurial()) >= hidden) {
             f.at = was;
             continue;
         }
@@ -414,25 +470,24 @@ void PlacementModel::Open(const std::string& name, Size size) {
     const Rect area = AreaRect();
     f->at = Rect::At(f->place, SizeInArea(*f));
     const bool users = f->owner == Owner::User;
-    // The user's place, as far as the area holds it; a window opened for the first time where it
-    // covers least; one opened again, back to its place unless that buries a title bar.
+    // The user's place, as far as the area holds it. A window opened again goes back to its place
+    // where that leaves every title bar visible; a window opened for the first time goes where it
+    // covers least. Elsewhere it takes the place that buries least among the others as they stand.
     const Priority priority = f->owner == Owner::Rules ? Priority::Clear : Priority::Nearest;
     bool movable = false;
-    if (users) {
+    if (users)
         movable = !area.contains(f->at) && f->placedIn != area_;
-    } else {
-        const Burying b = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
-        movable = f->owner == Owner::Rules || !area.contains(f->at) || b.hidden > 0 || b.titles > 0 || b.overlap > 0;
-    }
+    else
+        movable = f->owner == Owner::Rules || !area.contains(f->at) ||
+                  BuryingAt(StackOf(stack_), stack_.size() - 1, area).hidden > 0;
     if (movable) Displace(index, f->place, priority);
-    // Where it still buries a title bar, the frames the program placed make way, and it takes the
-    // best place among them as they then stand; any of them still part of a hidden title bar
-    // moves again once all stand.
+    // Only where no such place leaves every title bar visible do the frames the program placed
+    // make way, each as little as its title bar needs; the window then takes the best place among
+    // them as they stand, and any of them still part of a hidden title bar moves again.
     std::vector<size_t> moved, placed;
     if (movable) moved.push_back(index);
-    for (int round = 0; round < 2; ++round) {
-        const Burying b = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
-        if (b.hidden == 0 && b.titles == 0 && b.overlap == 0) break;
+    const auto hides = [&] { return BuryingAt(StackOf(stack_), stack_.size() - 1, area).hidden > 0; };
+    for (int round = 0; round < 2 && hides(); ++round) {
         Nudge(index, moved, placed);
         if (!movable) break;
         const Rect was = f->at;
@@ -442,12 +497,7 @@ void PlacementModel::Open(const std::string& name, Size size) {
         if (std::tie(again.hidden, again.titles, again.overlap) > std::tie(nudged.hidden, nudged.titles, nudged.overlap))
             f->at = was;
     }
-    // A window opened for the first time that still lies over a title bar may go where the frames
-    // it would bury make way for it.
-    if (f->owner == Owner::Rules) {
-        const Burying b = BuryingAt(StackOf(stack_), stack_.size() - 1, area);
-        if (b.titles > 0 || b.overlap > 0) MakeWay(index, priority, moved, placed);
-    }
+    if (movable && hides()) MakeWay(index, priority, moved, placed);
     Repair(moved, {}, false);
     for (size_t i : placed) {
         Frame& n = frames_[i];
@@ -469,6 +519,14 @@ void PlacementModel::Open(const std::string& name, Size size) {
 void PlacementModel::Close(const std::string& name) {
     Frame* f = Get(name);
     if (!f || !f->shown) return;
+    // A window the program placed comes back where it stood when it is opened again: there is its
+    // place now (a frame kept short of its place by the area keeps its place).
+    if (started_ && f->owner == Owner::Program && f->at.topLeft() != f->place &&
+        AreaRect().contains(Rect::At(f->at.topLeft(), f->size))) {
+        f->place = f->at.topLeft();
+        f->placedIn = area_;
+        f->placedSize = f->size;
+    }
     if (started_) UsersStep();
     f->shown = false;
     stack_.erase(std::remove(stack_.begin(), stack_.end(), static_cast<size_t>(f - frames_.data())), stack_.end());
@@ -517,7 +575,16 @@ void PlacementModel::AreaResized(Size area) {
     if (area == area_) return;
     area_ = area;
     if (!started_) return;
-    if (!Recall()) Settle();
+    // The frames the start showed of its own accord, missing from a layout kept from before that
+    // start, take places below the others as at the start.
+    std::vector<size_t> fresh;
+    if (Recall(fresh)) {
+        for (size_t i : fresh) std::erase(stack_, i);
+        const std::vector<size_t> missing = Among(startShown_, fresh);
+        ShowBelow(missing, missing);
+    } else {
+        Settle();
+    }
     Remember();
 }
 
@@ -536,7 +603,9 @@ void PlacementModel::ContentResized(const std::string& name, Size size) {
     // Back at its place when the area holds it there; else where it stands, kept inside (a frame
     // at the rules' place stays where the arrangement put it).
     const Rect home = Rect::At(f->place, s);
-    const bool atHome = f->owner != Owner::Rules && area.contains(home);
+    // (The user's place holds even partly outside the area it was given in.)
+    const bool atHome =
+        f->owner != Owner::Rules && (area.contains(home) || (f->owner == Owner::User && f->placedIn == area_));
     if (atHome)
         f->at = home;
     else
@@ -551,7 +620,12 @@ void PlacementModel::ContentResized(const std::string& name, Size size) {
                    : was;
     const Burying before = BuryingAt(StackOf(stack_), k, area);
     f->at = moved;
-    if (std::tie(now.hidden, now.titles, now.overlap) > std::tie(before.hidden, before.titles, before.overlap))
+    // So does a frame whose title bar is hidden at its new size, whatever hid it before; a frame at
+    // the user's place only when it grew (rule 2).
+    const bool worse =
+        std::tie(now.hidden, now.titles, now.overlap) > std::tie(before.hidden, before.titles, before.overlap);
+    const bool grown = size.width > f->placedSize.width || size.height > f->placedSize.height;
+    if (f->owner == Owner::User && atHome ? grown && worse : now.hidden > 0 || worse)
         Displace(index, f->owner == Owner::Rules ? was.topLeft() : f->place, Priority::Nearest);
     Remember();
 }
@@ -560,6 +634,9 @@ Stored PlacementModel::Quit() const {
     Stored stored{frames_, {}};
     for (Frame& f : stored.frames) f.stackTurn = 0;
     for (size_t k = 0; k < stack_.size(); ++k) stored.frames[stack_[k]].stackTurn = static_cast<int>(k) + 1;
+    // A frame the start showed of its own accord, untouched since, is one again at the next start:
+    // below the others, missing from the layouts kept from before.
+    for (size_t i : startShown_) stored.frames[i].stackTurn = 0;
     for (const Kept& k : layouts_)
         if (k.steps == steps_) stored.layouts.push_back(k.layout);
     return stored;

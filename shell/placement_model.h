@@ -24,19 +24,28 @@
 // 3. An area that shrinks and grows back gives back the layout it had: every frame stands where it
 //    stood in an area of that size, as long as nothing was opened, closed, moved, resized or
 //    raised in between; a Quit and a start in between change nothing of this, since what a Quit
-//    stores is the places and sizes, not only where the frames stand.
+//    stores is the places and sizes, not only where the frames stand. The layouts of the last
+//    eight area sizes are kept (kKeptLayouts), so that no number of resizes grows the store.
 // 4. The user's place and size are kept apart from where the frame stands: a session in a smaller
 //    area, and a Quit there, lose nothing of them.
 // 5. The active frame is the top one. Stacking changes only when the user raises, moves or resizes
 //    a frame (it goes on top), a window opens (on top) or closes; a start stacks the frames as the
-//    last Quit left them.
-// 6. A window opening takes the place that buries least, as in 1; frames whose places the program
-//    chose may move a little out of its way, never frames the user placed.
+//    last Quit left them, and a window the start shows of its own accord below them.
+// 6. A window shown moves no other frame where it can help it. Opening, it takes the place that
+//    buries least among the frames as they stand, as in 1 (a window opened again: the place where
+//    it stood when it closed, where that keeps every title bar visible); only where every such
+//    place leaves a title bar less than a quarter visible do frames whose places the program chose
+//    make way, each no farther than its title bar needs: to the nearest place where it shows a
+//    quarter of its title bar and leaves a quarter of each other one it touches in sight. Frames
+//    the user placed never move for it. A window the start shows of its own accord takes the
+//    place where it alone buries least, below the others, and no frame moves for it: every frame
+//    stands where the last Quit left it.
 // 7. Frames at the placement rules' places (a first start, before the user does anything) are
 //    arranged anew in every area, from those places, and keep the places they have once the user
 //    opens, closes, moves, resizes or raises a window.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -61,7 +70,8 @@ struct Frame {
     Size placedSize;       // its size when it took its place: grown since, it may have to move
     bool shown = false;
     Rect at;               // where it stands while shown
-    int stackTurn = 0;     // Start and Quit: its turn in the stacking, 1 the bottom, 0 not shown
+    int stackTurn = 0;     // Start and Quit: its turn in the stacking, 1 the bottom; 0 not shown, or
+                           // shown by the start of its own accord (and untouched since)
     // The events list: at the rules' place, the arrangement gives it any height from MinSize up to
     // Wanted, and a width from MinSize's up to its own.
     bool flexible = false;
@@ -77,10 +87,14 @@ struct AreaLayout {
 
 // What a Quit stores and the next start reads: the frames, each with its turn in the stacking, and
 // the layouts of the areas the frames stood in since the user's last step (the area at Quit among
-// them), which an area of one of those sizes gives back.
+// them, the last), which an area of one of those sizes gives back.
+// The layouts of the last eight area sizes are kept, the latest last: a main window maximised and
+// restored, and moved between a few screens, finds its layouts again, and no number of resizes
+// grows what a Quit stores.
+inline constexpr size_t kKeptLayouts = 8;
 struct Stored {
     std::vector<Frame> frames;
-    std::vector<AreaLayout> layouts;
+    std::vector<AreaLayout> layouts;  // at most kKeptLayouts, the latest last
 };
 
 class PlacementModel {
@@ -126,12 +140,18 @@ private:
     void UsersStep();
     // Keeps the layout of this area; gives it back once the area returns to this size.
     void Remember();
-    bool Recall();
+    // Fresh: the frames the start showed of its own accord that the layout given back lacks.
+    bool Recall(std::vector<size_t>& fresh);
+    // The frames of Shown (shown by the start of its own accord) go below the others, in their
+    // order; those of Fresh (without a place in the layout given back) each where it alone buries
+    // least: no other frame moves for them.
+    void ShowBelow(const std::vector<size_t>& shown, const std::vector<size_t>& fresh);
     void ToTop(size_t index);
     // The user put the frame at To (Sized: and gave it To's size); it goes on top.
     void UsersRect(Frame& f, Rect to, bool sized);
     // Every shown frame stands anew, from the places alone.
-    void Settle();
+    // Returns the frames that could not stand at their places (or stood at the rules' places).
+    std::vector<size_t> Settle();
     // The shown frames as they stand, bottom first, and the index of Frame among them.
     std::vector<Standing> StackOf(const std::vector<size_t>& order) const;
     // Moves the frame at Index of frames_ to the place among the others that buries least.
@@ -143,11 +163,13 @@ private:
     // How many title bars are less than a quarter visible, how much title bar is buried in all, and
     // how much lies under other frames, whether others cover it too.
     std::tuple<int, int64_t, int64_t> TitleBurial() const;
-    // A window opening whose place buries title bars tries the places where it buries only frames
-    // the program placed, those frames moved out of its way; Moved and Placed as for Nudge.
+    // A window opening that still hides a title bar wherever it goes tries the places where it
+    // buries only frames the program placed, those frames moved just clear of it (Priority::Shown);
+    // it takes one only where fewer title bars are hidden. Moved and Placed as for Nudge.
     void MakeWay(size_t opened, Priority priority, std::vector<size_t>& moved, std::vector<size_t>& placed);
-    // Frames whose places the program chose, whose title bars Opened buries, move out of its way;
-    // adds those that moved to Moved, and those of them that stood at their places to Placed.
+    // Frames whose places the program chose, whose title bars Opened hides, move to the nearest
+    // place where their title bars show (Priority::Shown); adds those that moved to Moved, and
+    // those of them that stood at their places to Placed.
     void Nudge(size_t opened, std::vector<size_t>& moved, std::vector<size_t>& placed);
 
     int gap_ = 1;
@@ -163,6 +185,8 @@ private:
     };
     std::vector<Kept> layouts_;
     int steps_ = 0;
+    // The frames the start showed of its own accord, until the user's first step.
+    std::vector<size_t> startShown_;
 };
 
 // The main window's rectangle on a screen: a stored rectangle that lies partly off the screen's

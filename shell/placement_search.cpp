@@ -167,8 +167,12 @@ Point LeastBuryingPlace(const std::vector<Standing>& stack, size_t index, Point 
     const Surroundings s = Survey(stack, index, area);
     const int title = stack[index].title;
     const auto keyOf = [priority](const Burying& b, int64_t distance) {
-        return priority == Priority::Nearest ? std::tuple(b.hidden, b.titles, b.overlap, distance, b.content)
-                                             : std::tuple(b.hidden, b.titles, b.overlap, b.content, distance);
+        switch (priority) {
+            case Priority::Nearest: return std::tuple(b.hidden, b.titles, b.overlap, distance, b.content);
+            case Priority::Clear: return std::tuple(b.hidden, b.titles, b.overlap, b.content, distance);
+            case Priority::Shown: break;
+        }
+        return std::tuple(b.hidden, distance, b.titles, b.overlap, b.content);
     };
     const std::vector<Point> candidates = Candidates(from, size, title, others, area, gap, true);
     // Among equals, the place found first. Once a place buries nothing (and, for a window opening,
@@ -181,19 +185,22 @@ Point LeastBuryingPlace(const std::vector<Standing>& stack, size_t index, Point 
     for (const Point at : candidates) {
         const int64_t distance = Distance(at, from);
         if (perfect && distance > perfectDistance) continue;
-        const Burying b = Measure(s, Rect::At(at, size), title, area, best ? &bestBurying : nullptr);
+        // (Moving least first, a place that buries more title bar than the best may still win.)
+        const Burying b = Measure(s, Rect::At(at, size), title, area,
+                                  best && priority != Priority::Shown ? &bestBurying : nullptr);
         const auto key = keyOf(b, distance);
         if (best && !(key < bestKey)) continue;
         best = at;
         bestKey = key;
         bestBurying = b;
-        if (b.hidden == 0 && b.titles == 0 && b.overlap == 0 && (priority == Priority::Nearest || b.content == 0)) {
+        if (b.hidden == 0 && (priority == Priority::Shown || (b.titles == 0 && b.overlap == 0 &&
+                                                              (priority == Priority::Nearest || b.content == 0)))) {
             perfect = true;
             perfectDistance = distance;
         }
     }
     const auto consider = [&](Point at) {
-        const Burying b = Measure(s, Rect::At(at, size), title, area, &bestBurying);
+        const Burying b = Measure(s, Rect::At(at, size), title, area, priority == Priority::Shown ? nullptr : &bestBurying);
         const auto key = keyOf(b, Distance(at, from));
         if (key < bestKey) {
             best = at;

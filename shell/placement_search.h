@@ -30,8 +30,10 @@ struct Burying {
 };
 
 // What matters after burying least: moving least (a frame that had to leave its place), or covering
-// least of the others (a window opening, which is free to go where the area is empty).
-enum class Priority { Nearest, Clear };
+// least of the others (a window opening, which is free to go where the area is empty). Or, before
+// burying least, moving least among the places that leave every title bar visible (a frame the
+// program placed that makes way for a window opening: it moves only as far as its title bar needs).
+enum class Priority { Nearest, Clear, Shown };
 
 // The place inside Area for the frame at Index of Stack (bottom first; its rectangle gives its size)
 // that buries least, then lies over or under least title bar, then, as Priority says, is nearest

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/placement_checker.h"
@@ -43,9 +47,22 @@ public:
             case sessions::Act::Start:
                 model_.Start({FirstStartFrames(), {}}, step.area);
                 break;
-            case sessions::Act::Open:
+            case sessions::Act::Open: {
                 // The content asks for the size it had (the events list: the size it was given).
+                const sessions::Layout before = Now();
+                const bool usersPlace = model_.Find(step.name)->owner == Owner::User;
                 model_.Open(step.name, model_.Find(step.name)->size);
+                for (const sessions::Seen& s : Now().stack) {
+                    const sessions::Seen* was = before.Find(s.name);
+                    if (!was || was->rect.topLeft() == s.rect.topLeft()) continue;
+                    const double by = std::hypot(s.rect.x - was->rect.x, s.rect.y - was->rect.y);
+                    (usersPlace ? movesForUsers_ : moves_).push_back(by);
+                }
+                ++opened_;
+                break;
+            }
+            case sessions::Act::Content:
+                model_.ContentResized(step.name, step.rect.size());
                 break;
             case sessions::Act::Close:
                 model_.Close(step.name);
@@ -94,6 +111,12 @@ public:
         return out;
     }
 
+    // How far frames moved as windows opened (pixels), over all sessions: windows the program
+    // placed, and windows opened at the user's place; how many openings.
+    static inline std::vector<double> moves_;
+    static inline std::vector<double> movesForUsers_;
+    static inline int opened_ = 0;
+
 private:
     PlacementModel model_{sessions::kGap};
 };
@@ -110,6 +133,113 @@ TEST(PlacementModelTest, AThousandRandomSessionsKeepEveryRuleAfterEveryStep) {
             [&] { return model.Now(); }, [&] { return "\nthe model's frames:" + model.State(); });
     });
     EXPECT_EQ(failing, 0) << failures;
+    // How far the frames moved as windows opened, for the record.
+    for (auto [moves, what] : {std::pair(&ModelSession::moves_, "placed by the program"),
+                               std::pair(&ModelSession::movesForUsers_, "at the user's place")}) {
+        std::sort(moves->begin(), moves->end());
+        std::printf("windows opened %s: %zu other frames moved, median %.0f px, largest %.0f px\n", what,
+                    moves->size(), moves->empty() ? 0.0 : (*moves)[moves->size() / 2],
+                    moves->empty() ? 0.0 : moves->back());
+    }
+    std::printf("%d windows opened in all\n", ModelSession::opened_);
+}
+
+// A window opening at the user's place buries title bars of frames the program placed; they make
+// way, each as little as its title bar needs, and one that then lies over a title bar itself (the
+// time panel, over the month grid's) moves again. Every title bar shows at least a quarter after,
+// counted on the checker's own raster.
+TEST(PlacementModelTest, FramesThatMadeWayForAWindowMoveAgainOffTheTitleBarsTheyBury) {
+    struct Placed {
+        const char* name;
+        Rect at;
+        Point place;
+        Owner owner;
+        int turn;  // 0: hidden
+    };
+    // Where a session left them in an area of 1024 by 701, bottom first; the events list closed.
+    const Placed placed[] = {
+        {"TimeAstro", {0, 315, 705, 326}, {0, 0}, Owner::Program, 8},
+        {"Monthly", {166, 236, 438, 222}, {634, 0}, Owner::Program, 7},
+        {"Symmetry", {0, 97, 701, 242}, {0, 97}, Owner::User, 1},
+        {"Julian", {}, {0, 520}, Owner::Rules, 0},
+        {"Events", {}, {171, 129}, Owner::User, 0},
+        {"Hebrew", {127, 484, 743, 141}, {127, 484}, Owner::User, 3},
+        {"User", {}, {0, 73}, Owner::Program, 0},
+        {"Gregorian", {346, 508, 374, 163}, {702, 311}, Owner::Program, 6},
+        {"Lunar", {234, 212, 400, 281}, {1077, 212}, Owner::Program, 2},
+        {"Persian", {704, 363, 320, 121}, {744, 686}, Owner::Program, 5},
+        {"Chinese", {604, 339, 420, 233}, {744, 287}, Owner::User, 4},
+    };
+    const Size area{1024, 701};
+    Stored stored;
+    AreaLayout layout{area, {}};
+    for (const Placed& p : placed) {
+        const sessions::ProgramFrame* frame = sessions::ProgramFrameNamed(p.name);
+        Frame f;
+        f.name = p.name;
+        f.title = sessions::kTitleBar;
+        f.size = p.turn ? p.at.size() : frame->size;
+        f.place = p.place;
+        f.owner = p.owner;
+        f.placedIn = p.owner == Owner::User ? area : Size{};
+        f.placedSize = f.size;
+        f.shown = p.turn > 0;
+        f.stackTurn = p.turn;
+        if (std::string(p.name) == "Events") {
+            f.size = f.placedSize = {707, 371};
+            f.userSized = true;
+            f.placedIn = {1280, 731};
+        }
+        stored.frames.push_back(f);
+        layout.at.push_back(p.at);
+    }
+    stored.layouts.push_back(layout);
+    PlacementModel model(sessions::kGap);
+    model.Start(stored, area);
+    for (const Placed& p : placed) {
+        if (p.turn) {
+            ASSERT_EQ(model.Find(p.name)->at, p.at) << p.name << ": the layout given back";
+        }
+    }
+    model.Open("Events", {707, 371});
+    ASSERT_EQ(model.Find("Events")->at, (Rect{171, 129, 707, 371}));
+    const std::vector<std::string> stack = model.Stacking();
+    for (size_t i = 0; i < stack.size(); ++i) {
+        const Rect title = sessions::TitleOf(model.Find(stack[i])->at);
+        std::vector<Rect> above;
+        for (size_t j = i + 1; j < stack.size(); ++j) above.push_back(model.Find(stack[j])->at);
+        const int64_t seen = sessions::PixelsSeen(title, area, above);
+        EXPECT_TRUE(sessions::AQuarter(seen, int64_t{title.width} * title.height))
+            << "the title bar of " << stack[i] << " shows " << seen << " pixels of " << title.width * title.height;
+    }
+}
+
+// The main window resized to a hundred sizes: a Quit stores the layouts of the last eight only,
+// and the next start gives each of those back.
+TEST(PlacementModelTest, AQuitKeepsTheLayoutsOfTheLastEightAreas) {
+    PlacementModel model(sessions::kGap);
+    model.Start({FirstStartFrames(), {}}, {1920, 1011});
+    model.Open("Julian", sessions::ProgramFrameNamed("Julian")->size);  // the rules' places are left
+    std::vector<std::pair<Size, std::vector<Rect>>> seen;
+    for (int k = 0; k < 100; ++k) {
+        const Size area{900 + 13 * k, 650 + 5 * (k % 11)};
+        model.AreaResized(area);
+        std::vector<Rect> at;
+        for (const Frame& f : model.frames()) at.push_back(f.shown ? f.at : Rect{});
+        seen.emplace_back(area, at);
+    }
+    const Stored stored = model.Quit();
+    ASSERT_EQ(stored.layouts.size(), kKeptLayouts);
+    PlacementModel next(sessions::kGap);
+    next.Start(stored, {1920, 1011});
+    for (size_t k = seen.size() - kKeptLayouts; k < seen.size(); ++k) {
+        next.AreaResized(seen[k].first);
+        for (size_t i = 0; i < next.frames().size(); ++i) {
+            if (next.frames()[i].shown) {
+                EXPECT_EQ(next.frames()[i].at, seen[k].second[i]) << next.frames()[i].name << ", area " << k;
+            }
+        }
+    }
 }
 
 // The visible part of a title bar is what counting its pixels gives.

@@ -17,6 +17,9 @@
 //   a step of the program (a start, an area change, an opening), is excused only when what buries
 //   it is what buried it before at those very places (a state the user made, or a state checked
 //   as good), or a frame standing where the user put it.
+//
+// How much of a title bar shows is counted here, pixel by pixel on a raster of its own, never with
+// the geometry the program places the frames with: a rule weakened there fails here.
 #pragma once
 
 #include <algorithm>
@@ -31,9 +34,82 @@
 #include <vector>
 
 #include "placement_sessions.h"
-#include "shell/placement_geometry.h"
+#include "shell/placement_geometry.h"  // the rectangles only
 
 namespace orv::testing::placement {
+
+// Whether two rectangles share a pixel.
+inline bool Overlap(const Rect& a, const Rect& b) {
+    return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width && b.x < a.x + a.width &&
+           a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The strip at the top of a frame that the user takes hold of.
+inline Rect TitleOf(const Rect& frame) { return {frame.x, frame.y, frame.width, kTitleBar}; }
+
+// Whether Visible of Whole pixels is at least a quarter: enough of a title bar to read and hold.
+inline bool AQuarter(int64_t visible, int64_t whole) { return 4 * visible >= whole; }
+
+// The pixels of a strip (a title bar) inside an area, painted over by the frames above it, counted
+// one by one. Rows the same frames cross look alike: each such band is painted and counted once.
+inline int64_t PixelsSeen(const Rect& strip, Size area, const std::vector<Rect>& covers) {
+    const int left = std::max(strip.x, 0), right = std::min(strip.x + strip.width, area.width);
+    const int top = std::max(strip.y, 0), bottom = std::min(strip.y + strip.height, area.height);
+    if (left >= right || top >= bottom) return 0;
+    std::vector<int> edges = {top, bottom};
+    for (const Rect& c : covers)
+        for (const int e : {c.y, c.y + c.height})
+            if (e > top && e < bottom) edges.push_back(e);
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<unsigned char> row(static_cast<size_t>(right - left));
+    int64_t seen = 0;
+    for (size_t b = 0; b + 1 < edges.size(); ++b) {
+        const int y = edges[b];
+        std::fill(row.begin(), row.end(), 1);
+        for (const Rect& c : covers) {
+            if (y < c.y || y >= c.y + c.height) continue;
+            const int from = std::max(c.x, left), to = std::min(c.x + c.width, right);
+            for (int x = from; x < to; ++x) row[static_cast<size_t>(x - left)] = 0;
+        }
+        seen += static_cast<int64_t>(std::count(row.begin(), row.end(), 1)) * (edges[b + 1] - y);
+    }
+    return seen;
+}
+
+// A raster of pixels, painted over by rectangles, that counts the pixels left in any rectangle at
+// once (a table of sums over it): for a frame tried at every place.
+class Raster {
+public:
+    Raster(const Rect& extent, const std::vector<Rect>& covers)
+        : x_(extent.x), y_(extent.y), w_(std::max(0, extent.width)), h_(std::max(0, extent.height)),
+          sums_(static_cast<size_t>(w_ + 1) * static_cast<size_t>(h_ + 1), 0) {
+        std::vector<unsigned char> free(static_cast<size_t>(w_) * static_cast<size_t>(h_), 1);
+        for (const Rect& c : covers)
+            for (int y = std::max(c.y, y_); y < std::min(c.y + c.height, y_ + h_); ++y)
+                for (int x = std::max(c.x, x_); x < std::min(c.x + c.width, x_ + w_); ++x)
+                    free[static_cast<size_t>(y - y_) * static_cast<size_t>(w_) + static_cast<size_t>(x - x_)] = 0;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x)
+                Sum(x + 1, y + 1) = Sum(x, y + 1) + Sum(x + 1, y) - Sum(x, y) +
+                                    free[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)];
+    }
+    // The unpainted pixels of R that lie on the raster.
+    int64_t Left(const Rect& r) const {
+        const int l = std::clamp(r.x - x_, 0, w_), rr = std::clamp(r.x + r.width - x_, 0, w_);
+        const int t = std::clamp(r.y - y_, 0, h_), b = std::clamp(r.y + r.height - y_, 0, h_);
+        if (l >= rr || t >= b) return 0;
+        return Sum(rr, b) - Sum(l, b) - Sum(rr, t) + Sum(l, t);
+    }
+
+private:
+    int64_t& Sum(int x, int y) { return sums_[static_cast<size_t>(y) * static_cast<size_t>(w_ + 1) + static_cast<size_t>(x)]; }
+    int64_t Sum(int x, int y) const {
+        return sums_[static_cast<size_t>(y) * static_cast<size_t>(w_ + 1) + static_cast<size_t>(x)];
+    }
+    int x_, y_, w_, h_;
+    std::vector<int64_t> sums_;
+};
 
 class Checker {
 public:
@@ -83,18 +159,19 @@ public:
                 break;
             case Act::Restart:
                 // A start shows a frame the Quit left hidden only below the others (the Symmetry
-                // window, which every start shows).
+                // window, which every start shows); it moves none of the others for it.
                 expected.clear();
                 for (const Seen& s : after.stack)
                     if (std::find(quitStack_.begin(), quitStack_.end(), s.name) == quitStack_.end())
                         expected.push_back(s.name);
-                if (!expected.empty()) ++version_;
+                startShown_.insert(expected.begin(), expected.end());
                 expected.insert(expected.end(), quitStack_.begin(), quitStack_.end());
                 break;
             case Act::Start:
                 expected = Names(after);
                 break;
             case Act::Area:
+            case Act::Content:
                 break;
         }
         if (Names(after) != expected) fail("the stacking is not what the step leaves");
@@ -107,6 +184,23 @@ public:
                 if (!acted) fail(s.name + " moved though the user did not touch it");
             } else if (step.act == Act::Open && user_.count(s.name)) {
                 fail(s.name + ", placed by the user, moved as a window opened");
+            } else if (step.act == Act::Content && was->rect.size() == s.rect.size()) {
+                fail(s.name + " moved as another window's content changed");
+            }
+        }
+        // A window opening moves no other frame where it has a place that keeps every title bar
+        // visible among them as they stood (one at the user's place has only that place).
+        if (step.act == Act::Open && after.Find(step.name) && !IsUsers(*after.Find(step.name))) {
+            std::string movedOthers;
+            for (const Seen& s : after.stack)
+                if (const Seen* was = before.Find(s.name); was && was->rect != s.rect) movedOthers += " " + s.name;
+            if (!movedOthers.empty()) {
+                Layout alone = before;
+                alone.stack.push_back(*after.Find(step.name));
+                const size_t top = alone.stack.size() - 1;
+                if (const auto at = PlaceKeepingTitleBars(alone, top, top))
+                    fail(step.name + " opened and moved" + movedOthers + ", though it could stand at " +
+                         std::to_string(at->x) + "," + std::to_string(at->y) + " among them as they stood");
             }
         }
         if (step.act == Act::Move) {
@@ -122,41 +216,49 @@ public:
         // The same area, nothing done in between: the same layout.
         const std::pair<int, int> key{after.area.width, after.area.height};
         if (step.act == Act::Open || step.act == Act::Close || step.act == Act::Move || step.act == Act::Resize ||
-            step.act == Act::Raise)
+            step.act == Act::Raise || step.act == Act::Content) {
             ++version_;
+            startShown_.clear();
+        }
         // Across a Quit, the layout of the area at Quit, and of any larger one (a Quit made while
         // the area was smaller); a start in a smaller area than at Quit arranges the frames anew.
         const bool sameOrLarger = step.act == Act::Area || (after.area.width >= before.area.width &&
                                                             after.area.height >= before.area.height);
+        // Given back, a layout that lacks a frame a start showed since has the frame below it,
+        // where the frames above may bury its title bar: that layout is the user's.
+        std::set<std::string> givenBackOver;
         if ((step.act == Act::Area || step.act == Act::Restart) && sameOrLarger) {
             const auto it = layouts_.find(key);
-            if (it != layouts_.end() && it->second.second == version_ && SameSizes(it->second.first, after) &&
-                !SameLayout(it->second.first, after))
-                fail("the area is back at a size it had, but the frames do not stand as they stood then:" +
-                     it->second.first.Text());
+            if (it != layouts_.end() && it->second.second == version_ && SameSizes(it->second.first, after)) {
+                if (!SameLayout(it->second.first, after, startShown_))
+                    fail("the area is back at a size it had, but the frames do not stand as they stood then:" +
+                         it->second.first.Text());
+                else
+                    for (const Seen& s : after.stack)
+                        if (!(startShown_.count(s.name) && !it->second.first.Find(s.name))) givenBackOver.insert(s.name);
+            }
         }
         layouts_[key] = {after, version_};
         // Title bars.
         const bool programs = step.act == Act::Start || step.act == Act::Open || step.act == Act::Area ||
-                              step.act == Act::Restart;
+                              step.act == Act::Restart || step.act == Act::Content;
         for (size_t i = 0; i < after.stack.size(); ++i) {
             const Seen& f = after.stack[i];
-            const Rect title = orv::placement::TitleBarOf(f.rect, kTitleBar);
+            const Rect title = TitleOf(f.rect);
+            const int64_t whole = int64_t{title.width} * title.height;
             std::vector<Rect> all, excused;
             std::vector<const Seen*> coverers;
             for (size_t j = i + 1; j < after.stack.size(); ++j) {
                 const Seen& g = after.stack[j];
-                if (!g.rect.intersects(title)) continue;
+                if (!Overlap(g.rect, title)) continue;
                 all.push_back(g.rect);
                 coverers.push_back(&g);
-                if (excused_.count(Pair(f, g)) || IsUsers(g)) excused.push_back(g.rect);
+                if (excused_.count(Pair(f, g)) || IsUsers(g) || (startShown_.count(f.name) && givenBackOver.count(g.name)))
+                    excused.push_back(g.rect);
             }
-            const Rect inside = title.intersected(Rect{0, 0, after.area.width, after.area.height});
-            if (orv::placement::QuarterVisible(orv::placement::AreaOf(orv::placement::Uncovered(inside, all)), title.area()))
-                continue;
+            if (AQuarter(PixelsSeen(title, after.area, all), whole)) continue;
             const bool byTheProgram =
-                programs && excused.size() < all.size() &&
-                orv::placement::QuarterVisible(orv::placement::AreaOf(orv::placement::Uncovered(inside, excused)), title.area());
+                programs && excused.size() < all.size() && AQuarter(PixelsSeen(title, after.area, excused), whole);
             // Less than a quarter inside the area, with nothing above it.
             const bool outside = all.empty() && programs && !IsUsers(f);
             if (outside) fail("the title bar of " + f.name + " lies outside the area");
@@ -171,7 +273,7 @@ public:
                 };
                 if (moved(i)) blamed.push_back(i);
                 for (size_t j = i + 1; j < after.stack.size(); ++j)
-                    if (after.stack[j].rect.intersects(title) && !excused_.count(Pair(f, after.stack[j])) && moved(j))
+                    if (Overlap(after.stack[j].rect, title) && !excused_.count(Pair(f, after.stack[j])) && moved(j))
                         blamed.push_back(j);
                 std::string better;
                 for (size_t k : blamed)
@@ -191,16 +293,30 @@ public:
 private:
     // A place, on a grid of 3 pixels inside the area, where the frame at Index of Layout's stack
     // keeps its own title bar and those of the frames below it at least a quarter visible, that of
-    // the frame at Hidden among them, every other frame standing where it stands.
+    // the frame at Hidden among them, every other frame standing where it stands. Counted on
+    // rasters: the area under the frames above it, and each title bar below it under the frames
+    // above that but the one moved.
     static std::optional<Point> PlaceKeepingTitleBars(const Layout& layout, size_t index, size_t hidden) {
         const Rect area{0, 0, layout.area.width, layout.area.height};
         const Size size = layout.stack[index].rect.size();
         std::vector<Rect> above;
         for (size_t j = index + 1; j < layout.stack.size(); ++j) above.push_back(layout.stack[j].rect);
-        const auto seen = [&](const Rect& title, const std::vector<Rect>& covers) {
-            return orv::placement::QuarterVisible(orv::placement::UncoveredArea(title.intersected(area), covers),
-                                                  title.area());
+        const Raster under(area, above);
+        struct Below {
+            Rect title;
+            Raster raster;
+            int64_t seen;
         };
+        std::vector<Below> below;
+        for (size_t b = 0; b < index; ++b) {
+            const Rect title = TitleOf(layout.stack[b].rect);
+            std::vector<Rect> covers;
+            for (size_t j = b + 1; j < layout.stack.size(); ++j)
+                if (j != index) covers.push_back(layout.stack[j].rect);
+            Raster raster(title, covers);
+            const int64_t seen = raster.Left(area);
+            below.push_back({title, std::move(raster), seen});
+        }
         const auto grid = [](int high) {
             std::vector<int> v;
             for (int c = 0; c < high; c += 3) v.push_back(c);
@@ -210,15 +326,18 @@ private:
         for (int y : grid(area.height - size.height))
             for (int x : grid(area.width - size.width)) {
                 const Rect r = Rect::At({x, y}, size);
-                if (!seen(orv::placement::TitleBarOf(r, kTitleBar), above)) continue;
+                const Rect own = TitleOf(r);
+                if (!AQuarter(under.Left(own), int64_t{own.width} * own.height)) continue;
                 bool good = true;
-                for (size_t b = 0; b < index && good; ++b) {
-                    const Rect title = orv::placement::TitleBarOf(layout.stack[b].rect, kTitleBar);
-                    if (!r.intersects(title) && b != hidden) continue;
-                    std::vector<Rect> covers;
-                    for (size_t j = b + 1; j < layout.stack.size(); ++j)
-                        covers.push_back(j == index ? r : layout.stack[j].rect);
-                    good = seen(title, covers);
+                for (size_t b = 0; b < below.size() && good; ++b) {
+                    const Below& t = below[b];
+                    if (!Overlap(r, t.title) && b != hidden) continue;
+                    const int l = std::max({r.x, t.title.x, 0});
+                    const int rr = std::min({r.x + r.width, t.title.x + t.title.width, area.width});
+                    const int tp = std::max({r.y, t.title.y, 0});
+                    const int bt = std::min({r.y + r.height, t.title.y + t.title.height, area.height});
+                    const int64_t covered = l < rr && tp < bt ? t.raster.Left({l, tp, rr - l, bt - tp}) : 0;
+                    good = AQuarter(t.seen - covered, int64_t{t.title.width} * t.title.height);
                 }
                 if (good) return Point{x, y};
             }
@@ -236,7 +355,10 @@ private:
         return names;
     }
     static bool Inside(const Rect& r, Size area) { return Rect{0, 0, area.width, area.height}.contains(r); }
-    static bool SameLayout(const Layout& a, const Layout& b) {
+    // The same frames in the same places and the same stacking, but for frames of Fresh that B
+    // shows and A did not (shown by a start since A was seen).
+    static bool SameLayout(const Layout& a, Layout b, const std::set<std::string>& fresh) {
+        std::erase_if(b.stack, [&](const Seen& s) { return fresh.count(s.name) && !a.Find(s.name); });
         if (a.stack.size() != b.stack.size() || a.active != b.active) return false;
         for (size_t i = 0; i < a.stack.size(); ++i)
             if (a.stack[i].name != b.stack[i].name || a.stack[i].rect != b.stack[i].rect) return false;
@@ -266,6 +388,7 @@ private:
     int version_ = 0;                   // how many opens, closes, moves, resizes and raises so far
     std::set<PairKey> excused_;         // a frame over a title bar, at those places, found good
     std::vector<std::string> quitStack_;
+    std::set<std::string> startShown_;  // shown by a start of its own accord, since the user's last step
 };
 
 // Plays the session of Seed, Steps steps after the first start, on what Take plays a step on and Now

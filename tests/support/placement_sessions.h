@@ -67,12 +67,13 @@ inline const std::vector<Size>& Screens() {
 inline Size MaximisedArea(Size screen) { return {screen.width, screen.height - 69}; }
 inline Size RestoredArea(Size screen) { return {std::min(1024, screen.width), std::min(701, screen.height - 69)}; }
 
-// What the user does, or the program's start.
-enum class Act { Start, Open, Close, Move, Resize, Raise, Area, Restart };
+// What the user does, or the program's start; or a window's content asking for another size (a
+// choice in the month grid's calendar box, a day step).
+enum class Act { Start, Open, Close, Move, Resize, Raise, Area, Restart, Content };
 struct Step {
     Act act;
     std::string name;  // the frame acted on
-    Rect rect;         // Move: where to (its size unused); Resize: the new rectangle
+    Rect rect;         // Move: where to (its size unused); Resize: the new rectangle; Content: the size
     Size area;         // Start, Area, Restart: the area's size
     std::string why;   // Area and Restart: the change ("maximised at 1920x1080")
 
@@ -91,6 +92,9 @@ struct Step {
             case Act::Raise: return "raise " + name;
             case Act::Area: return why + ", area " + area_text;
             case Act::Restart: return "Quit and start " + why + ", area " + area_text;
+            case Act::Content:
+                return "the content of " + name + " asks for " + std::to_string(rect.width) + "x" +
+                       std::to_string(rect.height);
         }
         return "?";
     }
@@ -141,7 +145,8 @@ private:
 
 // A session of Count steps after the first start: windows opened and closed, frames dragged,
 // resized and raised, the main window maximised and restored, moved to another screen, quit and
-// started again. Layout gives what is shown before each step (the steps depend on it).
+// started again (which shows the Symmetry window again, closed or not), and windows whose content
+// asks for another size. Layout gives what is shown before each step (the steps depend on it).
 class SessionMaker {
 public:
     explicit SessionMaker(uint64_t seed) : random_(seed) {
@@ -151,7 +156,19 @@ public:
     Step First() { return {Act::Start, "", {}, Area(), ""}; }
     Step Next(const Layout& now) {
         for (;;) {
-            const int pick = random_.Below(20);
+            const int pick = random_.Below(22);
+            if (pick >= 20) {
+                // The month grid's calendar box, mostly; else a day step that changes a window.
+                std::vector<std::string> fitting;
+                for (const Seen& s : now.stack)
+                    if (!ProgramFrameNamed(s.name)->flexible) fitting.push_back(s.name);
+                const std::string name = now.Find("Monthly") && random_.Below(2) == 0
+                                             ? std::string("Monthly")
+                                             : fitting[static_cast<size_t>(random_.Below(static_cast<int>(fitting.size())))];
+                const Size own = ProgramFrameNamed(name)->size;
+                const Size size{own.width + random_.Between(-40, 140), own.height + random_.Between(-30, 90)};
+                return {Act::Content, name, Rect::At({0, 0}, size), {}, ""};
+            }
             std::vector<const ProgramFrame*> hidden;
             for (const ProgramFrame& f : ProgramFrames())
                 if (!now.Find(f.name)) hidden.push_back(&f);

@@ -1,5 +1,6 @@
 // What the user left at Quit is what the next starts show: every frame shown then, at the same
-// place and size, stacked in the same order; a day step moves no frame; no title bar is covered.
+// place and size, stacked in the same order; a day step moves no frame; every title bar shows at
+// least a quarter of itself (a window opening may cover part of one rather than move the others).
 // Only a frame that no longer fits the area (a smaller screen) or whose content grew onto a title
 // bar moves, and only that frame.
 #include <QAction>
@@ -114,7 +115,7 @@ protected:
         for (const Step& step : steps) {
             Do(step);
             if (HasFatalFailure()) return;
-            ExpectNoTitleBarCovered("first session, after a step of " + what);
+            ExpectEveryTitleBarSeen("first session, after a step of " + what);
         }
     }
     // The place inside the area nearest its Corner where the frame, grown by Spare, covers no other
@@ -226,7 +227,7 @@ TEST_P(ThreeSessionsTest, TheLayoutLeftAtQuitIsTheLayoutOfTheNextStarts) {
     const QSize screen = GetParam().screen;
     const Sequence& sequence = Sequences()[GetParam().sequence];
     Start(screen);
-    ExpectNoTitleBarCovered("first start");
+    ExpectNoTitleBarCovered("first start");  // the rules' arrangement covers none
     DoAll(sequence.steps, sequence.name);
     if (HasFatalFailure()) return;
     Seen left = Now();
@@ -234,7 +235,7 @@ TEST_P(ThreeSessionsTest, TheLayoutLeftAtQuitIsTheLayoutOfTheNextStarts) {
     for (const char* start : {"second start", "third start"}) {
         Start(screen);
         ExpectSame(left, Now(), start, 2);
-        ExpectNoTitleBarCovered(start);
+        ExpectEveryTitleBarSeen(start);
         ExpectDayStepMovesNothing(start);
         left = Now();
         QuitAndSave();
@@ -334,8 +335,8 @@ TEST_P(ChangedSinceQuitTest, OnlyTheFramesThatNoLongerFitMove) {
     if (c.mustMove) {
         EXPECT_NE(std::find(moved.begin(), moved.end(), c.mustMove), moved.end()) << c.mustMove << Text(now);
     }
-    // A covered title bar: one of the two windows moved and neither of those that moved had a
-    // place that buries none.
+    // A covered title bar: as the first session left it (every title bar a quarter in sight), or
+    // one of the two windows moved and neither of those that moved had a place that buries none.
     const std::vector<QMdiSubWindow*> stack = Shown();
     const auto movedHere = [&](const QMdiSubWindow* f) {
         return std::find(moved.begin(), moved.end(), NameOf(f)) != moved.end();
@@ -343,11 +344,11 @@ TEST_P(ChangedSinceQuitTest, OnlyTheFramesThatNoLongerFitMove) {
     for (size_t i = 0; i < stack.size(); ++i)
         for (size_t j = i + 1; j < stack.size(); ++j) {
             if (!TitleBar(stack[i]).intersects(stack[j]->geometry())) continue;
-            const bool avoidable = (!movedHere(stack[i]) && !movedHere(stack[j])) ||
-                                   (movedHere(stack[i]) && ClearPlaceExists(stack[i])) ||
+            const bool avoidable = (movedHere(stack[i]) && ClearPlaceExists(stack[i])) ||
                                    (movedHere(stack[j]) && ClearPlaceExists(stack[j]));
             EXPECT_FALSE(avoidable) << NameOf(stack[j]) << " covers the title bar of " << NameOf(stack[i]) << Layout();
         }
+    ExpectEveryTitleBarSeen("after the change");
     ExpectDayStepMovesNothing("after the change");
 }
 

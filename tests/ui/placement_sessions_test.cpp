@@ -1,7 +1,8 @@
 // Where the windows stand from one session to the next: a window the user moved or resized keeps
 // that place (and the events list its size) at every later start and while windows are opened;
-// no title bar lies under another window while a place exists that leaves every title bar clear;
-// and a stored place is saved again as the program's or the user's.
+// no window lies over a title bar while it has a place that leaves every title bar clear, and every
+// title bar shows at least a quarter; and a stored place is saved again as the program's or the
+// user's.
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -45,17 +46,18 @@ std::string CaseName(const Case& c) {
 class PlacementSessionsTest : public testing::SessionsFixture, public ::testing::WithParamInterface<Case> {
 protected:
     void Start() { SessionsFixture::Start(GetParam().screen); }
-    // No title bar lies under a window above it, unless neither window has a place that would
-    // leave every title bar clear (or both stand where the user put them); with Strict, none at
-    // all.
+    // No title bar lies under a window above it, unless the window above has no place that would
+    // leave every title bar clear (or stands where the user put it): the window below does not
+    // move for it; where the user placed none, every title bar shows at least a quarter of itself.
+    // With Strict, none at all.
     void ExpectTitleBarsClear(const std::string& when, bool strict) const {
+        if (userPlaced_.empty()) ExpectEveryTitleBarSeen(when);
         const std::vector<QMdiSubWindow*> stack = Shown();
         for (size_t i = 0; i < stack.size(); ++i)
             for (size_t j = i + 1; j < stack.size(); ++j) {
                 const QMdiSubWindow *a = stack[i], *b = stack[j];
                 if (!TitleBar(a).intersects(b->geometry())) continue;
-                const bool avoidable = strict || ((!userPlaced_.count(NameOf(a)) && ClearPlaceExists(a)) ||
-                                                  (!userPlaced_.count(NameOf(b)) && ClearPlaceExists(b)));
+                const bool avoidable = strict || (!userPlaced_.count(NameOf(b)) && ClearPlaceExists(b));
                 EXPECT_FALSE(avoidable) << when << ": " << NameOf(b) << " covers the title bar of " << NameOf(a)
                                         << Layout();
             }
@@ -104,18 +106,21 @@ TEST_P(PlacementSessionsTest, EveryTitleBarClearAndTheUsersPlacesKept) {
     ExpectTitleBarsClear("at start", false);
     std::vector<QMdiSubWindow*> earlier = Shown();
     for (const char* item : kOpenedLater) {
+        std::vector<QRect> stood;
+        for (const QMdiSubWindow* e : earlier) stood.push_back(e->geometry());
         mdi_->findChild<QAction*>(item)->trigger();
         QApplication::processEvents();
         const std::string when = std::string("after ") + item;
         ExpectUserPlacesKept(when);
         ExpectTitleBarsClear(when, false);
-        // The window opened lies above the others; with room enough, it covers no title bar.
+        // The window opened lies above the others; with room enough, it takes a place among them
+        // as they stand: none of them moves.
         QMdiSubWindow* opened = Shown().back();
         EXPECT_EQ(std::find(earlier.begin(), earlier.end(), opened), earlier.end()) << when << Layout();
         if (large) {
-            for (const QMdiSubWindow* e : earlier) {
-                EXPECT_FALSE(TitleBar(e).intersects(opened->geometry()))
-                    << when << ": " << NameOf(opened) << " covers the title bar of " << NameOf(e) << Layout();
+            for (size_t k = 0; k < earlier.size(); ++k) {
+                EXPECT_EQ(earlier[k]->geometry(), stood[k])
+                    << when << ": " << NameOf(earlier[k]) << " moved for " << NameOf(opened) << Layout();
             }
         }
         earlier = Shown();

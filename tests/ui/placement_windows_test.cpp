@@ -1,11 +1,15 @@
 // The random sessions of the placement model's test (tests/support/placement_sessions.h), played on
 // the real windows: the Window-menu items, drags of title bars and frame corners, clicks that raise a
 // frame, the main window resized, Quit and Save Preferences and a new start; every rule of
-// tests/support/placement_checker.h is checked on the frames after every step. A few sessions run
+// tests/support/placement_checker.h is checked on the frames after every step; a content change is
+// a choice in the month grid's calendar box or a day step. A few sessions run
 // here (the model's test runs a thousand); ORV_PLACEMENT_SEEDS=first-last runs others.
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -23,6 +27,18 @@ using testing::TitleBar;
 
 class PlacementWindowsTest : public testing::SessionsFixture {
 protected:
+    // The window whose calendar an entry of the month grid's calendar box shows.
+    static const char* CalendarsWindow(const QString& entry) {
+        const struct {
+            const char* entry;
+            const char* window;
+        } owners[] = {{"Symmetry454", "Symmetry"}, {"Gregorian", "Gregorian"}, {"ISO", "Gregorian"},
+                      {"Julian", "Julian"},        {"Roman", "Julian"},         {"Persian", "Persian"},
+                      {"Chinese", "Chinese"},      {"Hebrew", "Hebrew"},        {"Yerm Lunar", "Lunar"}};
+        for (const auto& o : owners)
+            if (entry == o.entry) return o.window;
+        return "";
+    }
     // The main window sized so that its document area has Area's size.
     void SizeArea(sessions::Size area) {
         const QSize chrome = mdi_->size() - mdi_->area()->viewport()->size();
@@ -89,6 +105,25 @@ protected:
                 QuitAndSave();
                 Start(QSize(1024, 768));
                 SizeArea(step.area);
+                break;
+            case sessions::Act::Content:
+                // The month grid's content changes with the calendar chosen in its box; the other
+                // windows' with the day.
+                // (A calendar whose window is closed would open it: the next one whose window is
+                // shown is chosen.)
+                auto* calendars = testing::FindWidget<QComboBox>("Calendars");
+                int next = -1;
+                for (int k = 1; calendars && step.name == "Monthly" && next < 0 && k < calendars->count(); ++k) {
+                    const int entry = (calendars->currentIndex() + k) % calendars->count();
+                    if (const QMdiSubWindow* owner = Frame(CalendarsWindow(calendars->itemText(entry)));
+                        owner && owner->isVisible())
+                        next = entry;
+                }
+                if (next >= 0)
+                    calendars->setCurrentIndex(next);
+                else
+                    QTest::keyClick(Windows().timeAstro->fixedDayNum(), Qt::Key_Up);
+                QApplication::processEvents();
                 break;
         }
         return true;

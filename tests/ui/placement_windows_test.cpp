@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,12 +112,14 @@ protected:
                 // windows' with the day.
                 // (A calendar whose window is closed would open it: the next one whose window is
                 // shown is chosen.)
-                auto* calendars = testing::FindWidget<QComboBox>("Calendars");
+                QMdiSubWindow* grid = Frame("Monthly");
+                auto* calendars = grid ? grid->findChild<QComboBox*>("Calendars") : nullptr;
+                std::vector<std::string> shown;
+                for (const QMdiSubWindow* frame : Shown()) shown.push_back(NameOf(frame));
                 int next = -1;
                 for (int k = 1; calendars && step.name == "Monthly" && next < 0 && k < calendars->count(); ++k) {
                     const int entry = (calendars->currentIndex() + k) % calendars->count();
-                    if (const QMdiSubWindow* owner = Frame(CalendarsWindow(calendars->itemText(entry)));
-                        owner && owner->isVisible())
+                    if (std::find(shown.begin(), shown.end(), CalendarsWindow(calendars->itemText(entry))) != shown.end())
                         next = entry;
                 }
                 if (next >= 0)

@@ -28,8 +28,6 @@ public:
     const std::string& folder() const { return folder_; }
     // The file that holds an application's settings.
     std::string Path(const std::string& app) const;
-    // A settings file larger than this is not read (no store the program writes comes near it).
-    static constexpr long long kMaxBytes = 1 << 20;
     // How long a start, or a save, waits for the locks of the settings files that others hold, all
     // told: one wait, shown to the user with a way to go on without saving.
     static constexpr int kLockWaitMs = 10000;

@@ -191,8 +191,9 @@ void RunCommand(const std::string& command) {
 }
 
 // A start held inside itself, between its two writes of the start-up marker (the empty marker on
-// disk), until the test lets it go: ORV_TEST_HOLD_START names the file the test makes then, and the
-// probe makes that name with ".held" added once it holds.
+// disk), until the test lets it go, however long the test takes on a busy machine: ORV_TEST_HOLD_START
+// names the file the test makes then, and the probe makes that name with ".held" added once it
+// holds. A test process that ended lets it go too.
 void HoldInStart() {
     static bool held = false;
     const char* release = std::getenv("ORV_TEST_HOLD_START");
@@ -202,8 +203,9 @@ void HoldInStart() {
     const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
     if (text.find("\nLaunch=\n") == std::string::npos) return;
     held = true;
+    const pid_t test = ::getppid();
     std::ofstream(std::string(release) + ".held") << "held";
-    for (int i = 0; i < 3000 && !fs::exists(release); ++i) ::usleep(20000);
+    while (!fs::exists(release) && ::getppid() == test) ::usleep(20000);
 }
 
 // Runs the next command once start-up has finished (the About box was answered) and no box is
@@ -491,10 +493,12 @@ protected:
         EXPECT_TRUE(Exited0(first));
         return first.TitleOf("start", "TimeAstro");
     }
-    // A copy of the program held inside its start; returns once it holds.
+    // A copy of the program held inside its start; returns once it holds (or once it ended without
+    // holding, however long either takes on a busy machine).
     pid_t StartHeld() {
         held_ = Launch(home_.path(), "dump start", false, home_.path() / "held.txt", release_);
-        for (int i = 0; i < 3000 && !fs::exists(release_.string() + ".held"); ++i) ::usleep(20000);
+        int status = 0;
+        while (!fs::exists(release_.string() + ".held") && ::waitpid(held_, &status, WNOHANG) == 0) ::usleep(20000);
         EXPECT_TRUE(fs::exists(release_.string() + ".held"));
         EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("\nLaunch=\n"), std::string::npos);
         return held_;

@@ -64,7 +64,7 @@ TEST(SettingsFiles, ResetAllMovesALinkToWhatIsNotASettingsFileAsideItself) {
          [](const fs::path& e) { fs::create_directories(e / "Documents"); fs::create_symlink("Documents", e / "via"); },
          "../elsewhere/via", "Documents", "which is not a regular file but a folder", false},
         {"file of 2 MB", [](const fs::path& e) { WriteBytes(e / "big.ini", "[Item]\nStep=2\nX=" + std::string(2 << 20, '7') + "\n"); },
-         "../elsewhere/big.ini", "big.ini", "which is larger than 1 MB", true},
+         "../elsewhere/big.ini", "big.ini", "which is larger than 1088 KB, the most Orvendal reads", true},
     };
     for (const Case& c : cases) {
         fs::remove_all(scratch.path());
@@ -268,9 +268,10 @@ TEST(SettingsFiles, AKeptTextThatCannotBeReadWholeGoesAsideAndTheFileIsReadAsItI
         const char* why;
     };
     const Case cases[] = {
-        {"2 MB", "[Item]\nStep=9\nX=" + std::string(2 << 20, '7') + "\n", false, false, "it is larger than 1 MB"},
+        {"2 MB", "[Item]\nStep=9\nX=" + std::string(2 << 20, '7') + "\n", false, false,
+         "it is larger than 1088 KB, the most Orvendal reads"},
         {"2 MB beside a file with two names", "[Item]\nStep=9\nX=" + std::string(2 << 20, '7') + "\n", false, true,
-         "it is larger than 1 MB"},
+         "it is larger than 1088 KB, the most Orvendal reads"},
         {"a read failing", "[Item]\nStep=9\n", true, true, "Input/output error"},
     };
     for (const Case& c : cases) {

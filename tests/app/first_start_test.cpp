@@ -480,6 +480,43 @@ TEST_F(FirstStartTest, TheEventsListShowsEachCalendarsEventsOnTheirDays) {
     }
 }
 
+// A preferences file grown by hand to near 1 MB, without one of the sections the program writes:
+// Quit and Save adds that section, past 1 MB, and the next starts read the file (no word of its
+// size, the locale chosen before shown again), every hand-written line kept byte for byte.
+TEST_F(FirstStartTest, AFileGrownByHandNearOneMegabyteIsReadSavedAndReadAgain) {
+    const StartResult first = Start(home_.path(), "trigger SetJerusalem;dump start");
+    ASSERT_TRUE(Exited0(first));
+    const std::string jerusalem = first.TitleOf("start", "TimeAstro");
+    ASSERT_NE(jerusalem.find("Jerusalem"), std::string::npos) << jerusalem;
+    const fs::path file = SettingsFile(home_.path());
+    std::string text = ReadFile(file);
+    const size_t julian = text.find("[Julian]\n");
+    ASSERT_NE(julian, std::string::npos) << text;
+    const size_t next = text.find("\n[", julian + 1);
+    const std::string section = text.substr(julian, next == std::string::npos ? std::string::npos : next + 1 - julian);
+    text.erase(julian, section.size());
+    // The user's own lines: comments, keys of a section of their own, a value in Latin-1.
+    std::string mine = "\n; kept by hand\n[Mine]\nCity=Z\xfcrich\n";
+    for (int i = 0; text.size() + mine.size() < 1048458 - 40; ++i)
+        mine += "Note" + std::to_string(i) + "=a line the program does not read ; " + std::to_string(i % 7) + "\n";
+    mine += std::string(1048458 - text.size() - mine.size() - 1, 'x') + "\n";
+    text += mine;
+    ASSERT_EQ(text.size(), 1048458u);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+    const StartResult second = Start(home_.path(), "dump start");
+    ExpectStartShowsTheMoment(second, 1, kJerusalemHours);  // the About box alone: nothing said of the file
+    EXPECT_EQ(second.TitleOf("start", "TimeAstro"), jerusalem);
+    const std::string saved = ReadFile(file);
+    EXPECT_GT(saved.size(), size_t{1} << 20);
+    EXPECT_NE(saved.find(mine), std::string::npos);
+    EXPECT_NE(saved.find("[Julian]\n"), std::string::npos);
+    const StartResult third = Start(home_.path(), "dump start");
+    ExpectStartShowsTheMoment(third, 1, kJerusalemHours);
+    EXPECT_EQ(third.TitleOf("start", "TimeAstro"), jerusalem);
+    EXPECT_NE(ReadFile(file).find(mine), std::string::npos);
+}
+
 // Two copies of the program started together, the first held inside its start (its empty start-up
 // marker on disk). The second reads that marker as a start under way, not one that never finished:
 // it runs with the preferences as they are and says nothing of a reset; the first then finishes,

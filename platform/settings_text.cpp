@@ -816,12 +816,13 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
     };
     // The keys set in Section that the text does not hold, a line each.
     const auto newKeys = [&](uint32_t section, const SectionChanges& sectionChanges) {
+        std::string keys;
         for (const auto& [k, v] : sectionChanges.keys) {
             if (!Addressable(k) || FindEntry(section, k) != kNoIndex) continue;
-            endLine();
-            keyLine(out, k, v);
-            out += lineEnd;
+            keyLine(keys, k, v);
+            keys += lineEnd;
         }
+        return keys;
     };
     std::string buffer;
     uint32_t current = kNoIndex;
@@ -879,11 +880,21 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
                 keyLine(out, key, *value);
                 out.append(d, line.blanksBegin, line.end - line.blanksBegin);
             } else if (line.open) {
-                // The new keys of its section go before it, after the comments above it.
+                // The new keys of its section go before it, after the comments above it; before an
+                // open section line, under a section line of their own (else they would fall into
+                // the section above).
                 size_t at = line.lineBegin;
                 while (at > from && d[at - 1] != '\n' && d[at - 1] != '\r') --at;
                 out.append(d, from, at - from);
-                if (lastOfSection) newKeys(current, *currentChanges->changes);
+                if (std::string keys = lastOfSection ? newKeys(current, *currentChanges->changes) : ""; !keys.empty()) {
+                    endLine();
+                    if (line.kind == LineKind::Section) {
+                        AppendSectionLine(out, NameOf(sections_[current].name));
+                        out.append(lineEnd);
+                        keys += lineEnd;
+                    }
+                    out += keys;
+                }
                 openAt = out.size();
                 openUnderSection = sectionAt != kNone;
                 out.append(d, at, line.end - at);
@@ -893,7 +904,10 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
             }
         }
         // The keys set in the section that the text does not hold, after its last line.
-        if (lastOfSection) newKeys(current, *currentChanges->changes);
+        if (std::string keys = lastOfSection ? newKeys(current, *currentChanges->changes) : ""; !keys.empty()) {
+            endLine();
+            out += keys;
+        }
     });
     // The sections the changes add, a blank line between two.
     std::string sections;

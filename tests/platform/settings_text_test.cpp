@@ -156,6 +156,9 @@ TEST(SettingsText, ASaveKeepsEveryByteItDoesNotChange) {
          "[Item]\nA=1\n[Color]\nLBC=1\n\n\n; about it\n[Prog]\nX=\"open"},
         {"open line outside every section", "X=\"open",
          [](SettingsValues v) { v["Item"]["A"] = "1"; return v; }, "[Item]\nA=1\n\n[General]\nX=\"open"},
+        {"open section line at the end", "[Item]\nA=1\n[Prog]\"x",
+         [](SettingsValues v) { v["Item"]["B"] = "2"; v["Prog"]["L"] = "1"; return v; },
+         "[Item]\nA=1\nB=2\n[Prog]\nL=1\n\n[Prog]\"x"},
         {"open line the reader cannot make sense of", "[Item]\nA=1\njunk \"x",
          [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\njunk \"x"},
         {"open quote at the end stays when nothing follows it", "[Item]\nA=1\nX=\"open\n; x",
@@ -216,7 +219,7 @@ TEST(SettingsText, ValuesSetAndErasedReadAsAMapOfThemReads) {
         "j=\"a,b\"", "k%41=x", "kA=y", "\xfc=\xfc", "=empty", "a\\b=s", "q=\"open\nline\"", "c=x\\\ny", "; comment",
         "", "junk line", "k=1 ; c", "x=@@at", "j=\ta b\t", "k=x\x01y", "q=a=b", "k=a,b", "x=caf\xc3\xa9", "j=  spaced  ",
     };
-    const std::vector<std::string> ends = {"", "x=\"open", "x=a\\", "y=1"};
+    const std::vector<std::string> ends = {"", "x=\"open", "x=a\\", "y=1", "[S]\"open", "[T\\"};
     const std::vector<std::string> sections = {"S", "T", "S x", "General", "U", "", "a/b", "Z\ufffd"};
     const std::vector<std::string> keys = {"k", "kA", "j", "q", "x", "n\u00fc", "", "a/b"};
     const std::vector<std::string> values = {"1", "v w", " lead", "a,b", "@x", "\ufffd", "", "line\nbreak",

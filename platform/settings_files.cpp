@@ -111,7 +111,7 @@ void SettingsFiles::NewStage() {
 LockWait SettingsFiles::WaitFor(const std::string& path, int capMs) {
     waits_.lastMs = 0;
     if (waits_.over) return {};
-    const int left = std::max(0, lockWaitMs_ - waits_.spentMs);
+    const int left = std::max(0, kLockWaitMs - waits_.spentMs);
     LockWait wait{capMs > 0 ? std::min(capMs, left) : left, {}};
     wait.keepWaiting = [this, path](int waitedMs, bool program) {
         waits_.lastMs = waitedMs;

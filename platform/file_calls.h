@@ -9,7 +9,13 @@
 // settings folder may be a link a dotfile manager made). A call on names (an open that makes a file,
 // a link, a rename, an unlink, a new folder) that reports a failure but did what it was asked, as a
 // network file system's answer lost and asked again does, counts as done: the names are looked at
-// after a failure. Looking at a name or a descriptor (stat) changes nothing, and is no call here.
+// after a failure. Looking at a name or a descriptor (stat) changes nothing, and is no call here;
+// nor are the two calls that only handle a descriptor and touch no file or name: moving it back to
+// the start of its file (lseek, before a file is written whole in place) and copying it (fcntl's
+// F_DUPFD_CLOEXEC, so that the copy's close tells an error of the writes while the file stays
+// open). Neither changes anything on the disk, so a failure of theirs leaves nothing half done;
+// their results are checked all the same. Every other file call of the reports and the settings
+// files goes through here.
 #pragma once
 
 #include <sys/types.h>

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -44,6 +45,26 @@ constexpr int kMostOpens = 100;
 // Cancel, from a quarter of a second) is told soon what holds the report up. A start waits half a
 // second for all its folders together, and leaves what it could not finish to the next.
 constexpr LockWaitLimits kLockLimits{5000, 500};
+
+// The computer's own clock of the waits.
+class SteadyWaitClock : public WaitClock {
+public:
+    long long NowMs() override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void Pause(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+};
+
+SteadyWaitClock& Steady() {
+    static SteadyWaitClock steady;
+    return steady;
+}
+std::atomic<WaitClock*>& TheWaitClock() {
+    static std::atomic<WaitClock*> clock{&Steady()};
+    return clock;
+}
+WaitClock& Clock() { return *TheWaitClock().load(); }
 
 LockWaitLimits& Limits() {
     static LockWaitLimits limits = kLockLimits;
@@ -333,8 +354,9 @@ std::string PlaceAside(int dirFd, const std::string& folder, const std::string& 
             if (err != EEXIST) return Why(err);
             continue;
         }
-        // A move a power cut undoes leaves the file whole where it was, and a copy's name lost leaves
-        // nothing its file does not hold; the save that follows syncs the folder again.
+        // Its failure is not told: a move a power cut undoes leaves the file whole where it was, and
+        // a copy's name lost leaves nothing its file does not hold; the save that follows syncs the
+        // folder again, and says so when that fails.
         SyncFd(dirFd);
         to = folder + "/" + aside;
         return {};
@@ -370,18 +392,19 @@ bool LockOpenFile(int fd, bool exclusive, bool wait) {
     return held;
 }
 
+void SetWaitClock(WaitClock* clock) { TheWaitClock().store(clock ? clock : &Steady()); }
+
 LockState LockOpenFileWithin(int fd, bool exclusive, const LockWait& wait, int& err) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+    const long long start = Clock().NowMs();
     for (;;) {
         const LockTry tried = LockOpenFile(fd, exclusive, false, err);
         if (tried == LockTry::Held) return LockState::Held;
         if (tried == LockTry::Failed) return LockState::NoLocks;
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        const long long waited = Clock().NowMs() - start;
         if (waited >= wait.limitMs) return LockState::Busy;
         if (wait.keepWaiting && !wait.keepWaiting(static_cast<int>(waited), MarkedByAnother(fd)))
             return LockState::Stopped;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
+        Clock().Pause(kLockRetryMs);
     }
 }
 
@@ -402,13 +425,11 @@ LockFile::LockFile(const std::string& folder, std::string name, bool exclusive, 
     : name_(std::move(name)), exclusive_(exclusive) {
     dirFd_ = OpenFolder(folder, err_);
     if (!dirFd_.valid()) return;
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+    const long long start = Clock().NowMs();
     for (int opens = 0; opens < kMostOpens; ++opens) {
         OwnedFd fd = OpenAt(dirFd_.get(), name_, O_RDWR | O_CREAT | O_NOCTTY, 0600, err_);
         if (!fd.valid()) return;
-        const int waited =
-            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        const int waited = static_cast<int>(std::min<long long>(Clock().NowMs() - start, INT_MAX));
         LockWait left{std::max(0, wait.limitMs - waited), {}};
         if (wait.keepWaiting)
             left.keepWaiting = [&](int ms, bool program) { return wait.keepWaiting(waited + ms, program); };
@@ -416,7 +437,8 @@ LockFile::LockFile(const std::string& folder, std::string name, bool exclusive, 
         if (state_ == LockState::Busy || state_ == LockState::Stopped) byProgram_ = MarkedByAnother(fd.get());
         if (state_ != LockState::Held) return;
         if (StillThere(dirFd_.get(), name_, fd.get())) {
-            // The mark only words what a copy waiting for it is told.
+            // Its failure changes nothing held: the mark only words what a copy waiting for the
+            // lock is told (another program rather than another copy of Orvendal).
             MarkFd(fd.get());
             fd_ = std::move(fd);
             return;
@@ -886,13 +908,12 @@ void FolderNote::CommitEnded() {
 }
 
 int FinishInterruptedReportSets() {
-    using Clock = std::chrono::steady_clock;
     const std::string settings = platform().SettingsFolder();
     if (settings.empty()) return 0;
     int err = 0;
     const OwnedFd dirFd = OpenFolder(settings, err);
     if (!dirFd.valid()) return 0;
-    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(Limits().startMs);
+    const long long until = Clock().NowMs() + Limits().startMs;
     int dealt = 0;
     for (const std::string& name : HiddenNamesIn(dirFd.get(), kNoteSuffix)) {
         struct stat info {};
@@ -904,7 +925,7 @@ int FinishInterruptedReportSets() {
         const NoteRead read = ReadNote(fd.get(), folder);
         if (read == NoteRead::CutShort) dealt += UnlinkAt(dirFd.get(), name) == 0;
         if (read != NoteRead::Complete) continue;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        const long long left = until - Clock().NowMs();
         const LockedFolder locked(folder, true, LockWait{static_cast<int>(std::max<long long>(0, left)), {}});
         // A folder that another holds, or that is not there now (a drive not mounted), is tried again
         // at the next start.

@@ -157,6 +157,18 @@ enum class LockState {
     NoFile,    // the folder or the lock file could not be opened or made
     Vanished,  // a lock file was removed by its holders each time it was locked
 };
+// The clock every wait for a lock is measured on, and the pause between two tries: the computer's
+// steady clock and a real sleep, unless a test sets a clock of its own, on which its waits are
+// counted rather than timed (a shared machine's speed then changes no result).
+class WaitClock {
+public:
+    virtual ~WaitClock() = default;
+    virtual long long NowMs() = 0;
+    virtual void Pause(int ms) = 0;
+};
+// Sets the clock of every wait; nullptr sets the computer's again.
+void SetWaitClock(WaitClock* clock);
+
 // Takes the lock of Fd as LockOpenFile does, trying again until Wait's limit while another holds it;
 // Err says why on NoLocks.
 LockState LockOpenFileWithin(int fd, bool exclusive, const LockWait& wait, int& err);

@@ -76,10 +76,10 @@ FileRead ReadSettingsFile(const std::string& path) {
     struct stat opened {};
     if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
         r.why = "cannot be read";
-    } else if (opened.st_size > SettingsFiles::kMaxBytes) {
-        r.why = "is larger than 1 MB";
-    } else if ((err = ReadWhole(fd.get(), static_cast<size_t>(SettingsFiles::kMaxBytes), r.text)) != 0) {
-        r.why = err == EFBIG ? "is larger than 1 MB" : "cannot be read";
+    } else if (static_cast<unsigned long long>(opened.st_size) > kSettingsFileBytes) {
+        r.why = "is " + LargerThanRead();
+    } else if ((err = ReadWhole(fd.get(), kSettingsFileBytes, r.text)) != 0) {
+        r.why = err == EFBIG ? "is " + LargerThanRead() : "cannot be read";
     }
     return r;
 }
@@ -111,7 +111,7 @@ void SettingsFiles::NewStage() {
 LockWait SettingsFiles::WaitFor(const std::string& path, int capMs) {
     waits_.lastMs = 0;
     if (waits_.over) return {};
-    const int left = std::max(0, lockWaitMs_ - waits_.spentMs);
+    const int left = std::max(0, kLockWaitMs - waits_.spentMs);
     LockWait wait{capMs > 0 ? std::min(capMs, left) : left, {}};
     wait.keepWaiting = [this, path](int waitedMs, bool program) {
         waits_.lastMs = waitedMs;
@@ -272,6 +272,10 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
     if (!cutOff.failed.empty()) return Written(link + cutOff.failed, false, cutOff.told);
     ClearLeftovers(lock.folderFd(), folder, name);
     std::string bytes = stored.fresh ? stored.text.SavedAnew() : stored.text.Saved();
+    // The file stays as it is rather than become one the next start would not read.
+    if (bytes.size() > kSettingsFileBytes)
+        return Written(link + "with the changes it would be " + LargerThanRead() + ", so it is kept as it is", false,
+                       cutOff.told);
     Written written(SaveSettingsFile(lock.folderFd(), folder, name, bytes), false, cutOff.told);
     if (!written.save.why.empty()) written.save.why = link + written.save.why;
     if (written.save.saved) {
@@ -376,7 +380,8 @@ std::string SettingsFiles::TakeWarning() {
 
 StartCheck SettingsFiles::BeginStart(const std::string& app) {
     // The lock lies in the settings folder, whatever file a link leads to: every copy of the
-    // program finds it there.
+    // program finds it there. A folder that cannot be made is not told here: the start-up lock
+    // then cannot be had, and its problem says why.
     MakeFolders(folder_);
     StartLock& lock = starts_[app] = StartLock(folder_, app + ".ini", WaitFor(Path(app), 2000));
     Waited(lock.state(), true);

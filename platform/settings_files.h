@@ -28,13 +28,9 @@ public:
     const std::string& folder() const { return folder_; }
     // The file that holds an application's settings.
     std::string Path(const std::string& app) const;
-    // A settings file larger than this is not read (no store the program writes comes near it).
-    static constexpr long long kMaxBytes = 1 << 20;
     // How long a start, or a save, waits for the locks of the settings files that others hold, all
     // told: one wait, shown to the user with a way to go on without saving.
     static constexpr int kLockWaitMs = 10000;
-    // A test's way to wait less.
-    void SetLockWaitMs(int ms) { lockWaitMs_ = ms; }
     // How many times a settings file was written.
     int writes() const { return writes_; }
 
@@ -85,7 +81,7 @@ private:
     std::string ResetAllMovesIt() const;
 
     // The waits of one stage (a start, a save, Reset All setting files aside and saving them) for the
-    // settings locks that others hold: one wait at most, of lockWaitMs_ all told; once it ran out, or
+    // settings locks that others hold: one wait at most, of kLockWaitMs all told; once it ran out, or
     // the user chose to go on without saving, the locks are only tried.
     struct Waits {
         int spentMs = 0;  // waited so far
@@ -109,7 +105,6 @@ private:
     std::map<std::string, StartLock> starts_;
     int writes_ = 0;
     std::string resetAllItem_;
-    int lockWaitMs_ = kLockWaitMs;
     Waits waits_;
     bool settingAside_ = false;  // Reset All's stage, until its save
     bool startEnded_ = false;

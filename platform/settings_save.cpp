@@ -13,7 +13,6 @@
 namespace orv {
 namespace {
 
-constexpr size_t kMostBytes = 1 << 20;  // no settings file the program reads is larger
 constexpr const char* kInPlaceSuffix = ".in-place";
 
 std::string Why(int error) { return std::strerror(error); }
@@ -99,7 +98,7 @@ SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::strin
     if (::fstat(file.get(), &info) != 0 || info.st_dev != before.st_dev || info.st_ino != before.st_ino)
         return {Joined("it changed while it was being saved", KeptLeft(dirFd, folder, keptName))};
     std::string old;
-    if ((err = ReadWhole(file.get(), kMostBytes, old)) != 0)
+    if ((err = ReadWhole(file.get(), kSettingsFileBytes, old)) != 0)
         return {Joined("it cannot be read before it is written in place (" + Why(err) + ")",
                        KeptLeft(dirFd, folder, keptName))};
     if ((err = WriteWhole(file.get(), bytes)) == 0) return {KeptLeft(dirFd, folder, keptName), true};
@@ -118,13 +117,17 @@ Kept KeptText(int dirFd, const std::string& name, std::string& text, std::string
     int err = 0;
     const OwnedFd fd = OpenOwnFile(dirFd, name, O_RDONLY, info, err);
     if (!fd.valid()) return err == EPERM || err == ELOOP ? Kept::NotOurs : (why = Why(err), Kept::Unreadable);
-    err = ReadWhole(fd.get(), kMostBytes, text);
+    err = ReadWhole(fd.get(), kSettingsFileBytes, text);
     if (err == 0) return Kept::Whole;
-    why = err == EFBIG ? "it is larger than 1 MB" : Why(err);
+    why = err == EFBIG ? "it is " + LargerThanRead() : Why(err);
     return Kept::Unreadable;
 }
 
 }  // namespace
+
+std::string LargerThanRead() {
+    return "larger than " + std::to_string(kSettingsFileBytes >> 10) + " KB, the most Orvendal reads";
+}
 
 std::string SettingsLockName(const std::string& fileName) { return "." + fileName + ".lock"; }
 

@@ -15,12 +15,21 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
 #include "platform/file_safety.h"
 
 namespace orv {
+
+// The largest settings file the program reads, and so the largest a save writes: 1 MB for what a user
+// keeps in the file by hand, and 64 KB more, far beyond what the program's own keys take at their
+// largest, so that a save of them into a file kept under 1 MB always gives one the next start reads.
+// A save that would write more is not made: the file stays as it is, and the save says why.
+inline constexpr size_t kSettingsFileBytes = (size_t{1} << 20) + (size_t{1} << 16);
+// "larger than ... KB, the most Orvendal reads", for the messages of a file too large.
+std::string LargerThanRead();
 
 std::string SettingsLockName(const std::string& fileName);
 std::string SettingsStartLockName(const std::string& fileName);

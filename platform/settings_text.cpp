@@ -437,11 +437,14 @@ Line NextLine(std::string_view text, size_t pos) {
     return line;
 }
 
+// The length of the byte-order mark that opens D (0 when none).
+size_t MarkLength(std::string_view d) { return d.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; }
+
 // Calls Visit(line) for each line of D in turn. A byte-order mark is passed over, as the reader
-// does: it stays before the first line.
+// does: it belongs to no line.
 template <typename Visit>
 void ForEachLine(std::string_view d, Visit visit) {
-    for (size_t pos = d.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0, begin = 0; pos < d.size(); begin = pos) {
+    for (size_t pos = MarkLength(d), begin = pos; pos < d.size(); begin = pos) {
         Line line = NextLine(d, pos);
         line.begin = begin;
         pos = line.end;
@@ -799,22 +802,40 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
     // New lines end as the text's first line does.
     const size_t firstEnd = std::find_if(d.begin(), d.end(), [](char c) { return c == '\r' || c == '\n'; }) - d.begin();
     const std::string_view lineEnd = d.substr(firstEnd, 2) == "\r\n" ? "\r\n" : "\n";
-    std::string out;
+    // A byte-order mark stays where it is, whatever becomes of the lines after it.
+    const size_t mark = MarkLength(d);
+    std::string out(d.substr(0, mark));
     out.reserve(d.size() + d.size() / 8 + 4096);
+    const auto atLineStart = [&] { return out.size() == mark || out.back() == '\n' || out.back() == '\r'; };
     const auto endLine = [&] {
-        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += lineEnd;
+        if (!atLineStart()) out += lineEnd;
     };
-    const auto keyLine = [&](std::string_view key, const std::string& value) {
-        AppendName(out, key);
-        out.append("=").append(EscapedValue(value));
+    const auto keyLine = [&](std::string& to, std::string_view key, const std::string& value) {
+        AppendName(to, key);
+        to.append("=").append(EscapedValue(value));
+    };
+    // The keys set in Section that the text does not hold, a line each.
+    const auto newKeys = [&](uint32_t section, const SectionChanges& sectionChanges) {
+        std::string keys;
+        for (const auto& [k, v] : sectionChanges.keys) {
+            if (!Addressable(k) || FindEntry(section, k) != kNoIndex) continue;
+            keyLine(keys, k, v);
+            keys += lineEnd;
+        }
+        return keys;
     };
     std::string buffer;
     uint32_t current = kNoIndex;
     const Changed* currentChanges = nullptr;
     bool holds = false;
-    size_t openEnd = kNone;  // where the text's last line ends in Out, when it is open
+    // A line the text leaves open (a quote never closed) is its last, and whatever followed it would
+    // read as part of it: what would follow goes before it instead. SectionAt is where the section
+    // line it lies under begins in Out (kNone while none came), OpenAt where the open line does.
+    size_t sectionAt = kNone, openAt = kNone;
+    bool openUnderSection = false;
     ForEachLine(d, [&](const Line& line) {
         if (line.kind == LineKind::Section) {
+            sectionAt = out.size();
             const NameRead name = SectionNameOf(d, line, buffer);
             current = Addressable(name.text) ? FindSection(name.text) : kNoIndex;
             const auto c = current == kNoIndex ? changed.end() : changed.find(current);
@@ -848,42 +869,69 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
                 key = KeyNameOf(d, line, buffer).text;
             }
         }
+        const bool lastOfSection = currentChanges && holds && sections_[current].last == line.end;
         if (kept) {
             // Blank lines that stood between lines now gone do not open the file.
             size_t from = line.begin;
-            if (out.empty() && line.begin > 0)
+            if (out.size() == mark && line.begin > mark)
                 while (from < line.lineBegin && IsLineSpace(d[from])) ++from;
             if (value) {
                 out.append(d, from, line.lineBegin - from);
-                keyLine(key, *value);
+                keyLine(out, key, *value);
                 out.append(d, line.blanksBegin, line.end - line.blanksBegin);
+            } else if (line.open) {
+                // The new keys of its section go before it, after the comments above it; before an
+                // open section line, under a section line of their own (else they would fall into
+                // the section above).
+                size_t at = line.lineBegin;
+                while (at > from && d[at - 1] != '\n' && d[at - 1] != '\r') --at;
+                out.append(d, from, at - from);
+                if (std::string keys = lastOfSection ? newKeys(current, *currentChanges->changes) : ""; !keys.empty()) {
+                    endLine();
+                    if (line.kind == LineKind::Section) {
+                        AppendSectionLine(out, NameOf(sections_[current].name));
+                        out.append(lineEnd);
+                        keys += lineEnd;
+                    }
+                    out += keys;
+                }
+                openAt = out.size();
+                openUnderSection = sectionAt != kNone;
+                out.append(d, at, line.end - at);
+                return;
             } else {
                 out.append(d, from, line.end - from);
-                if (line.open) openEnd = out.size();
             }
         }
-        if (!currentChanges || !holds || sections_[current].last != line.end) return;
         // The keys set in the section that the text does not hold, after its last line.
-        for (const auto& [k, v] : currentChanges->changes->keys) {
-            if (!Addressable(k) || FindEntry(current, k) != kNoIndex) continue;
+        if (std::string keys = lastOfSection ? newKeys(current, *currentChanges->changes) : ""; !keys.empty()) {
             endLine();
-            keyLine(k, v);
-            out += lineEnd;
+            out += keys;
         }
     });
+    // The sections the changes add, a blank line between two.
+    std::string sections;
     for (const auto* section : added) {
-        endLine();
-        if (!out.empty()) out += lineEnd;
-        AppendSectionLine(out, section->first);
-        out.append(lineEnd);
+        if (!sections.empty()) sections += lineEnd;
+        AppendSectionLine(sections, section->first);
+        sections.append(lineEnd);
         for (const auto& [key, value] : section->second.keys) {
             if (!Addressable(key)) continue;
-            keyLine(key, value);
-            out += lineEnd;
+            keyLine(sections, key, value);
+            sections += lineEnd;
         }
     }
-    // What follows a line left open would read as part of it: a plain new text instead.
-    if (openEnd != kNone && openEnd != out.size()) return WriteAnew(changes, erasedAll);
+    if (sections.empty()) return out;
+    if (openAt == kNone) {
+        endLine();
+        if (out.size() > mark) out += lineEnd;
+        return out.append(sections);
+    }
+    // Before the section line above an open line; above one outside every section, with a line
+    // that leads back out of the sections added.
+    sections += lineEnd;
+    if (!openUnderSection) sections.append("[General]").append(lineEnd);
+    out.insert(openUnderSection ? sectionAt : openAt, sections);
     return out;
 }
 

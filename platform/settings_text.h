@@ -30,7 +30,8 @@ using SettingsValues = std::map<std::string, std::map<std::string, std::string>>
 class SettingsText {
 public:
     SettingsText() = default;
-    // Reads Bytes: up to 16 MB (std::length_error beyond; the store reads 1 MB at most).
+    // Reads Bytes: up to 16 MB (std::length_error beyond; the store reads kSettingsFileBytes at most,
+    // platform/settings_save.h).
     explicit SettingsText(std::string bytes);
 
     // What the file holds, with what was set since it was read: of a key given twice, the last.
@@ -50,8 +51,9 @@ public:
     // The text of a file that holds the values now. Each line of this text stays byte for byte as
     // long as its value does (comments, blank lines and lines that hold no value stay too); a changed
     // value is written in its line's place, a new key after the last line of its section, a new
-    // section at the end. Whatever this text holds that would read otherwise beside the change (a
-    // quote left open at its end) gives way to a plain new text.
+    // section at the end. The text's byte-order mark stays, and a line left open at the text's end
+    // (a quote never closed) stays last: what would follow it, and read as part of it, goes before it
+    // (new keys of its section before it, new sections before its section's line).
     std::string Saved() const;
     // A plain new text of the values now: nothing of this text but them, by section and key.
     std::string SavedAnew() const;

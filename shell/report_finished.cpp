@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <filesystem>
-#include <system_error>
+#include <fcntl.h>
 
 #include "foundation/clipboard.h"
 #include "foundation/report_writer.h"
+#include "platform/file_calls.h"
 #include "platform/platform.h"
 #include "shell/fonts.h"
 #include "shell/guarded_slot.h"
@@ -100,8 +100,7 @@ void ReportFinished::SelectButton_Click() {
 void ReportFinished::CopyPathButton_Click() { CopyToClipboard(Path()); }
 
 void ReportFinished::CancelButton_Click() {
-    std::error_code ec;
-    if (!std::filesystem::remove(Path(), ec) || ec) platform().Beep();
+    if (UnlinkAt(AT_FDCWD, Path()) != 0) platform().Beep();
     accept();
 }
 

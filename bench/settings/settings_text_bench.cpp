@@ -1,5 +1,5 @@
 // Reading and saving settings files of every shape, up to the largest the store reads
-// (SettingsFiles::kMaxBytes): what a start costs when it meets a hand-edited or damaged
+// (kSettingsFileBytes): what a start costs when it meets a hand-edited or damaged
 // Orvendal.ini. Each shape is built at 128 KB and at the full size: time and memory must grow
 // with the size, not with its square.
 //
@@ -65,7 +65,7 @@ namespace {
 using orv::SettingsText;
 using orv::testing::SettingsShape;
 
-constexpr size_t kFull = orv::SettingsFiles::kMaxBytes;
+constexpr size_t kFull = orv::kSettingsFileBytes;
 
 // What a session changes before it saves: one value, and one new key.
 void Change(SettingsText& text) {

@@ -115,6 +115,7 @@ void ScriptedPlatform::EndStart(const std::string&) { starting = false; }
 bool ScriptedPlatform::KeepWaiting(const FileWait& wait, int waitedMs) {
     if (!waitShown_) waits.push_back(wait);
     waitShown_ = true;
+    lastWaitedMs = waitedMs;
     ++pumps;
     return goOnAfterMs < 0 || waitedMs < goOnAfterMs;
 }

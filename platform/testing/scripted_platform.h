@@ -76,10 +76,12 @@ public:
     bool starting = false;
     int startsBegun = 0;
     std::string resetAllItem;  // as the shell installed it
-    // Waits for a file that another holds: each one as it was first shown, how many are over, and
-    // after how many milliseconds of a wait the user chooses to go on without the file (-1: never).
+    // Waits for a file that another holds: each one as it was first shown, how many are over, how
+    // long the last one had lasted when it last asked, and after how many milliseconds of a wait the
+    // user chooses to go on without the file (-1: never).
     std::vector<FileWait> waits;
     int waitsOver = 0;
+    int lastWaitedMs = 0;
     int goOnAfterMs = -1;
 
     MsgAnswer MessageBox(const MessageRequest& request) override;

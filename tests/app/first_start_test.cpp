@@ -191,8 +191,9 @@ void RunCommand(const std::string& command) {
 }
 
 // A start held inside itself, between its two writes of the start-up marker (the empty marker on
-// disk), until the test lets it go: ORV_TEST_HOLD_START names the file the test makes then, and the
-// probe makes that name with ".held" added once it holds.
+// disk), until the test lets it go, however long the test takes on a busy machine: ORV_TEST_HOLD_START
+// names the file the test makes then, and the probe makes that name with ".held" added once it
+// holds. A test process that ended lets it go too.
 void HoldInStart() {
     static bool held = false;
     const char* release = std::getenv("ORV_TEST_HOLD_START");
@@ -202,8 +203,9 @@ void HoldInStart() {
     const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
     if (text.find("\nLaunch=\n") == std::string::npos) return;
     held = true;
+    const pid_t test = ::getppid();
     std::ofstream(std::string(release) + ".held") << "held";
-    for (int i = 0; i < 3000 && !fs::exists(release); ++i) ::usleep(20000);
+    while (!fs::exists(release) && ::getppid() == test) ::usleep(20000);
 }
 
 // Runs the next command once start-up has finished (the About box was answered) and no box is
@@ -478,6 +480,43 @@ TEST_F(FirstStartTest, TheEventsListShowsEachCalendarsEventsOnTheirDays) {
     }
 }
 
+// A preferences file grown by hand to near 1 MB, without one of the sections the program writes:
+// Quit and Save adds that section, past 1 MB, and the next starts read the file (no word of its
+// size, the locale chosen before shown again), every hand-written line kept byte for byte.
+TEST_F(FirstStartTest, AFileGrownByHandNearOneMegabyteIsReadSavedAndReadAgain) {
+    const StartResult first = Start(home_.path(), "trigger SetJerusalem;dump start");
+    ASSERT_TRUE(Exited0(first));
+    const std::string jerusalem = first.TitleOf("start", "TimeAstro");
+    ASSERT_NE(jerusalem.find("Jerusalem"), std::string::npos) << jerusalem;
+    const fs::path file = SettingsFile(home_.path());
+    std::string text = ReadFile(file);
+    const size_t julian = text.find("[Julian]\n");
+    ASSERT_NE(julian, std::string::npos) << text;
+    const size_t next = text.find("\n[", julian + 1);
+    const std::string section = text.substr(julian, next == std::string::npos ? std::string::npos : next + 1 - julian);
+    text.erase(julian, section.size());
+    // The user's own lines: comments, keys of a section of their own, a value in Latin-1.
+    std::string mine = "\n; kept by hand\n[Mine]\nCity=Z\xfcrich\n";
+    for (int i = 0; text.size() + mine.size() < 1048458 - 40; ++i)
+        mine += "Note" + std::to_string(i) + "=a line the program does not read ; " + std::to_string(i % 7) + "\n";
+    mine += std::string(1048458 - text.size() - mine.size() - 1, 'x') + "\n";
+    text += mine;
+    ASSERT_EQ(text.size(), 1048458u);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+    const StartResult second = Start(home_.path(), "dump start");
+    ExpectStartShowsTheMoment(second, 1, kJerusalemHours);  // the About box alone: nothing said of the file
+    EXPECT_EQ(second.TitleOf("start", "TimeAstro"), jerusalem);
+    const std::string saved = ReadFile(file);
+    EXPECT_GT(saved.size(), size_t{1} << 20);
+    EXPECT_NE(saved.find(mine), std::string::npos);
+    EXPECT_NE(saved.find("[Julian]\n"), std::string::npos);
+    const StartResult third = Start(home_.path(), "dump start");
+    ExpectStartShowsTheMoment(third, 1, kJerusalemHours);
+    EXPECT_EQ(third.TitleOf("start", "TimeAstro"), jerusalem);
+    EXPECT_NE(ReadFile(file).find(mine), std::string::npos);
+}
+
 // Two copies of the program started together, the first held inside its start (its empty start-up
 // marker on disk). The second reads that marker as a start under way, not one that never finished:
 // it runs with the preferences as they are and says nothing of a reset; the first then finishes,
@@ -491,10 +530,12 @@ protected:
         EXPECT_TRUE(Exited0(first));
         return first.TitleOf("start", "TimeAstro");
     }
-    // A copy of the program held inside its start; returns once it holds.
+    // A copy of the program held inside its start; returns once it holds (or once it ended without
+    // holding, however long either takes on a busy machine).
     pid_t StartHeld() {
         held_ = Launch(home_.path(), "dump start", false, home_.path() / "held.txt", release_);
-        for (int i = 0; i < 3000 && !fs::exists(release_.string() + ".held"); ++i) ::usleep(20000);
+        int status = 0;
+        while (!fs::exists(release_.string() + ".held") && ::waitpid(held_, &status, WNOHANG) == 0) ::usleep(20000);
         EXPECT_TRUE(fs::exists(release_.string() + ".held"));
         EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("\nLaunch=\n"), std::string::npos);
         return held_;

@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::LockHolder;
+using testing::ScopedWaitClock;
 using testing::ReadAll;
 
 struct Stopped {};
@@ -39,8 +40,6 @@ class ReportFolderLockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        // Waits short enough for a test; the program's own are a few seconds and half a second.
-        SetFolderLockLimits({400, 200});
         Hooks() = ShellHooks{};
         Hooks().folderWait = [this](const std::string& caption) { waitCaptions_.push_back(caption); };
         Hooks().folderWaitOver = [this] { ++waitsOver_; };
@@ -49,11 +48,12 @@ protected:
         std::ofstream(folder_ / "b.htm") << "old b";
     }
     void TearDown() override {
-        SetFolderLockLimits({0, 0});
         SetCommitStepHook(nullptr);
         Hooks() = ShellHooks{};
         ResetSharedState();
     }
+    // The program's own limits, on a clock the test moves: a wait is counted, never timed.
+    ScopedWaitClock clock_{ScopedWaitClock::Kind::Advancing};
     std::string Folder() const { return folder_.path().string(); }
     // The report of one file, a.htm.
     bool Single() {

@@ -277,9 +277,11 @@ TEST_F(ReportSetKillTest, ASetAnotherCopyIsCommittingIsLeftToIt) {
         ExpectEveryName(false, what);
         const std::vector<std::string> hidden = HiddenFiles();
         EXPECT_EQ(FinishInterruptedReportSets(), 0) << what;
+        // The next report waits for the commit under way in its folder, as long as it lasts: the
+        // clock of its wait stands still, and counts its tries.
+        testing::ScopedWaitClock clock(testing::ScopedWaitClock::Kind::Standing);
         std::thread next([this] { NextReport(); });
-        // The next report waits for the commit under way in its folder.
-        ::usleep(200 * 1000);
+        while (clock.pauses() == 0) ::usleep(1000);
         EXPECT_EQ(HiddenFiles(), hidden) << what;
         EXPECT_EQ(writer.Finish(), 0) << what;
         next.join();
@@ -363,6 +365,8 @@ void SlowFromStep20(int step) {
 
 TEST_F(ReportSetKillTest, TwoCopiesCommittingIntoOneFolderTakeTurns) {
     WriteOldSet();
+    // The copy that waits, waits as long as the other's commit lasts, however slow the machine.
+    const testing::ScopedWaitClock clock(testing::ScopedWaitClock::Kind::Standing);
     int mid[2];
     ASSERT_EQ(::pipe(mid), 0);
     std::vector<pid_t> writers;

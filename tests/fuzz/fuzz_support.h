@@ -51,6 +51,17 @@ inline bool WriteFile(const std::string& path, std::string_view bytes) {
     return true;
 }
 
+// The whole file at Path ("" when there is none).
+inline std::string ReadFile(const std::string& path) {
+    std::string bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    char chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+    std::fclose(f);
+    return bytes;
+}
+
 // Reports a finding, "finding: " and what Format makes of the rest, and aborts: libFuzzer then
 // keeps the input and the ctest run fails.
 [[noreturn]] __attribute__((format(printf, 1, 2))) inline void Finding(const char* format, ...) {

@@ -4,8 +4,9 @@
 // NUL bytes. Both are written to disk and read as a start reads them; every preference key and
 // every user-defined locale is read through the program's readers; a few values are changed and
 // the store saved; then the files are read again by a new store, which must hold exactly what the
-// first one saved. The text of the first file is also saved unchanged, which must give it back
-// byte for byte. A finding: a crash, a sanitizer report, a value a reader lets through that the
+// first one saved; a file the save would make larger than the store reads stays as it was, and the
+// save says so. The text of the first file is also saved unchanged, which must give it back byte
+// for byte. A finding: a crash, a sanitizer report, a value a reader lets through that the
 // program does not accept, a saved value that reads back as another, or a byte changed that no
 // value asked to change.
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,9 +57,11 @@ std::string FirstSection(const std::string& text) {
 
 }  // namespace
 
+static_assert(ORV_FUZZ_MAX_LEN == 2 * kSettingsFileBytes + 2, "the runs' -max_len is two files of the size the store reads");
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each file up to the size the store reads (the ctest run's -max_len).
-    if (size > 2 * SettingsFiles::kMaxBytes + 2) return 0;
+    if (size > 2 * kSettingsFileBytes + 2) return 0;
     fuzz::StartApplication();
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find(std::string("\0\0", 2));
@@ -76,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text.EraseSection(FirstSection(settings));
         if (SettingsText(text.Saved()).SavedAnew() != text.SavedAnew()) fuzz::Finding("a changed text reads otherwise");
     }
-    if (split != std::string::npos) fuzz::WriteFile(folder + "/Orvendal-UDLs.ini", input.substr(split + 2));
+    const std::map<std::string, std::string> given = {
+        {kPrefsApp, settings}, {kLocalesApp, split == std::string::npos ? std::string() : input.substr(split + 2)}};
+    if (split != std::string::npos) fuzz::WriteFile(folder + "/Orvendal-UDLs.ini", given.at(kLocalesApp));
 
     {
         QtPlatform store(folder);
@@ -115,20 +121,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto sections = Sections();
         std::vector<std::vector<std::pair<std::string, std::string>>> held;
         for (const auto& [app, section] : sections) held.push_back(store.GetAllSettings(app, section));
-        store.FlushSettings(Retell::Yes);
+        const std::string saving = store.FlushSettings(Retell::Yes);
 
-        // A file the save made larger than the store reads (a hand-made one near that size, and the
-        // program's values) is not read again, and the next start says why.
+        // A save never writes a file larger than the store reads: one that would grow so stays as it
+        // was, and the save says so. A file that was too large to read stays as it was too.
         QtPlatform again(folder);
-        std::set<std::string> tooLarge;
+        std::set<std::string> kept;
         for (const char* app : {kPrefsApp, kLocalesApp}) {
+            const std::string path = folder + "/" + app + ".ini";
             struct stat info {};
-            if (::stat((folder + "/" + app + ".ini").c_str(), &info) == 0 && info.st_size > SettingsFiles::kMaxBytes)
-                tooLarge.insert(app);
+            const bool tooLarge = ::stat(path.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > kSettingsFileBytes;
+            const bool refused = saving.find(path + "\n(with the changes it would be larger than") != std::string::npos;
+            if (!tooLarge && !refused) continue;
+            kept.insert(app);
+            if (fuzz::ReadFile(path) != given.at(app)) fuzz::Finding("%s.ini, too large, was written", app);
         }
         for (size_t s = 0; s < sections.size(); ++s) {
             const auto& [app, section] = sections[s];
-            if (tooLarge.count(app)) continue;
+            if (kept.count(app)) continue;
             const auto& saved = held[s];
             const auto read = again.GetAllSettings(app, section);
             if (saved == read) continue;
@@ -139,10 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::Finding("section %s of %s reads back otherwise than it was saved:%s", section.c_str(), app.c_str(),
                           diff.c_str());
         }
-        for (const std::string& app : tooLarge) again.GetSetting(app, "Prog", "Launch", "");
+        for (const std::string& app : kept) again.GetSetting(app, "Prog", "Launch", "");
         const std::string told = again.TakeSettingsWarning();
-        for (const std::string& app : tooLarge)
-            if (told.find(folder + "/" + app + ".ini\nis larger than 1 MB") == std::string::npos)
+        for (const std::string& app : kept)
+            if (given.at(app).size() > kSettingsFileBytes &&
+                told.find(folder + "/" + app + ".ini\nis larger than") == std::string::npos)
                 fuzz::Finding("%s.ini, over the size the store reads, is read without a word", app.c_str());
         SetPlatform(nullptr);
     }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/settings_files.h"
+#include "platform/settings_save.h"
 #include "tests/support/settings_shapes.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     for (const orv::testing::SettingsShape& shape : orv::testing::kSettingsShapes) {
         std::ofstream file(folder / (std::string(shape.name) + ".ini"), std::ios::binary | std::ios::trunc);
-        file << shape.make(orv::SettingsFiles::kMaxBytes);
+        file << shape.make(orv::kSettingsFileBytes);
         if (!file.flush()) return 1;
     }
     return 0;

@@ -153,7 +153,7 @@ protected:
     }
 
     testing::ScratchFolder scratch_{"orv_settings_calls_"};
-    const std::string unreadable_ = "[Item]\nStep=3\nX=" + std::string(1 << 20, '7') + "\n";  // larger than 1 MB
+    const std::string unreadable_ = "[Item]\nStep=3\nX=" + std::string(kSettingsFileBytes, '7') + "\n";  // larger than the store reads
 };
 
 TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfASaveLeavesTheOldTextOrTheNewAndSaysWhich) {

@@ -64,7 +64,7 @@ TEST(SettingsFiles, ResetAllMovesALinkToWhatIsNotASettingsFileAsideItself) {
          [](const fs::path& e) { fs::create_directories(e / "Documents"); fs::create_symlink("Documents", e / "via"); },
          "../elsewhere/via", "Documents", "which is not a regular file but a folder", false},
         {"file of 2 MB", [](const fs::path& e) { WriteBytes(e / "big.ini", "[Item]\nStep=2\nX=" + std::string(2 << 20, '7') + "\n"); },
-         "../elsewhere/big.ini", "big.ini", "which is larger than 1 MB", true},
+         "../elsewhere/big.ini", "big.ini", "which is larger than 1088 KB, the most Orvendal reads", true},
     };
     for (const Case& c : cases) {
         fs::remove_all(scratch.path());
@@ -204,6 +204,40 @@ TEST(SettingsFiles, ASessionGoesOnAfterASaveWithTheValuesItHeld) {
     EXPECT_EQ(files.writes(), 2);
 }
 
+// A file kept by hand at the largest size the store reads: a save that would make it larger keeps
+// it byte for byte and says so once, at that save, and every start reads it without a word; a save
+// that keeps within the size is made. A byte more, and the file is not read.
+TEST(SettingsFiles, ASaveThatWouldPassTheLargestSizeReadKeepsTheFileAndSaysSoOnce) {
+    const orv::testing::ScratchFolder scratch("orv_settings_largest_");
+    const fs::path file = scratch / "Orvendal.ini";
+    std::string mine = "; mine\n[Item]\nStep=3\n[Mine]\nX=";
+    mine += std::string(kSettingsFileBytes - mine.size() - 1, 'x') + "\n";
+    ASSERT_EQ(mine.size(), kSettingsFileBytes);
+    WriteBytes(file, mine);
+    SettingsFiles files(scratch.path().string());
+    EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3");
+    EXPECT_EQ(files.TakeWarning(), "");
+    files.Save("Orvendal", "Prog", "Launch", "OK");
+    EXPECT_EQ(files.Flush(Retell::No), "The preferences could not be saved to\n" + file.string() +
+                                          "\n(with the changes it would be larger than 1088 KB, the most Orvendal "
+                                          "reads, so it is kept as it is).");
+    EXPECT_EQ(ReadBytes(file), mine);
+    EXPECT_EQ(files.Flush(Retell::No), "");  // said once
+    EXPECT_EQ(ReadBytes(file), mine);
+    SettingsFiles next(scratch.path().string());
+    EXPECT_EQ(next.Get("Orvendal", "Item", "Step", "-"), "3");
+    EXPECT_EQ(next.TakeWarning(), "");
+    next.Save("Orvendal", "Item", "Step", "4");
+    EXPECT_EQ(next.Flush(Retell::No), "");
+    mine[mine.find("Step=3") + 5] = '4';
+    EXPECT_EQ(ReadBytes(file), mine);
+    WriteBytes(file, mine + "\n");
+    SettingsFiles over(scratch.path().string());
+    EXPECT_EQ(over.Get("Orvendal", "Item", "Step", "-"), "-");
+    EXPECT_NE(over.TakeWarning().find(file.string() + "\nis larger than 1088 KB, the most Orvendal reads, so it was not read"),
+              std::string::npos);
+}
+
 // A save in place killed half-way leaves the file half written and its whole new text beside it.
 // The next read finishes it (every name then holds the new text) when no copy of the program
 // holds the settings lock; while one reads the file (a shared lock), it reads the new text and
@@ -268,9 +302,10 @@ TEST(SettingsFiles, AKeptTextThatCannotBeReadWholeGoesAsideAndTheFileIsReadAsItI
         const char* why;
     };
     const Case cases[] = {
-        {"2 MB", "[Item]\nStep=9\nX=" + std::string(2 << 20, '7') + "\n", false, false, "it is larger than 1 MB"},
+        {"2 MB", "[Item]\nStep=9\nX=" + std::string(2 << 20, '7') + "\n", false, false,
+         "it is larger than 1088 KB, the most Orvendal reads"},
         {"2 MB beside a file with two names", "[Item]\nStep=9\nX=" + std::string(2 << 20, '7') + "\n", false, true,
-         "it is larger than 1 MB"},
+         "it is larger than 1088 KB, the most Orvendal reads"},
         {"a read failing", "[Item]\nStep=9\n", true, true, "Input/output error"},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -174,13 +173,13 @@ TEST(SettingsLocks, ALockThatCannotBeHadIsSaidAndNeverTakenAsFree) {
 TEST(SettingsLocks, ALockFileThatVanishesEachTimeItIsLockedEndsTheWait) {
     const orv::testing::ScratchFolder folder("orv_settings_vanish_");
     const FileCallHookInPlace inPlace(Vanishing);
-    const auto start = std::chrono::steady_clock::now();
+    testing::ScopedWaitClock clock(testing::ScopedWaitClock::Kind::Advancing);
     const SettingsLock lock(folder.path().string(), "Orvendal.ini", SettingsLock::Kind::Exclusive, 60000);
     EXPECT_FALSE(lock.held());
     EXPECT_NE(lock.problem().find("was removed each time it was locked"), std::string::npos) << lock.problem();
     const StartLock startLock(folder.path().string(), "Orvendal.ini");
     EXPECT_EQ(startLock.others(), StartLock::Others::Unknown);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_LT(clock.now(), 60000);  // not waited out
 }
 
 // Another holds the settings lock all the while: a copy of the program stopped in mid-save (a child
@@ -190,7 +189,9 @@ TEST(SettingsLocks, ALockFileThatVanishesEachTimeItIsLockedEndsTheWait) {
 // said and the changes are kept for the next save.
 TEST(SettingsLocks, AStartAndASaveWaitOnceForALockAnotherHolds) {
     const orv::testing::ScratchFolder folder("orv_settings_wait_");
-    constexpr int kLimitMs = 500;
+    // The program's own limit, on a clock the test moves: each wait is counted, never timed.
+    constexpr int kLimitMs = SettingsFiles::kLockWaitMs;
+    constexpr int kGoOnMs = 300;
     for (const bool copyHolds : {false, true}) {
         for (const bool goOn : {false, true}) {
             const std::string what = std::string(copyHolds ? "a copy of Orvendal" : "another program") +
@@ -209,11 +210,10 @@ TEST(SettingsLocks, AStartAndASaveWaitOnceForALockAnotherHolds) {
                 program = std::make_unique<testing::LockHolder>(std::vector<fs::path>{lockFile});
             }
             ScopedScriptedPlatform platform;
-            platform->goOnAfterMs = goOn ? 300 : -1;
+            platform->goOnAfterMs = goOn ? kGoOnMs : -1;
             SettingsFiles files(folder.path().string());
-            files.SetLockWaitMs(kLimitMs);
+            testing::ScopedWaitClock clock(testing::ScopedWaitClock::Kind::Advancing);
             // A start: the file read, the marker written as begun and as finished.
-            const auto start = std::chrono::steady_clock::now();
             files.BeginStart("Orvendal");
             EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3") << what;  // as it stands
             files.Save("Orvendal", "Prog", "Launch", "");
@@ -223,8 +223,12 @@ TEST(SettingsLocks, AStartAndASaveWaitOnceForALockAnotherHolds) {
             const std::string finished = files.Flush(Retell::No);
             files.EndStart("Orvendal");
             // Waiting once per step, as a start used to, takes three limits or more; one wait takes
-            // one, and the margin keeps a loaded machine from failing it.
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3 * kLimitMs)) << what;
+            // one, or as long as the user let it run, as the wait itself told.
+            const long long waited = goOn ? kGoOnMs : kLimitMs;
+            EXPECT_GE(clock.now(), waited) << what;
+            EXPECT_LT(clock.now(), waited + kLimitMs / 10) << what;
+            EXPECT_LE(platform->lastWaitedMs, waited) << what;
+            EXPECT_GT(platform->lastWaitedMs, waited - kLimitMs / 10) << what;
             ASSERT_EQ(platform->waits.size(), 1u) << what;
             EXPECT_EQ(platform->waitsOver, 1) << what;
             EXPECT_EQ(platform->waits[0].goOn, "Go On Without Saving") << what;
@@ -240,9 +244,12 @@ TEST(SettingsLocks, AStartAndASaveWaitOnceForALockAnotherHolds) {
             EXPECT_EQ(begun, goOn ? "" : notSaved) << what;
             EXPECT_EQ(finished, "") << what;  // said once
             // A save: one wait again.
+            const long long beforeSave = clock.now();
             files.Save("Orvendal", "Item", "Step", "4");
             EXPECT_EQ(files.Flush(Retell::Yes), goOn ? "" : notSaved) << what;
             EXPECT_EQ(platform->waits.size(), 2u) << what;
+            EXPECT_GE(clock.now() - beforeSave, waited) << what;
+            EXPECT_LT(clock.now() - beforeSave, waited + kLimitMs / 10) << what;
             // Once the lock is let go, the next save writes what was kept.
             program.reset();
             copy.reset();

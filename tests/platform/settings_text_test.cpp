@@ -140,14 +140,39 @@ TEST(SettingsText, ASaveKeepsEveryByteItDoesNotChange) {
         {"section that holds nothing", "[Item]\nA=1\n[Empty]\n", [](SettingsValues v) { v["Item"]["A"] = "2"; return v; },
          "[Item]\nA=2\n[Empty]\n"},
         {"key given twice", "[S]\nk=1\nk=2\n", [](SettingsValues v) { v["S"]["k"] = "3"; return v; }, "[S]\nk=1\nk=3\n"},
-        {"open quote at the end gives way", "[Item]\nA=1\nX=\"open",
-         [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\nX=open\n"},
-        {"backslash at the end gives way", "[Item]\nA=1\nX=a\\",
-         [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\nX=a\n"},
-        {"line run on at the end gives way", "[Item]\nA=1\nX=a\\\r\n",
-         [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\nX=a\n"},
+        // A line left open at the end (a quote never closed, a backslash) would take in whatever
+        // followed it: it stays last, and what is new goes before it.
+        {"open quote at the end stays last", "[Item]\nA=1\nX=\"open",
+         [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\nX=\"open"},
+        {"backslash at the end stays last", "[Item]\nA=1\nX=a\\",
+         [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\nX=a\\"},
+        {"line run on at the end stays last", "[Item]\nA=1\nX=a\\\r\n",
+         [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\nX=a\\\r\n"},
+        {"open quote over lines after it, comments kept", "; mine\n[Item]\nA=1\n; note\n  X=\"a\n; not a comment\n[S]\n",
+         [](SettingsValues v) { v["Item"]["B"] = "2"; v["Prog"]["Launch"] = "OK"; return v; },
+         "[Prog]\nLaunch=OK\n\n; mine\n[Item]\nA=1\n; note\nB=2\n  X=\"a\n; not a comment\n[S]\n"},
+        {"new section before the comment above the open line's section", "[Item]\nA=1\n\n; about it\n[Prog]\nX=\"open",
+         [](SettingsValues v) { v["Color"]["LBC"] = "1"; return v; },
+         "[Item]\nA=1\n[Color]\nLBC=1\n\n\n; about it\n[Prog]\nX=\"open"},
+        {"open line outside every section", "X=\"open",
+         [](SettingsValues v) { v["Item"]["A"] = "1"; return v; }, "[Item]\nA=1\n\n[General]\nX=\"open"},
+        {"open section line at the end", "[Item]\nA=1\n[Prog]\"x",
+         [](SettingsValues v) { v["Item"]["B"] = "2"; v["Prog"]["L"] = "1"; return v; },
+         "[Item]\nA=1\nB=2\n[Prog]\nL=1\n\n[Prog]\"x"},
+        {"open line the reader cannot make sense of", "[Item]\nA=1\njunk \"x",
+         [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nA=1\nB=2\njunk \"x"},
         {"open quote at the end stays when nothing follows it", "[Item]\nA=1\nX=\"open\n; x",
          [](SettingsValues v) { v["Item"]["A"] = "2"; return v; }, "[Item]\nA=2\nX=\"open\n; x"},
+        // A byte-order mark stays where it is, alone or before the first line, whatever becomes of
+        // that line.
+        {"byte-order mark alone", "\xEF\xBB\xBF", [](SettingsValues v) { return v; }, "\xEF\xBB\xBF"},
+        {"byte-order mark alone, a section added", "\xEF\xBB\xBF",
+         [](SettingsValues v) { v["Item"]["A"] = "1"; return v; }, "\xEF\xBB\xBF[Item]\nA=1\n"},
+        {"byte-order mark before a section deleted", "\xEF\xBB\xBF[Prog]\nL=1\n\n[Item]\nS=2\n",
+         [](SettingsValues v) { v.erase("Prog"); return v; }, "\xEF\xBB\xBF[Item]\nS=2\n"},
+        {"byte-order mark before blank lines and a comment", "\xEF\xBB\xBF\n; mine\n[Item]\nS=2\n",
+         [](SettingsValues v) { v["Item"]["S"] = "3"; v["Prog"]["L"] = "1"; return v; },
+         "\xEF\xBB\xBF\n; mine\n[Item]\nS=3\n\n[Prog]\nL=1\n"},
         {"quote closed before the end", "[Item]\nX=\"a\nb\"\n",
          [](SettingsValues v) { v["Item"]["B"] = "2"; return v; }, "[Item]\nX=\"a\nb\"\nB=2\n"},
     };
@@ -194,7 +219,7 @@ TEST(SettingsText, ValuesSetAndErasedReadAsAMapOfThemReads) {
         "j=\"a,b\"", "k%41=x", "kA=y", "\xfc=\xfc", "=empty", "a\\b=s", "q=\"open\nline\"", "c=x\\\ny", "; comment",
         "", "junk line", "k=1 ; c", "x=@@at", "j=\ta b\t", "k=x\x01y", "q=a=b", "k=a,b", "x=caf\xc3\xa9", "j=  spaced  ",
     };
-    const std::vector<std::string> ends = {"", "x=\"open", "x=a\\", "y=1"};
+    const std::vector<std::string> ends = {"", "x=\"open", "x=a\\", "y=1", "[S]\"open", "[T\\"};
     const std::vector<std::string> sections = {"S", "T", "S x", "General", "U", "", "a/b", "Z\ufffd"};
     const std::vector<std::string> keys = {"k", "kA", "j", "q", "x", "n\u00fc", "", "a/b"};
     const std::vector<std::string> values = {"1", "v w", " lead", "a,b", "@x", "\ufffd", "", "line\nbreak",
@@ -206,6 +231,7 @@ TEST(SettingsText, ValuesSetAndErasedReadAsAMapOfThemReads) {
         std::string bytes;
         for (uint32_t n = random() % 12; n > 0; --n) bytes += pick(lines) + lineEnd;
         bytes += pick(ends);
+        if (random() % 8 == 0) bytes.insert(0, "\xEF\xBB\xBF");
         SettingsText text(bytes);
         EXPECT_EQ(text.Saved(), bytes) << bytes;
         SettingsValues model = text.values();

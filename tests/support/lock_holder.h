@@ -1,5 +1,6 @@
 // A second process that holds the advisory lock (flock) of files or folders until the object goes,
-// as another copy of the program at work, a stopped one, or any program that can read them would.
+// as another copy of the program at work, a stopped one, or any program that can read them would;
+// and the clock the waits for such locks run on while a test holds it, which the test controls.
 #pragma once
 
 #include <fcntl.h>
@@ -8,9 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/file_safety.h"
 
 namespace orv::testing {
 
@@ -56,6 +62,37 @@ public:
 private:
     pid_t child_ = -1;
     int release_[2] = {-1, -1};
+};
+
+// The clock of every wait for a lock while the object lives (platform/file_safety.h), so that a
+// test counts waits instead of timing them. Advancing: each pause between two tries moves it on by
+// the pause, at once, and a wait runs to its limit in no time, as many tries as on an idle machine.
+// Standing: it never moves, and a wait lasts until the lock is let go, however long the holder
+// takes on a busy machine (each pause a real millisecond). Either way it counts the pauses.
+class ScopedWaitClock : public WaitClock {
+public:
+    enum class Kind { Advancing, Standing };
+    explicit ScopedWaitClock(Kind kind) : kind_(kind) { SetWaitClock(this); }
+    ScopedWaitClock(const ScopedWaitClock&) = delete;
+    ScopedWaitClock& operator=(const ScopedWaitClock&) = delete;
+    ~ScopedWaitClock() override { SetWaitClock(nullptr); }
+
+    long long NowMs() override { return now_; }
+    void Pause(int ms) override {
+        ++pauses_;
+        if (kind_ == Kind::Advancing)
+            now_ += ms;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The milliseconds the clock moved on, and the pauses of the waits, so far.
+    long long now() const { return now_; }
+    int pauses() const { return pauses_; }
+
+private:
+    const Kind kind_;
+    std::atomic<long long> now_{0};
+    std::atomic<int> pauses_{0};
 };
 
 }  // namespace orv::testing

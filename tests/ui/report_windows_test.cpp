@@ -8,11 +8,13 @@
 #include <QLabel>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "platform/file_calls.h"
 #include "platform/file_safety.h"
 #include "foundation/report_writer.h"
 #include "foundation/state.h"
@@ -228,10 +230,8 @@ TEST_F(ReportWindowsTest, AReportThatCannotBeWrittenSaysSoAndShowsNoFinishedDial
 // waits for and offers its Cancel; then the report is refused with a message, or, cancelled, ends
 // with a beep. The file there stays as it was.
 TEST_F(ReportWindowsTest, AFolderAnotherProgramHoldsIsWaitedForWithCancel) {
-    SetFolderLockLimits({600, 100});
-    const struct OwnLimitsAgain {
-        ~OwnLimitsAgain() { SetFolderLockLimits({0, 0}); }
-    } ownLimitsAgain;
+    // The program's own limit, on a clock the test moves: the wait is counted, never timed.
+    const testing::ScopedWaitClock clock(testing::ScopedWaitClock::Kind::Advancing);
     const fs::path path = dir_ / "held.tab";
     std::ofstream(path) << "old";
     const testing::LockHolder holder({dir_});
@@ -288,6 +288,23 @@ TEST_F(ReportWindowsTest, FinishedDialogButtons) {
     EXPECT_EQ(platform_->opened, std::vector<std::string>{path.string()});
     EXPECT_EQ(platform_->shownInFileManager, std::vector<std::string>{path.string()});
     EXPECT_EQ(platform_->beeps, 0);
+}
+
+// Cancel removes the report through the file calls the program keeps safe: an unlink that fails
+// (a busy or read-only folder) leaves the report whole and beeps.
+int FailUnlink(const FileCallAsked& asked) { return asked.call == FileCall::Unlink ? EACCES : 0; }
+
+TEST_F(ReportWindowsTest, CancelThatCannotRemoveTheReportBeepsAndLeavesIt) {
+    const fs::path path = dir_ / "c.tab";
+    WhenFinishedShows([](ReportFinished* dlg) {
+        SetFileCallHook(FailUnlink);
+        Click(dlg, "CancelButton");
+        SetFileCallHook(nullptr);
+    });
+    EXPECT_TRUE(RunReport(path.string()));
+    EXPECT_FALSE(Windows().reportFinished->isVisible());
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(platform_->beeps, 1);
 }
 
 TEST_F(ReportWindowsTest, ProgressSetupCaptionsBarAndCloseBox) {

@@ -90,7 +90,7 @@ TEST_F(QtSettingsStoreTest, APipeAHugeFileOrAFolderIsToldAtEverySaveAndMovedAsid
         {"2 MB", [](const fs::path& p) {
              std::ofstream out(p);
              out << "[User 1]\nName=" << std::string(2 << 20, '7') << "\n";
-         }, "larger than 1 MB"},
+         }, "larger than 1088 KB, the most Orvendal reads"},
         {"folder", [](const fs::path& p) { fs::create_directories(p / "x"); }, "not a regular file"},
     };
     for (const char* app : {"Orvendal", "Orvendal-UDLs"}) {

@@ -554,12 +554,14 @@ TEST_F(StartupPrefsTest, QuittingEndsTheRunningLoopOnly) {
         // From outside any loop.
         Run([quit] { (Windows().mdi->*quit)(); });
         EXPECT_EQ(loopRunsToItsEnd(), 7);
-        // From inside the program's loop, as a user quits: that loop ends with code 0.
+        // From inside the program's loop, as a user quits: that loop ends with code 0, before it
+        // runs anything posted after the quit (a loop that ran on would end with 9 there).
         Run([quit] {
-            QTimer::singleShot(0, Windows().mdi, [quit] { (Windows().mdi->*quit)(); });
-            QTimer timeout;
-            timeout.callOnTimeout([] { QCoreApplication::exit(9); });
-            timeout.start(5000);
+            QObject afterQuit;
+            QTimer::singleShot(0, Windows().mdi, [quit, &afterQuit] {
+                (Windows().mdi->*quit)();
+                QTimer::singleShot(0, &afterQuit, [] { QCoreApplication::exit(9); });
+            });
             EXPECT_EQ(QApplication::exec(), 0);
         });
         EXPECT_EQ(loopRunsToItsEnd(), 7);

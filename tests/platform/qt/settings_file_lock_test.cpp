@@ -16,6 +16,7 @@
 
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_save.h"
+#include "support/lock_holder.h"
 
 namespace orv {
 namespace {
@@ -60,6 +61,8 @@ protected:
     }
     fs::path folder_;
     pid_t child_ = -1;
+    // The waits for the other copy last as long as it holds the lock, however slow the machine.
+    const testing::ScopedWaitClock clock_{testing::ScopedWaitClock::Kind::Standing};
 };
 
 TEST_F(QtSettingsFileLock, DebrisIsLeftAloneWhileAnotherCopyHoldsTheLock) {

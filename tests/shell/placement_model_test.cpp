@@ -214,6 +214,52 @@ TEST(PlacementModelTest, FramesThatMadeWayForAWindowMoveAgainOffTheTitleBarsThey
     }
 }
 
+// The user places the Symmetry window where a frame the program placed lies over its title bar,
+// closes it, and quits in a larger area; a start back in the first area gives back the layout the
+// user left there, and shows the Symmetry window of its own accord below it, at the user's place:
+// neither it nor any frame of that layout moves for its title bar, and no rule is broken.
+TEST(PlacementModelTest, AStartShowsAClosedWindowAtTheUsersPlaceUnderTheLayoutGivenBack) {
+    const Size small{1024, 699}, large{2560, 1371};
+    const sessions::Step steps[] = {
+        {sessions::Act::Start, "", {}, small, ""},
+        {sessions::Act::Open, "User", {}, {}, ""},
+        {sessions::Act::Move, "Monthly", {498, 257, 0, 0}, {}, ""},
+        {sessions::Act::Content, "Symmetry", {0, 0, 784, 235}, {}, ""},
+        {sessions::Act::Open, "Chinese", {}, {}, ""},
+        {sessions::Act::Move, "TimeAstro", {248, 417, 0, 0}, {}, ""},
+        {sessions::Act::Move, "Symmetry", {49, 165, 0, 0}, {}, ""},
+        {sessions::Act::Close, "Symmetry", {}, {}, ""},
+        {sessions::Act::Restart, "", {}, large, "on a larger screen"},
+        {sessions::Act::Restart, "", {}, small, "on the first screen"},
+    };
+    ModelSession model;
+    sessions::Checker checker;
+    sessions::Layout before, closed;
+    std::string done;
+    for (const sessions::Step& step : steps) {
+        model.Take(step);
+        const sessions::Layout after = model.Now();
+        std::vector<std::string> failures;
+        checker.Check(step, before, after, failures);
+        done += "\n  " + step.Text();
+        for (const std::string& f : failures) ADD_FAILURE() << f << "\nsteps:" << done << "\nafter:" << after.Text();
+        if (step.act == sessions::Act::Close) closed = after;
+        before = after;
+    }
+    // The layout of the close given back, the Symmetry window below it at the user's place, its
+    // title bar under a frame of that layout.
+    ASSERT_FALSE(before.stack.empty());
+    EXPECT_EQ(before.stack.front().name, "Symmetry");
+    EXPECT_EQ(before.stack.front().rect, (Rect{49, 165, 784, 235}));
+    before.stack.erase(before.stack.begin());
+    EXPECT_EQ(before.Text(), closed.Text());
+    const Rect title = sessions::TitleOf(model.Now().stack.front().rect);
+    std::vector<Rect> above;
+    for (const sessions::Seen& s : closed.stack) above.push_back(s.rect);
+    EXPECT_FALSE(sessions::AQuarter(sessions::PixelsSeen(title, small, above), int64_t{title.width} * title.height))
+        << "the sequence no longer buries the title bar it was written for";
+}
+
 // The main window resized to a hundred sizes: a Quit stores the layouts of the last eight only,
 // and the next start gives each of those back.
 TEST(PlacementModelTest, AQuitKeepsTheLayoutsOfTheLastEightAreas) {

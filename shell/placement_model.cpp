@@ -91,11 +91,23 @@ void PlacementModel::Start(Stored stored, Size area) {
         std::vector<size_t> users, others;
         for (size_t i : startShown_) (frames_[i].owner == Owner::User ? users : others).push_back(i);
         stack_.insert(stack_.begin(), users.begin(), users.end());
+        std::vector<Rect> stood;
+        for (const Frame& f : frames_) stood.push_back(f.at);
         const std::vector<size_t> moved = Settle();
-        // The others below them; where one's title bar is hidden, the frames that moved anyway
-        // (not those that stand at their places) may make room for it.
+        // The others below them; where one's title bar is hidden, the frames that moved anyway may
+        // make room for it: those that could not stand at their places first, then any other the
+        // program placed that stands elsewhere than the Quit left it (back at its place, or moved
+        // off a title bar). A frame that stands where the Quit left it stays there.
         ShowBelow(others, others);
-        if (!others.empty()) Repair(moved, {}, false);
+        if (!others.empty()) {
+            std::vector<size_t> alsoMoved;
+            for (size_t i : stack_)
+                if (frames_[i].owner != Owner::User && frames_[i].at != stood[i] &&
+                    std::find(moved.begin(), moved.end(), i) == moved.end() &&
+                    std::find(others.begin(), others.end(), i) == others.end())
+                    alsoMoved.push_back(i);
+            Repair(moved, alsoMoved, false);
+        }
     }
     Remember();
 }

@@ -39,7 +39,8 @@
 //    quarter of its title bar and leaves a quarter of each other one it touches in sight. Frames
 //    the user placed never move for it. A window the start shows of its own accord takes the
 //    place where it alone buries least, below the others, and no frame moves for it: every frame
-//    stands where the last Quit left it.
+//    stands where the last Quit left it. (In an area of another size, where the frames stand anew,
+//    those the start moved anyway may move on to keep its title bar in sight, as in 1.)
 // 7. Frames at the placement rules' places (a first start, before the user does anything) are
 //    arranged anew in every area, from those places, and keep the places they have once the user
 //    opens, closes, moves, resizes or raises a window.

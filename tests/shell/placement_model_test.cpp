@@ -214,6 +214,93 @@ TEST(PlacementModelTest, FramesThatMadeWayForAWindowMoveAgainOffTheTitleBarsThey
     }
 }
 
+// Plays Steps on the model, every rule of the checker checked after each; returns what the user
+// saw after each step.
+std::vector<sessions::Layout> PlayChecked(const std::vector<sessions::Step>& steps) {
+    ModelSession model;
+    sessions::Checker checker;
+    std::vector<sessions::Layout> seen;
+    sessions::Layout before;
+    std::string done;
+    for (const sessions::Step& step : steps) {
+        model.Take(step);
+        const sessions::Layout after = model.Now();
+        std::vector<std::string> failures;
+        checker.Check(step, before, after, failures);
+        done += "\n  " + step.Text();
+        for (const std::string& f : failures) ADD_FAILURE() << f << "\nsteps:" << done << "\nafter:" << after.Text();
+        seen.push_back(after);
+        before = after;
+    }
+    return seen;
+}
+
+// How many pixels of the title bar of the frame at Index of Layout's stack show.
+std::pair<int64_t, int64_t> TitleBarShown(const sessions::Layout& layout, size_t index) {
+    const Rect title = sessions::TitleOf(layout.stack[index].rect);
+    std::vector<Rect> above;
+    for (size_t j = index + 1; j < layout.stack.size(); ++j) above.push_back(layout.stack[j].rect);
+    return {sessions::PixelsSeen(title, layout.area, above), int64_t{title.width} * title.height};
+}
+
+// The user places the Symmetry window where a frame the program placed lies over its title bar,
+// closes it, and quits in a larger area; a start back in the first area gives back the layout the
+// user left there, and shows the Symmetry window of its own accord below it, at the user's place:
+// neither it nor any frame of that layout moves for its title bar, and no rule is broken.
+TEST(PlacementModelTest, AStartShowsAClosedWindowAtTheUsersPlaceUnderTheLayoutGivenBack) {
+    using sessions::Act;
+    const Size small{1024, 699}, large{2560, 1371};
+    const std::vector<sessions::Step> steps = {
+        {Act::Start, "", {}, small, ""},
+        {Act::Open, "User", {}, {}, ""},
+        {Act::Move, "Monthly", {498, 257, 0, 0}, {}, ""},
+        {Act::Content, "Symmetry", {0, 0, 784, 235}, {}, ""},
+        {Act::Open, "Chinese", {}, {}, ""},
+        {Act::Move, "TimeAstro", {248, 417, 0, 0}, {}, ""},
+        {Act::Move, "Symmetry", {49, 165, 0, 0}, {}, ""},
+        {Act::Close, "Symmetry", {}, {}, ""},
+        {Act::Restart, "", {}, large, "on a larger screen"},
+        {Act::Restart, "", {}, small, "on the first screen"},
+    };
+    const std::vector<sessions::Layout> seen = PlayChecked(steps);
+    // The layout of the close given back, the Symmetry window below it at the user's place, its
+    // title bar under a frame of that layout.
+    sessions::Layout last = seen.back();
+    ASSERT_FALSE(last.stack.empty());
+    EXPECT_EQ(last.stack.front().name, "Symmetry");
+    EXPECT_EQ(last.stack.front().rect, (Rect{49, 165, 784, 235}));
+    const auto [shown, whole] = TitleBarShown(last, 0);
+    EXPECT_FALSE(sessions::AQuarter(shown, whole)) << "the sequence no longer buries the title bar it was written for";
+    last.stack.erase(last.stack.begin());
+    EXPECT_EQ(last.Text(), seen[7].Text());
+}
+
+// A start into an area 2 px taller than the Quit's, after the user closed the Symmetry window:
+// the frames stand anew, and one the start moved off a hidden title bar (the Hebrew window, from
+// under the time panel the user enlarged) must not then lie over the title bar of the Symmetry
+// window the start shows below them, where another place keeps every title bar in sight.
+TEST(PlacementModelTest, AStartIntoAnotherAreaLeavesTheTitleBarOfTheWindowItShowsInSight) {
+    using sessions::Act;
+    const std::vector<sessions::Step> steps = {
+        {Act::Start, "", {}, {1024, 701}, ""},
+        {Act::Content, "Hebrew", {0, 0, 824, 165}, {}, ""},
+        {Act::Move, "Lunar", {756, 163, 0, 0}, {}, ""},
+        {Act::Area, "", {}, {1024, 699}, "restored"},
+        {Act::Resize, "TimeAstro", {0, 0, 633, 339}, {}, ""},
+        {Act::Raise, "Events", {}, {}, ""},
+        {Act::Close, "Symmetry", {}, {}, ""},
+        {Act::Open, "User", {}, {}, ""},
+        {Act::Resize, "Monthly", {578, 0, 403, 235}, {}, ""},
+        {Act::Restart, "", {}, {1024, 701}, "on another screen"},
+    };
+    const sessions::Layout last = PlayChecked(steps).back();
+    ASSERT_FALSE(last.stack.empty());
+    EXPECT_EQ(last.stack.front().name, "Symmetry");
+    const auto [shown, whole] = TitleBarShown(last, 0);
+    EXPECT_TRUE(sessions::AQuarter(shown, whole)) << "the title bar of Symmetry shows " << shown << " pixels of " << whole
+                                                  << ":" << last.Text();
+}
+
 // The main window resized to a hundred sizes: a Quit stores the layouts of the last eight only,
 // and the next start gives each of those back.
 TEST(PlacementModelTest, AQuitKeepsTheLayoutsOfTheLastEightAreas) {

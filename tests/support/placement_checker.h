@@ -221,21 +221,23 @@ public:
             startShown_.clear();
         }
         // Across a Quit, the layout of the area at Quit, and of any larger one (a Quit made while
-        // the area was smaller); a start in a smaller area than at Quit arranges the frames anew.
+        // the area was smaller); a start in a smaller area than at Quit may arrange the frames anew.
         const bool sameOrLarger = step.act == Act::Area || (after.area.width >= before.area.width &&
                                                             after.area.height >= before.area.height);
-        // Given back, a layout that lacks a frame a start showed since has the frame below it,
-        // where the frames above may bury its title bar: that layout is the user's.
+        // Given back (asked for or not), a layout that lacks a frame a start showed since has the
+        // frame below it, where the frames above may bury its title bar: those frames stand where
+        // the user left them in an area of this size, and none of them is to blame.
         std::set<std::string> givenBackOver;
-        if ((step.act == Act::Area || step.act == Act::Restart) && sameOrLarger) {
+        if (step.act == Act::Area || step.act == Act::Restart) {
             const auto it = layouts_.find(key);
             if (it != layouts_.end() && it->second.second == version_ && SameSizes(it->second.first, after)) {
-                if (!SameLayout(it->second.first, after, startShown_))
-                    fail("the area is back at a size it had, but the frames do not stand as they stood then:" +
-                         it->second.first.Text());
-                else
+                if (SameLayout(it->second.first, after, startShown_)) {
                     for (const Seen& s : after.stack)
                         if (!(startShown_.count(s.name) && !it->second.first.Find(s.name))) givenBackOver.insert(s.name);
+                } else if (sameOrLarger) {
+                    fail("the area is back at a size it had, but the frames do not stand as they stood then:" +
+                         it->second.first.Text());
+                }
             }
         }
         layouts_[key] = {after, version_};
@@ -253,8 +255,7 @@ public:
                 if (!Overlap(g.rect, title)) continue;
                 all.push_back(g.rect);
                 coverers.push_back(&g);
-                if (excused_.count(Pair(f, g)) || IsUsers(g) || (startShown_.count(f.name) && givenBackOver.count(g.name)))
-                    excused.push_back(g.rect);
+                if (excused_.count(Pair(f, g)) || IsUsers(g)) excused.push_back(g.rect);
             }
             if (AQuarter(PixelsSeen(title, after.area, all), whole)) continue;
             const bool byTheProgram =
@@ -271,9 +272,15 @@ public:
                     const Seen* was = before.Find(s.name);
                     return !IsUsers(s) && (!was || was->rect != s.rect || step.act == Act::Start);
                 };
+                // A frame the start showed of its own accord, under a layout given back, is to blame
+                // alone: it could have stood where it alone buries least.
+                const auto givenBack = [&](size_t j) {
+                    return startShown_.count(f.name) && givenBackOver.count(after.stack[j].name);
+                };
                 if (moved(i)) blamed.push_back(i);
                 for (size_t j = i + 1; j < after.stack.size(); ++j)
-                    if (Overlap(after.stack[j].rect, title) && !excused_.count(Pair(f, after.stack[j])) && moved(j))
+                    if (Overlap(after.stack[j].rect, title) && !excused_.count(Pair(f, after.stack[j])) && moved(j) &&
+                        !givenBack(j))
                         blamed.push_back(j);
                 std::string better;
                 for (size_t k : blamed)

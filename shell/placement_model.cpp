@@ -66,8 +66,7 @@ void PlacementModel::Start(Stored stored, Size area) {
     steps_ = 0;
     for (AreaLayout& l : stored.layouts)
         if (l.at.size() == frames_.size()) layouts_.push_back({std::move(l), 0});
-    if (layouts_.size() > kKeptLayouts)
-        layouts_.erase(layouts_.begin(), layouts_.end() - static_cast<std::ptrdiff_t>(kKeptLayouts));
+    ForgetOldLayouts();
     // The frames the last Quit left shown, as it stacked them; those the start shows of its own
     // accord (shown, without a turn, where others have one) go below them, in the rules' order,
     // once the others stand.
@@ -134,6 +133,10 @@ void PlacementModel::Remember() {
     // The area's layout goes last, as the latest; the oldest beyond the bound are forgotten.
     std::erase_if(layouts_, [this](const Kept& k) { return k.layout.area == area_; });
     layouts_.push_back({std::move(now), steps_});
+    ForgetOldLayouts();
+}
+
+void PlacementModel::ForgetOldLayouts() {
     if (layouts_.size() > kKeptLayouts)
         layouts_.erase(layouts_.begin(), layouts_.end() - static_cast<std::ptrdiff_t>(kKeptLayouts));
 }

@@ -141,6 +141,8 @@ private:
     void UsersStep();
     // Keeps the layout of this area; gives it back once the area returns to this size.
     void Remember();
+    // Keeps only the latest kKeptLayouts layouts, the oldest forgotten.
+    void ForgetOldLayouts();
     // Fresh: the frames the start showed of its own accord that the layout given back lacks.
     bool Recall(std::vector<size_t>& fresh);
     // The frames of Shown (shown by the start of its own accord) go below the others, in their

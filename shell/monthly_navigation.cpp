@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QSpinBox>
 
 #include "foundation/numeric.h"
@@ -200,7 +201,9 @@ void Monthly::Days_KeyDown(int index, int keyCode, Qt::KeyboardModifiers modifie
             if (keypad) Days_Click(static_cast<int>(Ceiling(MonthlyDaysInMonth / 2.0)) - 1 + MonthlyFirstColumn);
             break;
         case Qt::Key_Escape:
-            if (Windows().timeAstro) Windows().timeAstro->TakeFocus();
+            // The time panel takes the focus, and with it comes on top; nothing else happens.
+            if (TimeAstro* panel = Windows().timeAstro; panel && panel->isVisible() && panel->fixedDayNum())
+                panel->fixedDayNum()->setFocus(Qt::OtherFocusReason);
             return;
         default:
             // Every other key is the time panel's.
@@ -301,6 +304,13 @@ void Monthly::keyPressEvent(QKeyEvent* event) {
     // A key the grid's controls leave, or one the grid gets itself (it holds the focus before the
     // user chose one of its controls), is the time panel's.
     if (Windows().timeAstro) QCoreApplication::sendEvent(Windows().timeAstro, event);
+}
+
+void Monthly::mousePressEvent(QMouseEvent* event) {
+    // A click on the window's background chooses the highlighted day, as a click on a weekday
+    // header does, whichever button: the day keys work at once, and Escape only hands the focus on.
+    SetFocusOnActiveCell();
+    QWidget::mousePressEvent(event);
 }
 
 void Monthly::keyReleaseEvent(QKeyEvent* event) {

@@ -178,6 +178,10 @@ bool OrvendalMDI::ToggleWindow(QAction* mnu, QWidget* frm) {
         } else {
             frm->show();
             if (frame) frame->show();
+            // Opened, the window holds the focus itself, however it was closed before: a box
+            // its frame remembered (the first box, which a click on the close box leaves chosen)
+            // would take the arrow keys the window hands to the time panel.
+            if (frm->focusPolicy() != Qt::NoFocus) frm->setFocus(Qt::OtherFocusReason);
         }
     }
     mnu->setChecked(newState);

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -156,7 +155,5 @@ void Persian::SavePrefs() {
 }
 
 void Persian::Info_Click() { AskCopyToClipboard(persian::PersianInfoText(), persian::kPersianInfoTitle); }
-
-void Persian::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
 
 }  // namespace orv

@@ -40,10 +40,6 @@ public:
 
     ValueLabel* thePersianDate() const { return thePersianDate_; }
 
-protected:
-    // The window has no keyboard handling of its own.
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     friend WindowView<Persian>;
 

@@ -1,7 +1,8 @@
 // The arrow and page keys step the displayed day from every window, however that window came on
 // top: left there by the last session's Quit, opened during a session by its shortcut, or opened
 // again after its close box. The keys step the day and change no box of the window the user did
-// not choose.
+// not choose. A click on the month grid's background chooses its highlighted day, whose keys move
+// the day, and Escape there hands the focus to the time panel.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -59,7 +60,11 @@ struct KeyCase {
     double days;  // the move under the Days step
 };
 constexpr KeyCase kKeys[] = {
-    {Qt::Key_Down, "Down", -1}, {Qt::Key_Up, "Up", 1}, {Qt::Key_PageDown, "PageDown", -7}, {Qt::Key_PageUp, "PageUp", 7}};
+    {Qt::Key_Down, "Down", -1},
+    {Qt::Key_Up, "Up", 1},
+    {Qt::Key_PageDown, "PageDown", -7},
+    {Qt::Key_PageUp, "PageUp", 7},
+};
 
 class WindowKeysTest : public testing::SessionsFixture {
 protected:
@@ -73,7 +78,8 @@ protected:
         if (!f) return "nothing";
         std::string name = f->objectName().toStdString();
         for (const QWidget* p = f->parentWidget(); p; p = p->parentWidget())
-            if (qobject_cast<const QMdiSubWindow*>(p)) return name + " in " + testing::NameOf(static_cast<const QMdiSubWindow*>(p));
+            if (const auto* frame = qobject_cast<const QMdiSubWindow*>(p))
+                return name + " in " + testing::NameOf(frame);
         return name;
     }
     void Press(Qt::Key key) {
@@ -114,7 +120,8 @@ protected:
         option.titleBarFlags = frame->windowFlags();
         option.titleBarState = frame->windowState();
         option.subControls = QStyle::SC_All;
-        option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+        option.rect =
+            QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
         const QRect box =
             frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
         ASSERT_TRUE(box.isValid());
@@ -226,7 +233,8 @@ TEST_F(WindowKeysTest, AClickOnTheMonthGridsBackgroundChoosesTheHighlightedDay) 
         EXPECT_EQ(CurrentMoment - start, c.days) << c.key << (c.across ? " across" : " down");
         EXPECT_EQ(grid->calendars()->currentText(), calendar) << c.key;
         if (c.code == Qt::Key_Escape) {
-            EXPECT_EQ(QApplication::focusWidget(), Windows().timeAstro->fixedDayNum()) << "the focus in " << FocusName();
+            EXPECT_EQ(QApplication::focusWidget(), Windows().timeAstro->fixedDayNum())
+                << "the focus in " << FocusName();
             EXPECT_EQ(mdi_->placement().Active(), "TimeAstro");
         } else {
             EXPECT_EQ(QApplication::focusWidget(), grid->day(MonthlyActiveCell))

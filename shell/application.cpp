@@ -1,5 +1,7 @@
 #include "shell/application.h"
 
+#include <QApplication>
+
 #include "almanac/startup_state.h"
 #include "foundation/distance.h"
 
@@ -75,6 +77,11 @@ void Application::Start() {
     WindowCreators()["User"] = [](OrvendalMDI* mdi) { CreateUserDialog(mdi); };
     mdi_->show();
     timeAstro->Form_Load();
+}
+
+int Application::Run() {
+    Start();
+    return QApplication::exec();
 }
 
 }  // namespace orv

@@ -6,7 +6,9 @@
 // A probe, installed when the application object is constructed, answers the message boxes as a
 // user would (the About box with its default No), follows a small script of user actions (menu
 // items, a typed day number), writes what the windows show to a file and quits with Quit and Save
-// Preferences. The test reads that file and the settings file the program left behind.
+// Preferences. The test reads that file and the settings file the program left behind. A command
+// of the script may instead be given while the start still loads ("during start ..."); then the
+// script does not quit by itself, and a program that runs on without its main window is noted.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>

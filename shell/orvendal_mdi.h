@@ -198,7 +198,13 @@ public:
     // before it has applied the stored preferences), each waits for the start's end: saved then,
     // the preferences are those the start applied, and a quit then ends a program that has its
     // windows, never one whose loop would run on without them.
-    enum class StartHeldCommand { SavePreferences, MenuExit, QuitWithoutSavePrefs, ResetPrefsAndQuit, ResetColorsAndQuit };
+    enum class StartHeldCommand {
+        SavePreferences,
+        MenuExit,
+        QuitWithoutSavePrefs,
+        ResetPrefsAndQuit,
+        ResetColorsAndQuit
+    };
     // Whether Command is to wait for the start's end; it is kept for then. Saves asked for again
     // are done once; once a quit is kept, nothing asked after it is, as the quit ends the program
     // at once.

@@ -14,8 +14,7 @@ int RunOrvendal(int& argc, char** argv) {
     int rc = 0;
     {
         Application orvendal;
-        orvendal.Start();
-        rc = QApplication::exec();
+        rc = orvendal.Run();
     }
     SetPlatform(nullptr);
     return rc;

@@ -1,5 +1,7 @@
 #include "shell/application.h"
 
+#include <QApplication>
+
 #include "almanac/startup_state.h"
 #include "foundation/distance.h"
 
@@ -57,9 +59,13 @@ void Application::Start() {
     mdi_ = std::make_unique<OrvendalMDI>();
     // Start-up's raise of SuspendUpdates ends before the first refresh; should start-up stop
     // before that, it ends here all the same, so the program never stays without refreshes.
+    // So does its hold on the commands that save or quit (a start that finishes ends it itself).
     struct EndLoadingOnExit {
         OrvendalMDI* mdi;
-        ~EndLoadingOnExit() { mdi->EndLoading(); }
+        ~EndLoadingOnExit() {
+            mdi->EndLoading();
+            mdi->DropStartHold();
+        }
     } endLoading{mdi_.get()};
     Windows().mdi = mdi_.get();
     mdi_->MDIForm_Load();
@@ -75,6 +81,14 @@ void Application::Start() {
     WindowCreators()["User"] = [](OrvendalMDI* mdi) { CreateUserDialog(mdi); };
     mdi_->show();
     timeAstro->Form_Load();
+}
+
+int Application::Run() {
+    Start();
+    // A program that a quit ended in its start (kept for the start's end) never enters its loop:
+    // the loop would run on without a window.
+    if (mdi_->programEnded()) return 0;
+    return QApplication::exec();
 }
 
 }  // namespace orv

@@ -17,6 +17,8 @@ public:
 
     // Builds the windows and shows the main window.
     void Start();
+    // The whole run: the start, then the event loop until the program ends; the loop's code.
+    int Run();
     OrvendalMDI* mainWindow() const { return mdi_.get(); }
 
 private:

@@ -185,6 +185,7 @@ public:
     QAction* StepMenuItem(int index) const;
     void StepMenu_Click(int index);
     void AddQuitItems();
+    void SavePreferences_Click();
     void MenuExit_Click();
     void QuitWithoutSavePrefs_Click();
     void ResetPrefsAndQuit_Click();
@@ -192,6 +193,26 @@ public:
     // Ends the program at once: no further handlers, the equinox file closed.
     void EndProgram();
     bool programEnded() const { return programEnded_; }
+    // The commands that write the preferences or end the program. Asked for while the start is
+    // under way (from MDIForm_Load to the end of the start, where it pumps events and shows boxes
+    // before it has applied the stored preferences), each waits for the start's end: saved then,
+    // the preferences are those the start applied, and a quit then ends a program that has its
+    // windows, never one whose loop would run on without them.
+    enum class StartHeldCommand {
+        SavePreferences,
+        MenuExit,
+        QuitWithoutSavePrefs,
+        ResetPrefsAndQuit,
+        ResetColorsAndQuit
+    };
+    // Whether Command is to wait for the start's end; it is kept for then. Saves asked for again
+    // are done once; once a quit is kept, nothing asked after it is, as the quit ends the program
+    // at once.
+    bool HeldForStart(StartHeldCommand command);
+    // The start's end: runs what it kept, in the order asked for; whether that ended the program.
+    bool EndStartHold();
+    // A start that stopped short: what it kept is dropped, and the commands act at once from now on.
+    void DropStartHold();
 
     // Whether a key that a box would take for itself (select all, undo, end of line) is an enabled
     // menu shortcut instead: then the menu item runs, from whichever box of whichever window.
@@ -237,6 +258,8 @@ private:
     std::array<QAction*, 13> epochItems_{};
     std::array<QAction*, 7> lunationItems_{};
     bool programEnded_ = false;
+    bool startHolds_ = false;
+    std::vector<StartHeldCommand> startHeld_;
     std::optional<SuspendedUpdates> loading_;
 
     FramePlacement* placement_;

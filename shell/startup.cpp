@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QThread>
+#include <algorithm>
+#include <utility>
 
 #include "astro/equinox_file.h"
 #include "foundation/day_numbering.h"
@@ -17,6 +19,7 @@
 #include "platform/platform.h"
 #include "shell/calendar_window.h"
 #include "shell/frame_placement.h"
+#include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/progress.h"
 #include "shell/shell_state.h"
@@ -104,6 +107,11 @@ public:
         if (!mdi || mdi->programEnded()) return QObject::eventFilter(watched, event);
         if (watched == mdi) {
             mdi->MenuExit_Click();
+            // A quit the start keeps for its end leaves the window open until then.
+            if (!mdi->programEnded()) {
+                event->ignore();
+                return true;
+            }
             return QObject::eventFilter(watched, event);
         }
         auto* frame = qobject_cast<QMdiSubWindow*>(watched);
@@ -190,12 +198,48 @@ void ApplyStoredPreferences(TimeAstro& panel, OrvendalMDI& mdi) {
 
 void OrvendalMDI::MDIForm_Load() {
     loading_.emplace();
+    startHolds_ = true;
     AddStepItems();
     AddQuitItems();
     GuardClose(this);
 }
 
 void OrvendalMDI::EndLoading() { loading_.reset(); }
+
+bool OrvendalMDI::HeldForStart(StartHeldCommand command) {
+    if (!startHolds_) return false;
+    const auto kept = [this](StartHeldCommand c) {
+        return std::find(startHeld_.begin(), startHeld_.end(), c) != startHeld_.end();
+    };
+    const bool quitKept = std::any_of(startHeld_.begin(), startHeld_.end(),
+                                      [](StartHeldCommand c) { return c != StartHeldCommand::SavePreferences; });
+    if (!quitKept && !(command == StartHeldCommand::SavePreferences && kept(command))) startHeld_.push_back(command);
+    return true;
+}
+
+bool OrvendalMDI::EndStartHold() {
+    startHolds_ = false;
+    const std::vector<StartHeldCommand> held = std::exchange(startHeld_, {});
+    for (const StartHeldCommand command : held) {
+        // Each runs as its menu item does, its unexpected errors told as a handler's are.
+        Guarded([this, command] {
+            switch (command) {
+                case StartHeldCommand::SavePreferences: SavePreferences_Click(); break;
+                case StartHeldCommand::MenuExit: MenuExit_Click(); break;
+                case StartHeldCommand::QuitWithoutSavePrefs: QuitWithoutSavePrefs_Click(); break;
+                case StartHeldCommand::ResetPrefsAndQuit: ResetPrefsAndQuit_Click(); break;
+                case StartHeldCommand::ResetColorsAndQuit: ResetColorsAndQuit_Click(); break;
+            }
+        })();
+        if (programEnded_) break;
+    }
+    return programEnded_;
+}
+
+void OrvendalMDI::DropStartHold() {
+    startHolds_ = false;
+    startHeld_.clear();
+}
 
 namespace {
 
@@ -388,6 +432,9 @@ void TimeAstro::Form_Load() {
         MarkStartFinished();
     }
     drawnWhenDone.Now();
+    // What the user asked for while the start loaded runs now, on the preferences it applied; a
+    // quit among it ends the program here, with no About box to answer first.
+    if (mdi_->EndStartHold()) return;
     mdi_->ShowAbout(false);
 }
 
@@ -425,6 +472,11 @@ void OrvendalMDI::AddQuitItems() {
                                shown(reset->text()));
 }
 
+void OrvendalMDI::SavePreferences_Click() {
+    if (HeldForStart(StartHeldCommand::SavePreferences)) return;
+    if (Windows().timeAstro) Windows().timeAstro->SavePrefs();
+}
+
 void OrvendalMDI::EndProgram() {
     programEnded_ = true;
     CloseEquinoxFile();
@@ -435,19 +487,25 @@ void OrvendalMDI::EndProgram() {
 }
 
 void OrvendalMDI::MenuExit_Click() {
+    if (HeldForStart(StartHeldCommand::MenuExit)) return;
     if (Windows().timeAstro) Windows().timeAstro->Form_Unload(0);
     EndProgram();
 }
 
-void OrvendalMDI::QuitWithoutSavePrefs_Click() { EndProgram(); }
+void OrvendalMDI::QuitWithoutSavePrefs_Click() {
+    if (HeldForStart(StartHeldCommand::QuitWithoutSavePrefs)) return;
+    EndProgram();
+}
 
 void OrvendalMDI::ResetPrefsAndQuit_Click() {
+    if (HeldForStart(StartHeldCommand::ResetPrefsAndQuit)) return;
     // Also the way out of a settings file that could not be read: it goes aside, the defaults take its place.
     ResetAllPreferences();
     EndProgram();
 }
 
 void OrvendalMDI::ResetColorsAndQuit_Click() {
+    if (HeldForStart(StartHeldCommand::ResetColorsAndQuit)) return;
     if (Windows().timeAstro) Windows().timeAstro->Form_Unload(0);
     platform().DeleteSection(kApp, "Color");
     WriteSettingsStore(Retell::No);  // what the save just before could not write was said

@@ -29,9 +29,7 @@ void OrvendalMDI::AddMomentItems() {
     QMenu* file = menu("FileMenu");
     file->addSeparator();
     AddItem(file, "SaveThisMoment", "Save This &Moment", [this] { SaveThisMoment_Click(); }, "Ctrl+S");
-    AddItem(file, "SavePreferences", "Save &Preferences", [] {
-        if (Windows().timeAstro) Windows().timeAstro->SavePrefs();
-    });
+    AddItem(file, "SavePreferences", "Save &Preferences", [this] { SavePreferences_Click(); });
 }
 
 void OrvendalMDI::StepBySolarYear_Click() { SetYearStepMode(true); }

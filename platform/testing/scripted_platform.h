@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -42,6 +43,9 @@ public:
     std::vector<std::string> shownInFileManager;
     int beeps = 0;
     int pumps = 0;
+    // What the window system has pending for the program at each of its pumps of pending events
+    // (none when unset): a test delivers there what a user did while the program was busy.
+    std::function<void()> atPump;
     int clipboardFailuresLeft = 0;  // SetClipboardText fails this many times first
     int clipboardAttempts = 0;
     std::string clipboard;
@@ -123,7 +127,10 @@ public:
     std::string ProgramFolder() override { return programFolder; }
     std::string SettingsFolder() override { return settingsFolder; }
     std::string RegionalDateText(int year, int month, int day) override;
-    void PumpEvents() override { ++pumps; }
+    void PumpEvents() override {
+        ++pumps;
+        if (atPump) atPump();
+    }
 
 private:
     bool waitShown_ = false;

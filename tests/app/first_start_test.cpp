@@ -6,7 +6,9 @@
 // A probe, installed when the application object is constructed, answers the message boxes as a
 // user would (the About box with its default No), follows a small script of user actions (menu
 // items, a typed day number), writes what the windows show to a file and quits with Quit and Save
-// Preferences. The test reads that file and the settings file the program left behind.
+// Preferences. The test reads that file and the settings file the program left behind. A command
+// of the script may instead be given while the start still loads ("during start ..."); then the
+// script does not quit by itself, and a program that runs on without its main window is noted.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -59,6 +61,9 @@ struct Probe {
     bool aboutAnswered = false;
     bool running = false;  // a command is under way (it may be inside a modal box's loop)
     int ticks = 0;
+    std::string duringStart;  // a command given while the start loads, before the stored preferences apply
+    bool askedDuringStart = false;
+    bool scriptBegun = false;
 };
 
 Probe& TheProbe() {
@@ -187,6 +192,7 @@ void RunCommand(const std::string& command) {
     else if (verb == "goto") GoTo(arg);
     else if (verb == "up") PressUp();
     else if (verb == "dump") Dump(arg);
+    else if (verb == "close" && MainWindow()) MainWindow()->close();
     TheProbe().out.flush();
 }
 
@@ -208,6 +214,27 @@ void HoldInStart() {
     while (!fs::exists(release) && ::getppid() == test) ::usleep(20000);
 }
 
+// The command given while the start loads: at the first pass of events once the main window is
+// shown (the start's own pump, before it applies the stored preferences). Whether the start was
+// still under way (the empty start-up marker on disk) and whether the main window stayed shown
+// are written to the output.
+void AskDuringStart() {
+    Probe& p = TheProbe();
+    QWidget* mdi = MainWindow();
+    if (!mdi || !mdi->isVisible()) {
+        QMetaObject::invokeMethod(qApp, &AskDuringStart, Qt::QueuedConnection);
+        return;
+    }
+    const char* home = std::getenv("HOME");
+    std::ifstream settings(std::string(home ? home : "") + "/.config/Orvendal/Orvendal.ini");
+    const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    p.out << "asked\t" << (text.find("\nLaunch=\n") != std::string::npos ? "in start" : "not in start") << '\n';
+    p.askedDuringStart = true;
+    RunCommand(p.duringStart);
+    p.out << "shown after asking\t" << (mdi->isVisible() ? "yes" : "no") << '\n';
+    p.out.flush();
+}
+
 // Runs the next command once start-up has finished (the About box was answered) and no box is
 // open; a command that opens a modal box runs on inside the box's own loop, where the answering
 // timer still ticks.
@@ -219,11 +246,20 @@ void Step() {
         p.out.flush();
         std::_Exit(3);
     }
+    // A program whose main window went before the script quit, while no box is open, runs on with
+    // nothing for the user to see or close.
+    if (p.askedDuringStart && !p.scriptBegun && !QApplication::activeModalWidget())
+        if (QWidget* mdi = MainWindow(); mdi && !mdi->isVisible()) {
+            p.out << "nowindow\n";
+            p.out.flush();
+            std::_Exit(4);
+        }
     if (p.running || !p.aboutAnswered || QApplication::activeModalWidget()) return;
     if (p.script.empty()) return;
     const std::string command = p.script.front();
     p.script.erase(p.script.begin());
     p.running = true;
+    p.scriptBegun = true;
     RunCommand(command);
     p.running = false;
 }
@@ -236,6 +272,7 @@ void InstallProbe() {
     auto* stepping = new QTimer(qApp);
     QObject::connect(stepping, &QTimer::timeout, [] { Step(); });
     stepping->start(20);
+    if (!TheProbe().duringStart.empty()) QMetaObject::invokeMethod(qApp, &AskDuringStart, Qt::QueuedConnection);
 }
 
 int RunChild(int argc, char** argv) {
@@ -243,9 +280,15 @@ int RunChild(int argc, char** argv) {
     Probe& p = TheProbe();
     p.out.open(argv[2]);
     std::istringstream script(argv[3]);
-    for (std::string line; std::getline(script, line, ';');)
-        if (!line.empty()) p.script.push_back(line);
-    p.script.push_back("trigger MenuExit");
+    for (std::string line; std::getline(script, line, ';');) {
+        if (line.rfind("during start ", 0) == 0)
+            p.duringStart = line.substr(13);
+        else if (!line.empty())
+            p.script.push_back(line);
+    }
+    // A command given while the start loads is left to end the program by itself (or the script
+    // to end it).
+    if (p.duringStart.empty()) p.script.push_back("trigger MenuExit");
     qAddPreRoutine(InstallProbe);
     int programArgc = 1;
     char* programArgv[] = {argv[0], nullptr};
@@ -515,6 +558,73 @@ TEST_F(FirstStartTest, AFileGrownByHandNearOneMegabyteIsReadSavedAndReadAgain) {
     ExpectStartShowsTheMoment(third, 1, kJerusalemHours);
     EXPECT_EQ(third.TitleOf("start", "TimeAstro"), jerusalem);
     EXPECT_NE(ReadFile(file).find(mine), std::string::npos);
+}
+
+// Text without the line of Key.
+std::string WithoutKey(std::string text, const std::string& key) {
+    const size_t at = text.find("\n" + key + "=");
+    if (at != std::string::npos) text.erase(at, text.find('\n', at + 1) - at);
+    return text;
+}
+
+// A command given while the start still loads (at its pump of events, before it applies the stored
+// preferences) waits for the start's end: the preferences file then holds the user's values, never
+// the half-loaded start's (its rata die numbering, system colours, windows at 0,0), and a quit ends
+// the program, never leaving it running without a window.
+TEST_F(FirstStartTest, ACommandGivenWhileTheStartLoadsWaitsForItsEnd) {
+    struct Case {
+        const char* what;
+        const char* script;
+        bool saves;  // the file is written again (the version key the test removed is back)
+    };
+    const Case cases[] = {
+        {"Quit and Save Preferences", "during start trigger MenuExit", true},
+        {"the main window's close box", "during start close", true},
+        {"Save Preferences", "during start trigger SavePreferences;trigger QuitWithoutSavePrefs", true},
+        {"Quit without Saving Preferences", "during start trigger QuitWithoutSavePrefs", false},
+    };
+    // The user's session: a day numbering of their own, Jerusalem, and a colour written by hand.
+    const StartResult first = Start(home_.path(), "trigger SetEpochOptMenu_7;trigger SetJerusalem");
+    ASSERT_TRUE(Exited0(first));
+    const fs::path file = SettingsFile(home_.path());
+    std::string users = ReadFile(file);
+    const size_t abc = users.find("\nABC=");
+    ASSERT_NE(abc, std::string::npos) << users;
+    users.replace(abc, users.find('\n', abc + 1) - abc, "\nABC=255");
+    ASSERT_NE(users.find("\nVer="), std::string::npos) << users;
+    const std::string withoutVer = WithoutKey(users, "Ver");
+    for (const char* value : {"\nFixOpt=7\n", "\nLOC=Jerusalem\n", "\nABC=255\n"})
+        ASSERT_NE(users.find(value), std::string::npos) << value << users;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << withoutVer;
+        const StartResult r = Start(home_.path(), c.script);
+        EXPECT_TRUE(Exited0(r)) << "status " << r.status;
+        EXPECT_FALSE(r.Has("nowindow"));
+        EXPECT_FALSE(r.Has("timeout"));
+        EXPECT_TRUE(r.Has("exit"));
+        ASSERT_TRUE(r.Has("asked"));
+        for (const auto& l : r.lines) {
+            if (l.size() == 2 && l[0] == "asked") {
+                EXPECT_EQ(l[1], "in start");
+            }
+            if (l.size() == 2 && l[0] == "shown after asking") {
+                EXPECT_EQ(l[1], "yes");
+            }
+        }
+        const std::string saved = ReadFile(file);
+        EXPECT_EQ(saved.find("\nVer=") != std::string::npos, c.saves) << saved;
+        for (const char* value : {"\nFixOpt=7\n", "\nLOC=Jerusalem\n", "\nABC=255\n", "\nLaunch=OK\n"})
+            EXPECT_NE(saved.find(value), std::string::npos) << value;
+        EXPECT_EQ(saved.find("\nGE=1\n"), std::string::npos);
+        EXPECT_EQ(saved.find("rata die"), std::string::npos);
+        // Every byte as the user's session left it but the displayed moment, which a start that
+        // always starts with today sets to its own day.
+        if (c.saves) {
+            EXPECT_EQ(WithoutKey(saved, "RD"), WithoutKey(users, "RD"));
+        }
+    }
 }
 
 // Two copies of the program started together, the first held inside its start (its empty start-up

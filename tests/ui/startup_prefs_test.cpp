@@ -10,8 +10,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "foundation/colors.h"
@@ -582,6 +585,191 @@ TEST_F(StartupPrefsTest, ClosingAChildWindowHidesItAndUnchecksIt) {
         auto* frame = qobject_cast<QMdiSubWindow*>(Windows().events->parentWidget());
         EXPECT_FALSE(frame->isVisible());
     });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands asked for while the start is still loading.
+// ---------------------------------------------------------------------------------------------
+
+// A command that writes the preferences or ends the program, asked for while the start loads
+// (delivered by the start's own pump of pending events, after the main window is shown and before
+// the stored preferences are applied), waits for the start's end. Then a save writes the state
+// the start applied, once; a Quit ends the program before its event loop would run on without a
+// window; and no window goes away while the start loads.
+class CommandsDuringStartTest : public StartupPrefsTest {
+protected:
+    // The user's last session: a day numbering, colours, a locale, a step and windows of their own.
+    void SetUp() override {
+        StartupPrefsTest::SetUp();
+        Run([] {
+            Windows().mdi->SetFixedDayNumberingOption(7);
+            Windows().timeAstro->SetColor(255, true);
+            Windows().mdi->ClickLocaleItem("SetParis");
+            Windows().mdi->StepMenu_Click(4);
+            Windows().mdi->ClickWindowItem("JulianCal");
+        });
+        ASSERT_EQ(Setting("Orvendal", "Color", "ABC"), "255");
+        ASSERT_NE(Setting("Orvendal", "Item", "GE"), "1");
+        ASSERT_NE(Setting("Orvendal", "Item", "FixNam"), "rata die");
+        saved_ = platform_->settings;
+        // Only a save writes this key back: what the session below saved shows.
+        platform_->settings["Orvendal"]["Prog"].erase("Ver");
+    }
+
+    struct Session {
+        int loopCode = -1;           // what the run's event loop ended with; 0 when it never ran
+        bool loopRan = false;        // the event loop ran after the start
+        bool asked = false;          // the command was asked for during the start
+        bool shownAfterAsk = false;  // the main window was still shown right after it
+        bool ended = false;
+        Store store;                 // the preferences once the run is over
+    };
+
+    // One run of the program in which Ask is done at the start's first pump after the main window
+    // is shown. The run's event loop, should it run, ends at its first pass (with 1).
+    template <typename Ask>
+    Session RunAsking(Ask ask) {
+        Session s;
+        Application app;
+        platform_->atPump = [&] {
+            OrvendalMDI* mdi = Windows().mdi;
+            if (s.asked || !mdi || !mdi->isVisible()) return;
+            s.asked = true;
+            ask();
+            s.shownAfterAsk = mdi->isVisible();
+        };
+        QObject watch;
+        std::function<void()> watchLoop = [&] {
+            if (QThread::currentThread()->loopLevel() == 0) {
+                QMetaObject::invokeMethod(&watch, watchLoop, Qt::QueuedConnection);
+                return;
+            }
+            s.loopRan = true;
+            QCoreApplication::exit(1);
+        };
+        QMetaObject::invokeMethod(&watch, watchLoop, Qt::QueuedConnection);
+        s.loopCode = app.Run();
+        platform_->atPump = nullptr;
+        s.ended = Windows().mdi->programEnded();
+        if (!s.ended) Windows().mdi->QuitWithoutSavePrefs_Click();
+        s.store = platform_->settings;
+        return s;
+    }
+
+    // The keys whose values differ between two stores, each with both values ("-" for none).
+    static std::vector<std::string> Differences(const Store& got, const Store& expected) {
+        std::map<std::string, std::pair<std::string, std::string>> values;
+        for (const auto& [app, sections] : got)
+            for (const auto& [section, keys] : sections)
+                for (const auto& [key, value] : keys) values[app + "/" + section + "/" + key] = {value, "-"};
+        for (const auto& [app, sections] : expected)
+            for (const auto& [section, keys] : sections)
+                for (const auto& [key, value] : keys) {
+                    auto& v = values.try_emplace(app + "/" + section + "/" + key, "-", "-").first->second;
+                    v.second = value;
+                }
+        std::vector<std::string> differences;
+        for (const auto& [key, v] : values)
+            if (v.first != v.second) differences.push_back(key + ": " + v.first + " instead of " + v.second);
+        return differences;
+    }
+
+    Store saved_;
+};
+
+TEST_F(CommandsDuringStartTest, WaitForTheStartsEnd) {
+    enum class Then { RunsOn, Ends };
+    enum class Kept { AllSaved, NothingSaved, AllSavedButColors, NoPreferences };
+    struct Case {
+        const char* what;
+        std::function<void()> ask;
+        Then then;
+        Kept kept;
+    };
+    const auto item = [](const char* name) { return [name] { Windows().mdi->Item(name)->trigger(); }; };
+    const Case cases[] = {
+        {"File, Save Preferences", item("SavePreferences"), Then::RunsOn, Kept::AllSaved},
+        {"File, Save Preferences twice",
+         [] {
+             Windows().mdi->Item("SavePreferences")->trigger();
+             Windows().mdi->Item("SavePreferences")->trigger();
+         },
+         Then::RunsOn, Kept::AllSaved},
+        {"Quit and Save Preferences", item("MenuExit"), Then::Ends, Kept::AllSaved},
+        {"Ctrl+Q",
+         [] {
+             Windows().mdi->activateWindow();
+             QApplication::processEvents();
+             QTest::keyClick(Windows().mdi, Qt::Key_Q, Qt::ControlModifier);
+         },
+         Then::Ends, Kept::AllSaved},
+        {"the main window's close box", [] { Windows().mdi->close(); }, Then::Ends, Kept::AllSaved},
+        {"the time panel's close box", [] { Windows().timeAstro->parentWidget()->close(); }, Then::Ends,
+         Kept::AllSaved},
+        {"Save Preferences, then Quit without Saving",
+         [] {
+             Windows().mdi->Item("SavePreferences")->trigger();
+             Windows().mdi->Item("QuitWithoutSavePrefs")->trigger();
+         },
+         Then::Ends, Kept::AllSaved},
+        {"Quit without Saving Preferences", item("QuitWithoutSavePrefs"), Then::Ends, Kept::NothingSaved},
+        {"Quit but Reset All Colors", item("ResetColorsAndQuit"), Then::Ends, Kept::AllSavedButColors},
+        {"Quit but Reset All Preferences", item("ResetPrefsAndQuit"), Then::Ends, Kept::NoPreferences},
+        // A quit ends the program at once: what is asked after it never runs.
+        {"Quit without Saving, then Save Preferences",
+         [] {
+             Windows().mdi->Item("QuitWithoutSavePrefs")->trigger();
+             Windows().mdi->Item("SavePreferences")->trigger();
+         },
+         Then::Ends, Kept::NothingSaved},
+    };
+    const Store start = platform_->settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform_->settings = start;
+        const Session s = RunAsking(c.ask);
+        ASSERT_TRUE(s.asked);
+        EXPECT_TRUE(s.shownAfterAsk);
+        EXPECT_EQ(s.ended, c.then == Then::Ends);
+        EXPECT_EQ(s.loopRan, c.then == Then::RunsOn);
+        EXPECT_EQ(s.loopCode, c.then == Then::Ends ? 0 : 1);
+        Store expected = saved_;
+        if (c.kept == Kept::NothingSaved) expected["Orvendal"]["Prog"].erase("Ver");
+        if (c.kept == Kept::AllSavedButColors) expected["Orvendal"].erase("Color");
+        if (c.kept == Kept::NoPreferences) expected.erase("Orvendal");
+        EXPECT_EQ(Differences(s.store, expected), std::vector<std::string>{});
+        // Said plainly, for the values a half-loaded start would have written.
+        if (c.kept != Kept::NoPreferences) {
+            EXPECT_EQ(s.store.at("Orvendal").at("Item").at("GE"), saved_["Orvendal"]["Item"]["GE"]);
+            EXPECT_EQ(s.store.at("Orvendal").at("Item").at("FixNam"), saved_["Orvendal"]["Item"]["FixNam"]);
+        }
+        if (c.kept == Kept::AllSaved || c.kept == Kept::NothingSaved) {
+            EXPECT_EQ(s.store.at("Orvendal").at("Color").at("ABC"), "255");
+        }
+    }
+}
+
+// Saves asked for again and again while the start loads are done once, after it: the run writes
+// as much as a start followed by one save.
+TEST_F(CommandsDuringStartTest, SavesAskedForDuringTheStartAreDoneOnce) {
+    const Store start = platform_->settings;
+    int before = platform_->settingsSaves;
+    const Session asked = RunAsking([] {
+        for (int i = 0; i < 3; ++i) Windows().mdi->Item("SavePreferences")->trigger();
+    });
+    ASSERT_TRUE(asked.asked);
+    const int savedWhenAsked = platform_->settingsSaves - before;
+    EXPECT_EQ(Differences(asked.store, saved_), std::vector<std::string>{});
+
+    platform_->settings = start;
+    before = platform_->settingsSaves;
+    {
+        Application app;
+        app.Start();
+        Windows().mdi->Item("SavePreferences")->trigger();
+        Windows().mdi->QuitWithoutSavePrefs_Click();
+    }
+    EXPECT_EQ(savedWhenAsked, platform_->settingsSaves - before);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,7 +33,7 @@ protected:
         };
         Hooks().progressHide = [this] { progressShown = false; };
         Hooks().showReportFinished = [this](const std::string& title, const std::string& info,
-                                            const std::string& path, const std::string& web) {
+                                            const std::string& path, const std::string& web, const WrittenPages&) {
             finished.push_back({title, info, path, web});
         };
         dir = fs::temp_directory_path() /

@@ -319,6 +319,8 @@ WrittenPages WrittenPagesOf(const std::string& path, const std::vector<std::stri
         if (::lstat(p.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
             page.dev = info.st_dev;
             page.ino = info.st_ino;
+            page.changedSec = info.st_ctim.tv_sec;
+            page.changedNsec = info.st_ctim.tv_nsec;
         }
         written.pages.push_back(std::move(page));
     }
@@ -338,7 +340,8 @@ std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written) {
     if (!folder.valid()) folder = OpenFolder(FolderShown(written.folder), err, true);
     for (const WrittenPages::Page& page : written.pages) {
         if (!folder.valid()) {
-            stays(page, std::strerror(err));
+            // With its folder gone, no page of it is left.
+            if (err != ENOENT) stays(page, std::strerror(err));
             continue;
         }
         struct stat info {};
@@ -347,7 +350,10 @@ std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written) {
             stays(page, std::strerror(errno));
             continue;
         }
-        if (page.ino == 0 || !S_ISREG(info.st_mode) || info.st_dev != page.dev || info.st_ino != page.ino) {
+        const bool same = page.ino != 0 && S_ISREG(info.st_mode) && info.st_dev == page.dev &&
+                          info.st_ino == page.ino && info.st_ctim.tv_sec == page.changedSec &&
+                          info.st_ctim.tv_nsec == page.changedNsec;
+        if (!same) {
             stays(page, "It is no longer the file the report wrote.");
             continue;
         }

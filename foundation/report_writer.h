@@ -108,13 +108,15 @@ std::string ReportWebMessage(bool isHtml);
 // The files a finished report put in place, as "Cancel and Delete File" of the report-finished
 // dialog removes them: the shown file and, for a report written as a set of pages, every other
 // page of the set. Each is a name in the shown file's folder, known too by the file it was when the
-// report finished (taken without following a link), so that a name something else has filled since
-// is left alone.
+// report finished (taken without following a link): its identity and the time it last changed,
+// which a file put there since has of its own even where it is given a freed file's number.
 struct WrittenPages {
     struct Page {
         std::string name;
         dev_t dev = 0;
         ino_t ino = 0;  // 0 (with dev 0): no file of the report's stood at the name
+        int64_t changedSec = 0;
+        int64_t changedNsec = 0;
     };
     std::string folder;  // the shown path's folder part, with its closing "/" ("" the working folder)
     std::vector<Page> pages;

@@ -357,7 +357,8 @@ std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written) {
             stays(page, "It is no longer the file the report wrote.");
             continue;
         }
-        if (const int unlinkErr = UnlinkAt(folder.get(), page.name); unlinkErr != 0) stays(page, std::strerror(unlinkErr));
+        if (const int unlinkErr = UnlinkAt(folder.get(), page.name); unlinkErr != 0)
+            stays(page, std::strerror(unlinkErr));
     }
     return left;
 }
@@ -635,7 +636,9 @@ bool ReportFile::FinishReport(const std::string& title, bool showDialog, const s
             written = committed_ || handedToSet_;
         }
         if (written && set_) written = set_->Commit();
-        if (written && showDialog) ShowReportFinished(path_, title, IsHtml(), set_ ? set_->PlacedPages() : std::vector<std::string>{});
+        // The dialog's Cancel and Delete File removes the whole set's pages with this file.
+        if (written && showDialog)
+            ShowReportFinished(path_, title, IsHtml(), set_ ? set_->PlacedPages() : std::vector<std::string>{});
     }
     platform().PumpEvents();
     guard_.Run();

@@ -20,7 +20,9 @@
 //   ReportFile page(pagePath, set);       // ... written, then page.Close(): it waits, complete
 //   index.FinishReport(title, true, "");  // all of them take their places, or none does
 // A cancel, a failure of any member or any other exit before that leaves every file the set would
-// replace as it was.
+// replace as it was. Once the set is in place, the report-finished dialog's "Cancel and Delete
+// File" removes every page of it with the shown file; a data file of the set (ReportFile's
+// SetMember::DataFile, such as the yerm era file another part of the program reads) stays.
 //
 // A folder that another program holds locked (another copy at work in it, or anything else) is
 // waited for a few seconds, with the progress window and its Cancel shown after a moment; then the

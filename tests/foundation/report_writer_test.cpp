@@ -522,7 +522,8 @@ TEST_F(ReportWriterTest, DeletingTheWrittenPagesTakesOnlyTheFilesTheReportWrote)
         EXPECT_EQ(left[0].path, page.string());
         EXPECT_EQ(left[0].reason, c.reason);
         const MessageRequest m = PagesLeftMessage(left);
-        EXPECT_EQ(m.text, "This file of the report could not be deleted and stays:\n\n" + page.string() + "\n    " + c.reason);
+        EXPECT_EQ(m.text,
+                  "This file of the report could not be deleted and stays:\n\n" + page.string() + "\n    " + c.reason);
     }
 }
 

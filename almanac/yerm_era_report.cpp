@@ -486,7 +486,7 @@ PairResult WriteReportAndEraFile(const YermEraParams& p, const std::string& path
                  "The Yerm calendar keeps its eras.");
             return PairResult::NotWritten;
         }
-        ReportFile eraFile(eraPath, pair);
+        ReportFile eraFile(eraPath, pair, SetMember::DataFile);
         if (!eraFile.Open()) return PairResult::NotWritten;
         eraFile.WriteBytes(text);
         if (!eraFile.Close()) return PairResult::NotWritten;

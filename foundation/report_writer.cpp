@@ -301,8 +301,83 @@ std::string ReportWebMessage(bool isHtml) {
                   : "Usually a spreadsheet or database program can import this file type.";
 }
 
-void ShowReportFinished(const std::string& path, const std::string& title, bool isHtml) {
-    CallHook(Hooks().showReportFinished, title, ReportPathInfo(path), path, ReportWebMessage(isHtml));
+WrittenPages WrittenPagesOf(const std::string& path, const std::vector<std::string>& otherPages) {
+    WrittenPages written;
+    written.folder = FolderPart(path);
+    std::vector<std::string> paths{path};
+    paths.insert(paths.end(), otherPages.begin(), otherPages.end());
+    for (const std::string& p : paths) {
+        const std::string name = NamePart(p);
+        // Only a plain name of the shown file's folder: the dialog removes nothing elsewhere.
+        if (FolderPart(p) != written.folder || name.empty() || name == "." || name == "..") continue;
+        if (std::any_of(written.pages.begin(), written.pages.end(),
+                        [&](const WrittenPages::Page& page) { return page.name == name; }))
+            continue;
+        WrittenPages::Page page;
+        page.name = name;
+        struct stat info {};
+        if (::lstat(p.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            page.dev = info.st_dev;
+            page.ino = info.st_ino;
+            page.changedSec = info.st_ctim.tv_sec;
+            page.changedNsec = info.st_ctim.tv_nsec;
+        }
+        written.pages.push_back(std::move(page));
+    }
+    return written;
+}
+
+std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written) {
+    std::vector<PageLeft> left;
+    const auto stays = [&](const WrittenPages::Page& page, const std::string& reason) {
+        left.push_back(PageLeft{written.folder + page.name, reason});
+    };
+    // The folder is opened once and every name removed in it, so that no link on the way is
+    // followed anew for each page. A folder that may be written but not listed is worked in all the
+    // same.
+    int err = 0;
+    OwnedFd folder = OpenFolder(FolderShown(written.folder), err);
+    if (!folder.valid()) folder = OpenFolder(FolderShown(written.folder), err, true);
+    for (const WrittenPages::Page& page : written.pages) {
+        if (!folder.valid()) {
+            // With its folder gone, no page of it is left.
+            if (err != ENOENT) stays(page, std::strerror(err));
+            continue;
+        }
+        struct stat info {};
+        if (::fstatat(folder.get(), page.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) continue;  // gone already: nothing of it stays
+            stays(page, std::strerror(errno));
+            continue;
+        }
+        const bool same = page.ino != 0 && S_ISREG(info.st_mode) && info.st_dev == page.dev &&
+                          info.st_ino == page.ino && info.st_ctim.tv_sec == page.changedSec &&
+                          info.st_ctim.tv_nsec == page.changedNsec;
+        if (!same) {
+            stays(page, "It is no longer the file the report wrote.");
+            continue;
+        }
+        if (const int unlinkErr = UnlinkAt(folder.get(), page.name); unlinkErr != 0)
+            stays(page, std::strerror(unlinkErr));
+    }
+    return left;
+}
+
+MessageRequest PagesLeftMessage(const std::vector<PageLeft>& left) {
+    MessageRequest m;
+    m.title = "Report Not Deleted";
+    m.text = left.size() == 1 ? "This file of the report could not be deleted and stays:\n"
+                              : "These files of the report could not be deleted and stay:\n";
+    for (const PageLeft& page : left) m.text += "\n" + page.path + "\n    " + page.reason;
+    m.icon = MsgIcon::Exclamation;
+    m.buttons = MsgButtons::OK;
+    return m;
+}
+
+void ShowReportFinished(const std::string& path, const std::string& title, bool isHtml,
+                        const std::vector<std::string>& otherPages) {
+    CallHook(Hooks().showReportFinished, title, ReportPathInfo(path), path, ReportWebMessage(isHtml),
+             WrittenPagesOf(path, otherPages));
 }
 
 void OpenInShell(const std::string& path) { platform().OpenDocument(path); }
@@ -327,7 +402,10 @@ ReportFile::ReportFile(std::string path, bool spreadsheetOnly) : ReportFile(std:
     }
 }
 
-ReportFile::ReportFile(std::string path, ReportSet& set) : ReportFile(std::move(path)) { set_ = &set; }
+ReportFile::ReportFile(std::string path, ReportSet& set, SetMember member) : ReportFile(std::move(path)) {
+    set_ = &set;
+    member_ = member;
+}
 
 ReportFile::~ReportFile() {
     Abandon();
@@ -501,7 +579,8 @@ bool ReportFile::Close() {
         return false;
     }
     if (set_) {
-        set_->Completed(ReportSet::Waiting{std::move(tempPath_), path_, std::move(part_), std::move(note_)});
+        set_->Completed(ReportSet::Waiting{std::move(tempPath_), path_, std::move(part_), std::move(note_),
+                                           member_ == SetMember::Page});
         tempPath_.clear();
         handedToSet_ = true;
         return true;
@@ -557,7 +636,9 @@ bool ReportFile::FinishReport(const std::string& title, bool showDialog, const s
             written = committed_ || handedToSet_;
         }
         if (written && set_) written = set_->Commit();
-        if (written && showDialog) ShowReportFinished(path_, title, IsHtml());
+        // The dialog's Cancel and Delete File removes the whole set's pages with this file.
+        if (written && showDialog)
+            ShowReportFinished(path_, title, IsHtml(), set_ ? set_->PlacedPages() : std::vector<std::string>{});
     }
     platform().PumpEvents();
     guard_.Run();
@@ -672,7 +753,12 @@ bool ReportSet::Commit() {
     const CommitOutcome outcome = CommitEntries(dirFd, entries);
     if (outcome.leftForRecovery) note.Keep();
     note.CommitEnded();
-    if (outcome.err == 0) return true;
+    if (outcome.err == 0) {
+        placed_.clear();
+        for (const Waiting& w : committing)
+            if (w.page) placed_.push_back(w.path);
+        return true;
+    }
     const std::string failed = outcome.failedName.empty() ? std::string() : folder + outcome.failedName;
     if (outcome.notBack.empty()) {
         Fail(failed, std::strerror(outcome.err));

@@ -20,12 +20,16 @@
 //   ReportFile page(pagePath, set);       // ... written, then page.Close(): it waits, complete
 //   index.FinishReport(title, true, "");  // all of them take their places, or none does
 // A cancel, a failure of any member or any other exit before that leaves every file the set would
-// replace as it was.
+// replace as it was. Once the set is in place, the report-finished dialog's "Cancel and Delete
+// File" removes every page of it with the shown file; a data file of the set (ReportFile's
+// SetMember::DataFile, such as the yerm era file another part of the program reads) stays.
 //
 // A folder that another program holds locked (another copy at work in it, or anything else) is
 // waited for a few seconds, with the progress window and its Cancel shown after a moment; then the
 // report is not written, and says so, and every file there stays as it was.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -103,8 +107,41 @@ void ProgressSetup(int32_t startNum, int32_t endNum, const std::string& fileSpec
 // else nothing), " file:".
 std::string ReportPathInfo(const std::string& path);
 std::string ReportWebMessage(bool isHtml);
-// Fills the report-finished dialog and shows it modally.
-void ShowReportFinished(const std::string& path, const std::string& title, bool isHtml);
+// The files a finished report put in place, as "Cancel and Delete File" of the report-finished
+// dialog removes them: the shown file and, for a report written as a set of pages, every other
+// page of the set. Each is a name in the shown file's folder, known too by the file it was when the
+// report finished (taken without following a link): its identity and the time it last changed,
+// which a file put there since has of its own even where it is given a freed file's number.
+struct WrittenPages {
+    struct Page {
+        std::string name;
+        dev_t dev = 0;
+        ino_t ino = 0;  // 0 (with dev 0): no file of the report's stood at the name
+        int64_t changedSec = 0;
+        int64_t changedNsec = 0;
+    };
+    std::string folder;  // the shown path's folder part, with its closing "/" ("" the working folder)
+    std::vector<Page> pages;
+};
+// Path and the other pages of its report (each in Path's folder; any other is left out, as is a
+// second mention of a name), each with the file at its name now.
+WrittenPages WrittenPagesOf(const std::string& path, const std::vector<std::string>& otherPages = {});
+// A page that "Cancel and Delete File" could not remove, and why.
+struct PageLeft {
+    std::string path;
+    std::string reason;
+};
+// Removes every page, by its name in its folder and through the file calls the program keeps safe,
+// only while the name still holds the regular file the report wrote; a page already gone counts as
+// removed. Returns the pages that stay.
+std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written);
+// The message that tells which pages stay.
+MessageRequest PagesLeftMessage(const std::vector<PageLeft>& left);
+
+// Fills the report-finished dialog and shows it modally. OtherPages: the rest of the set of pages
+// the report wrote with Path, which the dialog's Cancel and Delete File removes with it.
+void ShowReportFinished(const std::string& path, const std::string& title, bool isHtml,
+                        const std::vector<std::string>& otherPages = {});
 
 // Opens a file or a web address with the application associated with it, through the platform
 // (never a command line).
@@ -160,6 +197,8 @@ public:
     bool Commit();
     // Removes every waiting file; nothing in place is touched.
     void Abandon();
+    // The paths of the set's pages that the last Commit put in place (its data files left out).
+    const std::vector<std::string>& PlacedPages() const { return placed_; }
 
 private:
     friend class ReportFile;
@@ -168,6 +207,7 @@ private:
         std::string path;
         HiddenFile file;  // holds the waiting file's lock until it is in place or removed
         FolderNote note;
+        bool page = true;  // removed with the report by the report-finished dialog's Cancel
     };
     void Completed(Waiting waiting);
     // Tells the user that the set was not written (once) and gives it up. Path (by value: it may
@@ -178,8 +218,13 @@ private:
 
     std::string name_;
     std::vector<Waiting> waiting_;
+    std::vector<std::string> placed_;
     bool failed_ = false;
 };
+
+// What a member is to its set: a page of the report, or a data file that another part of the
+// program reads from its place (the yerm era file), which outlives the report's pages.
+enum class SetMember { Page, DataFile };
 
 class ReportFile {
 public:
@@ -189,7 +234,7 @@ public:
     ReportFile(std::string path, bool spreadsheetOnly);
     // A member of Set, which must outlive it: Close completes it without putting it in place, and
     // its FinishReport ends the whole set (a cancel gives the set up, else the set is committed).
-    ReportFile(std::string path, ReportSet& set);
+    ReportFile(std::string path, ReportSet& set, SetMember member = SetMember::Page);
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
     // An unfinished report is abandoned: its file removed, everything given back.
@@ -260,6 +305,7 @@ private:
     ReportMarks marks_;
     bool forBrowser_ = false;
     ReportSet* set_ = nullptr;
+    SetMember member_ = SetMember::Page;
     bool open_ = false;
     std::string pending_;  // bytes not yet written
     int writeErrno_ = 0;   // why a write failed (0: none did)

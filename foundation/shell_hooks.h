@@ -9,6 +9,8 @@
 
 namespace orv {
 
+struct WrittenPages;  // foundation/report_writer.h
+
 struct ShellHooks {
     // TimeAstro::UpdateStatus: the one refresh entry of the program.
     std::function<void()> updateStatus;
@@ -36,8 +38,10 @@ struct ShellHooks {
     std::function<void(const std::string& caption)> folderWait;
     std::function<void()> folderWaitOver;
     // Fills the report-finished dialog and shows it modally; returns when the user dismissed it.
+    // Pages: every file the report put in place (the shown path first), which its "Cancel and
+    // Delete File" removes.
     std::function<void(const std::string& title, const std::string& pathInfo, const std::string& path,
-                       const std::string& webMessage)>
+                       const std::string& webMessage, const WrittenPages& pages)>
         showReportFinished;
 };
 

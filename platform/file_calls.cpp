@@ -1,5 +1,7 @@
 #include "platform/file_calls.h"
 
+#include "platform/test_seams.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,10 +14,6 @@
 namespace orv {
 namespace {
 
-FileCallHook& Hook() {
-    static FileCallHook hook = nullptr;
-    return hook;
-}
 
 // A signal that keeps interrupting a call is given up on after this many tries.
 constexpr int kTriesOnSignal = 100;
@@ -26,7 +24,8 @@ template <typename Call>
 int Checked(const FileCallAsked& asked, Call call) {
     int err = EINTR;
     for (int attempt = 0; attempt < kTriesOnSignal && err == EINTR; ++attempt) {
-        const int verdict = Hook() ? Hook()(asked) : 0;
+        const FileCallHook hook = seams::FileCallHookInForce();
+        const int verdict = hook ? hook(asked) : 0;
         if (verdict != 0 && (verdict & kActedFlag) == 0) {
             err = verdict;
             continue;
@@ -70,8 +69,6 @@ const char* FileCallName(FileCall call) {
     const auto kind = static_cast<size_t>(call);
     return kind < std::size(kNames) ? kNames[kind] : "?";
 }
-
-void SetFileCallHook(FileCallHook hook) { Hook() = hook; }
 
 void OwnedFd::Reset(int fd) {
     if (fd_ >= 0) ::close(fd_);
@@ -235,7 +232,8 @@ int ModeFd(int fd, mode_t mode) {
 int CloseFd(OwnedFd& fd) {
     if (!fd.valid()) return 0;
     const int closing = fd.Disown();
-    const int verdict = Hook() ? Hook()({FileCall::Close, {}, closing, 0}) : 0;
+    const FileCallHook hook = seams::FileCallHookInForce();
+    const int verdict = hook ? hook({FileCall::Close, {}, closing, 0}) : 0;
     int err = ::close(closing) != 0 ? errno : 0;
     if (verdict != 0) err = verdict & ~kActedFlag;
     return err == EINTR ? 0 : err;

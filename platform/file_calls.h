@@ -1,7 +1,7 @@
 // The system calls of every file the program keeps safe (a settings file, a report and what it keeps
 // beside them: hidden files, asides, journals, notes, locks), behind one door: platform/file_safety.h
 // says how they are used. A call interrupted by a signal (EINTR) is made again, and a test can make
-// any of them fail at the step it chooses, before it acts or after (SetFileCallHook), as a failing
+// any of them fail at the step it chooses, before it acts or after (its hook, platform/test_seams.h), as a failing
 // disk, a full one, a busy file, a signal or a network file system would.
 //
 // Each call takes names relative to an open folder (or AT_FDCWD) and returns 0 or the errno value of
@@ -45,9 +45,9 @@ struct FileCallAsked {
 
 // What a test's hook answers: 0 lets the call run; an errno value makes it fail with that error
 // without running; ActedThenFailed(errno) makes it run and then report that error (whatever it did).
-// nullptr (the program's own setting): every call runs.
+// nullptr (the program's own setting): every call runs. A test sets it through
+// platform/test_seams.h.
 using FileCallHook = int (*)(const FileCallAsked& asked);
-void SetFileCallHook(FileCallHook hook);
 constexpr int kActedFlag = 1 << 24;
 constexpr int ActedThenFailed(int err) { return err | kActedFlag; }
 

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 
 namespace orv {
 namespace {
@@ -60,20 +61,15 @@ SteadyWaitClock& Steady() {
     static SteadyWaitClock steady;
     return steady;
 }
-std::atomic<WaitClock*>& TheWaitClock() {
-    static std::atomic<WaitClock*> clock{&Steady()};
-    return clock;
-}
-WaitClock& Clock() { return *TheWaitClock().load(); }
-
-LockWaitLimits& Limits() {
-    static LockWaitLimits limits = kLockLimits;
-    return limits;
+// The clock a test set, else the computer's.
+WaitClock& Clock() {
+    WaitClock* set = seams::WaitClockInForce();
+    return set ? *set : Steady();
 }
 
-long& NameIdOverride() {
-    static long id = 0;
-    return id;
+LockWaitLimits Limits() {
+    const LockWaitLimits set = seams::FolderLockLimitsInForce();
+    return set.reportMs == 0 && set.startMs == 0 ? kLockLimits : set;
 }
 
 // The hidden files this process holds in flight, by identity: recovery in this process never opens
@@ -130,7 +126,7 @@ bool PlainName(std::string_view name) {
 
 std::string HiddenName(const char* suffix) {
     static unsigned serial = 0;
-    const long id = NameIdOverride() != 0 ? NameIdOverride() : static_cast<long>(::getpid());
+    const long id = seams::HiddenNameIdInForce() != 0 ? seams::HiddenNameIdInForce() : static_cast<long>(::getpid());
     return std::string(kHiddenPrefix) + std::to_string(id) + "-" + std::to_string(++serial) + suffix;
 }
 
@@ -392,8 +388,6 @@ bool LockOpenFile(int fd, bool exclusive, bool wait) {
     return held;
 }
 
-void SetWaitClock(WaitClock* clock) { TheWaitClock().store(clock ? clock : &Steady()); }
-
 LockState LockOpenFileWithin(int fd, bool exclusive, const LockWait& wait, int& err) {
     const long long start = Clock().NowMs();
     for (;;) {
@@ -502,10 +496,6 @@ std::string LockFile::Problem(const std::string& what) const {
 
 LockWaitLimits FolderLockLimits() { return Limits(); }
 
-void SetFolderLockLimits(LockWaitLimits limits) {
-    Limits() = limits.reportMs == 0 && limits.startMs == 0 ? kLockLimits : limits;
-}
-
 JournalRead ParseCommitJournal(const std::string& journalName, const std::string& text,
                                std::vector<CommitEntry>& entries, JournalEnd* end) {
     entries.clear();
@@ -599,13 +589,8 @@ int MarkDone(int fd, off_t length) {
     return written == 0 ? 0 : err;
 }
 
-CommitStepHook& Hook() {
-    static CommitStepHook hook = nullptr;
-    return hook;
-}
-
 void CommitStep(int step) {
-    if (Hook()) Hook()(step);
+    if (const CommitStepHook hook = seams::CommitStepHookInForce()) hook(step);
 }
 
 }  // namespace
@@ -934,9 +919,5 @@ int FinishInterruptedReportSets() {
     }
     return dealt;
 }
-
-void SetCommitStepHook(CommitStepHook hook) { Hook() = hook; }
-
-void SetHiddenNameId(long id) { NameIdOverride() = id; }
 
 }  // namespace orv

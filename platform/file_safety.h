@@ -166,8 +166,7 @@ public:
     virtual long long NowMs() = 0;
     virtual void Pause(int ms) = 0;
 };
-// Sets the clock of every wait; nullptr sets the computer's again.
-void SetWaitClock(WaitClock* clock);
+// A test sets its clock through platform/test_seams.h.
 
 // Takes the lock of Fd as LockOpenFile does, trying again until Wait's limit while another holds it;
 // Err says why on NoLocks.
@@ -234,9 +233,8 @@ struct LockWaitLimits {
     int reportMs;
     int startMs;
 };
+// The limits in force: the program's own, unless a test set others (platform/test_seams.h).
 LockWaitLimits FolderLockLimits();
-// A test's way to wait less; {0, 0} restores the program's own limits.
-void SetFolderLockLimits(LockWaitLimits limits);
 
 // ---- Commits --------------------------------------------------------------------------------------
 
@@ -322,11 +320,8 @@ int FinishInterruptedReportSets();
 
 // A test's way to stop a commit as a kill would: called before each step that changes a name (each
 // link aside, each rename into place), numbered from 1, and with 0 once the commit is past its point
-// of no return, before the aside names go.
+// of no return, before the aside names go. A test sets it, and the id this process's hidden names
+// carry, through platform/test_seams.h.
 using CommitStepHook = void (*)(int step);
-void SetCommitStepHook(CommitStepHook hook);
-// A test's way to give this process's hidden names another id, as a copy in another PID namespace has
-// (0: this process's own id).
-void SetHiddenNameId(long id);
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -71,7 +72,7 @@ Platform* g_platform = &g_silent;
 
 Platform& platform() { return *g_platform; }
 
-void SetPlatform(Platform* p) { g_platform = p ? p : &g_silent; }
+Platform* SetPlatform(Platform* p) { return std::exchange(g_platform, p ? p : &g_silent); }
 
 int64_t InstantOfUniversalReading(const LocalDateTime& t) {
     using namespace std::chrono;

@@ -186,8 +186,9 @@ public:
 int64_t InstantOfUniversalReading(const LocalDateTime& t);
 
 // The platform in use. Installing nullptr restores a silent default that beeps nowhere and
-// answers every dialog as cancelled, so the core never dereferences nothing.
+// answers every dialog as cancelled, so the core never dereferences nothing. Returns the platform
+// it replaced, so that a test's scoped setter (platform/testing/scoped_seams.h) gives it back.
 Platform& platform();
-void SetPlatform(Platform* p);
+Platform* SetPlatform(Platform* p);
 
 }  // namespace orv

@@ -130,9 +130,9 @@ void InstallReportWindowHooks(QWidget* parent) {
         if (Windows().progress) Windows().progress->EndWait();
     };
     h.showReportFinished = [parent](const std::string& title, const std::string& pathInfo, const std::string& path,
-                                    const std::string& webMessage) {
+                                    const std::string& webMessage, const WrittenPages& pages) {
         ReportFinishedWindow(parent)->Show(QString::fromStdString(title), QString::fromStdString(pathInfo),
-                                           QString::fromStdString(path), QString::fromStdString(webMessage));
+                                           QString::fromStdString(path), QString::fromStdString(webMessage), pages);
     };
 }
 

@@ -5,11 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <fcntl.h>
 
 #include "foundation/clipboard.h"
-#include "foundation/report_writer.h"
-#include "platform/file_calls.h"
 #include "platform/platform.h"
 #include "shell/fonts.h"
 #include "shell/guarded_slot.h"
@@ -72,7 +69,8 @@ ReportFinished::ReportFinished(QWidget* parent)
 }
 
 void ReportFinished::Show(const QString& title, const QString& pathInfo, const QString& path,
-                          const QString& webMessage) {
+                          const QString& webMessage, const WrittenPages& pages) {
+    pages_ = pages;
     reportTitle_->setText(title);
     pathInfo_->setText(pathInfo);
     filePath_->setText(path);
@@ -99,8 +97,16 @@ void ReportFinished::SelectButton_Click() {
 
 void ReportFinished::CopyPathButton_Click() { CopyToClipboard(Path()); }
 
+// The report's file goes, and with it every other page of its set. Whatever cannot be removed is
+// named in a message (a beep alone goes unheard on many machines), and the dialog closes all the
+// same: the user has the files' paths.
 void ReportFinished::CancelButton_Click() {
-    if (UnlinkAt(AT_FDCWD, Path()) != 0) platform().Beep();
+    const std::vector<PageLeft> left = DeleteWrittenPages(pages_);
+    pages_ = WrittenPages{};
+    if (!left.empty()) {
+        platform().Beep();
+        platform().MessageBox(PagesLeftMessage(left));
+    }
     accept();
 }
 

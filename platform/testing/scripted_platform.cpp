@@ -168,7 +168,7 @@ std::string ScriptedPlatform::RegionalDateText(int year, int month, int day) {
     return buf;
 }
 
-ScopedScriptedPlatform::ScopedScriptedPlatform() : previous_(&platform()) { SetPlatform(&double_); }
+ScopedScriptedPlatform::ScopedScriptedPlatform() : previous_(SetPlatform(&double_)) {}
 
 ScopedScriptedPlatform::~ScopedScriptedPlatform() { SetPlatform(previous_); }
 

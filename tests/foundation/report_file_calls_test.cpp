@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/file_safety.h"
 #include "foundation/report_writer.h"
 #include "platform/file_calls.h"
+#include "platform/testing/scoped_seams.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/report_text.h"
 #include "support/scratch_folder.h"
@@ -57,16 +59,19 @@ int FailArmed(const FileCallAsked& asked) {
     return 0;
 }
 
+// The hook while armed; disarmed, the hook found before is in force again.
+std::optional<testing::ScopedFileCallHook> armedHook;
+
 void Arm(std::vector<Failure> failures) {
     armed = std::move(failures);
     std::fill(std::begin(seen), std::end(seen), 0);
     failingFromNowOn = 0;
     calls.clear();
-    SetFileCallHook(FailArmed);
+    if (!armedHook) armedHook.emplace(FailArmed);
 }
 
 void Disarm() {
-    SetFileCallHook(nullptr);
+    armedHook.reset();
     armed.clear();
 }
 
@@ -108,7 +113,6 @@ protected:
     }
     void TearDown() override {
         Disarm();
-        SetCommitStepHook(nullptr);
         ResetSharedState();
     }
     fs::path Path(int i) const { return folder_.path() / kPages[i]; }
@@ -318,9 +322,10 @@ TEST_F(ReportFileCallsTest, ARecoveryWhoseCallsFailLosesNothingAndTheNextFinishe
         Reset();
         const size_t descriptors = OpenDescriptors();
         killStep = step;
-        SetCommitStepHook(KillAtStep);
-        EXPECT_THROW(WriteSet(), Killed) << what;
-        SetCommitStepHook(nullptr);
+        {
+            const testing::ScopedCommitStepHook killing(KillAtStep);
+            EXPECT_THROW(WriteSet(), Killed) << what;
+        }
         EXPECT_EQ(OpenDescriptors(), descriptors) << what;
         EXPECT_FALSE(Hidden(settings_.path()).empty()) << what;
     };

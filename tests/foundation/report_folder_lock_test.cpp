@@ -18,6 +18,7 @@
 #include "foundation/report_writer.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "platform/testing/scoped_seams.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/lock_holder.h"
 #include "support/report_text.h"
@@ -48,7 +49,6 @@ protected:
         std::ofstream(folder_ / "b.htm") << "old b";
     }
     void TearDown() override {
-        SetCommitStepHook(nullptr);
         Hooks() = ShellHooks{};
         ResetSharedState();
     }
@@ -159,9 +159,10 @@ TEST_F(ReportFolderLockTest, CancelWhileWaitingEndsTheReportAsACancel) {
 // A start whose note names a folder that another holds goes on without it, keeping the note; the
 // next start, once the folder is free, makes the set there whole.
 TEST_F(ReportFolderLockTest, AStartGoesOnWithoutAFolderAnotherHoldsAndFinishesItLater) {
-    SetCommitStepHook(StopAtTheFirstRename);
-    EXPECT_THROW(Set(), Stopped);
-    SetCommitStepHook(nullptr);
+    {
+        const testing::ScopedCommitStepHook stop(StopAtTheFirstRename);
+        EXPECT_THROW(Set(), Stopped);
+    }
     const std::vector<std::string> left = Hidden(folder_.path());
     EXPECT_FALSE(left.empty());
     ASSERT_EQ(Hidden(settings_.path()).size(), 1u);

@@ -13,11 +13,13 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "almanac/startup_state.h"
 #include "platform/file_safety.h"
 #include "foundation/report_writer.h"
+#include "platform/testing/scoped_seams.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/report_text.h"
 #include "support/scratch_folder.h"
@@ -95,7 +97,6 @@ protected:
         std::ofstream(reports_ / ".orvendal-888888-2.part") << "another's";
     }
     void TearDown() override {
-        SetCommitStepHook(nullptr);
         if (::chdir(cwd_) != 0) ADD_FAILURE() << "cannot return to the working folder";
         ResetSharedState();
     }
@@ -197,7 +198,7 @@ TEST_F(ReportJournalTest, RecoveryMovesOnlyAFileWithOneName) {
         std::ofstream(reports_ / "a.htm") << "old a";
         std::ofstream(reports_ / "b.htm") << "old b";
         // The set is stopped with b.htm (completed first) in place and a.htm still waiting.
-        SetCommitStepHook(StopAtTheSecondRename);
+        std::optional<testing::ScopedCommitStepHook> stop(StopAtTheSecondRename);
         try {
             ReportSet set("a and b");
             ReportFile a((reports_ / "a.htm").string(), set);
@@ -211,7 +212,7 @@ TEST_F(ReportJournalTest, RecoveryMovesOnlyAFileWithOneName) {
             ADD_FAILURE() << "the commit was not stopped";
         } catch (const StoppedCommit&) {
         }
-        SetCommitStepHook(nullptr);
+        stop.reset();
         fs::path aside;
         for (const auto& e : fs::directory_iterator(reports_))
             if (e.path().extension() == ".old" && testing::ReadAll(e.path()) == "old b") aside = e.path();

@@ -21,6 +21,7 @@
 #include "platform/file_safety.h"
 #include "foundation/report_writer.h"
 #include "platform/file_calls.h"
+#include "platform/testing/scoped_seams.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/lock_holder.h"
 #include "support/scratch_folder.h"
@@ -55,12 +56,7 @@ std::string Read(const fs::path& p) {
 class ReportSetKillTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetSharedState(); }
-    void TearDown() override {
-        SetFileCallHook(nullptr);
-        SetCommitStepHook(nullptr);
-        SetHiddenNameId(0);
-        ResetSharedState();
-    }
+    void TearDown() override { ResetSharedState(); }
     fs::path Page(int i) const { return folder_.path() / ("page-" + std::to_string(i) + ".htm"); }
     void WriteOldSet() {
         for (int i = 0; i < pages_; ++i) std::ofstream(Page(i), std::ios::binary) << "old " << i;
@@ -145,8 +141,8 @@ protected:
                 pauseAt = step;
                 readyFd = ready[1];
                 resumeFd = resume_[0];
-                SetHiddenNameId(id);
-                SetCommitStepHook(PauseAtChosenStep);
+                const testing::ScopedHiddenNameId otherId(id);
+                const testing::ScopedCommitStepHook pause(PauseAtChosenStep);
                 ::_exit(test.WriteSet("new"));
             }
             char c;
@@ -186,7 +182,7 @@ protected:
 };
 
 TEST_F(ReportSetKillTest, AKillAtAnyStepOfTheCommitLosesNoName) {
-    SetCommitStepHook(KillAtChosenStep);
+    const testing::ScopedCommitStepHook killing(KillAtChosenStep);
     // Steps: each old page linked aside, then each new page renamed into place.
     for (const int step : {1, 7, 13, 14, 18, 25, 26}) {
         const std::string what = "killed at step " + std::to_string(step);
@@ -246,7 +242,7 @@ TEST_F(ReportSetKillTest, WhatALiveProcessOrTheUserKeepsStays) {
 // kill after every new file took its place but before the aside names went leaves none of them
 // behind. The report names are present throughout.
 TEST_F(ReportSetKillTest, TheNextStartMakesAKilledSetWhole) {
-    SetCommitStepHook(KillAtChosenStep);
+    const testing::ScopedCommitStepHook killing(KillAtChosenStep);
     platform_->settingsFolder = settings_.path().string();
     for (const int step : {1, 7, 13, 14, 20, 26, 0}) {
         const std::string what = "killed at step " + std::to_string(step);
@@ -300,9 +296,10 @@ TEST_F(ReportSetKillTest, AKillAtAnyFileCallLeavesNothingOnceTheNextStartHasRun)
     WriteOldSet();
     callsMade = 0;
     killAtCall = 0;
-    SetFileCallHook(KillAtChosenCall);
-    ASSERT_EQ(WriteSet("new"), 0);
-    SetFileCallHook(nullptr);
+    {
+        const testing::ScopedFileCallHook counting(KillAtChosenCall);
+        ASSERT_EQ(WriteSet("new"), 0);
+    }
     const int calls = callsMade;
     ASSERT_GT(calls, 3 * pages_);
     for (int call = 1; call <= calls; ++call) {
@@ -311,9 +308,10 @@ TEST_F(ReportSetKillTest, AKillAtAnyFileCallLeavesNothingOnceTheNextStartHasRun)
         WriteOldSet();
         callsMade = 0;
         killAtCall = call;
-        SetFileCallHook(KillAtChosenCall);
-        EXPECT_TRUE(WriteNewSetInChild([] {})) << what;
-        SetFileCallHook(nullptr);
+        {
+            const testing::ScopedFileCallHook killing(KillAtChosenCall);
+            EXPECT_TRUE(WriteNewSetInChild([] {})) << what;
+        }
         ExpectEveryName(false, what);
         FinishInterruptedReportSets();
         ExpectEveryName(true, what + ", after the next start");
@@ -328,9 +326,10 @@ TEST_F(ReportSetKillTest, AKillAtAnyFileCallLeavesNothingOnceTheNextStartHasRun)
 // only once no one holds it.
 TEST_F(ReportSetKillTest, ALiveCopysFileNamedInADeadJournalIsLeftToIt) {
     platform_->settingsFolder = settings_.path().string();
-    SetCommitStepHook(KillAtChosenStep);
-    KillCommitAt(kPages + 3, "killed before its third rename");
-    SetCommitStepHook(nullptr);
+    {
+        const testing::ScopedCommitStepHook killing(KillAtChosenStep);
+        KillCommitAt(kPages + 3, "killed before its third rename");
+    }
     std::string waiting;
     for (const std::string& name : HiddenFiles())
         if (name.ends_with(".part")) waiting = name;
@@ -373,7 +372,7 @@ TEST_F(ReportSetKillTest, TwoCopiesCommittingIntoOneFolderTakeTurns) {
     writers.push_back(::fork());
     if (writers.back() == 0) {
         midCommitFd = mid[1];
-        SetCommitStepHook(SlowFromStep20);
+        const testing::ScopedCommitStepHook slow(SlowFromStep20);
         ::_exit(WriteSet("B"));
     }
     char c;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,8 +34,9 @@ protected:
         };
         Hooks().progressHide = [this] { progressShown = false; };
         Hooks().showReportFinished = [this](const std::string& title, const std::string& info,
-                                            const std::string& path, const std::string& web) {
-            finished.push_back({title, info, path, web});
+                                            const std::string& path, const std::string& web,
+                                            const WrittenPages& pages) {
+            finished.push_back({title, info, path, web, pages});
         };
         dir = fs::temp_directory_path() /
               ("orv_report_" + std::to_string(::getpid()) + "_" +
@@ -74,6 +76,7 @@ protected:
     bool progressShown = false;
     struct Finished {
         std::string title, info, path, web;
+        WrittenPages pages;
     };
     std::vector<Finished> finished;
 };
@@ -420,6 +423,108 @@ TEST_F(ReportSetTest, TheFilesTakeTheirPlacesOnlyWhenTheLastIsComplete) {
     EXPECT_EQ(finished[0].path, (dir / "index.htm").string());
     EXPECT_TRUE(p->messages.empty());
     EXPECT_EQ(SuspendUpdates, 0);
+}
+
+std::vector<std::string> NamesOf(const WrittenPages& written) {
+    std::vector<std::string> names;
+    for (const WrittenPages::Page& page : written.pages) names.push_back(page.name);
+    return names;
+}
+
+// The dialog of a finished set knows every page the set put in place, the shown one first, and no
+// data file of the set (which another part of the program reads from its place); removing them
+// leaves the data file and whatever else the folder held.
+TEST_F(ReportSetTest, TheFinishedDialogKnowsEveryPageOfTheSetButItsDataFile) {
+    std::ofstream(dir / "mine.txt") << "mine";
+    {
+        ReportSet set(SetName());
+        ReportFile index((dir / "index.htm").string(), set);
+        ASSERT_TRUE(index.Open());
+        index.WriteLine("new index");
+        for (const char* name : {"jan.htm", "feb.htm"}) {
+            ReportFile page((dir / name).string(), set);
+            ASSERT_TRUE(page.Open());
+            page.WriteLine(name);
+            ASSERT_TRUE(page.Close());
+        }
+        ReportFile data((dir / "eras.txt").string(), set, SetMember::DataFile);
+        ASSERT_TRUE(data.Open());
+        data.WriteBytes("eras");
+        ASSERT_TRUE(data.Close());
+        ASSERT_TRUE(index.FinishReport("Set", true, ""));
+    }
+    ASSERT_EQ(finished.size(), 1u);
+    const WrittenPages& written = finished[0].pages;
+    EXPECT_EQ(written.folder, dir.string() + "/");
+    EXPECT_EQ(NamesOf(written), (std::vector<std::string>{"index.htm", "jan.htm", "feb.htm"}));
+    EXPECT_TRUE(DeleteWrittenPages(written).empty());
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"eras.txt", "mine.txt"}));
+}
+
+// What stands at a page's name when the user asks to delete the report decides whether it goes:
+// only the file the report wrote does; a page already gone, or the whole folder gone, leaves
+// nothing to name. Only names in the shown file's folder are taken, each once.
+TEST_F(ReportWriterTest, DeletingTheWrittenPagesTakesOnlyTheFilesTheReportWrote) {
+    const fs::path outside = dir / "outside.txt";
+    const struct Case {
+        const char* what;
+        std::function<void(const fs::path& page)> then;  // done to the page after the report
+        bool stays;
+        const char* reason;
+    } cases[] = {
+        {"left as written", [](const fs::path&) {}, false, ""},
+        {"removed already", [](const fs::path& page) { fs::remove(page); }, false, ""},
+        // Made while the page is still there, so that it cannot be given the page's file number.
+        {"another file put in its place",
+         [](const fs::path& page) {
+             std::ofstream(page.string() + ".new") << "someone else's";
+             fs::rename(page.string() + ".new", page);
+         },
+         true, "It is no longer the file the report wrote."},
+        {"a link to another file put in its place",
+         [&](const fs::path& page) {
+             fs::remove(page);
+             fs::create_symlink(outside, page);
+         },
+         true, "It is no longer the file the report wrote."},
+        {"a folder put in its place",
+         [](const fs::path& page) {
+             fs::create_directory(page.string() + ".new");
+             fs::remove(page);
+             fs::rename(page.string() + ".new", page);
+         },
+         true, "It is no longer the file the report wrote."},
+        {"the whole folder gone", [](const fs::path& page) { fs::remove_all(page.parent_path()); }, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / "r";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(outside) << "outside";
+        const fs::path page = folder / "page.htm";
+        std::ofstream(page) << "the report";
+        const WrittenPages written = WrittenPagesOf(
+            page.string(), {page.string(), (dir / "elsewhere.htm").string(), (folder / "..").string()});
+        ASSERT_EQ(NamesOf(written), std::vector<std::string>{"page.htm"});
+        c.then(page);
+        const std::vector<PageLeft> left = DeleteWrittenPages(written);
+        EXPECT_EQ(fs::exists(fs::symlink_status(page)), c.stays);
+        EXPECT_EQ(ReadAll(outside), "outside");
+        if (!c.stays) {
+            EXPECT_TRUE(left.empty());
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left[0].path, page.string());
+        EXPECT_EQ(left[0].reason, c.reason);
+        const MessageRequest m = PagesLeftMessage(left);
+        EXPECT_EQ(m.text,
+                  "This file of the report could not be deleted and stays:\n\n" + page.string() + "\n    " + c.reason);
+    }
 }
 
 TEST_F(ReportSetTest, ACancelOrAFailureLeavesTheOldSetAsItWas) {

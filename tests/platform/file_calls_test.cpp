@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/folder_files.h"
+#include "platform/testing/scoped_seams.h"
 #include "support/scratch_folder.h"
 
 namespace orv {
@@ -44,9 +45,10 @@ public:
         answer = verdict;
         failNth = nth;
         asked = 0;
-        SetFileCallHook(FailTheChosenCall);
     }
-    ~Armed() { SetFileCallHook(nullptr); }
+
+private:
+    const testing::ScopedFileCallHook hook_{FailTheChosenCall};
 };
 
 bool Exists(const fs::path& p) { return fs::exists(fs::symlink_status(p)); }

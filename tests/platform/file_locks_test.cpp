@@ -11,8 +11,10 @@
 
 #include <cerrno>
 #include <fstream>
+#include <optional>
 
 #include "support/scratch_folder.h"
+#include "platform/testing/scoped_seams.h"
 
 namespace orv {
 namespace {
@@ -62,7 +64,7 @@ TEST(LockOpenFile, TellsALockAnotherHoldsFromOneThatCannotBeHad) {
             }
             const OwnedFd fd(::open(path.c_str(), c.access | O_CLOEXEC));
             ASSERT_TRUE(fd.valid());
-            SetFileCallHook(c.hook);
+            std::optional<testing::ScopedFileCallHook> hook(c.hook);
             int err = -1;
             if (within) {
                 EXPECT_EQ(LockOpenFileWithin(fd.get(), c.exclusive, LockWait{0, {}}, err), c.within) << c.what;
@@ -71,7 +73,7 @@ TEST(LockOpenFile, TellsALockAnotherHoldsFromOneThatCannotBeHad) {
                 // Where busy and failed mean the same to the caller, neither is held.
                 EXPECT_EQ(LockOpenFile(fd.get(), c.exclusive, false), c.expected == LockTry::Held) << c.what;
             }
-            SetFileCallHook(nullptr);
+            hook.reset();
             EXPECT_EQ(err, c.err) << c.what << (within ? ", within" : "");
         }
     }
@@ -89,11 +91,12 @@ TEST(LockOpenFile, AWaitEndsWhenStoppedOrWhenTheLockCannotBeHad) {
     const LockWait stopped{600000, [&](int, bool) { return ++asked < 3; }};
     EXPECT_EQ(LockOpenFileWithin(fd.get(), true, stopped, err), LockState::Stopped);
     EXPECT_EQ(asked, 3);
-    SetFileCallHook(NoLocks);
-    asked = 0;
-    EXPECT_EQ(LockOpenFileWithin(fd.get(), true, LockWait{600000, [&](int, bool) { return ++asked > 0; }}, err),
-              LockState::NoLocks);
-    SetFileCallHook(nullptr);
+    {
+        const testing::ScopedFileCallHook noLocks(NoLocks);
+        asked = 0;
+        EXPECT_EQ(LockOpenFileWithin(fd.get(), true, LockWait{600000, [&](int, bool) { return ++asked > 0; }}, err),
+                  LockState::NoLocks);
+    }
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(err, ENOLCK);
 }

@@ -21,6 +21,7 @@
 #include "platform/file_calls.h"
 #include "platform/settings_files.h"
 #include "platform/settings_save.h"
+#include "platform/testing/scoped_seams.h"
 #include "support/folder_files.h"
 #include "support/scratch_folder.h"
 
@@ -49,9 +50,10 @@ public:
         madeNames.clear();
         failAt = at;
         failWith = err;
-        SetFileCallHook(FailChosen);
     }
-    ~Armed() { SetFileCallHook(nullptr); }
+
+private:
+    const testing::ScopedFileCallHook hook_{FailChosen};
 };
 
 size_t OpenDescriptors() {

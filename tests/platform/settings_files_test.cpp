@@ -18,8 +18,10 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+#include <optional>
 
 #include "platform/file_calls.h"
+#include "platform/testing/scoped_seams.h"
 #include "support/folder_files.h"
 #include "support/scratch_folder.h"
 
@@ -317,8 +319,9 @@ TEST(SettingsFiles, AKeptTextThatCannotBeReadWholeGoesAsideAndTheFileIsReadAsItI
         const fs::path kept = scratch / InPlaceSaveName("Orvendal.ini", EndedProcess());
         WriteBytes(kept, c.kept);
         // Every read of the kept text fails.
+        std::optional<testing::ScopedFileCallHook> failing;
         if (c.failRead)
-            SetFileCallHook([](const FileCallAsked& asked) {
+            failing.emplace([](const FileCallAsked& asked) {
                 char path[4096] = {};
                 const std::string link = "/proc/self/fd/" + std::to_string(asked.fd);
                 const bool keptText = ::readlink(link.c_str(), path, sizeof path - 1) > 0 &&
@@ -329,7 +332,7 @@ TEST(SettingsFiles, AKeptTextThatCannotBeReadWholeGoesAsideAndTheFileIsReadAsItI
         {
             SettingsFiles files(scratch.path().string());
             EXPECT_EQ(files.Get("Orvendal", "Persian", "Top", "-"), "6540") << c.what;
-            SetFileCallHook(nullptr);
+            failing.reset();
             warning = files.TakeWarning();
             files.Save("Orvendal", "Item", "Step", "4");
             EXPECT_EQ(files.Flush(Retell::Yes), "") << c.what;

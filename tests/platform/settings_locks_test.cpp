@@ -23,6 +23,7 @@
 
 #include "platform/file_calls.h"
 #include "platform/settings_files.h"
+#include "platform/testing/scoped_seams.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/lock_holder.h"
 #include "support/scratch_folder.h"
@@ -123,11 +124,7 @@ int Vanishing(const FileCallAsked& asked) {
     return 0;
 }
 
-class FileCallHookInPlace {
-public:
-    explicit FileCallHookInPlace(FileCallHook hook) { SetFileCallHook(hook); }
-    ~FileCallHookInPlace() { SetFileCallHook(nullptr); }
-};
+using FileCallHookInPlace = testing::ScopedFileCallHook;
 
 TEST(SettingsLocks, ALockThatCannotBeHadIsSaidAndNeverTakenAsFree) {
     const orv::testing::ScratchFolder scratch("orv_settings_nolock_");

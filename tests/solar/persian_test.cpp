@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <optional>
 
 #include "astro/time_scales.h"
 #include "fixtures/csv_rows.h"
@@ -15,6 +16,7 @@
 #include "foundation/presets.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "platform/testing/scoped_seams.h"
 #include "platform/testing/scripted_platform.h"
 
 namespace orv {
@@ -27,14 +29,15 @@ protected:
     void SetUp() override {
         ResetSharedState();
         BuildPresets();
-        SetPlatform(&platform_);
+        installed_.emplace(&platform_);
     }
     void TearDown() override {
         Hooks().setSunBelowHorizon = nullptr;
-        SetPlatform(nullptr);
+        installed_.reset();
         ResetSharedState();
     }
     ScriptedPlatform platform_;
+    std::optional<testing::ScopedPlatform> installed_;
 };
 
 double Greg(int32_t y, int16_t m, int16_t d) { return GregorianToFixed(y, m, d); }

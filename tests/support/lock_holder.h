@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/file_safety.h"
+#include "platform/testing/scoped_seams.h"
 
 namespace orv::testing {
 
@@ -65,17 +66,16 @@ private:
 };
 
 // The clock of every wait for a lock while the object lives (platform/file_safety.h), so that a
-// test counts waits instead of timing them. Advancing: each pause between two tries moves it on by
+// test counts waits instead of timing them; then the clock it found is in force again. Advancing: each pause between two tries moves it on by
 // the pause, at once, and a wait runs to its limit in no time, as many tries as on an idle machine.
 // Standing: it never moves, and a wait lasts until the lock is let go, however long the holder
 // takes on a busy machine (each pause a real millisecond). Either way it counts the pauses.
 class ScopedWaitClock : public WaitClock {
 public:
     enum class Kind { Advancing, Standing };
-    explicit ScopedWaitClock(Kind kind) : kind_(kind) { SetWaitClock(this); }
+    explicit ScopedWaitClock(Kind kind) : kind_(kind) {}
     ScopedWaitClock(const ScopedWaitClock&) = delete;
     ScopedWaitClock& operator=(const ScopedWaitClock&) = delete;
-    ~ScopedWaitClock() override { SetWaitClock(nullptr); }
 
     long long NowMs() override { return now_; }
     void Pause(int ms) override {
@@ -93,6 +93,8 @@ private:
     const Kind kind_;
     std::atomic<long long> now_{0};
     std::atomic<int> pauses_{0};
+    // Set last and so given back first, as the clock goes: the clock found before comes back.
+    const ScopedWaitClockSeam inForce_{this};
 };
 
 }  // namespace orv::testing

@@ -15,6 +15,7 @@
 
 #include "almanac/startup_state.h"
 #include "foundation/presets.h"
+#include "foundation/report_writer.h"
 #include "foundation/shell_hooks.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/report_text.h"
@@ -28,9 +29,10 @@ class FinishedReports {
 public:
     FinishedReports() : before_(Hooks().showReportFinished) {
         Hooks().showReportFinished = [this](const std::string& title, const std::string&, const std::string& path,
-                                            const std::string&) {
+                                            const std::string&, const WrittenPages& written) {
             titles.push_back(title);
             paths.push_back(path);
+            pages.push_back(written);
         };
     }
     ~FinishedReports() { Hooks().showReportFinished = before_; }
@@ -42,6 +44,8 @@ public:
 
     std::vector<std::string> titles;
     std::vector<std::string> paths;
+    // The files each dialog's Cancel and Delete File would remove.
+    std::vector<WrittenPages> pages;
 
 private:
     decltype(Hooks().showReportFinished) before_;

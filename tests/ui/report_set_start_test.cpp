@@ -14,6 +14,7 @@
 
 #include "platform/file_safety.h"
 #include "foundation/report_writer.h"
+#include "platform/testing/scoped_seams.h"
 #include "support/scratch_folder.h"
 #include "ui_test_support.h"
 
@@ -31,10 +32,6 @@ void KillAtStep(int step) {
 
 class ReportSetStartTest : public testing::UiTest {
 protected:
-    void TearDown() override {
-        SetCommitStepHook(nullptr);
-        testing::UiTest::TearDown();
-    }
     fs::path Page(int i) const { return folder_ / ("page-" + std::to_string(i) + ".htm"); }
     std::string Text(int i) const { return testing::ReadAll(Page(i)); }
     // A copy of the program writing the new set, killed before step Step of its commit.
@@ -42,7 +39,7 @@ protected:
         const pid_t child = ::fork();
         if (child == 0) {
             killAt = step;
-            SetCommitStepHook(KillAtStep);
+            const testing::ScopedCommitStepHook killing(KillAtStep);
             ReportSet set("the set");
             std::vector<std::unique_ptr<ReportFile>> files;
             for (int i = 0; i < kPages; ++i) {

@@ -18,6 +18,7 @@
 #include "platform/file_safety.h"
 #include "foundation/report_writer.h"
 #include "foundation/state.h"
+#include "platform/testing/scoped_seams.h"
 #include "shell/application.h"
 #include "shell/progress.h"
 #include "shell/report_finished.h"
@@ -297,9 +298,8 @@ int FailUnlink(const FileCallAsked& asked) { return asked.call == FileCall::Unli
 TEST_F(ReportWindowsTest, CancelThatCannotRemoveTheReportBeepsAndLeavesIt) {
     const fs::path path = dir_ / "c.tab";
     WhenFinishedShows([](ReportFinished* dlg) {
-        SetFileCallHook(FailUnlink);
+        const testing::ScopedFileCallHook failing(FailUnlink);
         Click(dlg, "CancelButton");
-        SetFileCallHook(nullptr);
     });
     EXPECT_TRUE(RunReport(path.string()));
     EXPECT_FALSE(Windows().reportFinished->isVisible());

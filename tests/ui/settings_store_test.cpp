@@ -19,6 +19,7 @@
 
 #include "almanac/startup_state.h"
 #include "foundation/preferences_store.h"
+#include "platform/testing/scoped_seams.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"
@@ -251,13 +252,12 @@ std::vector<std::string> PreferenceBoxesOfASession(const std::string& folder) {
         }
     });
     poll.start(10);
-    SetPlatform(&qt);
     {
+        const testing::ScopedPlatform installed(&qt);
         Application app;
         app.Start();
         Windows().mdi->MenuExit_Click();
     }
-    SetPlatform(nullptr);
     ResetSharedState();
     std::vector<std::string> said;
     for (const std::string& b : boxes)
@@ -345,13 +345,12 @@ private:
 std::vector<std::string> PreferencesToldInASession(const std::string& folder, void (OrvendalMDI::*quit)(),
                                                    bool inPlaceAtTheLast = false) {
     QtStoreRecordingBoxes store(folder);
-    SetPlatform(&store);
     {
+        const testing::ScopedPlatform installed(&store);
         Application app;
         app.Start();
         (Windows().mdi->*quit)();
     }
-    SetPlatform(nullptr);
     ResetSharedState();
     std::vector<std::string> told;
     for (size_t i = 0; i < store.said.size(); ++i)

@@ -1,0 +1,204 @@
+// "Cancel and Delete File" of a report written as a set of pages (Twilight for Year as web pages):
+// every page the report wrote goes, and only those; a page that cannot be removed is named in a
+// message, the others go all the same.
+#include <QAction>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/report_writer.h"
+#include "platform/file_calls.h"
+#include "platform/testing/scoped_seams.h"
+#include "shell/report_finished.h"
+#include "support/scratch_folder.h"
+#include "ui_test_support.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The names whose removal the file calls refuse (before the unlink runs) or report failed after it
+// ran, while a test arms them.
+std::set<std::string> refusedNames;
+std::set<std::string> actedThenFailedNames;
+
+int FailChosenUnlinks(const FileCallAsked& asked) {
+    if (asked.call != FileCall::Unlink) return 0;
+    const std::string name(asked.name);
+    if (refusedNames.count(name)) return EACCES;
+    if (actedThenFailedNames.count(name)) return ActedThenFailed(EIO);
+    return 0;
+}
+
+std::set<std::string> NamesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+class ReportSetCancelTest : public testing::StartedUiTest {
+protected:
+    void SetUp() override {
+        StartedUiTest::SetUp();
+        StartOn(2024, 2, 10);
+    }
+    void TearDown() override {
+        refusedNames.clear();
+        actedThenFailedNames.clear();
+        StartedUiTest::TearDown();
+    }
+
+    // Triggers the Reports item with the Save As dialog answering Name in the folder; Act runs on
+    // the report-finished dialog as soon as it is shown, with the folder's names at that moment.
+    void RunAndAnswer(const char* item, const std::string& name,
+                      std::function<void(ReportFinished*, const std::set<std::string>&)> act) {
+        platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / name).string(), 0});
+        WhenFinishedShows(std::move(act));
+        mdi_->ReportItem(item)->trigger();
+        ASSERT_EQ(shown_, 1) << "the report-finished dialog was not shown";
+    }
+    void WhenFinishedShows(std::function<void(ReportFinished*, const std::set<std::string>&)> act) {
+        QTimer::singleShot(0, &waits_, [this, act] {
+            ReportFinished* dlg = Windows().reportFinished;
+            if (dlg && dlg->isVisible()) {
+                ++shown_;
+                act(dlg, NamesIn(folder_.path()));
+            } else {
+                WhenFinishedShows(act);
+            }
+        });
+    }
+    static void Click(QWidget* dlg, const char* name) {
+        auto* b = dlg->findChild<QPushButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+    void Put(const std::string& name, const std::string& text) const { std::ofstream(folder_ / name) << text; }
+
+    testing::ScratchFolder folder_{"orv_ui_set_cancel_"};
+    testing::ScratchFolder elsewhere_{"orv_ui_set_cancel_out_"};
+    int shown_ = 0;
+    QObject waits_;
+};
+
+// The year's pages, by either naming, and a year written as one text file: each leaves no file of
+// its own once cancelled, and every file it did not write stays.
+TEST_F(ReportSetCancelTest, CancelAndDeleteFileRemovesEveryPageTheReportWrote) {
+    const struct Case {
+        const char* item;
+        const char* chosen;
+        std::string index;  // the file the dialog shows
+        bool monthPages;
+        // The month pages' names before the month, and whether the month is in lower case.
+        std::string pagePrefix;
+        bool lowerMonth;
+    } cases[] = {
+        {"AstroYearLong", "Year.htm", "twilight_2024_index.htm", true, "Year_", false},
+        {"AstroYearShort", "index.htm", "index.htm", true, "", true},
+        {"AstroYearLong", "Year.tab", "Year.tab", false, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + c.chosen);
+        shown_ = 0;
+        platform_->messages.clear();
+        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove_all(e.path());
+        // What the user keeps there: an earlier year's page and a file of their own.
+        Put("Year_Jan-2023.htm", "an earlier page");
+        Put("notes.txt", "mine");
+        const std::set<std::string> theirs = NamesIn(folder_.path());
+        std::set<std::string> written;
+        RunAndAnswer(c.item, c.chosen, [&](ReportFinished* dlg, const std::set<std::string>& names) {
+            for (const std::string& n : names)
+                if (!theirs.count(n)) written.insert(n);
+            Click(dlg, "CancelButton");
+        });
+        std::set<std::string> expected{c.index};
+        for (const char* month : kMonths) {
+            if (!c.monthPages) break;
+            std::string m = month;
+            if (c.lowerMonth) m[0] = static_cast<char>(m[0] - 'A' + 'a');
+            expected.insert(c.pagePrefix + m + ".htm");
+        }
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(NamesIn(folder_.path()), theirs);
+        for (const MessageRequest& m : platform_->messages) ADD_FAILURE() << m.title << ": " << m.text;
+        EXPECT_FALSE(Windows().reportFinished->isVisible());
+    }
+    EXPECT_EQ(testing::ReadAll(folder_ / "notes.txt"), "mine");
+}
+
+// A page whose removal fails stays and is named; the others go all the same. A removal the file
+// system reports failed after it was done counts as done; a name that holds another file than the
+// report wrote (a link put there since) is not touched, nor what it points at.
+TEST_F(ReportSetCancelTest, APageThatCannotBeRemovedIsNamedAndTheOthersGo) {
+    const struct Case {
+        const char* what;
+        std::vector<std::string> refused;
+        std::vector<std::string> actedThenFailed;
+        std::vector<std::string> linkedAway;
+        std::vector<std::string> stay;
+    } cases[] = {
+        {"refused before it acts", {"Year_Mar.htm"}, {}, {}, {"Year_Mar.htm"}},
+        {"the index refused", {"twilight_2024_index.htm"}, {}, {}, {"twilight_2024_index.htm"}},
+        {"failed after it acted", {}, {"Year_Apr.htm"}, {}, {}},
+        {"both", {"Year_Jan.htm", "Year_Dec.htm"}, {"Year_Apr.htm"}, {}, {"Year_Jan.htm", "Year_Dec.htm"}},
+        {"a link put in a page's place", {}, {}, {"Year_May.htm"}, {"Year_May.htm"}},
+    };
+    const fs::path outside = elsewhere_.path() / "outside.htm";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown_ = 0;
+        platform_->messages.clear();
+        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove_all(e.path());
+        std::ofstream(outside) << "not the report's";
+        refusedNames = {c.refused.begin(), c.refused.end()};
+        actedThenFailedNames = {c.actedThenFailed.begin(), c.actedThenFailed.end()};
+        size_t written = 0;
+        RunAndAnswer("AstroYearLong", "Year.htm", [&](ReportFinished* dlg, const std::set<std::string>& names) {
+            written = names.size();
+            for (const std::string& name : c.linkedAway) {
+                fs::remove(folder_ / name);
+                fs::create_symlink(outside, folder_ / name);
+            }
+            const testing::ScopedFileCallHook failing(FailChosenUnlinks);
+            Click(dlg, "CancelButton");
+        });
+        EXPECT_EQ(written, 13u);
+        const std::set<std::string> stay(c.stay.begin(), c.stay.end());
+        EXPECT_EQ(NamesIn(folder_.path()), stay);
+        EXPECT_EQ(testing::ReadAll(outside), "not the report's");
+        EXPECT_FALSE(Windows().reportFinished->isVisible());
+        if (stay.empty()) {
+            EXPECT_TRUE(platform_->messages.empty());
+            continue;
+        }
+        // One message, naming every page that stays by its path, and no other page.
+        ASSERT_EQ(platform_->messages.size(), 1u);
+        const std::string& text = platform_->messages[0].text;
+        EXPECT_EQ(platform_->messages[0].title, "Report Not Deleted");
+        for (const std::string& name : stay) EXPECT_TRUE(testing::Has(text, (folder_ / name).string())) << text;
+        for (const char* month : kMonths) {
+            const std::string page = "Year_" + std::string(month) + ".htm";
+            if (!stay.count(page)) {
+                EXPECT_FALSE(testing::Has(text, page)) << text;
+            }
+        }
+        if (!stay.count("twilight_2024_index.htm")) {
+            EXPECT_FALSE(testing::Has(text, "index")) << text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orv

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace orv {
 namespace {
@@ -59,6 +60,21 @@ struct FileRead {
     std::string text;
 };
 
+// The encoding of a text written in units wider than a byte ("" for any other): the program reads
+// and writes its settings as UTF-8, where a NUL never opens a line and such a byte-order mark never
+// stands. Read as UTF-8, such a text holds none of the user's keys, and a save would write over
+// every one of them.
+std::string WideEncodingOf(std::string_view text) {
+    const auto starts = [&](std::string_view with) { return text.substr(0, with.size()) == with; };
+    if (starts(std::string_view("\xFF\xFE\0\0", 4)) || starts(std::string_view("\0\0\xFE\xFF", 4))) return "UTF-32";
+    if (starts("\xFF\xFE") || starts("\xFE\xFF")) return "UTF-16";
+    if (text.size() < 2 || (text[0] != '\0' && text[1] != '\0')) return {};
+    // Without a mark: a character of the first line in four bytes, three of them NUL, or in two.
+    const bool utf32 = text.size() >= 4 && (text.substr(1, 3) == std::string_view("\0\0\0", 3) ||
+                                            text.substr(0, 3) == std::string_view("\0\0\0", 3));
+    return utf32 ? "UTF-32" : "UTF-16";
+}
+
 FileRead ReadSettingsFile(const std::string& path) {
     FileRead r;
     struct stat info {};
@@ -80,6 +96,9 @@ FileRead ReadSettingsFile(const std::string& path) {
         r.why = "is " + LargerThanRead();
     } else if ((err = ReadWhole(fd.get(), kSettingsFileBytes, r.text)) != 0) {
         r.why = err == EFBIG ? "is " + LargerThanRead() : "cannot be read";
+    } else if (const std::string wide = WideEncodingOf(r.text); !wide.empty()) {
+        r.why = "is written in " + wide + ", not in the UTF-8 text Orvendal reads";
+        r.text.clear();
     }
     return r;
 }
@@ -225,6 +244,13 @@ void SettingsFiles::Save(const std::string& app, const std::string& section, con
     StoredApp& stored = Stored(app);
     if (stored.text.Value(Plain(section), Plain(key)) == value) return;
     stored.text.Set(Plain(section), Plain(key), value);
+    stored.changed = true;
+}
+
+void SettingsFiles::Delete(const std::string& app, const std::string& section, const std::string& key) {
+    StoredApp& stored = Stored(app);
+    if (!stored.text.Value(Plain(section), Plain(key))) return;
+    stored.text.Erase(Plain(section), Plain(key));
     stored.changed = true;
 }
 

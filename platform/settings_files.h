@@ -38,6 +38,7 @@ public:
     std::string Get(const std::string& app, const std::string& section, const std::string& key,
                     const std::string& defaultValue);
     void Save(const std::string& app, const std::string& section, const std::string& key, const std::string& value);
+    void Delete(const std::string& app, const std::string& section, const std::string& key);
     void DeleteSection(const std::string& app, const std::string& section);
     void DeleteApplication(const std::string& app);
     std::vector<std::pair<std::string, std::string>> All(const std::string& app, const std::string& section);

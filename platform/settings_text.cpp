@@ -685,7 +685,7 @@ uint32_t SettingsText::FindEntry(uint32_t section, std::string_view key) const {
 SettingsText::Given SettingsText::GivenBy(const SectionChanges* changes, bool erasedAll, std::string_view key) {
     if (changes) {
         if (const auto k = changes->keys.find(key); k != changes->keys.end()) return {true, &k->second};
-        if (changes->erased) return {true, nullptr};
+        if (changes->erased || changes->dropped.find(key) != changes->dropped.end()) return {true, nullptr};
     }
     return {erasedAll, nullptr};
 }
@@ -727,6 +727,7 @@ std::vector<std::pair<std::string, std::string>> SettingsText::Section(const std
     for (const uint32_t e : given) {
         const std::string_view key = KeyOf(entries_[e]);
         for (; set != setEnd && std::string_view(set->first) <= key; ++set) out.emplace_back(set->first, set->second);
+        if (changes && changes->dropped.find(key) != changes->dropped.end()) continue;
         if (out.empty() || out.back().first != key) out.emplace_back(key, ValueOf(entries_[e]));
     }
     out.insert(out.end(), set, setEnd);
@@ -751,7 +752,18 @@ SettingsValues SettingsText::values() const {
 }
 
 void SettingsText::Set(const std::string& section, const std::string& key, std::string value) {
-    changes_[section].keys.insert_or_assign(key, std::move(value));
+    SectionChanges& changes = changes_[section];
+    changes.keys.insert_or_assign(key, std::move(value));
+    changes.dropped.erase(key);
+}
+
+void SettingsText::Erase(const std::string& section, const std::string& key) {
+    const auto found = changes_.find(section);
+    if (found != changes_.end()) found->second.keys.erase(key);
+    // A key of the text is dropped, unless all the text held there is erased already.
+    if (erasedAll_ || (found != changes_.end() && found->second.erased)) return;
+    const uint32_t s = Addressable(section) && Addressable(key) ? FindSection(section) : kNoIndex;
+    if (s != kNoIndex && FindEntry(s, key) != kNoIndex) changes_[section].dropped.insert(key);
 }
 
 bool SettingsText::EraseSection(const std::string& section) {
@@ -760,7 +772,7 @@ bool SettingsText::EraseSection(const std::string& section) {
     const uint32_t s = FindSection(section);
     const bool textHolds = s != kNoIndex && sections_[s].name.holdsKeys && !erasedAll_ && !(changes && changes->erased);
     if (!textHolds && !(changes && !changes->keys.empty())) return false;
-    changes_[section] = {true, {}};
+    changes_[section] = {true, {}, {}};
     return true;
 }
 
@@ -843,7 +855,7 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
             holds = currentChanges ? currentChanges->holds
                                    : current != kNoIndex && sections_[current].name.holdsKeys && !erasedAll;
         }
-        bool kept = true;
+        bool kept = true, keepAbove = false;
         const std::string* value = nullptr;  // the new value of the line, when it changes
         std::string_view key;
         // A section line goes with the last of its values; one that never held a value stays.
@@ -860,6 +872,12 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
                     *given.value != ValueOfLine(d, line))
                     value = given.value;
             }
+        } else if (current != kNoIndex && line.kind == LineKind::Key && currentChanges &&
+                   !currentChanges->changes->dropped.empty() &&
+                   currentChanges->changes->dropped.count(KeyNameOf(d, line, buffer).text) > 0) {
+            // A key erased on its own: every line that gives it goes, what stands above it stays.
+            kept = false;
+            keepAbove = true;
         } else if (current != kNoIndex && line.kind == LineKind::Key) {
             // Else only the line that decides a key set changes, when its value does.
             while (nextSet < setLines.size() && setLines[nextSet].first < line.equals) ++nextSet;
@@ -902,6 +920,14 @@ std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
             } else {
                 out.append(d, from, line.end - from);
             }
+        } else if (keepAbove) {
+            // The comments and blank lines above the line, up to where the line itself begins.
+            size_t from = line.begin;
+            if (out.size() == mark && line.begin > mark)
+                while (from < line.lineBegin && IsLineSpace(d[from])) ++from;
+            size_t at = line.lineBegin;
+            while (at > from && d[at - 1] != '\n' && d[at - 1] != '\r') --at;
+            out.append(d, from, at - from);
         }
         // The keys set in the section that the text does not hold, after its last line.
         if (std::string keys = lastOfSection ? newKeys(current, *currentChanges->changes) : ""; !keys.empty()) {

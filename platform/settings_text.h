@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,6 +45,9 @@ public:
     SettingsValues values() const;
 
     void Set(const std::string& section, const std::string& key, std::string value);
+    // Erases one key: its lines go at the next save (every line that gives it, so that no earlier one
+    // decides it instead); the comments above them and the section line stay.
+    void Erase(const std::string& section, const std::string& key);
     // Erases a section; whether it held any key.
     bool EraseSection(const std::string& section);
     void EraseAll();
@@ -63,11 +67,13 @@ public:
     void Rebase(std::string bytes);
 
 private:
-    // What was set since the text was read: of each section named, the keys set, and whether all
-    // the text held in it was erased before.
+    // What was set since the text was read: of each section named, the keys set, whether all the
+    // text held in it was erased before, and the keys of the text erased one by one since (none set
+    // again).
     struct SectionChanges {
         bool erased = false;
         std::map<std::string, std::string, std::less<>> keys;
+        std::set<std::string, std::less<>> dropped;
     };
     using Changes = std::map<std::string, SectionChanges, std::less<>>;
 

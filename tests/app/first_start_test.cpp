@@ -517,6 +517,25 @@ TEST_F(FirstStartTest, AFileGrownByHandNearOneMegabyteIsReadSavedAndReadAgain) {
     EXPECT_NE(ReadFile(file).find(mine), std::string::npos);
 }
 
+// The first-start reset of a file the user keeps lines of their own in (it holds no place of the
+// events window): the program's own keys take their defaults, the user's comment and section stay,
+// through the start alone and through the start and Quit and Save Preferences.
+TEST_F(FirstStartTest, AFirstStartResetKeepsTheUsersOwnLines) {
+    const fs::path file = SettingsFile(home_.path());
+    fs::create_directories(file.parent_path());
+    const std::string mine = "; my own notes about colours\n[Color]\nABC=255\n[Mine]\nnote=keep this\n";
+    for (const char* script : {"dump start;trigger QuitWithoutSavePrefs", "dump start"}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << mine;
+        const StartResult r = Start(home_.path(), script);
+        ExpectStartShowsTheMoment(r);  // the About box alone
+        const std::string saved = ReadFile(file);
+        EXPECT_EQ(saved.rfind("; my own notes about colours\n[Color]\n", 0), 0u) << script << "\n" << saved;
+        EXPECT_NE(saved.find("[Mine]\nnote=keep this\n"), std::string::npos) << script << "\n" << saved;
+        EXPECT_EQ(saved.find("ABC=255"), std::string::npos) << script;
+        EXPECT_NE(saved.find("Launch=OK"), std::string::npos) << script;
+    }
+}
+
 // Two copies of the program started together, the first held inside its start (its empty start-up
 // marker on disk). The second reads that marker as a start under way, not one that never finished:
 // it runs with the preferences as they are and says nothing of a reset; the first then finishes,

@@ -103,6 +103,11 @@ FileRead ReadSettingsFile(const std::string& path) {
     return r;
 }
 
+// The start-up marker ("Launch" of section "Prog"): kept beside a file too large to take it.
+constexpr const char* kMarkerSection = "Prog";
+constexpr const char* kMarkerKey = "Launch";
+bool IsMarker(const std::string& section, const std::string& key) { return section == kMarkerSection && key == kMarkerKey; }
+
 // Milliseconds of a wait that go by unseen: another copy's save is over well within them.
 constexpr int kUnseenMs = 250;
 
@@ -213,6 +218,9 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     std::string told;
     if (read.kind == FileKind::Regular && read.why.empty()) {
         stored.text = SettingsText(cutOff.found ? cutOff.text : std::move(read.text));
+        int err = 0;
+        const OwnedFd opened = lock.folderFd() >= 0 ? OwnedFd() : OpenFolder(folder, err);
+        stored.markerAside = StartMarkerBeside(lock.folderFd() >= 0 ? lock.folderFd() : opened.get(), name);
     } else if (read.kind != FileKind::None) {
         // The program starts with the defaults of what the file holds, and never saves over it: a
         // file that could not be read may hold the user's settings all the same (a slow disk, a
@@ -235,7 +243,9 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
 
 std::string SettingsFiles::Get(const std::string& app, const std::string& section, const std::string& key,
                                const std::string& defaultValue) {
-    std::optional<std::string> value = Stored(app).text.Value(Plain(section), Plain(key));
+    const StoredApp& stored = Stored(app);
+    std::optional<std::string> value = stored.text.Value(Plain(section), Plain(key));
+    if (!value && stored.markerAside && IsMarker(Plain(section), Plain(key))) return {};
     return value ? std::move(*value) : defaultValue;
 }
 
@@ -249,6 +259,10 @@ void SettingsFiles::Save(const std::string& app, const std::string& section, con
 
 void SettingsFiles::Delete(const std::string& app, const std::string& section, const std::string& key) {
     StoredApp& stored = Stored(app);
+    if (IsMarker(Plain(section), Plain(key)) && stored.markerAside) {
+        stored.markerAside = false;
+        stored.changed = true;
+    }
     if (!stored.text.Value(Plain(section), Plain(key))) return;
     stored.text.Erase(Plain(section), Plain(key));
     stored.changed = true;
@@ -256,6 +270,10 @@ void SettingsFiles::Delete(const std::string& app, const std::string& section, c
 
 void SettingsFiles::DeleteSection(const std::string& app, const std::string& section) {
     StoredApp& stored = Stored(app);
+    if (stored.markerAside && Plain(section) == kMarkerSection) {
+        stored.markerAside = false;
+        stored.changed = true;
+    }
     if (stored.text.EraseSection(Plain(section))) stored.changed = true;
 }
 
@@ -264,10 +282,17 @@ void SettingsFiles::DeleteApplication(const std::string& app) {
     stored.text.EraseAll();
     stored.changed = true;
     stored.fresh = true;
+    stored.markerAside = false;
 }
 
 std::vector<std::pair<std::string, std::string>> SettingsFiles::All(const std::string& app, const std::string& section) {
-    return Stored(app).text.Section(Plain(section));
+    const StoredApp& stored = Stored(app);
+    std::vector<std::pair<std::string, std::string>> all = stored.text.Section(Plain(section));
+    if (stored.markerAside && Plain(section) == kMarkerSection) {
+        const auto at = std::lower_bound(all.begin(), all.end(), std::pair<std::string, std::string>(kMarkerKey, ""));
+        if (at == all.end() || at->first != kMarkerKey) all.insert(at, {kMarkerKey, ""});
+    }
+    return all;
 }
 
 SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& stored) {
@@ -298,15 +323,39 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
     if (!cutOff.failed.empty()) return Written(link + cutOff.failed, false, cutOff.told);
     ClearLeftovers(lock.folderFd(), folder, name);
     std::string bytes = stored.fresh ? stored.text.SavedAnew() : stored.text.Saved();
+    // The start-up marker goes into the file, or, where the file holds none, it stays beside it as it
+    // is. A file too large to take the marker keeps its bytes: the marker lies beside it, an empty one
+    // as a file of its own, and "OK" as none.
+    const std::optional<std::string> marker = stored.text.Value(kMarkerSection, kMarkerKey);
+    bool beside = !marker && stored.markerAside, fileAsItIs = false;
+    if (bytes.size() > kSettingsFileBytes && marker) {
+        std::string without = stored.text.SavedWithout(kMarkerSection, kMarkerKey, stored.fresh);
+        if (without.size() <= kSettingsFileBytes) {
+            bytes = std::move(without);
+            beside = marker->empty();
+            fileAsItIs = !stored.fresh && stored.text.Holds(bytes);
+        }
+    }
     // The file stays as it is rather than become one the next start would not read.
     if (bytes.size() > kSettingsFileBytes)
         return Written(link + "with the changes it would be " + LargerThanRead() + ", so it is kept as it is", false,
                        cutOff.told);
-    Written written(SaveSettingsFile(lock.folderFd(), folder, name, bytes), false, cutOff.told);
+    // An empty marker beside the file is there before the file's own goes.
+    if (beside)
+        if (const std::string why = KeepStartMarkerBeside(lock.folderFd(), folder, name, true); !why.empty())
+            return Written(link + why, false, cutOff.told);
+    Written written(fileAsItIs ? SettingsSave({}, true) : SaveSettingsFile(lock.folderFd(), folder, name, bytes), false,
+                    cutOff.told);
     if (!written.save.why.empty()) written.save.why = link + written.save.why;
+    // Not saved, the file keeps the marker it had: one put beside it for this save goes again.
+    if (!written.save.saved && beside && !stored.markerAside) KeepStartMarkerBeside(lock.folderFd(), folder, name, false);
     if (written.save.saved) {
         stored.saved = std::move(bytes);
         stored.fresh = false;
+        stored.markerAside = beside;
+        if (const std::string why = beside ? "" : KeepStartMarkerBeside(lock.folderFd(), folder, name, false);
+            !why.empty() && written.save.why.empty())
+            written.save.why = link + why;
     }
     return written;
 }

@@ -62,6 +62,7 @@ private:
         std::string unreadWhy;    // why not, as "is not a regular file but a folder"
         bool linkToOther = false; // the file is a link to something that is not a regular file
         std::string movedTarget;  // the file a link leads to, moved aside: written again in its place
+        bool markerAside = false; // the file holds no start-up marker, and an empty one lies beside it
     };
     // How a save of one file ended, and what to tell of it.
     struct Written {

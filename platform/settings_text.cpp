@@ -757,13 +757,21 @@ void SettingsText::Set(const std::string& section, const std::string& key, std::
     changes.dropped.erase(key);
 }
 
-void SettingsText::Erase(const std::string& section, const std::string& key) {
-    const auto found = changes_.find(section);
-    if (found != changes_.end()) found->second.keys.erase(key);
+void SettingsText::Erase(const std::string& section, const std::string& key) { EraseIn(changes_, section, key); }
+
+void SettingsText::EraseIn(Changes& changes, const std::string& section, const std::string& key) const {
+    const auto found = changes.find(section);
+    if (found != changes.end()) found->second.keys.erase(key);
     // A key of the text is dropped, unless all the text held there is erased already.
-    if (erasedAll_ || (found != changes_.end() && found->second.erased)) return;
+    if (erasedAll_ || (found != changes.end() && found->second.erased)) return;
     const uint32_t s = Addressable(section) && Addressable(key) ? FindSection(section) : kNoIndex;
-    if (s != kNoIndex && FindEntry(s, key) != kNoIndex) changes_[section].dropped.insert(key);
+    if (s != kNoIndex && FindEntry(s, key) != kNoIndex) changes[section].dropped.insert(key);
+}
+
+std::string SettingsText::SavedWithout(const std::string& section, const std::string& key, bool anew) const {
+    Changes changes = changes_;
+    EraseIn(changes, section, key);
+    return anew ? WriteAnew(changes, erasedAll_) : Write(changes, erasedAll_);
 }
 
 bool SettingsText::EraseSection(const std::string& section) {

@@ -61,8 +61,12 @@ public:
     std::string Saved() const;
     // A plain new text of the values now: nothing of this text but them, by section and key.
     std::string SavedAnew() const;
+    // What Saved (or, with Anew, SavedAnew) would give with one key erased, the key left as it is set.
+    std::string SavedWithout(const std::string& section, const std::string& key, bool anew) const;
     // This text with Values in place of all it holds, saved as Saved saves.
     std::string With(const SettingsValues& values) const;
+    // Whether Bytes are the text as it was read (or last rebased).
+    bool Holds(std::string_view bytes) const { return bytes_ == bytes; }
     // The text is now Bytes, which Saved or SavedAnew gave: read anew, it holds the values.
     void Rebase(std::string bytes);
 
@@ -127,6 +131,8 @@ private:
         const std::string* value = nullptr;  // when decided: nullptr where it holds nothing
     };
     static Given GivenBy(const SectionChanges* changes, bool erasedAll, std::string_view key);
+    // Erase in Changes.
+    void EraseIn(Changes& changes, const std::string& section, const std::string& key) const;
     // The sections of the text that the changes name, with their changes.
     std::unordered_map<uint32_t, const SectionChanges*> ChangedSections(const Changes& changes) const;
 

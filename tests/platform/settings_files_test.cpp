@@ -217,7 +217,8 @@ TEST(SettingsFiles, ASaveThatWouldPassTheLargestSizeReadKeepsTheFileAndSaysSoOnc
     SettingsFiles files(scratch.path().string());
     EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3");
     EXPECT_EQ(files.TakeWarning(), "");
-    files.Save("Orvendal", "Prog", "Launch", "OK");
+    // (A key of the program's: the start-up marker alone would be kept beside the file.)
+    files.Save("Orvendal", "Prog", "Name", "Orvendal");
     EXPECT_EQ(files.Flush(Retell::No), "The preferences could not be saved to\n" + file.string() +
                                           "\n(with the changes it would be larger than 1088 KB, the most Orvendal "
                                           "reads, so it is kept as it is).");

@@ -542,6 +542,41 @@ TEST_F(QtSettingsStoreTest, AFileInUtf16IsNotReadAndNeverWrittenOver) {
     }
 }
 
+// A file at the size the store reads at most, holding no start-up marker: the start cannot add one
+// without making the file too large to read, so it keeps the marker beside it while it runs. Start
+// after start says nothing, and the file keeps every byte.
+TEST_F(QtSettingsStoreTest, AFileAtTheSizeLimitWithoutTheMarkerStartsWithoutAWord) {
+    ASSERT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
+    std::string text = Replaced(FileBytes(File("Orvendal")), "Launch=OK\n", "") + "\n; mine\n[Mine]\n";
+    for (int i = 0; text.size() < kSettingsFileBytes - 64; ++i) text += "Note" + std::to_string(i) + "=a line of mine\n";
+    text += "Last=" + std::string(kSettingsFileBytes - text.size() - 6, 'x') + "\n";
+    ASSERT_EQ(text.size(), kSettingsFileBytes);
+    std::ofstream(File("Orvendal"), std::ios::binary | std::ios::trunc) << text;
+    for (int start = 1; start <= 3; ++start) {
+        EXPECT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty()) << start;
+        EXPECT_EQ(FileBytes(File("Orvendal")), text) << start;
+        EXPECT_FALSE(fs::exists(folder_ / ".Orvendal.ini.launch")) << start;
+    }
+    // A start that stops between its two marks leaves the marker beside the file, which the next
+    // start reads as a start that did not finish.
+    {
+        QtPlatform p(folder_.string());
+        p.BeginStart("Orvendal");
+        EXPECT_EQ(p.GetSetting("Orvendal", "Prog", "Launch", "OK"), "OK");
+        p.SaveSetting("Orvendal", "Prog", "Launch", "");
+        EXPECT_EQ(p.FlushSettings(Retell::No), "");
+        EXPECT_EQ(p.GetSetting("Orvendal", "Prog", "Launch", "OK"), "");
+    }
+    EXPECT_EQ(FileBytes(File("Orvendal")), text);
+    EXPECT_TRUE(fs::is_regular_file(folder_ / ".Orvendal.ini.launch"));
+    const auto told = PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click);
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_EQ(told[0].rfind("Preferences: The last start of Orvendal did not finish", 0), 0u) << told[0];
+    EXPECT_EQ(FileBytes(File("Orvendal").string() + ".unfinished-start"), text);
+    EXPECT_FALSE(fs::exists(folder_ / ".Orvendal.ini.launch"));
+    EXPECT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
+}
+
 // A value edited by hand in two encodings (a user-defined locale's name in UTF-8, with a byte of
 // Latin-1 added) reads as the earlier store read it: its UTF-8 as text, the byte that is not part
 // of a UTF-8 character as U+FFFD; a session that saves without changing it keeps its bytes.

@@ -136,6 +136,7 @@ private:
     // The sections of the text that the changes name, with their changes.
     std::unordered_map<uint32_t, const SectionChanges*> ChangedSections(const Changes& changes) const;
 
+    class Writer;
     std::string Write(const Changes& changes, bool erasedAll) const;
     std::string WriteAnew(const Changes& changes, bool erasedAll) const;
 

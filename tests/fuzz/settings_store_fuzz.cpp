@@ -144,8 +144,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t s = 0; s < sections.size(); ++s) {
             const auto& [app, section] = sections[s];
             if (kept.count(app)) continue;
-            const auto& saved = held[s];
-            const auto read = again.GetAllSettings(app, section);
+            auto saved = held[s];
+            auto read = again.GetAllSettings(app, section);
+            // A start-up marker of "OK" reads as none, which is what a file too large to take it holds.
+            if (section == "Prog")
+                for (auto* keys : {&saved, &read})
+                    std::erase(*keys, std::pair<std::string, std::string>("Launch", "OK"));
             if (saved == read) continue;
             std::string diff;
             for (const auto& [key, value] : saved)

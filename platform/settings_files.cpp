@@ -60,19 +60,29 @@ struct FileRead {
     std::string text;
 };
 
+// Whether the first bytes of Text (up to 16, at least 4) are characters of Width bytes, each with
+// its one byte that is not NUL at At: ASCII in UTF-16 or UTF-32. A text the program can read and save
+// never begins so: a save adds lines after such a start (its text is longer than 4 bytes then)
+// only in bytes that are not NUL.
+bool WideUnits(std::string_view text, size_t width, size_t at) {
+    const size_t n = std::min<size_t>(text.size(), 16) / width * width;
+    if (n < 4) return false;
+    for (size_t i = 0; i < n; ++i)
+        if ((text[i] == '\0') == (i % width == at)) return false;
+    return true;
+}
+
 // The encoding of a text written in units wider than a byte ("" for any other): the program reads
-// and writes its settings as UTF-8, where a NUL never opens a line and such a byte-order mark never
-// stands. Read as UTF-8, such a text holds none of the user's keys, and a save would write over
-// every one of them.
+// and writes its settings as UTF-8, where no such byte-order mark stands and no NUL opens a line.
+// Read as UTF-8, such a text holds none of the user's keys, and a save would write over every one
+// of them.
 std::string WideEncodingOf(std::string_view text) {
     const auto starts = [&](std::string_view with) { return text.substr(0, with.size()) == with; };
     if (starts(std::string_view("\xFF\xFE\0\0", 4)) || starts(std::string_view("\0\0\xFE\xFF", 4))) return "UTF-32";
     if (starts("\xFF\xFE") || starts("\xFE\xFF")) return "UTF-16";
-    if (text.size() < 2 || (text[0] != '\0' && text[1] != '\0')) return {};
-    // Without a mark: a character of the first line in four bytes, three of them NUL, or in two.
-    const bool utf32 = text.size() >= 4 && (text.substr(1, 3) == std::string_view("\0\0\0", 3) ||
-                                            text.substr(0, 3) == std::string_view("\0\0\0", 3));
-    return utf32 ? "UTF-32" : "UTF-16";
+    if (WideUnits(text, 4, 0) || WideUnits(text, 4, 3)) return "UTF-32";
+    if (WideUnits(text, 2, 0) || WideUnits(text, 2, 1)) return "UTF-16";
+    return {};
 }
 
 FileRead ReadSettingsFile(const std::string& path) {

@@ -116,7 +116,9 @@ FileRead ReadSettingsFile(const std::string& path) {
 // The start-up marker ("Launch" of section "Prog"): kept beside a file too large to take it.
 constexpr const char* kMarkerSection = "Prog";
 constexpr const char* kMarkerKey = "Launch";
-bool IsMarker(const std::string& section, const std::string& key) { return section == kMarkerSection && key == kMarkerKey; }
+bool IsMarker(const std::string& section, const std::string& key) {
+    return section == kMarkerSection && key == kMarkerKey;
+}
 
 // Milliseconds of a wait that go by unseen: another copy's save is over well within them.
 constexpr int kUnseenMs = 250;
@@ -358,7 +360,8 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
                     cutOff.told);
     if (!written.save.why.empty()) written.save.why = link + written.save.why;
     // Not saved, the file keeps the marker it had: one put beside it for this save goes again.
-    if (!written.save.saved && beside && !stored.markerAside) KeepStartMarkerBeside(lock.folderFd(), folder, name, false);
+    if (!written.save.saved && beside && !stored.markerAside)
+        KeepStartMarkerBeside(lock.folderFd(), folder, name, false);
     if (written.save.saved) {
         stored.saved = std::move(bytes);
         stored.fresh = false;

@@ -196,8 +196,9 @@ std::string KeepStartMarkerBeside(int dirFd, const std::string& folder, const st
     const std::string name = StartMarkerName(fileName);
     if (StartMarkerBeside(dirFd, fileName) == there) return {};
     if (there) {
-        const SettingsSave saved = SaveSettingsFile(
-            dirFd, folder, name, "A start of Orvendal is under way, or did not finish: " + fileName + " is too large to say so.\n");
+        const SettingsSave saved =
+            SaveSettingsFile(dirFd, folder, name,
+                             "A start of Orvendal is under way, or did not finish: " + fileName + " is too large to say so.\n");
         return saved.saved ? std::string() : "the start-up marker beside it could not be written (" + saved.why + ")";
     }
     // Gone, the marker says that no start is under way; should the folder not reach the disk, a start

@@ -823,13 +823,15 @@ private:
     };
 
     static bool AnyKey(const SectionChanges& section) {
-        return std::any_of(section.keys.begin(), section.keys.end(), [](const auto& k) { return Addressable(k.first); });
+        return std::any_of(section.keys.begin(), section.keys.end(),
+                           [](const auto& k) { return Addressable(k.first); });
     }
 
     // The sections of the text that the changes name, and the sections they add, with a key.
     void NoteChangedSections() {
         for (const auto& [s, c] : text_.ChangedSections(changes_))
-            changed_.emplace(s, Changed{c, (text_.sections_[s].name.holdsKeys && !erasedAll_ && !c->erased) || AnyKey(*c)});
+            changed_.emplace(s, Changed{c, (text_.sections_[s].name.holdsKeys && !erasedAll_ && !c->erased) ||
+                                               AnyKey(*c)});
         for (const auto& section : changes_)
             if (Addressable(section.first) && text_.FindSection(section.first) == kNoIndex && AnyKey(section.second))
                 added_.push_back(&section);

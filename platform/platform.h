@@ -110,6 +110,9 @@ public:
                                    const std::string& defaultValue) = 0;
     virtual void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                              const std::string& value) = 0;
+    // Deletes one key; the other keys of its section, and every line of the file that holds no key
+    // of the program's, stay.
+    virtual void DeleteSetting(const std::string& app, const std::string& section, const std::string& key) = 0;
     virtual void DeleteSection(const std::string& app, const std::string& section) = 0;
     virtual void DeleteApplication(const std::string& app) = 0;
     // Every key and value of one section, in key order.

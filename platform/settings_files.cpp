@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace orv {
 namespace {
@@ -59,6 +60,31 @@ struct FileRead {
     std::string text;
 };
 
+// Whether the first bytes of Text (up to 16, at least 4) are characters of Width bytes, each with
+// its one byte that is not NUL at At: ASCII in UTF-16 or UTF-32. A text the program can read and save
+// never begins so: a save adds lines after such a start (its text is longer than 4 bytes then)
+// only in bytes that are not NUL.
+bool WideUnits(std::string_view text, size_t width, size_t at) {
+    const size_t n = std::min<size_t>(text.size(), 16) / width * width;
+    if (n < 4) return false;
+    for (size_t i = 0; i < n; ++i)
+        if ((text[i] == '\0') == (i % width == at)) return false;
+    return true;
+}
+
+// The encoding of a text written in units wider than a byte ("" for any other): the program reads
+// and writes its settings as UTF-8, where no such byte-order mark stands and no NUL opens a line.
+// Read as UTF-8, such a text holds none of the user's keys, and a save would write over every one
+// of them.
+std::string WideEncodingOf(std::string_view text) {
+    const auto starts = [&](std::string_view with) { return text.substr(0, with.size()) == with; };
+    if (starts(std::string_view("\xFF\xFE\0\0", 4)) || starts(std::string_view("\0\0\xFE\xFF", 4))) return "UTF-32";
+    if (starts("\xFF\xFE") || starts("\xFE\xFF")) return "UTF-16";
+    if (WideUnits(text, 4, 0) || WideUnits(text, 4, 3)) return "UTF-32";
+    if (WideUnits(text, 2, 0) || WideUnits(text, 2, 1)) return "UTF-16";
+    return {};
+}
+
 FileRead ReadSettingsFile(const std::string& path) {
     FileRead r;
     struct stat info {};
@@ -80,8 +106,18 @@ FileRead ReadSettingsFile(const std::string& path) {
         r.why = "is " + LargerThanRead();
     } else if ((err = ReadWhole(fd.get(), kSettingsFileBytes, r.text)) != 0) {
         r.why = err == EFBIG ? "is " + LargerThanRead() : "cannot be read";
+    } else if (const std::string wide = WideEncodingOf(r.text); !wide.empty()) {
+        r.why = "is written in " + wide + ", not in the UTF-8 text Orvendal reads";
+        r.text.clear();
     }
     return r;
+}
+
+// The start-up marker ("Launch" of section "Prog"): kept beside a file too large to take it.
+constexpr const char* kMarkerSection = "Prog";
+constexpr const char* kMarkerKey = "Launch";
+bool IsMarker(const std::string& section, const std::string& key) {
+    return section == kMarkerSection && key == kMarkerKey;
 }
 
 // Milliseconds of a wait that go by unseen: another copy's save is over well within them.
@@ -194,6 +230,9 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     std::string told;
     if (read.kind == FileKind::Regular && read.why.empty()) {
         stored.text = SettingsText(cutOff.found ? cutOff.text : std::move(read.text));
+        int err = 0;
+        const OwnedFd opened = lock.folderFd() >= 0 ? OwnedFd() : OpenFolder(folder, err);
+        stored.markerAside = StartMarkerBeside(lock.folderFd() >= 0 ? lock.folderFd() : opened.get(), name);
     } else if (read.kind != FileKind::None) {
         // The program starts with the defaults of what the file holds, and never saves over it: a
         // file that could not be read may hold the user's settings all the same (a slow disk, a
@@ -216,7 +255,9 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
 
 std::string SettingsFiles::Get(const std::string& app, const std::string& section, const std::string& key,
                                const std::string& defaultValue) {
-    std::optional<std::string> value = Stored(app).text.Value(Plain(section), Plain(key));
+    const StoredApp& stored = Stored(app);
+    std::optional<std::string> value = stored.text.Value(Plain(section), Plain(key));
+    if (!value && stored.markerAside && IsMarker(Plain(section), Plain(key))) return {};
     return value ? std::move(*value) : defaultValue;
 }
 
@@ -228,8 +269,23 @@ void SettingsFiles::Save(const std::string& app, const std::string& section, con
     stored.changed = true;
 }
 
+void SettingsFiles::Delete(const std::string& app, const std::string& section, const std::string& key) {
+    StoredApp& stored = Stored(app);
+    if (IsMarker(Plain(section), Plain(key)) && stored.markerAside) {
+        stored.markerAside = false;
+        stored.changed = true;
+    }
+    if (!stored.text.Value(Plain(section), Plain(key))) return;
+    stored.text.Erase(Plain(section), Plain(key));
+    stored.changed = true;
+}
+
 void SettingsFiles::DeleteSection(const std::string& app, const std::string& section) {
     StoredApp& stored = Stored(app);
+    if (stored.markerAside && Plain(section) == kMarkerSection) {
+        stored.markerAside = false;
+        stored.changed = true;
+    }
     if (stored.text.EraseSection(Plain(section))) stored.changed = true;
 }
 
@@ -238,10 +294,17 @@ void SettingsFiles::DeleteApplication(const std::string& app) {
     stored.text.EraseAll();
     stored.changed = true;
     stored.fresh = true;
+    stored.markerAside = false;
 }
 
 std::vector<std::pair<std::string, std::string>> SettingsFiles::All(const std::string& app, const std::string& section) {
-    return Stored(app).text.Section(Plain(section));
+    const StoredApp& stored = Stored(app);
+    std::vector<std::pair<std::string, std::string>> all = stored.text.Section(Plain(section));
+    if (stored.markerAside && Plain(section) == kMarkerSection) {
+        const auto at = std::lower_bound(all.begin(), all.end(), std::pair<std::string, std::string>(kMarkerKey, ""));
+        if (at == all.end() || at->first != kMarkerKey) all.insert(at, {kMarkerKey, ""});
+    }
+    return all;
 }
 
 SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& stored) {
@@ -272,15 +335,40 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
     if (!cutOff.failed.empty()) return Written(link + cutOff.failed, false, cutOff.told);
     ClearLeftovers(lock.folderFd(), folder, name);
     std::string bytes = stored.fresh ? stored.text.SavedAnew() : stored.text.Saved();
+    // The start-up marker goes into the file, or, where the file holds none, it stays beside it as it
+    // is. A file too large to take the marker keeps its bytes: the marker lies beside it, an empty one
+    // as a file of its own, and "OK" as none.
+    const std::optional<std::string> marker = stored.text.Value(kMarkerSection, kMarkerKey);
+    bool beside = !marker && stored.markerAside, fileAsItIs = false;
+    if (bytes.size() > kSettingsFileBytes && marker) {
+        std::string without = stored.text.SavedWithout(kMarkerSection, kMarkerKey, stored.fresh);
+        if (without.size() <= kSettingsFileBytes) {
+            bytes = std::move(without);
+            beside = marker->empty();
+            fileAsItIs = !stored.fresh && stored.text.Holds(bytes);
+        }
+    }
     // The file stays as it is rather than become one the next start would not read.
     if (bytes.size() > kSettingsFileBytes)
         return Written(link + "with the changes it would be " + LargerThanRead() + ", so it is kept as it is", false,
                        cutOff.told);
-    Written written(SaveSettingsFile(lock.folderFd(), folder, name, bytes), false, cutOff.told);
+    // An empty marker beside the file is there before the file's own goes.
+    if (beside)
+        if (const std::string why = KeepStartMarkerBeside(lock.folderFd(), folder, name, true); !why.empty())
+            return Written(link + why, false, cutOff.told);
+    Written written(fileAsItIs ? SettingsSave({}, true) : SaveSettingsFile(lock.folderFd(), folder, name, bytes), false,
+                    cutOff.told);
     if (!written.save.why.empty()) written.save.why = link + written.save.why;
+    // Not saved, the file keeps the marker it had: one put beside it for this save goes again.
+    if (!written.save.saved && beside && !stored.markerAside)
+        KeepStartMarkerBeside(lock.folderFd(), folder, name, false);
     if (written.save.saved) {
         stored.saved = std::move(bytes);
         stored.fresh = false;
+        stored.markerAside = beside;
+        if (const std::string why = beside ? "" : KeepStartMarkerBeside(lock.folderFd(), folder, name, false);
+            !why.empty() && written.save.why.empty())
+            written.save.why = link + why;
     }
     return written;
 }

@@ -38,6 +38,7 @@ public:
     std::string Get(const std::string& app, const std::string& section, const std::string& key,
                     const std::string& defaultValue);
     void Save(const std::string& app, const std::string& section, const std::string& key, const std::string& value);
+    void Delete(const std::string& app, const std::string& section, const std::string& key);
     void DeleteSection(const std::string& app, const std::string& section);
     void DeleteApplication(const std::string& app);
     std::vector<std::pair<std::string, std::string>> All(const std::string& app, const std::string& section);
@@ -61,6 +62,7 @@ private:
         std::string unreadWhy;    // why not, as "is not a regular file but a folder"
         bool linkToOther = false; // the file is a link to something that is not a regular file
         std::string movedTarget;  // the file a link leads to, moved aside: written again in its place
+        bool markerAside = false; // the file holds no start-up marker, and an empty one lies beside it
     };
     // How a save of one file ended, and what to tell of it.
     struct Written {

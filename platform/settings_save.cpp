@@ -184,6 +184,31 @@ SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::s
                    UnfinishedLeft(dirFd, folder, temp))};
 }
 
+std::string StartMarkerName(const std::string& fileName) { return "." + fileName + ".launch"; }
+
+bool StartMarkerBeside(int dirFd, const std::string& fileName) {
+    struct stat info {};
+    return ::fstatat(dirFd, StartMarkerName(fileName).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+std::string KeepStartMarkerBeside(int dirFd, const std::string& folder, const std::string& fileName, bool there) {
+    const std::string name = StartMarkerName(fileName);
+    if (StartMarkerBeside(dirFd, fileName) == there) return {};
+    if (there) {
+        const SettingsSave saved =
+            SaveSettingsFile(dirFd, folder, name,
+                             "A start of Orvendal is under way, or did not finish: " + fileName + " is too large to say so.\n");
+        return saved.saved ? std::string() : "the start-up marker beside it could not be written (" + saved.why + ")";
+    }
+    // Gone, the marker says that no start is under way; should the folder not reach the disk, a start
+    // after a power cut finds it again and keeps a copy of the preferences aside: nothing is lost.
+    if (const int err = UnlinkAt(dirFd, name); err != 0)
+        return "the start-up marker " + folder + "/" + name + " could not be removed (" + Why(err) + ")";
+    SyncFd(dirFd);
+    return {};
+}
+
 CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std::string& fileName, bool finish,
                                 bool setAside) {
     CutOffSaves saves;

@@ -104,6 +104,17 @@ struct CutOffSaves {
 CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std::string& name, bool finish,
                                 bool setAside);
 
+// The start-up marker of a settings file too large to take it is kept beside it, in a small file of its
+// own ("." FileName ".launch"): while that file is there and the settings file holds no marker, a
+// start is under way or did not finish. The settings file stays byte for byte as the user keeps it,
+// and an earlier build reads it as it always did.
+std::string StartMarkerName(const std::string& fileName);
+// Whether the marker lies beside FileName in the open folder: a regular file of this user.
+bool StartMarkerBeside(int dirFd, const std::string& fileName);
+// Puts the marker beside FileName (durably), or takes it away: "" when done, else why not. The
+// caller holds the exclusive settings lock of FileName.
+std::string KeepStartMarkerBeside(int dirFd, const std::string& folder, const std::string& fileName, bool there);
+
 // Removes what saves of Name by earlier builds left beside it (hidden files named "." Name "." Pid
 // "." and more, regular files of this user), which their settings lock covered: the caller holds the
 // exclusive settings lock. Returns how many it removed.

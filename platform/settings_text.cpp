@@ -685,7 +685,7 @@ uint32_t SettingsText::FindEntry(uint32_t section, std::string_view key) const {
 SettingsText::Given SettingsText::GivenBy(const SectionChanges* changes, bool erasedAll, std::string_view key) {
     if (changes) {
         if (const auto k = changes->keys.find(key); k != changes->keys.end()) return {true, &k->second};
-        if (changes->erased) return {true, nullptr};
+        if (changes->erased || changes->dropped.find(key) != changes->dropped.end()) return {true, nullptr};
     }
     return {erasedAll, nullptr};
 }
@@ -727,6 +727,7 @@ std::vector<std::pair<std::string, std::string>> SettingsText::Section(const std
     for (const uint32_t e : given) {
         const std::string_view key = KeyOf(entries_[e]);
         for (; set != setEnd && std::string_view(set->first) <= key; ++set) out.emplace_back(set->first, set->second);
+        if (changes && changes->dropped.find(key) != changes->dropped.end()) continue;
         if (out.empty() || out.back().first != key) out.emplace_back(key, ValueOf(entries_[e]));
     }
     out.insert(out.end(), set, setEnd);
@@ -751,7 +752,26 @@ SettingsValues SettingsText::values() const {
 }
 
 void SettingsText::Set(const std::string& section, const std::string& key, std::string value) {
-    changes_[section].keys.insert_or_assign(key, std::move(value));
+    SectionChanges& changes = changes_[section];
+    changes.keys.insert_or_assign(key, std::move(value));
+    changes.dropped.erase(key);
+}
+
+void SettingsText::Erase(const std::string& section, const std::string& key) { EraseIn(changes_, section, key); }
+
+void SettingsText::EraseIn(Changes& changes, const std::string& section, const std::string& key) const {
+    const auto found = changes.find(section);
+    if (found != changes.end()) found->second.keys.erase(key);
+    // A key of the text is dropped, unless all the text held there is erased already.
+    if (erasedAll_ || (found != changes.end() && found->second.erased)) return;
+    const uint32_t s = Addressable(section) && Addressable(key) ? FindSection(section) : kNoIndex;
+    if (s != kNoIndex && FindEntry(s, key) != kNoIndex) changes[section].dropped.insert(key);
+}
+
+std::string SettingsText::SavedWithout(const std::string& section, const std::string& key, bool anew) const {
+    Changes changes = changes_;
+    EraseIn(changes, section, key);
+    return anew ? WriteAnew(changes, erasedAll_) : Write(changes, erasedAll_);
 }
 
 bool SettingsText::EraseSection(const std::string& section) {
@@ -760,7 +780,7 @@ bool SettingsText::EraseSection(const std::string& section) {
     const uint32_t s = FindSection(section);
     const bool textHolds = s != kNoIndex && sections_[s].name.holdsKeys && !erasedAll_ && !(changes && changes->erased);
     if (!textHolds && !(changes && !changes->keys.empty())) return false;
-    changes_[section] = {true, {}};
+    changes_[section] = {true, {}, {}};
     return true;
 }
 
@@ -769,170 +789,264 @@ void SettingsText::EraseAll() {
     erasedAll_ = true;
 }
 
-std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
-    const std::string_view d = bytes_;
-    const auto anyKey = [](const SectionChanges& section) {
-        return std::any_of(section.keys.begin(), section.keys.end(), [](const auto& k) { return Addressable(k.first); });
-    };
-    // Of each section of the text that the changes name, its changes and whether it still holds a
-    // key; the sections they add, with a key.
+// One save of the text with changes: each line of the text is kept, changed or dropped in turn,
+// the keys new to a section follow its last line, and the sections new to the text come last.
+class SettingsText::Writer {
+public:
+    Writer(const SettingsText& text, const Changes& changes, bool erasedAll)
+        : text_(text), changes_(changes), erasedAll_(erasedAll), d_(text.bytes_) {}
+
+    std::string Text() {
+        NoteChangedSections();
+        NoteSetLines();
+        Begin();
+        bool open = false;
+        ForEachLine(d_, [&](const Line& line) {
+            if (!open) open = !WriteLine(line);
+        });
+        return WithAddedSections();
+    }
+
+private:
+    // Of a section of the text that the changes name: its changes and whether it still holds a key.
     struct Changed {
         const SectionChanges* changes;
         bool holds;
     };
-    std::unordered_map<uint32_t, Changed> changed;
-    std::vector<const Changes::value_type*> added;
-    for (const auto& [s, c] : ChangedSections(changes))
-        changed.emplace(s, Changed{c, (sections_[s].name.holdsKeys && !erasedAll && !c->erased) || anyKey(*c)});
-    for (const auto& section : changes)
-        if (Addressable(section.first) && FindSection(section.first) == kNoIndex && anyKey(section.second))
-            added.push_back(&section);
+    // What becomes of a line: Kept (with Value, its new value, when that changes), or dropped with
+    // the comments above it kept (KeepAbove).
+    struct Fate {
+        bool kept = true;
+        bool keepAbove = false;
+        const std::string* value = nullptr;
+        std::string_view key;
+    };
+
+    static bool AnyKey(const SectionChanges& section) {
+        return std::any_of(section.keys.begin(), section.keys.end(),
+                           [](const auto& k) { return Addressable(k.first); });
+    }
+
+    // The sections of the text that the changes name, and the sections they add, with a key.
+    void NoteChangedSections() {
+        for (const auto& [s, c] : text_.ChangedSections(changes_))
+            changed_.emplace(s, Changed{c, (text_.sections_[s].name.holdsKeys && !erasedAll_ && !c->erased) ||
+                                               AnyKey(*c)});
+        for (const auto& section : changes_)
+            if (Addressable(section.first) && text_.FindSection(section.first) == kNoIndex && AnyKey(section.second))
+                added_.push_back(&section);
+    }
+
     // Where the values set in sections of the text that are not erased are written now, in the
     // order of the text: the lines that decide their keys (by where their "=" is).
-    std::vector<std::pair<uint32_t, const std::string*>> setLines;
-    for (const auto& [s, c] : changed) {
-        if (erasedAll || c.changes->erased) continue;
-        for (const auto& [key, value] : c.changes->keys)
-            if (const uint32_t e = Addressable(key) ? FindEntry(s, key) : kNoIndex; e != kNoIndex)
-                setLines.emplace_back(entries_[e].equals, &value);
+    void NoteSetLines() {
+        for (const auto& [s, c] : changed_) {
+            if (erasedAll_ || c.changes->erased) continue;
+            for (const auto& [key, value] : c.changes->keys)
+                if (const uint32_t e = Addressable(key) ? text_.FindEntry(s, key) : kNoIndex; e != kNoIndex)
+                    setLines_.emplace_back(text_.entries_[e].equals, &value);
+        }
+        std::sort(setLines_.begin(), setLines_.end());
     }
-    std::sort(setLines.begin(), setLines.end());
-    size_t nextSet = 0;
 
-    // New lines end as the text's first line does.
-    const size_t firstEnd = std::find_if(d.begin(), d.end(), [](char c) { return c == '\r' || c == '\n'; }) - d.begin();
-    const std::string_view lineEnd = d.substr(firstEnd, 2) == "\r\n" ? "\r\n" : "\n";
-    // A byte-order mark stays where it is, whatever becomes of the lines after it.
-    const size_t mark = MarkLength(d);
-    std::string out(d.substr(0, mark));
-    out.reserve(d.size() + d.size() / 8 + 4096);
-    const auto atLineStart = [&] { return out.size() == mark || out.back() == '\n' || out.back() == '\r'; };
-    const auto endLine = [&] {
-        if (!atLineStart()) out += lineEnd;
-    };
-    const auto keyLine = [&](std::string& to, std::string_view key, const std::string& value) {
+    // New lines end as the text's first line does. A byte-order mark stays where it is, whatever
+    // becomes of the lines after it.
+    void Begin() {
+        const size_t firstEnd =
+            std::find_if(d_.begin(), d_.end(), [](char c) { return c == '\r' || c == '\n'; }) - d_.begin();
+        lineEnd_ = d_.substr(firstEnd, 2) == "\r\n" ? "\r\n" : "\n";
+        mark_ = MarkLength(d_);
+        out_.assign(d_.substr(0, mark_));
+        out_.reserve(d_.size() + d_.size() / 8 + 4096);
+    }
+
+    bool AtLineStart() const { return out_.size() == mark_ || out_.back() == '\n' || out_.back() == '\r'; }
+    void EndLine() {
+        if (!AtLineStart()) out_ += lineEnd_;
+    }
+    static void AppendKeyLine(std::string& to, std::string_view key, const std::string& value) {
         AppendName(to, key);
         to.append("=").append(EscapedValue(value));
-    };
+    }
+
     // The keys set in Section that the text does not hold, a line each.
-    const auto newKeys = [&](uint32_t section, const SectionChanges& sectionChanges) {
+    std::string NewKeys(uint32_t section, const SectionChanges& sectionChanges) const {
         std::string keys;
         for (const auto& [k, v] : sectionChanges.keys) {
-            if (!Addressable(k) || FindEntry(section, k) != kNoIndex) continue;
-            keyLine(keys, k, v);
-            keys += lineEnd;
+            if (!Addressable(k) || text_.FindEntry(section, k) != kNoIndex) continue;
+            AppendKeyLine(keys, k, v);
+            keys += lineEnd_;
         }
         return keys;
-    };
-    std::string buffer;
-    uint32_t current = kNoIndex;
-    const Changed* currentChanges = nullptr;
-    bool holds = false;
-    // A line the text leaves open (a quote never closed) is its last, and whatever followed it would
-    // read as part of it: what would follow goes before it instead. SectionAt is where the section
-    // line it lies under begins in Out (kNone while none came), OpenAt where the open line does.
-    size_t sectionAt = kNone, openAt = kNone;
-    bool openUnderSection = false;
-    ForEachLine(d, [&](const Line& line) {
-        if (line.kind == LineKind::Section) {
-            sectionAt = out.size();
-            const NameRead name = SectionNameOf(d, line, buffer);
-            current = Addressable(name.text) ? FindSection(name.text) : kNoIndex;
-            const auto c = current == kNoIndex ? changed.end() : changed.find(current);
-            currentChanges = c == changed.end() ? nullptr : &c->second;
-            holds = currentChanges ? currentChanges->holds
-                                   : current != kNoIndex && sections_[current].name.holdsKeys && !erasedAll;
-        }
-        bool kept = true;
-        const std::string* value = nullptr;  // the new value of the line, when it changes
-        std::string_view key;
+    }
+
+    // A section line: the section that the lines after it lie in.
+    void EnterSection(const Line& line) {
+        sectionAt_ = out_.size();
+        const NameRead name = SectionNameOf(d_, line, buffer_);
+        current_ = Addressable(name.text) ? text_.FindSection(name.text) : kNoIndex;
+        const auto c = current_ == kNoIndex ? changed_.end() : changed_.find(current_);
+        currentChanges_ = c == changed_.end() ? nullptr : &c->second;
+        holds_ = currentChanges_ ? currentChanges_->holds
+                                 : current_ != kNoIndex && text_.sections_[current_].name.holdsKeys && !erasedAll_;
+    }
+
+    bool InErasedSection() const { return erasedAll_ || (currentChanges_ && currentChanges_->changes->erased); }
+    bool KeyDropped(const Line& line) {
+        return currentChanges_ && !currentChanges_->changes->dropped.empty() &&
+               currentChanges_->changes->dropped.count(KeyNameOf(d_, line, buffer_).text) > 0;
+    }
+
+    Fate FateOf(const Line& line) {
+        Fate fate;
+        if (current_ == kNoIndex) return fate;
         // A section line goes with the last of its values; one that never held a value stays.
-        if (current != kNoIndex && line.kind == LineKind::Section) kept = holds || !sections_[current].name.holdsKeys;
-        if (current != kNoIndex && line.kind == LineKind::Key &&
-            (erasedAll || (currentChanges && currentChanges->changes->erased))) {
+        if (line.kind == LineKind::Section) fate.kept = holds_ || !text_.sections_[current_].name.holdsKeys;
+        if (line.kind != LineKind::Key) return fate;
+        if (InErasedSection()) {
             // Of a section erased, a key stays only where it is set again.
-            key = KeyNameOf(d, line, buffer).text;
-            const Given given = GivenBy(currentChanges ? currentChanges->changes : nullptr, erasedAll, key);
-            if (Addressable(key)) {
-                kept = given.value != nullptr;
+            fate.key = KeyNameOf(d_, line, buffer_).text;
+            const Given given = GivenBy(currentChanges_ ? currentChanges_->changes : nullptr, erasedAll_, fate.key);
+            if (Addressable(fate.key)) {
+                fate.kept = given.value != nullptr;
                 // An earlier line of a key given twice stays: the last one decides.
-                if (kept && entries_[FindEntry(current, key)].equals == line.equals &&
-                    *given.value != ValueOfLine(d, line))
-                    value = given.value;
+                if (fate.kept && text_.entries_[text_.FindEntry(current_, fate.key)].equals == line.equals &&
+                    *given.value != ValueOfLine(d_, line))
+                    fate.value = given.value;
             }
-        } else if (current != kNoIndex && line.kind == LineKind::Key) {
+        } else if (KeyDropped(line)) {
+            // A key erased on its own: every line that gives it goes, what stands above it stays.
+            fate.kept = false;
+            fate.keepAbove = true;
+        } else {
             // Else only the line that decides a key set changes, when its value does.
-            while (nextSet < setLines.size() && setLines[nextSet].first < line.equals) ++nextSet;
-            if (nextSet < setLines.size() && setLines[nextSet].first == line.equals &&
-                *setLines[nextSet].second != ValueOfLine(d, line)) {
-                value = setLines[nextSet].second;
-                key = KeyNameOf(d, line, buffer).text;
+            while (nextSet_ < setLines_.size() && setLines_[nextSet_].first < line.equals) ++nextSet_;
+            if (nextSet_ < setLines_.size() && setLines_[nextSet_].first == line.equals &&
+                *setLines_[nextSet_].second != ValueOfLine(d_, line)) {
+                fate.value = setLines_[nextSet_].second;
+                fate.key = KeyNameOf(d_, line, buffer_).text;
             }
         }
-        const bool lastOfSection = currentChanges && holds && sections_[current].last == line.end;
-        if (kept) {
-            // Blank lines that stood between lines now gone do not open the file.
-            size_t from = line.begin;
-            if (out.size() == mark && line.begin > mark)
-                while (from < line.lineBegin && IsLineSpace(d[from])) ++from;
-            if (value) {
-                out.append(d, from, line.lineBegin - from);
-                keyLine(out, key, *value);
-                out.append(d, line.blanksBegin, line.end - line.blanksBegin);
-            } else if (line.open) {
-                // The new keys of its section go before it, after the comments above it; before an
-                // open section line, under a section line of their own (else they would fall into
-                // the section above).
-                size_t at = line.lineBegin;
-                while (at > from && d[at - 1] != '\n' && d[at - 1] != '\r') --at;
-                out.append(d, from, at - from);
-                if (std::string keys = lastOfSection ? newKeys(current, *currentChanges->changes) : ""; !keys.empty()) {
-                    endLine();
-                    if (line.kind == LineKind::Section) {
-                        AppendSectionLine(out, NameOf(sections_[current].name));
-                        out.append(lineEnd);
-                        keys += lineEnd;
-                    }
-                    out += keys;
-                }
-                openAt = out.size();
-                openUnderSection = sectionAt != kNone;
-                out.append(d, at, line.end - at);
-                return;
-            } else {
-                out.append(d, from, line.end - from);
+        return fate;
+    }
+
+    // Where what is kept of a line begins: blank lines that stood between lines now gone do not open
+    // the file.
+    size_t KeptFrom(const Line& line) const {
+        size_t from = line.begin;
+        if (out_.size() == mark_ && line.begin > mark_)
+            while (from < line.lineBegin && IsLineSpace(d_[from])) ++from;
+        return from;
+    }
+    // Where the physical line that the line begins on begins (after From).
+    size_t PhysicalStart(const Line& line, size_t from) const {
+        size_t at = line.lineBegin;
+        while (at > from && d_[at - 1] != '\n' && d_[at - 1] != '\r') --at;
+        return at;
+    }
+
+    // A line the text leaves open (a quote never closed) is its last, and whatever followed it would
+    // read as part of it: the new keys of its section go before it, after the comments above it;
+    // before an open section line, under a section line of their own (else they would fall into the
+    // section above).
+    void WriteOpenLine(const Line& line, size_t from, bool lastOfSection) {
+        const size_t at = PhysicalStart(line, from);
+        out_.append(d_, from, at - from);
+        if (std::string keys = lastOfSection ? NewKeys(current_, *currentChanges_->changes) : ""; !keys.empty()) {
+            EndLine();
+            if (line.kind == LineKind::Section) {
+                AppendSectionLine(out_, text_.NameOf(text_.sections_[current_].name));
+                out_.append(lineEnd_);
+                keys += lineEnd_;
             }
+            out_ += keys;
+        }
+        openAt_ = out_.size();
+        openUnderSection_ = sectionAt_ != kNone;
+        out_.append(d_, at, line.end - at);
+    }
+
+    // Writes a line as its fate says; false when it is an open line, the last written.
+    bool WriteLine(const Line& line) {
+        if (line.kind == LineKind::Section) EnterSection(line);
+        const Fate fate = FateOf(line);
+        const bool lastOfSection = currentChanges_ && holds_ && text_.sections_[current_].last == line.end;
+        if (fate.kept) {
+            const size_t from = KeptFrom(line);
+            if (fate.value) {
+                out_.append(d_, from, line.lineBegin - from);
+                AppendKeyLine(out_, fate.key, *fate.value);
+                out_.append(d_, line.blanksBegin, line.end - line.blanksBegin);
+            } else if (line.open) {
+                WriteOpenLine(line, from, lastOfSection);
+                return false;
+            } else {
+                out_.append(d_, from, line.end - from);
+            }
+        } else if (fate.keepAbove) {
+            // The comments and blank lines above the line, up to where the line itself begins.
+            const size_t from = KeptFrom(line);
+            out_.append(d_, from, PhysicalStart(line, from) - from);
         }
         // The keys set in the section that the text does not hold, after its last line.
-        if (std::string keys = lastOfSection ? newKeys(current, *currentChanges->changes) : ""; !keys.empty()) {
-            endLine();
-            out += keys;
+        if (std::string keys = lastOfSection ? NewKeys(current_, *currentChanges_->changes) : ""; !keys.empty()) {
+            EndLine();
+            out_ += keys;
         }
-    });
-    // The sections the changes add, a blank line between two.
-    std::string sections;
-    for (const auto* section : added) {
-        if (!sections.empty()) sections += lineEnd;
-        AppendSectionLine(sections, section->first);
-        sections.append(lineEnd);
-        for (const auto& [key, value] : section->second.keys) {
-            if (!Addressable(key)) continue;
-            keyLine(sections, key, value);
-            sections += lineEnd;
+        return true;
+    }
+
+    // The sections the changes add, a blank line between two: at the end, or before the section line
+    // above an open line; above one outside every section, with a line that leads back out of the
+    // sections added.
+    std::string WithAddedSections() {
+        std::string sections;
+        for (const auto* section : added_) {
+            if (!sections.empty()) sections += lineEnd_;
+            AppendSectionLine(sections, section->first);
+            sections.append(lineEnd_);
+            for (const auto& [key, value] : section->second.keys) {
+                if (!Addressable(key)) continue;
+                AppendKeyLine(sections, key, value);
+                sections += lineEnd_;
+            }
         }
+        if (sections.empty()) return std::move(out_);
+        if (openAt_ == kNone) {
+            EndLine();
+            if (out_.size() > mark_) out_ += lineEnd_;
+            return std::move(out_.append(sections));
+        }
+        sections += lineEnd_;
+        if (!openUnderSection_) sections.append("[General]").append(lineEnd_);
+        out_.insert(openUnderSection_ ? sectionAt_ : openAt_, sections);
+        return std::move(out_);
     }
-    if (sections.empty()) return out;
-    if (openAt == kNone) {
-        endLine();
-        if (out.size() > mark) out += lineEnd;
-        return out.append(sections);
-    }
-    // Before the section line above an open line; above one outside every section, with a line
-    // that leads back out of the sections added.
-    sections += lineEnd;
-    if (!openUnderSection) sections.append("[General]").append(lineEnd);
-    out.insert(openUnderSection ? sectionAt : openAt, sections);
-    return out;
+
+    const SettingsText& text_;
+    const Changes& changes_;
+    const bool erasedAll_;
+    const std::string_view d_;
+    std::unordered_map<uint32_t, Changed> changed_;
+    std::vector<const Changes::value_type*> added_;
+    std::vector<std::pair<uint32_t, const std::string*>> setLines_;
+    size_t nextSet_ = 0;
+    std::string_view lineEnd_;
+    size_t mark_ = 0;
+    std::string out_;
+    std::string buffer_;
+    // The section the line lies in, its changes, and whether it holds a key after them.
+    uint32_t current_ = kNoIndex;
+    const Changed* currentChanges_ = nullptr;
+    bool holds_ = false;
+    // Where the section line above an open line begins in the text written (kNone while none came),
+    // and where the open line does.
+    size_t sectionAt_ = kNone, openAt_ = kNone;
+    bool openUnderSection_ = false;
+};
+
+std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
+    return Writer(*this, changes, erasedAll).Text();
 }
 
 std::string SettingsText::WriteAnew(const Changes& changes, bool erasedAll) const {

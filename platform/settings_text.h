@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,6 +45,9 @@ public:
     SettingsValues values() const;
 
     void Set(const std::string& section, const std::string& key, std::string value);
+    // Erases one key: its lines go at the next save (every line that gives it, so that no earlier one
+    // decides it instead); the comments above them and the section line stay.
+    void Erase(const std::string& section, const std::string& key);
     // Erases a section; whether it held any key.
     bool EraseSection(const std::string& section);
     void EraseAll();
@@ -57,17 +61,23 @@ public:
     std::string Saved() const;
     // A plain new text of the values now: nothing of this text but them, by section and key.
     std::string SavedAnew() const;
+    // What Saved (or, with Anew, SavedAnew) would give with one key erased, the key left as it is set.
+    std::string SavedWithout(const std::string& section, const std::string& key, bool anew) const;
     // This text with Values in place of all it holds, saved as Saved saves.
     std::string With(const SettingsValues& values) const;
+    // Whether Bytes are the text as it was read (or last rebased).
+    bool Holds(std::string_view bytes) const { return bytes_ == bytes; }
     // The text is now Bytes, which Saved or SavedAnew gave: read anew, it holds the values.
     void Rebase(std::string bytes);
 
 private:
-    // What was set since the text was read: of each section named, the keys set, and whether all
-    // the text held in it was erased before.
+    // What was set since the text was read: of each section named, the keys set, whether all the
+    // text held in it was erased before, and the keys of the text erased one by one since (none set
+    // again).
     struct SectionChanges {
         bool erased = false;
         std::map<std::string, std::string, std::less<>> keys;
+        std::set<std::string, std::less<>> dropped;
     };
     using Changes = std::map<std::string, SectionChanges, std::less<>>;
 
@@ -121,9 +131,12 @@ private:
         const std::string* value = nullptr;  // when decided: nullptr where it holds nothing
     };
     static Given GivenBy(const SectionChanges* changes, bool erasedAll, std::string_view key);
+    // Erase in Changes.
+    void EraseIn(Changes& changes, const std::string& section, const std::string& key) const;
     // The sections of the text that the changes name, with their changes.
     std::unordered_map<uint32_t, const SectionChanges*> ChangedSections(const Changes& changes) const;
 
+    class Writer;
     std::string Write(const Changes& changes, bool erasedAll) const;
     std::string WriteAnew(const Changes& changes, bool erasedAll) const;
 

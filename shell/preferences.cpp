@@ -173,6 +173,28 @@ void LoadFrameKeys(const char* section, const std::string& top, const std::strin
     }
 }
 
+// The keys of "Orvendal" that the program itself writes, by section. The start-up marker is the
+// start's, not a preference: it stays as the start left it. Keys the program only reads ("Links")
+// are the user's.
+std::vector<std::pair<std::string, std::string>> ProgramKeys() {
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const char* key : {"Name", "Ver", "Rev", "Pub", "Dummy"}) keys.emplace_back("Prog", key);
+    for (const auto* table : {&NumberingKeys(), &ItemKeys(), &ColorKeys()})
+        for (const PrefKey& k : *table) keys.emplace_back(k.section, k.key);
+    for (const char* key : {"State", "Top", "Left", "Width", "Height"}) keys.emplace_back("OrvendalMDI", key);
+    for (const PlacedWindow& w : PlacedWindows())
+        for (const char* key : {"Top", "Left", "Chk", kProgramPlaceKey, kFrameWidthKey, kFrameHeightKey, kUserSizedKey,
+                                kStackKey, kPlaceKey, kStoodKey})
+            keys.emplace_back(w.section, key);
+    return keys;
+}
+
+// The first-start reset: every key of the program's takes its default, and the rest of the file
+// (the user's comments, sections and keys, its byte-order mark) stays as the user wrote it.
+void ResetProgramPreferences() {
+    for (const auto& [section, key] : ProgramKeys()) platform().DeleteSetting(kApp, section, key);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -241,79 +263,118 @@ void TimeAstro::SaveFormPlacement(const char* section, const char* menuItem) {
 // Loading.
 // ---------------------------------------------------------------------------------------------
 
-void TimeAstro::LoadPrefs() {
-    SetDeltaTDisabled(false);
+namespace {
 
-    // The day numbering first: it survives the first-start reset below.
+// The day numbering first: it survives the first-start reset.
+void LoadDayNumbering() {
     for (const PrefKey& k : NumberingKeys()) KeepValue(k.section, k.key, ReadPrefKey(k));
     GregorianEpoch = KeptNumber("GE");
     SetFixedEpoch(1, KeptNumber("FixEpoch"), KeptValue("Item", "FixNam", ""));
+}
 
-    // No events-window position: a first start (or a store without windows); every other key
-    // takes its default.
-    if (platform().GetSetting(kApp, "Events", "Top", "-") == "-") DeleteAllPrefs();
-
-    // The main window. Its values are checked like every other; one out of range gives defaults.
-    {
-        const auto state = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "State", "2"));
-        const int32_t st = state && *state >= 0 && *state <= 2 ? *state : 2;
-        KeepValue("OrvendalMDI", "State", IntSettingText(st));
-        const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
-        const int32_t screenW = Twips(PixelsToTwips(screen.width())), screenH = Twips(PixelsToTwips(screen.height()));
-        const auto top = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "Top", "0"));
-        const auto left = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "Left", "0"));
-        const auto width = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "Width", IntSettingText(screenW)));
-        const auto height = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "Height", IntSettingText(screenH)));
-        const bool sound = top && left && width && height && AcceptableWindowPosition(*top) &&
-                           AcceptableWindowPosition(*left) && AcceptableWindowSize(*width) && AcceptableWindowSize(*height);
-        // No larger than the largest screen: the screen that holds most of it bounds it below.
-        QSize largest;
-        for (const QScreen* s : QGuiApplication::screens()) largest = largest.expandedTo(s->size());
-        if (largest.isEmpty()) largest = screen;
-        const QRect stored =
-            sound ? QRect(TwipsToPixels(*left), TwipsToPixels(*top),
-                          TwipsToPixels(WindowSizeWithin(*width, Twips(PixelsToTwips(largest.width())))),
-                          TwipsToPixels(WindowSizeWithin(*height, Twips(PixelsToTwips(largest.height())))))
-                  : QRect();
-        if (st == 0) {
-            mdi_->setWindowState(Qt::WindowNoState);
-            mdi_->setGeometry(OnTheScreen(*mdi_, sound ? stored : mdi_->geometry()));
-        } else {
-            // Maximised or minimised on the screen it was left on: the window goes there first,
-            // at the size it has.
-            if (QScreen* there = sound ? ScreenHolding(stored) : nullptr; there && there != mdi_->screen())
-                mdi_->setGeometry(OnTheScreen(*mdi_, QRect(there->availableGeometry().topLeft(), mdi_->size())));
-            mdi_->setWindowState(st == 1 ? Qt::WindowMinimized : Qt::WindowMaximized);
-        }
+// The main window's state, place and size. Its values are checked like every other; one out of
+// range gives defaults.
+void LoadMainWindow(OrvendalMDI& mdi) {
+    const auto state = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "State", "2"));
+    const int32_t st = state && *state >= 0 && *state <= 2 ? *state : 2;
+    KeepValue("OrvendalMDI", "State", IntSettingText(st));
+    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
+    const int32_t screenW = Twips(PixelsToTwips(screen.width())), screenH = Twips(PixelsToTwips(screen.height()));
+    const auto top = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "Top", "0"));
+    const auto left = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "Left", "0"));
+    const auto width = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "Width", IntSettingText(screenW)));
+    const auto height = ParseLongSetting(platform().GetSetting(kApp, "OrvendalMDI", "Height", IntSettingText(screenH)));
+    const bool sound = top && left && width && height && AcceptableWindowPosition(*top) &&
+                       AcceptableWindowPosition(*left) && AcceptableWindowSize(*width) && AcceptableWindowSize(*height);
+    // No larger than the largest screen: the screen that holds most of it bounds it below.
+    QSize largest;
+    for (const QScreen* s : QGuiApplication::screens()) largest = largest.expandedTo(s->size());
+    if (largest.isEmpty()) largest = screen;
+    const QRect stored =
+        sound ? QRect(TwipsToPixels(*left), TwipsToPixels(*top),
+                      TwipsToPixels(WindowSizeWithin(*width, Twips(PixelsToTwips(largest.width())))),
+                      TwipsToPixels(WindowSizeWithin(*height, Twips(PixelsToTwips(largest.height())))))
+              : QRect();
+    if (st == 0) {
+        mdi.setWindowState(Qt::WindowNoState);
+        mdi.setGeometry(OnTheScreen(mdi, sound ? stored : mdi.geometry()));
+    } else {
+        // Maximised or minimised on the screen it was left on: the window goes there first, at the
+        // size it has.
+        if (QScreen* there = sound ? ScreenHolding(stored) : nullptr; there && there != mdi.screen())
+            mdi.setGeometry(OnTheScreen(mdi, QRect(there->availableGeometry().topLeft(), mdi.size())));
+        mdi.setWindowState(st == 1 ? Qt::WindowMinimized : Qt::WindowMaximized);
     }
+}
 
-    // Every other value of "Item" and "Color", read and checked once; applied in order below.
-    // Defaults that depend on the windows are filled in at their turn.
+// Every other value of "Item" and "Color", read and checked once, to be applied in order. Defaults
+// that depend on the windows are filled in at their turn.
+void KeepItemsAndColors() {
     for (const PrefKey& k : ItemKeys())
         if (k.defaultText) KeepValue(k.section, k.key, ReadPrefKey(k));
     for (const PrefKey& k : ColorKeys()) KeepValue(k.section, k.key, ReadPrefKey(k));
+}
 
-    LoadFormPlacement("TimeAstro", "AlwaysToday", 0, 0, true);
-    LoadFormPlacement("Monthly", "CalendarMonth", 0, Twips(PlacementOf("TimeAstro").width + 20), true);
-    LoadFormPlacement("Symmetry", "SymCal", FullHeight + 20, 0, true);
-    {
-        const Placement sym = PlacementOf("Symmetry");
-        LoadFormPlacement("Julian", "JulianCal", Twips(sym.top + sym.height + 20), 0, false);
-    }
-
-    // The user-defined locales.
+// The user-defined locales and the number the User dialog shows; the locale marked as chosen (the
+// last of them), 0 when none is.
+int LoadUserLocales(OrvendalMDI& mdi) {
     int chosen = 0;
     for (int n = 1; n <= kUserLocaleCount; ++n) {
         const std::string s = "User " + std::to_string(n);
         UserLocales[static_cast<size_t>(n)] = ReadUserLocale(n);
-        mdi_->SetUserLocCaption(n, UserLocales[static_cast<size_t>(n)].FullName);
+        mdi.SetUserLocCaption(n, UserLocales[static_cast<size_t>(n)].FullName);
         if (GetBoolSetting(kUdls, s, "Chk", false)) chosen = n;
     }
-    {
-        const int32_t num = GetLongSetting(kUdls, "UserNum", "Num", 1);
-        SavedUserLocNumber = num >= 1 && num <= kUserLocaleCount ? num : 1;
-    }
+    const int32_t num = GetLongSetting(kUdls, "UserNum", "Num", 1);
+    SavedUserLocNumber = num >= 1 && num <= kUserLocaleCount ? num : 1;
+    return chosen;
+}
 
+// Each stored moment was accepted on its own; under the stored day numbering it may still lie
+// beyond the supported range, where nothing can be shown: it stays at the limit (0 says none).
+void LoadMoments() {
+    CurrentMoment = MomentWithinRange(KeptNumber("RD"));
+    SavedMoment = MomentWithinRange(KeptNumber("SD"));
+}
+
+}  // namespace
+
+void TimeAstro::LoadPrefs() {
+    SetDeltaTDisabled(false);
+    LoadDayNumbering();
+    // No events-window position: a first start (or a store without windows); every other key of the
+    // program's takes its default.
+    if (platform().GetSetting(kApp, "Events", "Top", "-") == "-") ResetProgramPreferences();
+    LoadMainWindow(*mdi_);
+    KeepItemsAndColors();
+    PlaceUpperWindows();
+    const int chosen = LoadUserLocales(*mdi_);
+    PlaceEventsHebrewAndUser();
+    LoadPanelOptions();
+    PlaceGregorianAndLunar();
+    LoadMoments();
+    LoadPanelCheckBoxes();
+    LoadOptionsAndLocale(chosen);
+    PlaceOrientalWindows();
+    YermEraPath = GetTextSetting(kUdls, "YLC", "YP", "");
+    mdi_->ApplyOptionPreferences();
+    // Each calendar window applies its own keys.
+    for (CalendarWindow* w : mdi_->findChildren<CalendarWindow*>()) w->LoadPrefs();
+}
+
+// The time panel, the month grid, the Symmetry and the Julian windows, each default from those
+// placed before.
+void TimeAstro::PlaceUpperWindows() {
+    LoadFormPlacement("TimeAstro", "AlwaysToday", 0, 0, true);
+    LoadFormPlacement("Monthly", "CalendarMonth", 0, Twips(PlacementOf("TimeAstro").width + 20), true);
+    LoadFormPlacement("Symmetry", "SymCal", FullHeight + 20, 0, true);
+    const Placement sym = PlacementOf("Symmetry");
+    LoadFormPlacement("Julian", "JulianCal", Twips(sym.top + sym.height + 20), 0, false);
+}
+
+// The events window below the Julian one, the Hebrew window, the events window's size, and the
+// User dialog beside the events window.
+void TimeAstro::PlaceEventsHebrewAndUser() {
     {
         const Placement julian = PlacementOf("Julian");
         LoadFormPlacement("Events", "ShowEvents", Twips(julian.top + julian.height + 20), 1, true);
@@ -335,12 +396,13 @@ void TimeAstro::LoadPrefs() {
             f->resize(TwipsToPixels(WindowSizeWithin(KeptInt("Item", "EW"), Twips(PixelsToTwips(screen.width())))),
                       TwipsToPixels(WindowSizeWithin(KeptInt("Item", "EH"), Twips(PixelsToTwips(screen.height())))));
     }
-    {
-        const Placement events = PlacementOf("Events");
-        LoadFormPlacement("User", "SetUserLoc", Twips(events.top), Twips(events.width + 20), false);
-    }
+    const Placement events = PlacementOf("Events");
+    LoadFormPlacement("User", "SetUserLoc", Twips(events.top), Twips(events.width + 20), false);
+}
 
-    // Colours of the panel (the other windows take theirs when they exist).
+// The panel's colours (the other windows take theirs when they exist), the step, the year, the two
+// toggles and the Symmetry start of the week.
+void TimeAstro::LoadPanelOptions() {
     SetColor(KeptInt("Color", "ABC"), true);
     SetColor(KeptInt("Color", "AFC"), false);
 
@@ -355,25 +417,28 @@ void TimeAstro::LoadPrefs() {
 
     SymStartWeekday = KeptInt("Item", "SymStart");
     SetSymmetryEpoch();
+}
 
+// The Gregorian window below the month grid, and the lunar window beside it.
+void TimeAstro::PlaceGregorianAndLunar() {
     LoadFormPlacement("Gregorian", "GregCal", Twips(PlacementOf("Monthly").top + PlacementOf("Monthly").height + 20),
                       Twips(PlacementOf("Symmetry").width + 20), true);
-    {
-        const Placement greg = PlacementOf("Gregorian");
-        LoadFormPlacement("Lunar", "LunarWindow", Twips(greg.top - 360), Twips(greg.left + greg.width + 20), true);
-    }
+    const Placement greg = PlacementOf("Gregorian");
+    LoadFormPlacement("Lunar", "LunarWindow", Twips(greg.top - 360), Twips(greg.left + greg.width + 20), true);
+}
 
-    // Each stored moment was accepted on its own; under the stored day numbering it may still lie
-    // beyond the supported range, where nothing can be shown: it stays at the limit (0 says none).
-    CurrentMoment = MomentWithinRange(KeptNumber("RD"));
-    SavedMoment = MomentWithinRange(KeptNumber("SD"));
-
+// The panel's check boxes, each set as a user's click sets it.
+void TimeAstro::LoadPanelCheckBoxes() {
     SetCheckBox(adjustDST_, KeptInt("Item", "AdjDST") == 1, [this] { AdjustDST_Click(); });
     SetDSTcolour();
     ApplyUseDeltaT(KeptInt("Item", "dT") == 1);
     SetCheckBox(showDawnDusk_, KeptInt("Item", "ShowDD") == 1, [this] { ShowDawnDusk_Click(); });
     SetCheckBox(useElevation_, KeptInt("Item", "Elev") == 1, [this] { UseElevation_Click(); });
+}
 
+// The map service, the locale to select again, the hour and molad formats, the Chinese era, the
+// user-defined locale chosen (Chosen, 0 for none) and the oriental variant.
+void TimeAstro::LoadOptionsAndLocale(int chosen) {
     mdi_->MapServer_Click(KeptInt("Item", "Map"));
     SavedLocaleName = KeptValue("Item", "LOC", "Greenwich");
     TemporalHourFormat = KeptInt("Item", "THC");
@@ -386,19 +451,16 @@ void TimeAstro::LoadPrefs() {
 
     OrientVariant = KeptInt("Item", "CCM");
     SetOrientEpochs();
+}
 
+// The Persian window where the User dialog is, and the Chinese window below it.
+void TimeAstro::PlaceOrientalWindows() {
     {
         const Placement user = PlacementOf("User");
         LoadFormPlacement("Persian", "PersianCal", Twips(user.top), Twips(user.left), false);
     }
-    {
-        const Placement persian = PlacementOf("Persian");
-        LoadFormPlacement("Chinese", "OrientCal", Twips(persian.top + persian.height), Twips(persian.left), false);
-    }
-    YermEraPath = GetTextSetting(kUdls, "YLC", "YP", "");
-    mdi_->ApplyOptionPreferences();
-    // Each calendar window applies its own keys.
-    for (CalendarWindow* w : mdi_->findChildren<CalendarWindow*>()) w->LoadPrefs();
+    const Placement persian = PlacementOf("Persian");
+    LoadFormPlacement("Chinese", "OrientCal", Twips(persian.top + persian.height), Twips(persian.left), false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -128,6 +128,15 @@ private:
     // Window placement in the preference store (shell/preferences.cpp).
     void LoadFormPlacement(const char* section, const char* menuItem, int32_t defTop, int32_t defLeft, bool defChk);
     void SaveFormPlacement(const char* section, const char* menuItem);
+    // The preference loader's steps that apply values to the panel and place the windows, in the
+    // loader's order (shell/preferences.cpp).
+    void PlaceUpperWindows();
+    void PlaceEventsHebrewAndUser();
+    void LoadPanelOptions();
+    void PlaceGregorianAndLunar();
+    void LoadPanelCheckBoxes();
+    void LoadOptionsAndLocale(int chosen);
+    void PlaceOrientalWindows();
     void InstallHooks();
     void Pump();
     void RefreshPass();

@@ -66,6 +66,15 @@ void ScriptedPlatform::SaveSetting(const std::string& app, const std::string& se
     unwrittenApps.insert(app);
 }
 
+void ScriptedPlatform::DeleteSetting(const std::string& app, const std::string& section, const std::string& key) {
+    auto a = settings.find(app);
+    if (a == settings.end()) return;
+    auto s = a->second.find(section);
+    if (s == a->second.end() || s->second.erase(key) == 0) return;
+    if (s->second.empty()) a->second.erase(s);
+    unwrittenApps.insert(app);
+}
+
 void ScriptedPlatform::DeleteSection(const std::string& app, const std::string& section) {
     auto a = settings.find(app);
     if (a != settings.end() && a->second.erase(section) > 0) unwrittenApps.insert(app);

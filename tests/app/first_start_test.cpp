@@ -207,7 +207,10 @@ void HoldInStart() {
     if (held || !release || !home) return;
     std::ifstream settings(std::string(home) + "/.config/Orvendal/Orvendal.ini");
     const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
-    if (text.find("\nLaunch=\n") == std::string::npos) return;
+    // The empty marker in the file, or beside a file too large to take it.
+    if (text.find("\nLaunch=\n") == std::string::npos &&
+        !fs::exists(std::string(home) + "/.config/Orvendal/.Orvendal.ini.launch"))
+        return;
     held = true;
     const pid_t test = ::getppid();
     std::ofstream(std::string(release) + ".held") << "held";
@@ -627,6 +630,25 @@ TEST_F(FirstStartTest, ACommandGivenWhileTheStartLoadsWaitsForItsEnd) {
     }
 }
 
+// The first-start reset of a file the user keeps lines of their own in (it holds no place of the
+// events window): the program's own keys take their defaults, the user's comment and section stay,
+// through the start alone and through the start and Quit and Save Preferences.
+TEST_F(FirstStartTest, AFirstStartResetKeepsTheUsersOwnLines) {
+    const fs::path file = SettingsFile(home_.path());
+    fs::create_directories(file.parent_path());
+    const std::string mine = "; my own notes about colours\n[Color]\nABC=255\n[Mine]\nnote=keep this\n";
+    for (const char* script : {"dump start;trigger QuitWithoutSavePrefs", "dump start"}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << mine;
+        const StartResult r = Start(home_.path(), script);
+        ExpectStartShowsTheMoment(r);  // the About box alone
+        const std::string saved = ReadFile(file);
+        EXPECT_EQ(saved.rfind("; my own notes about colours\n[Color]\n", 0), 0u) << script << "\n" << saved;
+        EXPECT_NE(saved.find("[Mine]\nnote=keep this\n"), std::string::npos) << script << "\n" << saved;
+        EXPECT_EQ(saved.find("ABC=255"), std::string::npos) << script;
+        EXPECT_NE(saved.find("Launch=OK"), std::string::npos) << script;
+    }
+}
+
 // Two copies of the program started together, the first held inside its start (its empty start-up
 // marker on disk). The second reads that marker as a start under way, not one that never finished:
 // it runs with the preferences as they are and says nothing of a reset; the first then finishes,
@@ -696,6 +718,44 @@ TEST_F(TwoCopiesTest, ACopyKilledInsideItsStartIsFoundUnfinishedByTheNextStart) 
     EXPECT_NE(kept.find("LOC=Jerusalem"), std::string::npos) << kept;
     EXPECT_EQ(kept.find("Launch"), std::string::npos) << kept;
     EXPECT_EQ(LeftInTheSettingsFolder(), std::vector<std::string>{"Orvendal.ini.unfinished-start"});
+}
+
+// A preferences file at the size the program reads at most, without the start-up marker: start
+// after start shows the About box alone, every byte of the file kept; a start killed inside itself
+// is found unfinished by the next one all the same.
+TEST_F(TwoCopiesTest, AFileAtTheSizeLimitWithoutTheMarkerStartsQuietlyAndAKilledStartIsFound) {
+    const std::string jerusalem = SaveJerusalem();
+    const fs::path file = SettingsFile(home_.path());
+    std::string text = ReadFile(file);
+    const size_t marker = text.find("Launch=OK\n");
+    ASSERT_NE(marker, std::string::npos) << text;
+    text.erase(marker, 10);
+    text += "\n[Mine]\n";
+    constexpr size_t kLimit = (size_t{1} << 20) + (size_t{1} << 16);
+    for (int i = 0; text.size() < kLimit - 64; ++i) text += "Note" + std::to_string(i) + "=a line of mine\n";
+    text += "Last=" + std::string(kLimit - text.size() - 6, 'x') + "\n";
+    ASSERT_EQ(text.size(), kLimit);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    for (int start = 1; start <= 2; ++start) {
+        const StartResult r = Start(home_.path(), "dump start");
+        ExpectStartShowsTheMoment(r, 1, kJerusalemHours);  // the About box alone
+        EXPECT_EQ(r.TitleOf("start", "TimeAstro"), jerusalem);
+        EXPECT_EQ(ReadFile(file), text) << start;
+        EXPECT_EQ(LeftInTheSettingsFolder(), std::vector<std::string>{}) << start;
+    }
+    held_ = Launch(home_.path(), "dump start", false, home_.path() / "held.txt", release_);
+    int status = 0;
+    while (!fs::exists(release_.string() + ".held") && ::waitpid(held_, &status, WNOHANG) == 0) ::usleep(20000);
+    ASSERT_TRUE(fs::exists(release_.string() + ".held"));
+    ::kill(held_, SIGKILL);
+    Collect(held_, home_.path() / "held.txt");
+    EXPECT_EQ(ReadFile(file), text);
+    const StartResult next = Start(home_.path(), "dump start");
+    ASSERT_TRUE(Exited0(next));
+    const auto boxes = next.Boxes();
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0].rfind("Preferences: The last start of Orvendal did not finish", 0), 0u) << boxes[0];
+    EXPECT_EQ(ReadFile(file.string() + ".unfinished-start"), text);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 // every user-defined locale is read through the program's readers; a few values are changed and
 // the store saved; then the files are read again by a new store, which must hold exactly what the
 // first one saved; a file the save would make larger than the store reads stays as it was, and the
-// save says so. The text of the first file is also saved unchanged, which must give it back byte
-// for byte. A finding: a crash, a sanitizer report, a value a reader lets through that the
-// program does not accept, a saved value that reads back as another, or a byte changed that no
-// value asked to change.
+// save says so, and one in an encoding the store does not read stays as it was. The text of the first
+// file is also saved unchanged, which must give it back byte for byte. A finding: a crash, a
+// sanitizer report, a value a reader lets through that the program does not accept, a saved value
+// that reads back as another, or a byte changed that no value asked to change.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -77,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SettingsText text(settings);
         if (text.Saved() != settings) fuzz::Finding("a save without a change changed the text");
         text.Set("Item", "Step", std::to_string(size % 7));
+        text.Erase("Prog", "Launch");
+        text.Erase("Color", "LBC");
         text.EraseSection(FirstSection(settings));
         if (SettingsText(text.Saved()).SavedAnew() != text.SavedAnew()) fuzz::Finding("a changed text reads otherwise");
     }
@@ -106,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GetLongSetting(kLocalesApp, "UserNum", "Num", 1);
         // What the start would tell and the save would report (in message boxes, which need a
         // window system).
-        store.TakeSettingsWarning();
+        const std::string warned = store.TakeSettingsWarning();
 
         // Changes as a session makes them, then one save.
         store.SaveSetting(kPrefsApp, "Prog", "Launch", size % 2 ? "OK" : "");
@@ -117,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (c != '\t' && (c < 0x20 || c > 0x7e)) c = '?';
         store.SaveSetting(kLocalesApp, "User 3", "Name", name);
         if (size % 3 == 0) store.DeleteSection(kPrefsApp, "Color");
+        if (size % 5 == 0) store.DeleteSetting(kPrefsApp, "Item", "GE");
         // What the store holds as it saves (after the save it holds what the saved file reads).
         const auto sections = Sections();
         std::vector<std::vector<std::pair<std::string, std::string>>> held;
@@ -132,15 +135,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             struct stat info {};
             const bool tooLarge = ::stat(path.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > kSettingsFileBytes;
             const bool refused = saving.find(path + "\n(with the changes it would be larger than") != std::string::npos;
-            if (!tooLarge && !refused) continue;
+            // A file in an encoding the program does not read is never saved over.
+            const bool notRead = warned.find(path + "\nis written in") != std::string::npos;
+            if (!tooLarge && !refused && !notRead) continue;
             kept.insert(app);
-            if (fuzz::ReadFile(path) != given.at(app)) fuzz::Finding("%s.ini, too large, was written", app);
+            if (fuzz::ReadFile(path) != given.at(app)) fuzz::Finding("%s.ini, not read or too large, was written", app);
         }
         for (size_t s = 0; s < sections.size(); ++s) {
             const auto& [app, section] = sections[s];
             if (kept.count(app)) continue;
-            const auto& saved = held[s];
-            const auto read = again.GetAllSettings(app, section);
+            auto saved = held[s];
+            auto read = again.GetAllSettings(app, section);
+            // A start-up marker of "OK" reads as none, which is what a file too large to take it holds.
+            if (section == "Prog")
+                for (auto* keys : {&saved, &read})
+                    std::erase(*keys, std::pair<std::string, std::string>("Launch", "OK"));
             if (saved == read) continue;
             std::string diff;
             for (const auto& [key, value] : saved)

@@ -366,5 +366,64 @@ TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfAStartsReadTakesAWholeTextOrNon
     }
 }
 
+// A file at the size the store reads at most, holding no start-up marker, keeps the marker beside
+// it: with any one call of the save failing, the file keeps every byte, and the marker reads at the
+// next start as the message says (the one set when nothing is said).
+TEST_F(SettingsFileCallsTest, TheStartMarkerBesideAFileAtTheLimitReadsAsTheMessageSays) {
+    std::string text = "; mine\n[Item]\nStep=3\n[Mine]\nX=";
+    text += std::string(kSettingsFileBytes - text.size() - 1, '7') + "\n";
+    const fs::path file = Config() / "Orvendal.ini", marker = Config() / ".Orvendal.ini.launch";
+    const auto make = [&](bool begun) {
+        fs::remove_all(scratch_.path());
+        fs::create_directories(Config());
+        WriteBytes(file, text);
+        if (!begun) return;
+        SettingsFiles files(Config().string());
+        files.Save("Orvendal", "Prog", "Launch", "");
+        ASSERT_EQ(files.Flush(Retell::Yes), "");
+        ASSERT_TRUE(fs::exists(marker));
+    };
+    for (const std::string mark : {"", "OK"}) {
+        make(mark == "OK");
+        size_t calls = 0;
+        {
+            SettingsFiles files(Config().string());
+            ASSERT_EQ(files.Get("Orvendal", "Prog", "Launch", "OK"), mark == "OK" ? "" : "OK");
+            files.Save("Orvendal", "Prog", "Launch", mark);
+            const Armed armed(0, 0);
+            ASSERT_EQ(files.Flush(Retell::Yes), "") << mark;
+            calls = made.size();
+        }
+        EXPECT_EQ(ReadBytes(file), text);
+        EXPECT_EQ(fs::exists(marker), mark.empty());
+        for (size_t at = 1; at <= calls; ++at) {
+            for (const int err : {EIO, ActedThenFailed(EIO)}) {
+                const std::string what = "\"" + mark + "\", call " + std::to_string(at) + (err & kActedFlag ? ", acted" : "");
+                make(mark == "OK");
+                std::string said;
+                {
+                    SettingsFiles files(Config().string());
+                    files.Get("Orvendal", "Prog", "Launch", "OK");
+                    files.Save("Orvendal", "Prog", "Launch", mark);
+                    const Armed armed(at, err);
+                    said = files.Flush(Retell::Yes);
+                }
+                EXPECT_EQ(ReadBytes(file), text) << what;
+                SettingsFiles again(Config().string());
+                const std::string read = again.Get("Orvendal", "Prog", "Launch", "OK");
+                if (said.empty()) {
+                    EXPECT_EQ(read, mark) << what;
+                } else if (said.find("start-up marker") != std::string::npos && mark == "OK") {
+                    EXPECT_EQ(said.rfind("The preferences were saved to\n", 0), 0u) << what << ": " << said;
+                    EXPECT_EQ(read, "") << what << ": " << said;
+                } else {
+                    EXPECT_EQ(said.rfind("The preferences could not be saved to\n", 0), 0u) << what << ": " << said;
+                    EXPECT_EQ(read, mark == "OK" ? "" : "OK") << what << ": " << said;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orv

@@ -209,6 +209,64 @@ TEST(SettingsFiles, ASessionGoesOnAfterASaveWithTheValuesItHeld) {
 // A file kept by hand at the largest size the store reads: a save that would make it larger keeps
 // it byte for byte and says so once, at that save, and every start reads it without a word; a save
 // that keeps within the size is made. A byte more, and the file is not read.
+// A text in UTF-16 or UTF-32 (with its byte-order mark or without) is not read and never saved over;
+// a text of the program's with NULs in it is read, and what its save writes is read again.
+TEST(SettingsFiles, ATextInUnitsWiderThanAByteIsNotReadAndATextWithNulsIs) {
+    const orv::testing::ScratchFolder scratch("orv_settings_wide_");
+    const fs::path file = scratch / "Orvendal.ini";
+    const auto wide = [](const std::string& text, size_t width, size_t at, std::string mark) {
+        for (const char c : text) {
+            std::string unit(width, '\0');
+            unit[at] = c;
+            mark += unit;
+        }
+        return mark;
+    };
+    const std::string text = "[Item]\nStep=3\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* encoding;  // nullptr: read
+    };
+    const Case cases[] = {
+        {"UTF-16 LE with its mark", wide(text, 2, 0, "\xFF\xFE"), "UTF-16"},
+        {"UTF-16 BE with its mark", wide(text, 2, 1, "\xFE\xFF"), "UTF-16"},
+        {"UTF-16 LE", wide(text, 2, 0, ""), "UTF-16"},
+        {"UTF-16 BE", wide(text, 2, 1, ""), "UTF-16"},
+        {"UTF-32 LE with its mark", wide(text, 4, 0, std::string("\xFF\xFE\0\0", 4)), "UTF-32"},
+        {"UTF-32 BE", wide(text, 4, 3, ""), "UTF-32"},
+        {"a NUL alone", std::string(1, '\0'), nullptr},
+        {"a NUL before a section", std::string("\0\n", 2) + text, nullptr},
+        {"NULs in a value", text + std::string("X=a\0b\0c\0d\0\n", 12), nullptr},
+        {"two letters and a NUL", std::string("a\0b", 3), nullptr},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(file, c.bytes);
+        {
+            SettingsFiles files(scratch.path().string());
+            EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), c.encoding || c.bytes.size() < 8 ? "-" : "3") << c.what;
+            const std::string warning = files.TakeWarning();
+            if (c.encoding) {
+                EXPECT_NE(warning.find(file.string() + "\nis written in " + c.encoding + ", not in the UTF-8 text"),
+                          std::string::npos)
+                    << c.what << ": " << warning;
+            } else {
+                EXPECT_EQ(warning, "") << c.what;
+            }
+            files.Save("Orvendal", "User 3", "Name", "Home");
+            const std::string said = files.Flush(Retell::Yes);
+            EXPECT_EQ(said.empty(), !c.encoding) << c.what << ": " << said;
+        }
+        if (c.encoding) {
+            EXPECT_EQ(ReadBytes(file), c.bytes) << c.what;
+            continue;
+        }
+        SettingsFiles again(scratch.path().string());
+        EXPECT_EQ(again.Get("Orvendal", "User 3", "Name", "-"), "Home") << c.what;
+        EXPECT_EQ(again.TakeWarning(), "") << c.what;
+    }
+}
+
 TEST(SettingsFiles, ASaveThatWouldPassTheLargestSizeReadKeepsTheFileAndSaysSoOnce) {
     const orv::testing::ScratchFolder scratch("orv_settings_largest_");
     const fs::path file = scratch / "Orvendal.ini";
@@ -219,7 +277,8 @@ TEST(SettingsFiles, ASaveThatWouldPassTheLargestSizeReadKeepsTheFileAndSaysSoOnc
     SettingsFiles files(scratch.path().string());
     EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3");
     EXPECT_EQ(files.TakeWarning(), "");
-    files.Save("Orvendal", "Prog", "Launch", "OK");
+    // (A key of the program's: the start-up marker alone would be kept beside the file.)
+    files.Save("Orvendal", "Prog", "Name", "Orvendal");
     EXPECT_EQ(files.Flush(Retell::No), "The preferences could not be saved to\n" + file.string() +
                                           "\n(with the changes it would be larger than 1088 KB, the most Orvendal "
                                           "reads, so it is kept as it is).");

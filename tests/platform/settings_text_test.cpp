@@ -280,5 +280,97 @@ TEST(SettingsText, ValuesSetAndErasedReadAsAMapOfThemReads) {
     }
 }
 
+// A key erased on its own (the first-start reset of the program's keys) takes only the lines that
+// give it: every line above them, the section line, the byte-order mark and the user's own keys stay.
+TEST(SettingsText, AKeyErasedOnItsOwnTakesOnlyItsLines) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::vector<std::pair<std::string, std::string>> erased;  // section, key
+        std::string after;
+    };
+    const Case cases[] = {
+        {"comment above the section", "; my own notes about colours\n[Color]\nABC=255\n[Mine]\nnote=keep this\n",
+         {{"Color", "ABC"}}, "; my own notes about colours\n[Color]\n[Mine]\nnote=keep this\n"},
+        {"comment above the key", "[Item]\n; why three\nStep=3 ; mine\nmine=1\n", {{"Item", "Step"}},
+         "[Item]\n; why three\nmine=1\n"},
+        {"key given twice", "[S]\nk=1\nj=2\nk=3\n", {{"S", "k"}}, "[S]\nj=2\n"},
+        {"byte-order mark before the first key", "\xEF\xBB\xBF[S]\nk=1\n", {{"S", "k"}}, "\xEF\xBB\xBF[S]\n"},
+        {"CR LF and an indented key", "[S]\r\n  k = 1\r\n; c\r\nj=2\r\n", {{"S", "k"}}, "[S]\r\n; c\r\nj=2\r\n"},
+        {"open line at the end", "[S]\nk=1\nx=\"open", {{"S", "x"}}, "[S]\nk=1\n"},
+        {"a key the text does not hold", "[S]\nk=1\n", {{"S", "q"}, {"T", "k"}}, "[S]\nk=1\n"},
+        {"every key of two sections", "[A]\na=1\n\n; about B\n[B]\nb=2\n[C]\nc=3\n", {{"A", "a"}, {"B", "b"}},
+         "[A]\n\n; about B\n[B]\n[C]\nc=3\n"},
+    };
+    for (const Case& c : cases) {
+        SettingsText text(c.before);
+        for (const auto& [section, key] : c.erased) text.Erase(section, key);
+        EXPECT_EQ(text.Saved(), c.after) << c.what;
+        for (const auto& [section, key] : c.erased) EXPECT_EQ(text.Value(section, key), std::nullopt) << c.what;
+        EXPECT_EQ(SettingsText(c.after).values(), text.values()) << c.what;
+    }
+    // Set again, the key goes back into its line.
+    SettingsText text("; mine\n[Item]\nStep=3 ; my step\nmine=1\n");
+    text.Erase("Item", "Step");
+    text.Set("Item", "Step", "1");
+    EXPECT_EQ(text.Saved(), "; mine\n[Item]\nStep=1 ; my step\nmine=1\n");
+    text.Erase("Item", "Step");
+    EXPECT_EQ(text.Section("Item"), (std::vector<std::pair<std::string, std::string>>{{"mine", "1"}}));
+}
+
+// Keys set and erased one by one, over any text: every value reads as a plain map of them holds it,
+// and every line that gives no key erased stays (comments, the byte-order mark).
+TEST(SettingsText, KeysErasedOneByOneReadAsAMapOfThemReads) {
+    const std::vector<std::string> lines = {"[S]", "[T]", "[S%20x]", "[a\\b]", "k=1", "k = 2 ", "j=\"a,b\"", "kA=y",
+                                            "q=\"open\nline\"", "c=x\\\ny", "; comment", "", "junk line", "k=1 ; c",
+                                            "x=@@at", "=empty"};
+    const std::vector<std::string> ends = {"", "x=\"open", "x=a\\", "y=1", "[S]\"open"};
+    const std::vector<std::string> sections = {"S", "T", "S x", "U", "a/b"};
+    const std::vector<std::string> keys = {"k", "kA", "j", "q", "x", "c", "a/b"};
+    const auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    std::mt19937 random(20261216);
+    const auto pick = [&](const std::vector<std::string>& from) -> const std::string& { return from[random() % from.size()]; };
+    for (int round = 0; round < 1500; ++round) {
+        const std::string lineEnd = random() % 4 == 0 ? "\r\n" : "\n";
+        std::string bytes = random() % 4 == 0 ? "\xEF\xBB\xBF" : "";
+        for (uint32_t n = random() % 12; n > 0; --n) bytes += pick(lines) + lineEnd;
+        bytes += pick(ends);
+        SettingsText text(bytes);
+        SettingsValues model = text.values();
+        std::string done = bytes;
+        for (int step = 0; step < 10; ++step) {
+            const std::string& section = pick(sections);
+            const std::string& key = pick(keys);
+            const uint32_t what = random() % 8;
+            if (what < 3) {
+                text.Set(section, key, "v" + std::to_string(step));
+                model[section][key] = "v" + std::to_string(step);
+                done += "\n| set " + section + "/" + key;
+            } else if (what < 7) {
+                text.Erase(section, key);
+                if (model.count(section) && model[section].erase(key) && model[section].empty()) model.erase(section);
+                done += "\n| erase " + section + "/" + key;
+            } else {
+                const std::string saved = text.Saved();
+                EXPECT_EQ(count(saved, "; comment"), count(bytes, "; comment")) << done;
+                EXPECT_EQ(saved.rfind("\xEF\xBB\xBF", 0) == 0, bytes.rfind("\xEF\xBB\xBF", 0) == 0) << done;
+                text.Rebase(saved);
+                done += "\n| saved";
+            }
+            EXPECT_EQ(text.values(), model) << done;
+            for (const std::string& s : sections)
+                for (const std::string& k : keys) {
+                    const bool held = model.count(s) && model.at(s).count(k);
+                    EXPECT_EQ(text.Value(s, k), held ? std::optional<std::string>(model.at(s).at(k)) : std::nullopt) << done;
+                }
+            EXPECT_EQ(SettingsText(text.Saved()).values(), Addressable(model)) << done;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orv

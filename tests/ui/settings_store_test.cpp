@@ -305,6 +305,9 @@ public:
     void SaveSetting(const std::string& a, const std::string& s, const std::string& k, const std::string& v) override {
         qt_.SaveSetting(a, s, k, v);
     }
+    void DeleteSetting(const std::string& a, const std::string& s, const std::string& k) override {
+        qt_.DeleteSetting(a, s, k);
+    }
     void DeleteSection(const std::string& a, const std::string& s) override { qt_.DeleteSection(a, s); }
     void DeleteApplication(const std::string& a) override { qt_.DeleteApplication(a); }
     std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& a,
@@ -453,6 +456,124 @@ TEST_F(QtSettingsStoreTest, AnUnfinishedStartKeepsThePreferencesAsideWithoutTheM
     EXPECT_EQ(again.GetSetting("Orvendal", "Item", "Step", "-"), "2");
     EXPECT_EQ(again.GetSetting("Orvendal", "Prog", "Launch", "-"), "OK");
     EXPECT_EQ(FileBytes(File("Orvendal")).rfind("; kept by hand\n", 0), 0u);
+}
+
+// The first-start reset (a file whose events window has no stored place) resets the program's own
+// keys and keeps every other byte as a save does: the user's comments, sections and keys, the
+// byte-order mark. Through the start alone, whose marker is written twice, and through the start
+// and Quit and Save Preferences.
+TEST_F(QtSettingsStoreTest, AFirstStartResetKeepsTheUsersBytes) {
+    ASSERT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
+    std::string own = FileBytes(File("Orvendal"));
+    // The events window's "Top" given another name: the file as it was, less that one key.
+    const size_t events = own.find("\nTop=", own.find("[Events]\n"));
+    ASSERT_NE(events, std::string::npos) << own;
+    own.insert(events + 1, "X-");
+    std::string grown = "; grown by hand\n[Mine]\n";
+    for (int i = 0; grown.size() < (size_t{1} << 20) - 64; ++i) grown += "Note" + std::to_string(i) + "=a line of mine\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> kept;  // what stays, byte for byte
+    };
+    const Case cases[] = {
+        {"notes and a section of the user's",
+         "; my own notes about colours\n[Color]\nABC=255\n[Mine]\nnote=keep this\n",
+         {"; my own notes about colours\n[Color]\n", "[Mine]\nnote=keep this\n"}},
+        {"the program's own file less the events window's top",
+         "\xEF\xBB\xBF; mine\r\n" + Replaced(Replaced(own, "\nStep=1\n", "\nStep=2\n"), "[Color]\n", "[Color]\nmy own=1 ; kept\n"),
+         {"\xEF\xBB\xBF; mine\r\n", "[Color]\nmy own=1 ; kept\n", "X-Top="}},
+        {"a file of a megabyte grown by hand", grown, {grown}},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", {"\xEF\xBB\xBF["}},
+    };
+    for (const Case& c : cases) {
+        for (const auto quit : {&OrvendalMDI::QuitWithoutSavePrefs_Click, &OrvendalMDI::MenuExit_Click}) {
+            const std::string what =
+                std::string(c.what) + (quit == &OrvendalMDI::MenuExit_Click ? ", saved" : ", not saved");
+            std::ofstream(File("Orvendal"), std::ios::binary | std::ios::trunc) << c.text;
+            EXPECT_TRUE(PreferencesToldInASession(folder_.string(), quit).empty()) << what;
+            const std::string after = FileBytes(File("Orvendal"));
+            for (const std::string& kept : c.kept)
+                EXPECT_NE(after.find(kept), std::string::npos) << what << "\n" << after.substr(0, 2000);
+            if (c.kept.front().rfind("\xEF\xBB\xBF", 0) == 0) {
+                EXPECT_EQ(after.rfind("\xEF\xBB\xBF", 0), 0u) << what;
+            }
+            QtPlatform read(folder_.string());
+            EXPECT_EQ(read.GetSetting("Orvendal", "Prog", "Launch", "-"), "OK") << what;
+            // The program's own values take their defaults.
+            EXPECT_EQ(read.GetSetting("Orvendal", "Color", "ABC", "65535"), "65535") << what;
+            EXPECT_EQ(read.GetSetting("Orvendal", "Item", "Step", "1"), "1") << what;
+            if (quit == &OrvendalMDI::MenuExit_Click) {
+                EXPECT_NE(read.GetSetting("Orvendal", "Events", "Top", "-"), "-") << what;
+            }
+        }
+    }
+}
+
+// A file in an encoding wider than a byte (the program's own file saved as UTF-16 by an editor) holds
+// none of the program's keys as it reads them, and a save would write over all of it: it is not read,
+// the start says so once with the way out, and it is never written over.
+TEST_F(QtSettingsStoreTest, AFileInUtf16IsNotReadAndNeverWrittenOver) {
+    ASSERT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
+    const std::string own = FileBytes(File("Orvendal"));
+    const auto utf16 = [&](bool bigEndian, bool mark) {
+        std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const char c : own) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    };
+    const std::string cases[] = {utf16(false, true), utf16(true, true), utf16(false, false), utf16(true, false)};
+    for (const std::string& text : cases) {
+        const std::string what = ::testing::PrintToString(text.substr(0, 6));
+        std::ofstream(File("Orvendal"), std::ios::binary | std::ios::trunc) << text;
+        for (const auto quit : {&OrvendalMDI::QuitWithoutSavePrefs_Click, &OrvendalMDI::MenuExit_Click}) {
+            const auto told = PreferencesToldInASession(folder_.string(), quit);
+            ASSERT_FALSE(told.empty()) << what;
+            EXPECT_EQ(told[0].rfind("Preferences: The preferences file\n" + File("Orvendal").string() +
+                                        "\nis written in UTF-16, not in the UTF-8 text Orvendal reads, so it was not read.",
+                                    0),
+                      0u)
+                << told[0];
+            EXPECT_NE(told[0].find("File, Quit, but Reset All Preferences moves it aside"), std::string::npos) << told[0];
+            // Said once at the start; a save asked for says that it was not saved.
+            EXPECT_EQ(told.size(), quit == &OrvendalMDI::MenuExit_Click ? 2u : 1u) << ::testing::PrintToString(told);
+            EXPECT_EQ(FileBytes(File("Orvendal")), text) << what;
+        }
+    }
+}
+
+// A file at the size the store reads at most, holding no start-up marker: the start cannot add one
+// without making the file too large to read, so it keeps the marker beside it while it runs. Start
+// after start says nothing, and the file keeps every byte.
+TEST_F(QtSettingsStoreTest, AFileAtTheSizeLimitWithoutTheMarkerStartsWithoutAWord) {
+    ASSERT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
+    std::string text = Replaced(FileBytes(File("Orvendal")), "Launch=OK\n", "") + "\n; mine\n[Mine]\n";
+    for (int i = 0; text.size() < kSettingsFileBytes - 64; ++i) text += "Note" + std::to_string(i) + "=a line of mine\n";
+    text += "Last=" + std::string(kSettingsFileBytes - text.size() - 6, 'x') + "\n";
+    ASSERT_EQ(text.size(), kSettingsFileBytes);
+    std::ofstream(File("Orvendal"), std::ios::binary | std::ios::trunc) << text;
+    for (int start = 1; start <= 3; ++start) {
+        EXPECT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty()) << start;
+        EXPECT_EQ(FileBytes(File("Orvendal")), text) << start;
+        EXPECT_FALSE(fs::exists(folder_ / ".Orvendal.ini.launch")) << start;
+    }
+    // A start that stops between its two marks leaves the marker beside the file, which the next
+    // start reads as a start that did not finish.
+    {
+        QtPlatform p(folder_.string());
+        p.BeginStart("Orvendal");
+        EXPECT_EQ(p.GetSetting("Orvendal", "Prog", "Launch", "OK"), "OK");
+        p.SaveSetting("Orvendal", "Prog", "Launch", "");
+        EXPECT_EQ(p.FlushSettings(Retell::No), "");
+        EXPECT_EQ(p.GetSetting("Orvendal", "Prog", "Launch", "OK"), "");
+    }
+    EXPECT_EQ(FileBytes(File("Orvendal")), text);
+    EXPECT_TRUE(fs::is_regular_file(folder_ / ".Orvendal.ini.launch"));
+    const auto told = PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click);
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_EQ(told[0].rfind("Preferences: The last start of Orvendal did not finish", 0), 0u) << told[0];
+    EXPECT_EQ(FileBytes(File("Orvendal").string() + ".unfinished-start"), text);
+    EXPECT_FALSE(fs::exists(folder_ / ".Orvendal.ini.launch"));
+    EXPECT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
 }
 
 // A value edited by hand in two encodings (a user-defined locale's name in UTF-8, with a byte of

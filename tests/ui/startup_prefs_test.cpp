@@ -253,6 +253,26 @@ TEST_F(StartupPrefsTest, AStoreWithoutTheEventsWindowKeepsOnlyTheDayNumbering) {
     });
 }
 
+// The first-start reset takes every key the program writes, and nothing else: after a start on a
+// store that the program saved, less the events window's "Top", only the start-up marker and the
+// user's own keys are left (the links the user sets, a section of their own, a key of their own in a
+// section of the program's).
+TEST_F(StartupPrefsTest, TheFirstStartResetTakesEveryKeyTheProgramWritesAndNothingElse) {
+    Run();
+    auto& store = platform_->settings["Orvendal"];
+    ASSERT_GT(store.size(), 10u);
+    store["Events"].erase("Top");
+    Setting("Orvendal", "Links", "HomePage") = "https://example.org/mine";
+    Setting("Orvendal", "Mine", "note") = "keep this";
+    Setting("Orvendal", "Item", "my own") = "1";
+    Run([] { Windows().mdi->QuitWithoutSavePrefs_Click(); });
+    const Store::mapped_type kept = {{"Prog", {{"Launch", "OK"}}},
+                                     {"Links", {{"HomePage", "https://example.org/mine"}}},
+                                     {"Mine", {{"note", "keep this"}}},
+                                     {"Item", {{"my own", "1"}}}};
+    EXPECT_EQ(platform_->settings["Orvendal"], kept);
+}
+
 TEST_F(StartupPrefsTest, EverySavedKeyReadsBackAndSavesAgainUnchanged) {
     // A store of non-default values for the keys no window of the program shows yet. (The lunation
     // offset and name are saved from the live numbering, whatever was stored.)

@@ -72,7 +72,7 @@ const LoadedFrame* FramePlacement::LoadedOf(const std::string& name) const {
 void FramePlacement::Load(const std::string& name, const LoadedFrame& loaded) {
     const auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Pending& p) { return p.name == name; });
     if (it == loaded_.end())
-        loaded_.push_back({name, loaded});
+        loaded_.push_back({name, loaded, std::nullopt});
     else
         it->loaded = loaded;
     if (QMdiSubWindow* frame = FrameNamed(name)) Adopt(frame);
@@ -117,6 +117,13 @@ void FramePlacement::Start() {
             f.place = FromQt(l.standing);
             if (l.size) f.placedSize = FromQt(*l.size);
             if (f.userSized && l.size) f.size = FromQt(*l.size);
+        }
+        // The content's size: what the window asked for at the last Quit; what it asked for since
+        // changes a size the user gave by as much (a week more in the month grid, the bars shown).
+        f.content = l.content ? FromQt(*l.content) : p.content ? FromQt(*p.content) : f.size;
+        if (p.content) {
+            f.size = f.userSized ? placement::SizeFor(f, FromQt(*p.content)) : f.size;
+            f.content = FromQt(*p.content);
         }
         // The events list at the rules' place takes the room the others leave, as much as a busy
         // day's rows ask for.
@@ -172,7 +179,9 @@ void FramePlacement::Follow() {
     for (const placement::Frame& f : std::vector<placement::Frame>(model_.frames())) {
         const QMdiSubWindow* frame = FrameNamed(f.name);
         if (!f.shown && frame && frame->isVisible()) {
-            model_.Open(f.name, FromQt(frame->size()));
+            // The frame's size less the user's change to it: what its content asks for.
+            model_.Open(f.name, {frame->width() - f.size.width + f.content.width,
+                                 frame->height() - f.size.height + f.content.height});
             changed = true;
         }
     }
@@ -180,24 +189,45 @@ void FramePlacement::Follow() {
 }
 
 void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
-    // A size the user gave is theirs: nothing the window shows changes it.
-    if (!frame || detached_ || UserSized(frame)) return;
-    // Before the start, and for a window being opened, the frame takes the size; the model hears
-    // of it as the window opens.
-    const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr;
-    if (!f || !f->shown) {
-        const QSize room = area_->viewport()->size();
-        if (!room.isEmpty()) size = size.boundedTo(room);
-        if (size != frame->size()) frame->resize(size);
+    if (!frame || detached_) return;
+    const std::string name = NameOf(frame);
+    const placement::Frame* f = model_.started() ? model_.Find(name) : nullptr;
+    if (f && f->shown) {
+        model_.ContentResized(name, FromQt(size));
+        Apply();
         return;
     }
-    model_.ContentResized(NameOf(frame), FromQt(size));
-    Apply();
+    // Before the start, and for a window being opened, the frame takes its size for the content
+    // now; the model hears of it as the window opens.
+    QSize own;
+    if (f) {
+        model_.ContentResized(name, FromQt(size));
+        own = QSize(f->size.width, f->size.height);
+    } else {
+        placement::Frame early;
+        early.title = TitleBarHeight(frame);
+        early.size = FromQt(frame->size());
+        const auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Pending& p) { return p.name == name; });
+        if (it != loaded_.end()) {
+            early.userSized = it->loaded.userSized;
+            const std::optional<QSize> was = it->content ? it->content : it->loaded.content;
+            early.content = FromQt(was.value_or(size));
+            it->content = size;
+        }
+        const placement::Size s = placement::SizeFor(early, FromQt(size));
+        own = QSize(s.width, s.height);
+    }
+    const QSize room = area_->viewport()->size();
+    if (!room.isEmpty()) own = own.boundedTo(room);
+    if (own != frame->size()) frame->resize(own);
 }
 
 QSize FramePlacement::OwnSize(const QMdiSubWindow* frame) const {
     if (const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr)
-        return QSize(f->size.width, f->size.height);
+        return QSize(f->content.width, f->content.height);
+    const auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Pending& p) { return p.name == NameOf(frame); });
+    if (it != loaded_.end() && it->content) return *it->content;
+    if (it != loaded_.end() && it->loaded.userSized && it->loaded.content) return *it->loaded.content;
     return frame ? frame->size() : QSize();
 }
 
@@ -222,6 +252,7 @@ std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) const {
     SavedFrame s;
     s.standing = frame->geometry();
     s.userSized = f.userSized;
+    s.content = QSize(f.content.width, f.content.height);
     s.usersPlace = f.owner == Owner::User && FromQt(frame->pos()) == f.place;
     s.stack = f.stackTurn;
     // Its size when it took its place (the user's, for a frame the user sized): a window whose

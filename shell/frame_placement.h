@@ -30,6 +30,7 @@ struct LoadedFrame {
     bool usersPlace = false;    // the store says the user chose where it stood
     std::optional<QSize> size;  // the frame's size at the last Quit ("Width", "Height")
     bool userSized = false;
+    std::optional<QSize> content;  // what its window asked for at the last Quit, when stored
     int stack = 0;              // its turn in the stacking at the last Quit, 0 none
     std::optional<StoredPlace> place;  // its own place and size, when the store's hold (twips)
     std::vector<StoodIn> stood;        // where it stood in the areas of the last session (twips)
@@ -40,6 +41,7 @@ struct SavedFrame {
     QRect standing;
     bool userSized = false;
     bool usersPlace = false;  // it stands where the user put it
+    QSize content;            // what its window asks for (pixels)
     int stack = 0;
     StoredPlace place;  // twips, without the section's texts
     std::vector<StoodIn> stood;
@@ -63,9 +65,10 @@ public:
     // Frames shown or hidden since the model last heard of it: opened or closed.
     void Follow();
     // A window's content asks for Size (the frame grows or narrows as far as the model lets it);
-    // a frame the user sized keeps the user's size.
+    // a frame the user sized changes by as much as its content does (placement::SizeFor).
     void Fit(QMdiSubWindow* frame, QSize size);
-    // The frame's own size: the user's, or its content's, whatever the area holds of it.
+    // What the frame's window last asked for: its content's size, whatever the user's change to it
+    // and whatever the area holds of it.
     QSize OwnSize(const QMdiSubWindow* frame) const;
     bool UserSized(const QMdiSubWindow* frame) const;
     // What to store of a window's frame; nothing before the start or for a window not there.
@@ -98,6 +101,7 @@ private:
     struct Pending {
         std::string name;
         LoadedFrame loaded;
+        std::optional<QSize> content;  // what the window asked for before the start
     };
     std::vector<Pending> loaded_;  // in the loader's order, which is the rules' order
     bool applying_ = false;

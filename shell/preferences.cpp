@@ -171,6 +171,10 @@ void LoadFrameKeys(const char* section, const std::string& top, const std::strin
         loaded.stood = ParseStood(platform().GetSetting(kApp, section, kStoodKey, ""));
         if (loaded.userSized) loaded.size = onScreen(place->width, place->height);
     }
+    // What the window asked for at Quit, while the section is as this build wrote it.
+    const auto content = ParseContent(platform().GetSetting(kApp, section, kContentKey, ""));
+    if (content && content->written == SectionTexts{top, left, sized ? widthText : "", sized ? heightText : ""})
+        loaded.content = onScreen(content->width, content->height);
 }
 
 }  // namespace
@@ -235,6 +239,9 @@ void TimeAstro::SaveFormPlacement(const char* section, const char* menuItem) {
     place.written = written;
     platform().SaveSetting(kApp, section, kPlaceKey, PlaceText(place));
     platform().SaveSetting(kApp, section, kStoodKey, StoodText(saved->stood));
+    platform().SaveSetting(kApp, section, kContentKey,
+                           ContentText({ToInt32(PixelsToTwips(saved->content.width())),
+                                        ToInt32(PixelsToTwips(saved->content.height())), written}));
 }
 
 // ---------------------------------------------------------------------------------------------

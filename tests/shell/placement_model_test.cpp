@@ -50,8 +50,9 @@ public:
             case sessions::Act::Open: {
                 // The content asks for the size it had (the events list: the size it was given).
                 const sessions::Layout before = Now();
-                const bool usersPlace = model_.Find(step.name)->owner == Owner::User;
-                model_.Open(step.name, model_.Find(step.name)->size);
+                const Frame* f = model_.Find(step.name);
+                const bool usersPlace = f->owner == Owner::User;
+                model_.Open(step.name, f->userSized ? f->content : f->size);
                 for (const sessions::Seen& s : Now().stack) {
                     const sessions::Seen* was = before.Find(s.name);
                     if (!was || was->rect.topLeft() == s.rect.topLeft()) continue;
@@ -257,7 +258,7 @@ TEST(PlacementModelTest, AStartShowsAClosedWindowAtTheUsersPlaceUnderTheLayoutGi
         {Act::Content, "Symmetry", {0, 0, 784, 235}, {}, ""},
         {Act::Open, "Chinese", {}, {}, ""},
         {Act::Move, "TimeAstro", {248, 417, 0, 0}, {}, ""},
-        {Act::Move, "Symmetry", {49, 165, 0, 0}, {}, ""},
+        {Act::Move, "Symmetry", {240, 165, 0, 0}, {}, ""},
         {Act::Close, "Symmetry", {}, {}, ""},
         {Act::Restart, "", {}, large, "on a larger screen"},
         {Act::Restart, "", {}, small, "on the first screen"},
@@ -268,7 +269,7 @@ TEST(PlacementModelTest, AStartShowsAClosedWindowAtTheUsersPlaceUnderTheLayoutGi
     sessions::Layout last = seen.back();
     ASSERT_FALSE(last.stack.empty());
     EXPECT_EQ(last.stack.front().name, "Symmetry");
-    EXPECT_EQ(last.stack.front().rect, (Rect{49, 165, 784, 235}));
+    EXPECT_EQ(last.stack.front().rect, (Rect{240, 165, 784, 235}));
     const auto [shown, whole] = TitleBarShown(last, 0);
     EXPECT_FALSE(sessions::AQuarter(shown, whole)) << "the sequence no longer buries the title bar it was written for";
     last.stack.erase(last.stack.begin());

@@ -72,7 +72,7 @@ const LoadedFrame* FramePlacement::LoadedOf(const std::string& name) const {
 void FramePlacement::Load(const std::string& name, const LoadedFrame& loaded) {
     const auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Pending& p) { return p.name == name; });
     if (it == loaded_.end())
-        loaded_.push_back({name, loaded, std::nullopt});
+        loaded_.push_back({name, loaded});
     else
         it->loaded = loaded;
     if (QMdiSubWindow* frame = FrameNamed(name)) Adopt(frame);
@@ -120,10 +120,11 @@ void FramePlacement::Start() {
         }
         // The content's size: what the window asked for at the last Quit; what it asked for since
         // changes a size the user gave by as much (a week more in the month grid, the bars shown).
-        f.content = l.content ? FromQt(*l.content) : p.content ? FromQt(*p.content) : f.size;
-        if (p.content) {
-            f.size = f.userSized ? placement::SizeFor(f, FromQt(*p.content)) : f.size;
-            f.content = FromQt(*p.content);
+        const auto asked = asked_.find(p.name);
+        f.content = l.content ? FromQt(*l.content) : asked != asked_.end() ? FromQt(asked->second) : placement::Size{};
+        if (asked != asked_.end()) {
+            f.size = f.userSized ? placement::SizeFor(f, FromQt(asked->second)) : f.size;
+            f.content = FromQt(asked->second);
         }
         // The events list at the rules' place takes the room the others leave, as much as a busy
         // day's rows ask for.
@@ -180,8 +181,9 @@ void FramePlacement::Follow() {
         const QMdiSubWindow* frame = FrameNamed(f.name);
         if (!f.shown && frame && frame->isVisible()) {
             // The frame's size less the user's change to it: what its content asks for.
-            model_.Open(f.name, {frame->width() - f.size.width + f.content.width,
-                                 frame->height() - f.size.height + f.content.height});
+            const bool known = f.content.width > 0 && f.content.height > 0;
+            model_.Open(f.name, {frame->width() - f.size.width + (known ? f.content.width : f.size.width),
+                                 frame->height() - f.size.height + (known ? f.content.height : f.size.height)});
             changed = true;
         }
     }
@@ -207,13 +209,13 @@ void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
         placement::Frame early;
         early.title = TitleBarHeight(frame);
         early.size = FromQt(frame->size());
-        const auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Pending& p) { return p.name == name; });
-        if (it != loaded_.end()) {
-            early.userSized = it->loaded.userSized;
-            const std::optional<QSize> was = it->content ? it->content : it->loaded.content;
-            early.content = FromQt(was.value_or(size));
-            it->content = size;
-        }
+        const LoadedFrame* loaded = LoadedOf(name);
+        const auto asked = asked_.find(name);
+        early.userSized = loaded && loaded->userSized;
+        early.content = FromQt(asked != asked_.end()                 ? asked->second
+                               : loaded && loaded->content.has_value() ? *loaded->content
+                                                                       : size);
+        asked_[name] = size;
         const placement::Size s = placement::SizeFor(early, FromQt(size));
         own = QSize(s.width, s.height);
     }
@@ -223,11 +225,13 @@ void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
 }
 
 QSize FramePlacement::OwnSize(const QMdiSubWindow* frame) const {
-    if (const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr)
-        return QSize(f->content.width, f->content.height);
-    const auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Pending& p) { return p.name == NameOf(frame); });
-    if (it != loaded_.end() && it->content) return *it->content;
-    if (it != loaded_.end() && it->loaded.userSized && it->loaded.content) return *it->loaded.content;
+    if (const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr) {
+        const bool known = f->content.width > 0 && f->content.height > 0;
+        return known ? QSize(f->content.width, f->content.height) : QSize(f->size.width, f->size.height);
+    }
+    if (const auto asked = asked_.find(NameOf(frame)); asked != asked_.end()) return asked->second;
+    const LoadedFrame* loaded = LoadedOf(NameOf(frame));
+    if (loaded && loaded->userSized && loaded->content) return *loaded->content;
     return frame ? frame->size() : QSize();
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,9 +102,9 @@ private:
     struct Pending {
         std::string name;
         LoadedFrame loaded;
-        std::optional<QSize> content;  // what the window asked for before the start
     };
     std::vector<Pending> loaded_;  // in the loader's order, which is the rules' order
+    std::map<std::string, QSize> asked_;  // what each window asked for before the start, by name
     bool applying_ = false;
     bool detached_ = false;
     QPointer<QMdiSubWindow> held_;  // the frame the mouse holds

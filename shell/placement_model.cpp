@@ -80,7 +80,9 @@ void PlacementModel::Start(Stored stored, Size area) {
     for (Frame& f : frames_) {
         f.stackTurn = 0;
         if (f.placedSize.width <= 0 || f.placedSize.height <= 0) f.placedSize = f.size;
-        if (f.content.width <= 0 || f.content.height <= 0) f.content = f.size;
+        // (What the content of a frame the user sized asks for may be unknown, from an earlier
+        // build's store: the first size it asks for is then the one the user's size goes with.)
+        if (!f.userSized && (f.content.width <= 0 || f.content.height <= 0)) f.content = f.size;
     }
     std::vector<size_t> fresh;
     if (Recall(fresh)) {
@@ -570,7 +572,6 @@ void PlacementModel::UsersRect(Frame& f, Rect to, bool sized) {
     UsersStep();
     if (sized) {
         // The user's change is measured from what the content asks for now.
-        if (f.content.width <= 0 || f.content.height <= 0) f.content = f.size;
         f.userSized = true;
         f.size = to.size();
     }
@@ -696,7 +697,7 @@ Stored PlacementModel::Quit() const {
 
 Size SizeFor(const Frame& f, Size content) {
     if (!f.userSized) return content;
-    const Size was = f.content.width > 0 && f.content.height > 0 ? f.content : f.size;
+    const Size was = f.content.width > 0 && f.content.height > 0 ? f.content : content;
     return {std::max(f.title + 1, f.size.width + content.width - was.width),
             std::max(f.title + 1, f.size.height + content.height - was.height)};
 }

@@ -73,7 +73,7 @@ struct Frame {
     std::string name;
     int title = 0;         // the height of its title bar
     Size size;             // its own size: its content's, plus the user's change when UserSized
-    Size content;          // what its content asks for (0 by 0: not heard yet, taken as Size)
+    Size content;          // what its content asks for; 0 by 0 while not heard (see SizeFor)
     bool userSized = false;
     Point place;           // where it belongs
     Owner owner = Owner::Rules;
@@ -204,8 +204,8 @@ private:
 };
 
 // The frame's own size once its content asks for Content: the content's size, or, for a frame the
-// user sized, the user's size changed by as much as the content changed since; never less than its
-// title bar and a row below it.
+// user sized, the user's size changed by as much as the content changed since (not at all when
+// what it asked for before is unknown); never less than its title bar and a row below it.
 Size SizeFor(const Frame& f, Size content);
 
 // The main window's rectangle on a screen: a stored rectangle that lies partly off the screen's

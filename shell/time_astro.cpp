@@ -294,6 +294,8 @@ void TimeAstro::showChild() {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         frame->adjustSize();
         fullHeight_ = frame->height();
+        // What the panel asks for, heard before the start: a size the user gave goes with it.
+        if (mdi_) mdi_->placement().Fit(frame, frame->size());
         frame->show();
     }
     show();

@@ -114,6 +114,37 @@ TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) 
     }
 }
 
+// A store an earlier build wrote (the frame's size in "Width" and "Height", "Sized" set, nothing
+// of what the window asked for): the frame the user sized comes back at that size, and the bars
+// size it from there.
+TEST_F(ContentSizesTest, AFrameSizedUnderAnEarlierBuildComesBackAtItsSize) {
+    for (const char* window : {"TimeAstro", "Hebrew"}) {
+        platform_->settings.clear();
+        Start(QSize(1280, 800));
+        QMdiSubWindow* frame = Frame(window);
+        ASSERT_NE(frame, nullptr) << window;
+        const QSize fitted = frame->size();
+        ClickBars();
+        const int bars = fitted.height() - frame->height();
+        ClickBars();
+        DragCorner(frame, QPoint(50, 40));
+        const QRect sized = frame->geometry();
+        ASSERT_EQ(SizeText(sized.size()), SizeText(fitted + QSize(50, 40))) << window;
+        QuitAndSave();
+        auto& section = platform_->settings["Orvendal"][window];
+        ASSERT_EQ(section["Sized"], "True") << window;
+        for (const char* key : {"Content", "Place", "Stood", "Stack", "ProgramPlace"}) section.erase(key);
+        Start(QSize(1280, 800));
+        frame = Frame(window);
+        EXPECT_EQ(Text(frame->geometry()), Text(sized)) << window << ", stored by an earlier build";
+        ClickBars();
+        EXPECT_EQ(SizeText(frame->size()), SizeText(sized.size() - QSize(0, bars))) << window << ", the bars hidden";
+        ClickBars();
+        EXPECT_EQ(SizeText(frame->size()), SizeText(sized.size())) << window << ", the bars shown again";
+        QuitAndSave();
+    }
+}
+
 // The month grid's Gregorian view across: each month's frame is as tall as its weeks ask, 4, 5 and
 // 6 weeks each their own height, the window showing its whole grid and nothing below it; once the
 // user sized the frame, each month's frame is that month's fitted frame changed by the user's

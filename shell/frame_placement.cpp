@@ -112,6 +112,8 @@ void FramePlacement::Start() {
             f.placedIn = {Pixels(l.place->areaWidth), Pixels(l.place->areaHeight)};
             f.placedSize = {Pixels(l.place->width), Pixels(l.place->height)};
             if (f.userSized || f.owner == Owner::Rules) f.size = f.placedSize;
+            // A size the user gave changes with its content: its size at its place is kept apart.
+            if (f.userSized && l.placedSize) f.placedSize = FromQt(*l.placedSize);
         } else {
             f.owner = l.fromRules ? Owner::Rules : l.usersPlace ? Owner::User : Owner::Program;
             f.place = FromQt(l.standing);
@@ -257,6 +259,7 @@ std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) const {
     s.standing = frame->geometry();
     s.userSized = f.userSized;
     s.content = QSize(f.content.width, f.content.height);
+    s.placedSize = QSize(f.placedSize.width, f.placedSize.height);
     s.usersPlace = f.owner == Owner::User && FromQt(frame->pos()) == f.place;
     s.stack = f.stackTurn;
     // Its size when it took its place (the user's, for a frame the user sized): a window whose

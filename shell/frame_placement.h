@@ -32,6 +32,7 @@ struct LoadedFrame {
     std::optional<QSize> size;  // the frame's size at the last Quit ("Width", "Height")
     bool userSized = false;
     std::optional<QSize> content;  // what its window asked for at the last Quit, when stored
+    std::optional<QSize> placedSize;  // with it: its size when it took its place
     int stack = 0;              // its turn in the stacking at the last Quit, 0 none
     std::optional<StoredPlace> place;  // its own place and size, when the store's hold (twips)
     std::vector<StoodIn> stood;        // where it stood in the areas of the last session (twips)
@@ -43,6 +44,7 @@ struct SavedFrame {
     bool userSized = false;
     bool usersPlace = false;  // it stands where the user put it
     QSize content;            // what its window asks for (pixels)
+    QSize placedSize;         // its size when it took its place (pixels)
     int stack = 0;
     StoredPlace place;  // twips, without the section's texts
     std::vector<StoodIn> stood;

@@ -173,8 +173,10 @@ void LoadFrameKeys(const char* section, const std::string& top, const std::strin
     }
     // What the window asked for at Quit, while the section is as this build wrote it.
     const auto content = ParseContent(platform().GetSetting(kApp, section, kContentKey, ""));
-    if (content && content->written == SectionTexts{top, left, sized ? widthText : "", sized ? heightText : ""})
+    if (content && content->written == SectionTexts{top, left, sized ? widthText : "", sized ? heightText : ""}) {
         loaded.content = onScreen(content->width, content->height);
+        loaded.placedSize = onScreen(content->placedWidth, content->placedHeight);
+    }
 }
 
 }  // namespace
@@ -241,7 +243,9 @@ void TimeAstro::SaveFormPlacement(const char* section, const char* menuItem) {
     platform().SaveSetting(kApp, section, kStoodKey, StoodText(saved->stood));
     platform().SaveSetting(kApp, section, kContentKey,
                            ContentText({ToInt32(PixelsToTwips(saved->content.width())),
-                                        ToInt32(PixelsToTwips(saved->content.height())), written}));
+                                        ToInt32(PixelsToTwips(saved->content.height())),
+                                        ToInt32(PixelsToTwips(saved->placedSize.width())),
+                                        ToInt32(PixelsToTwips(saved->placedSize.height())), written}));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -86,6 +86,7 @@ TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) 
         if (c.sizedWhileHidden) ClickBars();
         const QSize was = frame->size();
         DragCorner(frame, c.by);
+        const QPoint usersPlace = frame->pos();
         ASSERT_EQ(SizeText(frame->size()), SizeText(was + QSize(c.by.x(), c.by.y()))) << name << ": the drag reached it";
         // The user's size with the bars shown, and with them hidden.
         const QSize shown = c.sizedWhileHidden ? frame->size() + QSize(0, bars) : frame->size();
@@ -110,6 +111,11 @@ TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) 
         ClickBars();
         EXPECT_EQ(SizeText(frame->size()), SizeText(BarsBox()->isChecked() ? shown : hidden))
             << name << ", the bars toggled after the next start";
+        // The bars as they were when the user sized the frame: at the user's place, as the user
+        // left it (over the same title bars as then), wherever the area holds it there.
+        if (Room().contains(QRect(usersPlace, frame->size()))) {
+            EXPECT_EQ(frame->pos(), usersPlace) << name << ", the bars toggled after the next start" << Layout();
+        }
         QuitAndSave();
     }
 }

@@ -237,15 +237,6 @@ QSize FramePlacement::OwnSize(const QMdiSubWindow* frame) const {
     return frame ? frame->size() : QSize();
 }
 
-bool FramePlacement::UserSized(const QMdiSubWindow* frame) const {
-    if (model_.started()) {
-        const placement::Frame* f = model_.Find(NameOf(frame));
-        return f && f->userSized;
-    }
-    const LoadedFrame* loaded = LoadedOf(NameOf(frame));
-    return loaded && loaded->userSized;
-}
-
 std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) const {
     if (!model_.started()) return std::nullopt;
     const QMdiSubWindow* frame = FrameNamed(name);

@@ -73,7 +73,6 @@ public:
     // What the frame's window last asked for: its content's size, whatever the user's change to it
     // and whatever the area holds of it.
     QSize OwnSize(const QMdiSubWindow* frame) const;
-    bool UserSized(const QMdiSubWindow* frame) const;
     // What to store of a window's frame; nothing before the start or for a window not there.
     std::optional<SavedFrame> Saved(const std::string& name) const;
 

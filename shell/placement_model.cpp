@@ -571,7 +571,7 @@ void PlacementModel::UsersRect(Frame& f, Rect to, bool sized) {
     if (!f.shown || !started_) return;
     UsersStep();
     if (sized) {
-        // The user's change is measured from what the content asks for now.
+        // What its content asks for stays as it is: the user's size is kept as the difference.
         f.userSized = true;
         f.size = to.size();
     }

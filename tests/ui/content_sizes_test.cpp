@@ -120,6 +120,38 @@ TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) 
     }
 }
 
+// The Hebrew window sized by the user, closed, the bars toggled while it is closed, and opened
+// again: its frame has the user's size for the bars as they are now.
+TEST_F(ContentSizesTest, TheBarsToggledWhileTheHebrewWindowIsClosedSizeItAsItOpens) {
+    Start(QSize(1280, 800));
+    QMdiSubWindow* frame = Frame("Hebrew");
+    ASSERT_NE(frame, nullptr);
+    const QSize fitted = frame->size();
+    ClickBars();
+    const int bars = fitted.height() - frame->height();
+    ClickBars();
+    ASSERT_GT(bars, 0);
+    DragCorner(frame, QPoint(40, 20));
+    const QSize shown = frame->size();
+    ASSERT_EQ(SizeText(shown), SizeText(fitted + QSize(40, 20))) << "the drag reached the frame";
+    const auto toggleWindow = [this] {
+        mdi_->ClickWindowItem("HebrewCal");
+        QApplication::processEvents();
+    };
+    for (const bool on : {false, true}) {
+        toggleWindow();
+        ASSERT_FALSE(frame->isVisible());
+        ClickBars();
+        toggleWindow();
+        ASSERT_TRUE(frame->isVisible());
+        EXPECT_EQ(SizeText(frame->size()), SizeText(on ? shown : shown - QSize(0, bars)))
+            << "opened with the bars " << (on ? "shown" : "hidden");
+        if (on) {
+            EXPECT_TRUE(BarsWhole(frame)) << "the bars are cut off";
+        }
+    }
+}
+
 // A store an earlier build wrote (the frame's size in "Width" and "Height", "Sized" set, nothing
 // of what the window asked for): the frame the user sized comes back at that size, and the bars
 // size it from there.

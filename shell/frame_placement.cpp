@@ -112,11 +112,21 @@ void FramePlacement::Start() {
             f.placedIn = {Pixels(l.place->areaWidth), Pixels(l.place->areaHeight)};
             f.placedSize = {Pixels(l.place->width), Pixels(l.place->height)};
             if (f.userSized || f.owner == Owner::Rules) f.size = f.placedSize;
+            // A size the user gave changes with its content: its size at its place is kept apart.
+            if (f.userSized && l.placedSize) f.placedSize = FromQt(*l.placedSize);
         } else {
             f.owner = l.fromRules ? Owner::Rules : l.usersPlace ? Owner::User : Owner::Program;
             f.place = FromQt(l.standing);
             if (l.size) f.placedSize = FromQt(*l.size);
             if (f.userSized && l.size) f.size = FromQt(*l.size);
+        }
+        // The content's size: what the window asked for at the last Quit; what it asked for since
+        // changes a size the user gave by as much (a week more in the month grid, the bars shown).
+        const auto asked = asked_.find(p.name);
+        f.content = l.content ? FromQt(*l.content) : asked != asked_.end() ? FromQt(asked->second) : placement::Size{};
+        if (asked != asked_.end()) {
+            f.size = f.userSized ? placement::SizeFor(f, FromQt(asked->second)) : f.size;
+            f.content = FromQt(asked->second);
         }
         // The events list at the rules' place takes the room the others leave, as much as a busy
         // day's rows ask for.
@@ -172,7 +182,10 @@ void FramePlacement::Follow() {
     for (const placement::Frame& f : std::vector<placement::Frame>(model_.frames())) {
         const QMdiSubWindow* frame = FrameNamed(f.name);
         if (!f.shown && frame && frame->isVisible()) {
-            model_.Open(f.name, FromQt(frame->size()));
+            // The frame's size less the user's change to it: what its content asks for.
+            const bool known = f.content.width > 0 && f.content.height > 0;
+            model_.Open(f.name, {frame->width() - f.size.width + (known ? f.content.width : f.size.width),
+                                 frame->height() - f.size.height + (known ? f.content.height : f.size.height)});
             changed = true;
         }
     }
@@ -180,34 +193,48 @@ void FramePlacement::Follow() {
 }
 
 void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
-    // A size the user gave is theirs: nothing the window shows changes it.
-    if (!frame || detached_ || UserSized(frame)) return;
-    // Before the start, and for a window being opened, the frame takes the size; the model hears
-    // of it as the window opens.
-    const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr;
-    if (!f || !f->shown) {
-        const QSize room = area_->viewport()->size();
-        if (!room.isEmpty()) size = size.boundedTo(room);
-        if (size != frame->size()) frame->resize(size);
+    if (!frame || detached_) return;
+    const std::string name = NameOf(frame);
+    const placement::Frame* f = model_.started() ? model_.Find(name) : nullptr;
+    if (f && f->shown) {
+        model_.ContentResized(name, FromQt(size));
+        Apply();
         return;
     }
-    model_.ContentResized(NameOf(frame), FromQt(size));
-    Apply();
+    // Before the start, and for a window being opened, the frame takes its size for the content
+    // now; the model hears of it as the window opens.
+    QSize own;
+    if (f) {
+        model_.ContentResized(name, FromQt(size));
+        own = QSize(f->size.width, f->size.height);
+    } else {
+        placement::Frame early;
+        early.title = TitleBarHeight(frame);
+        early.size = FromQt(frame->size());
+        const LoadedFrame* loaded = LoadedOf(name);
+        const auto asked = asked_.find(name);
+        early.userSized = loaded && loaded->userSized;
+        early.content = FromQt(asked != asked_.end()                 ? asked->second
+                               : loaded && loaded->content.has_value() ? *loaded->content
+                                                                       : size);
+        asked_[name] = size;
+        const placement::Size s = placement::SizeFor(early, FromQt(size));
+        own = QSize(s.width, s.height);
+    }
+    const QSize room = area_->viewport()->size();
+    if (!room.isEmpty()) own = own.boundedTo(room);
+    if (own != frame->size()) frame->resize(own);
 }
 
 QSize FramePlacement::OwnSize(const QMdiSubWindow* frame) const {
-    if (const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr)
-        return QSize(f->size.width, f->size.height);
-    return frame ? frame->size() : QSize();
-}
-
-bool FramePlacement::UserSized(const QMdiSubWindow* frame) const {
-    if (model_.started()) {
-        const placement::Frame* f = model_.Find(NameOf(frame));
-        return f && f->userSized;
+    if (const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr) {
+        const bool known = f->content.width > 0 && f->content.height > 0;
+        return known ? QSize(f->content.width, f->content.height) : QSize(f->size.width, f->size.height);
     }
+    if (const auto asked = asked_.find(NameOf(frame)); asked != asked_.end()) return asked->second;
     const LoadedFrame* loaded = LoadedOf(NameOf(frame));
-    return loaded && loaded->userSized;
+    if (loaded && loaded->userSized && loaded->content) return *loaded->content;
+    return frame ? frame->size() : QSize();
 }
 
 std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) const {
@@ -222,6 +249,8 @@ std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) const {
     SavedFrame s;
     s.standing = frame->geometry();
     s.userSized = f.userSized;
+    s.content = QSize(f.content.width, f.content.height);
+    s.placedSize = QSize(f.placedSize.width, f.placedSize.height);
     s.usersPlace = f.owner == Owner::User && FromQt(frame->pos()) == f.place;
     s.stack = f.stackTurn;
     // Its size when it took its place (the user's, for a frame the user sized): a window whose

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct LoadedFrame {
     bool usersPlace = false;    // the store says the user chose where it stood
     std::optional<QSize> size;  // the frame's size at the last Quit ("Width", "Height")
     bool userSized = false;
+    std::optional<QSize> content;  // what its window asked for at the last Quit, when stored
+    std::optional<QSize> placedSize;  // with it: its size when it took its place
     int stack = 0;              // its turn in the stacking at the last Quit, 0 none
     std::optional<StoredPlace> place;  // its own place and size, when the store's hold (twips)
     std::vector<StoodIn> stood;        // where it stood in the areas of the last session (twips)
@@ -40,6 +43,8 @@ struct SavedFrame {
     QRect standing;
     bool userSized = false;
     bool usersPlace = false;  // it stands where the user put it
+    QSize content;            // what its window asks for (pixels)
+    QSize placedSize;         // its size when it took its place (pixels)
     int stack = 0;
     StoredPlace place;  // twips, without the section's texts
     std::vector<StoodIn> stood;
@@ -63,11 +68,11 @@ public:
     // Frames shown or hidden since the model last heard of it: opened or closed.
     void Follow();
     // A window's content asks for Size (the frame grows or narrows as far as the model lets it);
-    // a frame the user sized keeps the user's size.
+    // a frame the user sized changes by as much as its content does (placement::SizeFor).
     void Fit(QMdiSubWindow* frame, QSize size);
-    // The frame's own size: the user's, or its content's, whatever the area holds of it.
+    // What the frame's window last asked for: its content's size, whatever the user's change to it
+    // and whatever the area holds of it.
     QSize OwnSize(const QMdiSubWindow* frame) const;
-    bool UserSized(const QMdiSubWindow* frame) const;
     // What to store of a window's frame; nothing before the start or for a window not there.
     std::optional<SavedFrame> Saved(const std::string& name) const;
 
@@ -100,6 +105,7 @@ private:
         LoadedFrame loaded;
     };
     std::vector<Pending> loaded_;  // in the loader's order, which is the rules' order
+    std::map<std::string, QSize> asked_;  // what each window asked for before the start, by name
     bool applying_ = false;
     bool detached_ = false;
     QPointer<QMdiSubWindow> held_;  // the frame the mouse holds

@@ -444,7 +444,10 @@ void Monthly::FitGridHeight() {
     for (int i = 0; i < 42; ++i) blank[i] = looks_[i] == Look::Blank;
     gridHeightTwips_ = FitGridHeightTwips(designHeight_, isAcross(), blank);
     // The frame takes the grid's size (its height follows the weeks shown, its width the names),
-    // as the main window fits every frame to its window: not one the user sized.
+    // as the main window fits every frame to its window; one the user sized changes by as much.
+    // The frame measures its window through its layout, which keeps the grid's former measure
+    // until told that it changed.
+    updateGeometry();
     if (mdi_ && qobject_cast<QMdiSubWindow*>(parentWidget()))
         mdi_->FitFrame(this);
     else

@@ -80,6 +80,9 @@ void PlacementModel::Start(Stored stored, Size area) {
     for (Frame& f : frames_) {
         f.stackTurn = 0;
         if (f.placedSize.width <= 0 || f.placedSize.height <= 0) f.placedSize = f.size;
+        // (What the content of a frame the user sized asks for may be unknown, from an earlier
+        // build's store: the first size it asks for is then the one the user's size goes with.)
+        if (!f.userSized && (f.content.width <= 0 || f.content.height <= 0)) f.content = f.size;
     }
     std::vector<size_t> fresh;
     if (Recall(fresh)) {
@@ -184,7 +187,9 @@ void PlacementModel::UsersStep() {
         if (f.owner != Owner::Rules) continue;
         f.owner = Owner::Program;
         f.place = f.at.topLeft();
-        if (f.flexible) f.size = f.at.size();
+        // (The arrangement's size is the events list's own from now on, as if its content asked
+        // for it.)
+        if (f.flexible) f.size = f.content = f.at.size();
         f.placedIn = area_;
         f.placedSize = f.size;
     }
@@ -233,8 +238,9 @@ std::vector<size_t> PlacementModel::Settle() {
         else
             kept = with;
     }
-    // A frame whose content grew since it took its place, and that buries more title bar at its
-    // place than it did at its size then, moves.
+    // A frame whose content grew since it took its place, and that hides a title bar at its place
+    // that it did not hide at its size then, moves: no farther than that needs.
+    std::vector<size_t> grownOff;
     for (size_t i : std::vector<size_t>(kept)) {
         Frame& f = frames_[i];
         if (f.at.width <= f.placedSize.width && f.at.height <= f.placedSize.height) continue;
@@ -244,9 +250,10 @@ std::vector<size_t> PlacementModel::Settle() {
         f.at = Rect::At(f.place, {std::min(f.placedSize.width, area_.width), std::min(f.placedSize.height, area_.height)});
         const Burying was = BuryingAt(StackOf(order), IndexIn(order, i), area);
         f.at = now;
-        if (std::tie(grown.hidden, grown.titles, grown.overlap) > std::tie(was.hidden, was.titles, was.overlap)) {
+        if (grown.hidden > was.hidden) {
             kept.erase(std::find(kept.begin(), kept.end(), i));
             displaced.push_back(i);
+            grownOff.push_back(i);
         }
     }
     // The others, bottom first, each at the place nearest its own that buries least among those
@@ -258,7 +265,10 @@ std::vector<size_t> PlacementModel::Settle() {
         const std::vector<size_t> order = Among(stack_, standing);
         const std::vector<Standing> stack = StackOf(order);
         Frame& f = frames_[i];
-        f.at = Rect::At(LeastBuryingPlace(stack, IndexIn(order, i), f.place, area, gap_, Priority::Nearest), f.at.size());
+        const bool grew = std::find(grownOff.begin(), grownOff.end(), i) != grownOff.end();
+        f.at = Rect::At(LeastBuryingPlace(stack, IndexIn(order, i), f.place, area, gap_,
+                                          grew ? Priority::Shown : Priority::Nearest),
+                        f.at.size());
     }
     // The frames at the rules' places are arranged among all these.
     if (!rules.empty()) {
@@ -477,7 +487,8 @@ void PlacementModel::Open(const std::string& name, Size size) {
         ContentResized(name, size);
         return;
     }
-    if (!f->userSized) f->size = size;
+    f->size = SizeFor(*f, size);
+    f->content = size;
     if (started_) UsersStep();
     f->shown = true;
     stack_.push_back(index);
@@ -560,6 +571,7 @@ void PlacementModel::UsersRect(Frame& f, Rect to, bool sized) {
     if (!f.shown || !started_) return;
     UsersStep();
     if (sized) {
+        // What its content asks for stays as it is: the user's size is kept as the difference.
         f.userSized = true;
         f.size = to.size();
     }
@@ -605,8 +617,11 @@ void PlacementModel::AreaResized(Size area) {
 
 void PlacementModel::ContentResized(const std::string& name, Size size) {
     Frame* f = Get(name);
-    if (!f || f->userSized || f->size == size) return;
-    f->size = size;
+    if (!f) return;
+    const Size own = SizeFor(*f, size);
+    f->content = size;
+    if (f->size == own) return;
+    f->size = own;
     if (!f->shown || !started_) return;
     const Rect area = AreaRect();
     if (area.empty()) return;
@@ -615,33 +630,56 @@ void PlacementModel::ContentResized(const std::string& name, Size size) {
     const size_t index = static_cast<size_t>(f - frames_.data());
     const Size s = SizeInArea(*f);
     const Rect was = f->at;
-    // Back at its place when the area holds it there; else where it stands, kept inside (a frame
-    // at the rules' place stays where the arrangement put it).
-    const Rect home = Rect::At(f->place, s);
-    // (The user's place holds even partly outside the area it was given in.)
-    const bool atHome =
-        f->owner != Owner::Rules && (area.contains(home) || (f->owner == Owner::User && f->placedIn == area_));
-    if (atHome)
-        f->at = home;
-    else
-        f->at = Clamped(Rect::At(f->owner != Owner::Rules && was.topLeft() == f->place ? f->place : was.topLeft(), s), area);
-    // It moves on where it buries more title bar than it did: than where it stood, or, back at its
-    // place, than at its place at the size it took it with.
     const size_t k = IndexIn(stack_, index);
-    const Burying now = BuryingAt(StackOf(stack_), k, area);
-    const Rect moved = f->at;
-    f->at = atHome ? Rect::At(f->place, {std::min(f->placedSize.width, area_.width),
-                                         std::min(f->placedSize.height, area_.height)})
-                   : was;
-    const Burying before = BuryingAt(StackOf(stack_), k, area);
-    f->at = moved;
-    // So does a frame whose title bar is hidden at its new size, whatever hid it before; a frame at
-    // the user's place only when it grew (rule 2).
-    const bool worse =
-        std::tie(now.hidden, now.titles, now.overlap) > std::tie(before.hidden, before.titles, before.overlap);
-    const bool grown = size.width > f->placedSize.width || size.height > f->placedSize.height;
-    if (f->owner == Owner::User && atHome ? grown && worse : now.hidden > 0 || worse)
-        Displace(index, f->owner == Owner::Rules ? was.topLeft() : f->place, Priority::Nearest);
+    const auto hidden = [&] { return BuryingAt(StackOf(stack_), k, area).hidden; };
+    // It stays where it stood, at its new size, kept inside the area, wherever every title bar it
+    // takes part in (its own, and those below it that it lies over) stays a quarter visible there,
+    // however much more title bar it covers (rule 2); a frame away from its place goes back there
+    // where the area holds it so and that keeps them in sight too. Else it moves no farther than
+    // the title bars need.
+    const Rect home = Rect::At(f->place, s);
+    const Rect inPlace = Clamped(Rect::At(was.topLeft(), s), area);
+    if (f->owner == Owner::User && (area.contains(home) || f->placedIn == area_)) {
+        // The user's place holds even partly outside the area it was given in. There the frame
+        // stays unless it grew since the user placed it and hides a title bar that showed where it
+        // stood, or, back there, at the size the user left it with; then, standing there, it goes
+        // no farther than the title bars need, and away from there it stays where it stood as
+        // any frame does.
+        const bool there = was.topLeft() == f->place;
+        f->at = there ? was
+                      : Rect::At(f->place, {std::min(f->placedSize.width, area_.width),
+                                            std::min(f->placedSize.height, area_.height)});
+        const bool inside = area.contains(f->at);
+        const int before = hidden();
+        f->at = home;
+        const bool grown = f->size.width > f->placedSize.width || f->size.height > f->placedSize.height;
+        // Grown out of the area, it shifts back in, no farther than that; off the user's place, it
+        // buries no title bar it can help.
+        if (grown && inside && !area.contains(home)) {
+            f->at = Clamped(home, area);
+            if (hidden() > 0) Displace(index, f->at.topLeft(), Priority::Shown);
+            Remember();
+            return;
+        }
+        if (!grown || hidden() <= before) {
+            Remember();
+            return;
+        }
+        if (there) {
+            Displace(index, f->at.topLeft(), Priority::Shown);
+            Remember();
+            return;
+        }
+    }
+    if (f->owner != Owner::Rules && was.topLeft() != f->place && area.contains(home)) {
+        f->at = home;
+        if (hidden() == 0) {
+            Remember();
+            return;
+        }
+    }
+    f->at = inPlace;
+    if (hidden() > 0) Displace(index, inPlace.topLeft(), Priority::Shown);
     Remember();
 }
 
@@ -655,6 +693,13 @@ Stored PlacementModel::Quit() const {
     for (const Kept& k : layouts_)
         if (k.steps == steps_) stored.layouts.push_back(k.layout);
     return stored;
+}
+
+Size SizeFor(const Frame& f, Size content) {
+    if (!f.userSized) return content;
+    const Size was = f.content.width > 0 && f.content.height > 0 ? f.content : content;
+    return {std::max(f.title + 1, f.size.width + content.width - was.width),
+            std::max(f.title + 1, f.size.height + content.height - was.height)};
 }
 
 Rect OnScreen(const Rect& stored, const Rect& screen) {

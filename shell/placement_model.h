@@ -5,8 +5,15 @@
 // A frame has a place (where it belongs) and stands somewhere (where it is now). Its place is the
 // placement rules' place until it is first arranged, then the place the program chose, or the place
 // the user gave it by moving or resizing it; its size is its content's, or the user's once the user
-// resized it. It stands at its place whenever the area holds it there; elsewhere only to keep
-// inside the area or to keep title bars visible.
+// resized it, kept as the user's change to its content's size. It stands at its place whenever the
+// area holds it there; elsewhere only to keep inside the area or to keep title bars visible.
+//
+// A frame's size and its content: until the user resizes a frame, its size is what its content
+// asks for. The user's size is kept as the difference from the content's size at the time of the
+// user's resize: content that grows or shrinks later (a part shown or hidden, a week more or less)
+// changes the frame's size by as much, so the user's width and extra height stay and the content
+// is never cut off by more than the user cut it. This model alone keeps that rule (SizeFor); every
+// content size the windows ask for reaches it, the user's frames' too.
 //
 // What the model keeps after every event, whatever came before:
 // 1. A title bar counts as visible while a quarter of it shows inside the area, under the frames
@@ -20,7 +27,9 @@
 //    user put it, with the user's size, and no other frame moves or changes its turn in the
 //    stacking because of it. The program never moves a frame whose place is the user's, except to
 //    keep it inside an area too small for its place, or a window grown since off a title bar; it
-//    returns there once the area holds it.
+//    returns there once the area holds it. A frame whose content grows stays at its place, the
+//    user's or the program's, wherever the growth leaves every title bar a quarter visible that
+//    was; only where it hides one does it move, and then to the nearest place that hides fewest.
 // 3. An area that shrinks and grows back gives back the layout it had: every frame stands where it
 //    stood in an area of that size, as long as nothing was opened, closed, moved, resized or
 //    raised in between; a Quit and a start in between change nothing of this, since what a Quit
@@ -63,7 +72,8 @@ enum class Owner { Rules, Program, User };
 struct Frame {
     std::string name;
     int title = 0;         // the height of its title bar
-    Size size;             // its own size: the user's when UserSized, else its content's
+    Size size;             // its own size: its content's, plus the user's change when UserSized
+    Size content;          // what its content asks for; 0 by 0 while not heard (see SizeFor)
     bool userSized = false;
     Point place;           // where it belongs
     Owner owner = Owner::Rules;
@@ -118,7 +128,8 @@ public:
     void Raise(const std::string& name);
     // The main window maximised or restored, or moved to another screen: the area's new size.
     void AreaResized(Size area);
-    // The window's content asks for another size (a frame the user sized keeps the user's size).
+    // The window's content asks for another size: the frame takes it, or, sized by the user,
+    // changes by as much as its content did (SizeFor).
     void ContentResized(const std::string& name, Size size);
     Stored Quit() const;
 
@@ -191,6 +202,11 @@ private:
     // The frames the start showed of its own accord, until the user's first step.
     std::vector<size_t> startShown_;
 };
+
+// The frame's own size once its content asks for Content: the content's size, or, for a frame the
+// user sized, the user's size changed by as much as the content changed since (not at all when
+// what it asked for before is unknown); never less than its title bar and a row below it.
+Size SizeFor(const Frame& f, Size content);
 
 // The main window's rectangle on a screen: a stored rectangle that lies partly off the screen's
 // available rectangle is brought wholly onto it, no larger than it.

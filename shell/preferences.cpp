@@ -171,6 +171,12 @@ void LoadFrameKeys(const char* section, const std::string& top, const std::strin
         loaded.stood = ParseStood(platform().GetSetting(kApp, section, kStoodKey, ""));
         if (loaded.userSized) loaded.size = onScreen(place->width, place->height);
     }
+    // What the window asked for at Quit, while the section is as this build wrote it.
+    const auto content = ParseContent(platform().GetSetting(kApp, section, kContentKey, ""));
+    if (content && content->written == SectionTexts{top, left, sized ? widthText : "", sized ? heightText : ""}) {
+        loaded.content = onScreen(content->width, content->height);
+        loaded.placedSize = onScreen(content->placedWidth, content->placedHeight);
+    }
 }
 
 // The keys of "Orvendal" that the program itself writes, by section. The start-up marker is the
@@ -257,6 +263,11 @@ void TimeAstro::SaveFormPlacement(const char* section, const char* menuItem) {
     place.written = written;
     platform().SaveSetting(kApp, section, kPlaceKey, PlaceText(place));
     platform().SaveSetting(kApp, section, kStoodKey, StoodText(saved->stood));
+    platform().SaveSetting(kApp, section, kContentKey,
+                           ContentText({ToInt32(PixelsToTwips(saved->content.width())),
+                                        ToInt32(PixelsToTwips(saved->content.height())),
+                                        ToInt32(PixelsToTwips(saved->placedSize.width())),
+                                        ToInt32(PixelsToTwips(saved->placedSize.height())), written}));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -101,4 +101,24 @@ std::vector<StoodIn> ParseStood(const std::string& text) {
     return stood;
 }
 
+std::string ContentText(const StoredContent& c) {
+    return IntSettingText(c.width) + " " + IntSettingText(c.height) + " " + IntSettingText(c.placedWidth) + " " +
+           IntSettingText(c.placedHeight) + " for " + OrDash(c.written.top) + " " + OrDash(c.written.left) + " " +
+           OrDash(c.written.width) + " " + OrDash(c.written.height);
+}
+
+std::optional<StoredContent> ParseContent(const std::string& text) {
+    const std::vector<std::string> w = Words(text, 9);
+    if (w.size() != 9 || w[4] != "for") return std::nullopt;
+    const auto width = Extent(w[0]), height = Extent(w[1]), placedWidth = Extent(w[2]), placedHeight = Extent(w[3]);
+    if (!width || !height || !placedWidth || !placedHeight || *width <= 0 || *height <= 0 || *placedWidth <= 0 ||
+        *placedHeight <= 0)
+        return std::nullopt;
+    return StoredContent{*width,
+                         *height,
+                         *placedWidth,
+                         *placedHeight,
+                         {FromDash(w[5]), FromDash(w[6]), FromDash(w[7]), FromDash(w[8])}};
+}
+
 }  // namespace orv

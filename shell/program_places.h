@@ -35,6 +35,9 @@ inline constexpr int kMaxStackTurn = 100;
 inline constexpr const char* kPlaceKey = "Place";
 // Where the frame stood in each area of the session (StoodIn).
 inline constexpr const char* kStoodKey = "Stood";
+// What the frame's window asked for at Quit, and the frame's size when it took its place
+// (StoredContent): a size the user gave is kept as the user's change to what the window asks for.
+inline constexpr const char* kContentKey = "Content";
 
 // The key's value: the texts of "Top" and "Left" as stored, when the program chose the place;
 // empty when the user did.
@@ -77,5 +80,18 @@ struct StoodIn {
 std::string StoodText(const std::vector<StoodIn>& stood);
 // Empty when the text is not in that form.
 std::vector<StoodIn> ParseStood(const std::string& text);
+
+// What the frame's window asked for (twips), the frame's size when it took its place (a size the
+// user gave changes with its content since), and the section's texts it was written with.
+struct StoredContent {
+    int32_t width = 0, height = 0;
+    int32_t placedWidth = 0, placedHeight = 0;
+    SectionTexts written;
+};
+// "5610 3645 6210 4095 for 900 1500 5610 3645": the width and height, the size at the place, then
+// the section's texts ("-" for one that is empty).
+std::string ContentText(const StoredContent& content);
+// Nothing when the text is not in that form or holds a size no window could have.
+std::optional<StoredContent> ParseContent(const std::string& text);
 
 }  // namespace orv

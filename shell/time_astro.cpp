@@ -294,6 +294,8 @@ void TimeAstro::showChild() {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         frame->adjustSize();
         fullHeight_ = frame->height();
+        // What the panel asks for, heard before the start: a size the user gave goes with it.
+        if (mdi_) mdi_->placement().Fit(frame, frame->size());
         frame->show();
     }
     show();
@@ -432,7 +434,8 @@ void TimeAstro::FillDawnDusk() {
 
 void TimeAstro::ShowBars(bool show) {
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    // The frame takes the height with or without the bars, unless the user sized it.
+    // The frame takes the height with or without the bars; one the user sized changes by as much,
+    // keeping the user's width and extra height.
     const auto fit = [&](int height) {
         if (!frame || !mdi_ || fullHeight_ <= 0) return;
         FramePlacement& placement = mdi_->placement();

@@ -775,7 +775,7 @@ void OrvendalMDI::SetUserLoc_Click() {
 
 void OrvendalMDI::FitUserFrame() {
     auto* frame = Windows().user ? qobject_cast<QMdiSubWindow*>(Windows().user->parentWidget()) : nullptr;
-    if (!frame || placement_->UserSized(frame)) return;
+    if (!frame) return;
     placement_->Fit(frame, placement_->OwnSize(frame).expandedTo(frame->sizeHint()));
 }
 

@@ -247,35 +247,45 @@ QAction* Hebrew::ReportAction(const QString& name) const {
 void Hebrew::ShowZmanim(const HebrewDayRecord& tomorrow) {
     TimeAstro* panel = Windows().timeAstro;
     const bool wanted = panel && panel->showDawnDusk() && panel->showDawnDusk()->isChecked();
-    if (wanted) {
-        if (UpdatePending < 2) {
-            const ZmanimPanels z = ComputeZmanimPanels(CurrentHebrewDay, tomorrow);
-            for (const ZmanimPanel& p : z.panels) {
-                dawnDusk_->setText(p.key, Q(p.text));
-                // The candle time's tooltip is the rule of that very time, so an evening without
-                // candles ("---") has none; the other panels keep their designed tooltip unless
-                // the day gives one.
-                if (!p.toolTip.empty() || std::string_view(p.key) == "Candles")
-                    dawnDusk_->setToolTip(p.key, Q(p.toolTip));
-            }
-            dawnDuskLegends_->setText("Tzait", Q(z.tzaitLegend));
-            MatchPanelWidths(*dawnDusk_, *dawnDuskLegends_);
+    // The bars are filled while hidden too: the window measures as wide with them hidden as with
+    // them shown, on this day and at the next start alike, so that hiding them changes only its
+    // height.
+    if (UpdatePending < 2) {
+        const ZmanimPanels z = ComputeZmanimPanels(CurrentHebrewDay, tomorrow);
+        for (const ZmanimPanel& p : z.panels) {
+            dawnDusk_->setText(p.key, Q(p.text));
+            // The candle time's tooltip is the rule of that very time, so an evening without
+            // candles ("---") has none; the other panels keep their designed tooltip unless the
+            // day gives one.
+            if (!p.toolTip.empty() || std::string_view(p.key) == "Candles") dawnDusk_->setToolTip(p.key, Q(p.toolTip));
         }
-        if (dawnDusk_->isHidden()) {
-            SetFrameHeight(fullHeight_);
-            dawnDuskLegends_->show();
-            dawnDusk_->show();
-        }
-    } else if (!dawnDusk_->isHidden()) {
+        dawnDuskLegends_->setText("Tzait", Q(z.tzaitLegend));
+        MatchPanelWidths(*dawnDusk_, *dawnDuskLegends_);
+    }
+    if (wanted && dawnDusk_->isHidden()) {
+        SetFrameHeight(fullHeight_);
+        dawnDuskLegends_->show();
+        dawnDusk_->show();
+    } else if (!wanted && !dawnDusk_->isHidden()) {
         dawnDusk_->hide();
         dawnDuskLegends_->hide();
         SetFrameHeight(fullHeight_ - TwipsToPixels(600));
     }
 }
 
+QSize Hebrew::sizeHint() const {
+    QSize size = CalendarWindow::sizeHint();
+    if (dawnDusk_ && dawnDusk_->isHidden() && layout()) {
+        const QMargins margins = layout()->contentsMargins();
+        const int bars = std::max(dawnDusk_->sizeHint().width(), dawnDuskLegends_->sizeHint().width());
+        size.setWidth(std::max(size.width(), bars + margins.left() + margins.right()));
+    }
+    return size;
+}
+
 void Hebrew::SetFrameHeight(int height) {
     // The frame's own margins, not its height less the window's: a hidden frame does not lay its
-    // window out. A frame the user sized keeps the user's size.
+    // window out. A frame the user sized changes by as much, keeping the user's change to it.
     auto* frame = mdi_ ? qobject_cast<QMdiSubWindow*>(parentWidget()) : nullptr;
     if (!frame) {
         resize(width(), height);

@@ -48,6 +48,9 @@ public:
     ValueLabel* hebrewDate() const { return hebrewDate_; }
     // The designed height in pixels; 600 twips less while the zmanim bars are hidden.
     int fullHeight() const { return fullHeight_; }
+    // Its measure with the bars' width whether they show or not: hiding them changes only the
+    // window's height.
+    QSize sizeHint() const override;
 
 private:
     void ShowZmanim(const HebrewDayRecord& tomorrow);

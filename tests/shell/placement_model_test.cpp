@@ -50,8 +50,9 @@ public:
             case sessions::Act::Open: {
                 // The content asks for the size it had (the events list: the size it was given).
                 const sessions::Layout before = Now();
-                const bool usersPlace = model_.Find(step.name)->owner == Owner::User;
-                model_.Open(step.name, model_.Find(step.name)->size);
+                const Frame* f = model_.Find(step.name);
+                const bool usersPlace = f->owner == Owner::User;
+                model_.Open(step.name, f->userSized ? f->content : f->size);
                 for (const sessions::Seen& s : Now().stack) {
                     const sessions::Seen* was = before.Find(s.name);
                     if (!was || was->rect.topLeft() == s.rect.topLeft()) continue;
@@ -257,7 +258,7 @@ TEST(PlacementModelTest, AStartShowsAClosedWindowAtTheUsersPlaceUnderTheLayoutGi
         {Act::Content, "Symmetry", {0, 0, 784, 235}, {}, ""},
         {Act::Open, "Chinese", {}, {}, ""},
         {Act::Move, "TimeAstro", {248, 417, 0, 0}, {}, ""},
-        {Act::Move, "Symmetry", {49, 165, 0, 0}, {}, ""},
+        {Act::Move, "Symmetry", {240, 165, 0, 0}, {}, ""},
         {Act::Close, "Symmetry", {}, {}, ""},
         {Act::Restart, "", {}, large, "on a larger screen"},
         {Act::Restart, "", {}, small, "on the first screen"},
@@ -268,7 +269,7 @@ TEST(PlacementModelTest, AStartShowsAClosedWindowAtTheUsersPlaceUnderTheLayoutGi
     sessions::Layout last = seen.back();
     ASSERT_FALSE(last.stack.empty());
     EXPECT_EQ(last.stack.front().name, "Symmetry");
-    EXPECT_EQ(last.stack.front().rect, (Rect{49, 165, 784, 235}));
+    EXPECT_EQ(last.stack.front().rect, (Rect{240, 165, 784, 235}));
     const auto [shown, whole] = TitleBarShown(last, 0);
     EXPECT_FALSE(sessions::AQuarter(shown, whole)) << "the sequence no longer buries the title bar it was written for";
     last.stack.erase(last.stack.begin());
@@ -325,6 +326,95 @@ TEST(PlacementModelTest, AQuitKeepsTheLayoutsOfTheLastEightAreas) {
             if (next.frames()[i].shown) {
                 EXPECT_EQ(next.frames()[i].at, seen[k].second[i]) << next.frames()[i].name << ", area " << k;
             }
+        }
+    }
+}
+
+// A frame the user sized, its content changing: the frame changes by as much as its content did,
+// through a Quit and a start too.
+TEST(PlacementModelTest, AFrameTheUserSizedChangesByAsMuchAsItsContent) {
+    PlacementModel model(sessions::kGap);
+    model.Start({FirstStartFrames(), {}}, {1920, 1011});
+    model.UserResize("TimeAstro", {0, 0, 673, 306});  // its content asks for 633 x 276
+    const struct {
+        Size content;
+        Size frame;
+        bool restart;  // a Quit and a start before the content changes
+    } cases[] = {
+        {{633, 236}, {673, 266}, false},  // the bars hidden
+        {{633, 276}, {673, 306}, false},  // shown again
+        {{633, 236}, {673, 266}, true},
+        {{700, 236}, {740, 266}, false},  // wider texts
+        {{633, 276}, {673, 306}, true},
+        {{633, 1}, {673, 31}, false},     // next to nothing
+        {{633, 276}, {673, 306}, false},
+    };
+    for (const auto& c : cases) {
+        const std::string when = std::to_string(c.content.width) + "x" + std::to_string(c.content.height) +
+                                 (c.restart ? " after a restart" : "");
+        if (c.restart) {
+            const Stored stored = model.Quit();
+            model = PlacementModel(sessions::kGap);
+            model.Start(stored, {1920, 1011});
+        }
+        model.ContentResized("TimeAstro", c.content);
+        const Frame* f = model.Find("TimeAstro");
+        EXPECT_EQ(f->at, Rect::At({0, 0}, c.frame)) << when;
+    }
+}
+
+// A frame at its place whose content grows stays there wherever every title bar stays a quarter in
+// sight, however much more of a title bar it covers; where the growth hides one, it moves no
+// farther than that needs. Below: A at 100,100, 400 x 200; above it B, 300 x 200, at its place,
+// the user's or the program's. At 180,50, B leaves exactly a quarter of A's title bar in sight:
+// 2 pixels wider it hides it, and the nearest place that shows a quarter again is 20 pixels to the
+// right.
+TEST(PlacementModelTest, AFrameGrownAtItsPlaceMovesOnlyOffATitleBarItHides) {
+    const struct {
+        Owner owner;
+        Point place;
+        Size grown;
+        int mostMove;  // 0: stays at its place
+    } cases[] = {
+        {Owner::User, {300, 50}, {302, 200}, 0},    {Owner::Program, {300, 50}, {302, 200}, 0},
+        {Owner::User, {180, 50}, {300, 230}, 0},    {Owner::Program, {180, 50}, {300, 230}, 0},
+        {Owner::User, {180, 50}, {302, 200}, 20},   {Owner::Program, {180, 50}, {302, 200}, 20},
+        {Owner::User, {180, 50}, {302, 260}, 20},   {Owner::Program, {180, 50}, {360, 200}, 80},
+    };
+    const Size area{1024, 701};
+    for (const auto& c : cases) {
+        const std::string when = std::string(c.owner == Owner::User ? "the user's" : "the program's") + " place " +
+                                 std::to_string(c.place.x) + "," + std::to_string(c.place.y) + ", grown to " +
+                                 std::to_string(c.grown.width) + "x" + std::to_string(c.grown.height);
+        Frame a, b;
+        a.name = "A";
+        b.name = "B";
+        a.title = b.title = sessions::kTitleBar;
+        a.size = {400, 200};
+        b.size = {300, 200};
+        a.place = {100, 100};
+        b.place = c.place;
+        a.owner = Owner::Program;
+        b.owner = c.owner;
+        a.placedIn = b.placedIn = area;
+        a.shown = b.shown = true;
+        a.stackTurn = 1;
+        b.stackTurn = 2;
+        PlacementModel model(sessions::kGap);
+        model.Start({{a, b}, {}}, area);
+        ASSERT_EQ(model.Find("B")->at.topLeft(), c.place) << when;
+        model.ContentResized("B", c.grown);
+        const Rect at = model.Find("B")->at;
+        EXPECT_EQ(at.size(), c.grown) << when;
+        const double moved = std::hypot(at.x - c.place.x, at.y - c.place.y);
+        EXPECT_LE(moved, c.mostMove) << when << ": B moved to " << at.x << "," << at.y;
+        if (c.mostMove > 0) {
+            EXPECT_GT(moved, 0) << when << ": B stays over the title bar it hides";
+        }
+        sessions::Layout l{area, {{"A", model.Find("A")->at}, {"B", at}}, "B"};
+        for (size_t k = 0; k < l.stack.size(); ++k) {
+            const auto [shown, whole] = TitleBarShown(l, k);
+            EXPECT_TRUE(sessions::AQuarter(shown, whole)) << when << ": " << l.stack[k].name << l.Text();
         }
     }
 }

@@ -56,5 +56,29 @@ TEST(ProgramPlacesTest, WhereAFrameStoodReadsBackAsWritten) {
         EXPECT_TRUE(ParseStood(text).empty()) << text;
 }
 
+// What a frame's window asked for at Quit ("Content"): read back as written, with the section's
+// texts it was written with; any other form, or a size no window could have, reads as nothing.
+TEST(ProgramPlacesTest, WhatTheWindowAskedForReadsBackAsWritten) {
+    const StoredContent contents[] = {
+        {11145, 2115, 11745, 2565, {"8850", "0", "11745", "2565"}},
+        {4650, 3525, 4650, 3525, {"0", "9510", "", ""}},
+    };
+    for (const StoredContent& c : contents) {
+        const std::string text = ContentText(c);
+        const auto read = ParseContent(text);
+        ASSERT_TRUE(read.has_value()) << text;
+        EXPECT_EQ(std::vector<int32_t>({read->width, read->height, read->placedWidth, read->placedHeight}),
+                  std::vector<int32_t>({c.width, c.height, c.placedWidth, c.placedHeight}))
+            << text;
+        EXPECT_EQ(read->written, c.written) << text;
+    }
+    EXPECT_EQ(ContentText(contents[1]), "4650 3525 4650 3525 for 0 9510 - -");
+    for (const char* text : {"", "4650 3525 4650 3525", "4650 3525 4650 3525 at 0 9510 - -", "4650 3525 for 0 9510 - -",
+                             "0 3525 4650 3525 for 0 9510 - -", "4650 -1 4650 3525 for 0 9510 - -",
+                             "4650 3525 0 3525 for 0 9510 - -", "4650 288001 4650 3525 for 0 9510 - -",
+                             "4650 3525 4650 3525 for 0 9510 - - -", "wide 3525 4650 3525 for 0 9510 - -"})
+        EXPECT_FALSE(ParseContent(text).has_value()) << text;
+}
+
 }  // namespace
 }  // namespace orv

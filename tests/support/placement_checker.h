@@ -123,7 +123,18 @@ public:
             user_[step.name].place = step.rect.topLeft();
             if (was) user_[step.name].then = was->rect.size();
         }
-        if (step.act == Act::Resize) user_[step.name] = {step.rect.topLeft(), step.rect.size(), step.rect.size()};
+        if (step.act == Act::Resize)
+            user_[step.name] = {step.rect.topLeft(), step.rect.size(), step.rect.size(), Content(step.name)};
+        // A window's content asks for another size: a size the user gave changes by as much. Where
+        // the step does not say what the content asks for (the real windows), the sizes the frames
+        // take are the users' from now on.
+        if (step.act == Act::Content && step.rect.width > 0 && step.rect.height > 0) content_[step.name] = step.rect.size();
+        if (step.act == Act::Content && !(step.rect.width > 0 && step.rect.height > 0))
+            for (auto& [name, users] : user_)
+                if (const Seen* s = after.Find(name); s && users.size) {
+                    users.size = s->rect.size();
+                    users.content = Content(name);
+                }
         // Where the frames stand.
         for (const Seen& s : after.stack) {
             const bool users = IsUsers(s);
@@ -137,8 +148,9 @@ public:
             if (!s || (s->rect.width > users.then.width || s->rect.height > users.then.height)) continue;
             if (Inside(Rect::At(users.place, s->rect.size()), after.area) && s->rect.topLeft() != users.place)
                 fail(name + " no longer stands where the user put it");
-            if (users.size && Inside(Rect::At(users.place, *users.size), after.area) && s->rect.size() != *users.size)
-                fail(name + " no longer has the size the user gave it");
+            const std::optional<Size> size = UsersSize(name);
+            if (size && Inside(Rect::At(users.place, *size), after.area) && s->rect.size() != *size)
+                fail(name + " no longer has the size the user gave it, changed by as much as its content");
         }
         // The stacking.
         if (after.stack.empty() || after.active != after.stack.back().name)
@@ -188,6 +200,31 @@ public:
                 fail(s.name + " moved as another window's content changed");
             }
         }
+        // A window whose content changed its size stays where it stood wherever, at its new size
+        // there, every title bar it takes part in (its own, and those below it that it lies over)
+        // still shows a quarter; it may only go back toward where the user or the program put it.
+        const auto nearer = [&](const std::string& name, const Rect& from, const Rect& to) {
+            const auto d = [](const Rect& r, int x, int y) {
+                return int64_t{r.x - x} * (r.x - x) + int64_t{r.y - y} * (r.y - y);
+            };
+            if (const auto it = user_.find(name); it != user_.end())
+                return d(to, it->second.place.x, it->second.place.y) < d(from, it->second.place.x, it->second.place.y);
+            for (const auto& [x, y] : programPlaces_[name])
+                if (d(to, x, y) < d(from, x, y)) return true;
+            return false;
+        };
+        if (step.act == Act::Content)
+            if (const Seen *s = after.Find(step.name), *was = before.Find(step.name);
+                s && was && s->rect.topLeft() != was->rect.topLeft() && !IsUsers(*s) &&
+                !nearer(step.name, was->rect, s->rect)) {
+                Layout inPlace = after;
+                size_t index = 0;
+                while (inPlace.stack[index].name != step.name) ++index;
+                inPlace.stack[index].rect = Rect::At(was->rect.topLeft(), s->rect.size());
+                if (Inside(inPlace.stack[index].rect, after.area) && TitleBarsInSight(inPlace, index))
+                    fail(step.name + " moved from " + std::to_string(was->rect.x) + "," + std::to_string(was->rect.y) +
+                         " as its content changed, though there every title bar it takes part in stays in sight");
+            }
         // A window opening moves no other frame where it has a place that keeps every title bar
         // visible among them as they stood (one at the user's place has only that place).
         if (step.act == Act::Open && after.Find(step.name) && !IsUsers(*after.Find(step.name))) {
@@ -213,6 +250,11 @@ public:
             const Seen* s = after.Find(step.name);
             if (s && s->rect != step.rect) fail(step.name + " does not have the size the user gave it");
         }
+        // Where the program stood each frame (a frame away from its place may go back there as its
+        // content changes); the user's move makes the frame's place the user's.
+        if (step.act == Act::Move || step.act == Act::Resize) programPlaces_.erase(step.name);
+        if (step.act == Act::Start || step.act == Act::Open || step.act == Act::Area || step.act == Act::Restart)
+            for (const Seen& f : after.stack) programPlaces_[f.name].insert({f.rect.x, f.rect.y});
         // The same area, nothing done in between: the same layout.
         const std::pair<int, int> key{after.area.width, after.area.height};
         if (step.act == Act::Open || step.act == Act::Close || step.act == Act::Move || step.act == Act::Resize ||
@@ -351,6 +393,20 @@ private:
         return std::nullopt;
     }
 
+    // Whether the title bar of the frame at Index of Layout's stack, and that of every frame below
+    // it that it lies over, shows at least a quarter under the frames above it.
+    static bool TitleBarsInSight(const Layout& layout, size_t index) {
+        const Rect frame = layout.stack[index].rect;
+        for (size_t b = 0; b <= index; ++b) {
+            const Rect title = TitleOf(layout.stack[b].rect);
+            if (b != index && !Overlap(frame, title)) continue;
+            std::vector<Rect> above;
+            for (size_t j = b + 1; j < layout.stack.size(); ++j) above.push_back(layout.stack[j].rect);
+            if (!AQuarter(PixelsSeen(title, layout.area, above), int64_t{title.width} * title.height)) return false;
+        }
+        return true;
+    }
+
     using PairKey = std::tuple<std::string, std::string, int, int, int, int, int, int, int, int>;
     static PairKey Pair(const Seen& below, const Seen& above) {
         return {below.name, above.name, below.rect.x, below.rect.y, below.rect.width, below.rect.height,
@@ -382,15 +438,33 @@ private:
     bool IsUsers(const Seen& s) const {
         const auto it = user_.find(s.name);
         return it != user_.end() && it->second.place == s.rect.topLeft() &&
-               (!it->second.size || *it->second.size == s.rect.size());
+               (!it->second.size || *UsersSize(s.name) == s.rect.size());
+    }
+    // What the window of Name asks for now: what the last content step said, else its first size.
+    Size Content(const std::string& name) const {
+        if (const auto it = content_.find(name); it != content_.end()) return it->second;
+        const ProgramFrame* frame = ProgramFrameNamed(name);
+        return frame ? frame->size : Size{};
+    }
+    // The size the user gave the frame, changed by as much as its content changed since (never
+    // less than a title bar and a row below it); nothing when the user gave it none.
+    std::optional<Size> UsersSize(const std::string& name) const {
+        const auto it = user_.find(name);
+        if (it == user_.end() || !it->second.size) return std::nullopt;
+        const Size now = Content(name), then = it->second.content, given = *it->second.size;
+        return Size{std::max(kTitleBar + 1, given.width + now.width - then.width),
+                    std::max(kTitleBar + 1, given.height + now.height - then.height)};
     }
 
     struct UsersPlace {
         Point place;
         std::optional<Size> size;
-        Size then;  // its size when the user placed it
+        Size then;     // its size when the user placed it
+        Size content;  // what its window asked for when the user gave it its size
     };
     std::map<std::string, UsersPlace> user_;  // where the user last put each frame, and its size if given
+    std::map<std::string, Size> content_;     // what each window's content asked for last
+    std::map<std::string, std::set<std::pair<int, int>>> programPlaces_;  // since the user's last move
     std::map<std::pair<int, int>, std::pair<Layout, int>> layouts_;  // by the area's size
     int version_ = 0;                   // how many opens, closes, moves, resizes and raises so far
     std::set<PairKey> excused_;         // a frame over a title bar, at those places, found good

@@ -1,6 +1,7 @@
-// One size rule for a frame: once the user resized it, the size is the user's, whatever its window
-// shows next; until then it is what its window asks for, the same whether the window was shown by
-// a start or opened during the session, so that a Quit and a start give every frame back.
+// One size rule for a frame: until the user resizes it, it is what its window asks for, the same
+// whether the window was shown by a start or opened during the session; once the user resized it,
+// the user's change to that size is kept, so that the frame has the user's size again whenever its
+// window shows what it showed then; and a Quit and a start give every frame back.
 #include <QAction>
 #include <QComboBox>
 #include <QMdiArea>

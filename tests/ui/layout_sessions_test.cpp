@@ -254,8 +254,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, ThreeSessionsTest, ::testing::ValuesIn(Session
 
 // What changed since Quit: a smaller screen, or a day whose texts are wider (the oriental
 // window's, in 1900). A frame whose place and new size still lie inside the area and bury no
-// title bar stands where it was left; any other moves inside the area, to a place that buries
-// none where the area has one; the stacking order is kept.
+// title bar stands where it was left, and so does one whose growth there leaves every title bar a
+// quarter in sight; any other moves inside the area, to a place that buries none where the area
+// has one; the stacking order is kept.
 struct ChangeCase {
     const char* name;
     QSize first;
@@ -263,6 +264,7 @@ struct ChangeCase {
     int laterYear;
     std::vector<Step> steps;
     const char* mustMove;  // a window that cannot stay where it was left, or nullptr
+    const char* mustStay = nullptr;  // a window grown where it was left, every title bar in sight
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
@@ -279,7 +281,7 @@ const std::vector<ChangeCase>& ChangeCases() {
         {"WiderTextsAt1920x1080", QSize(1920, 1080), QSize(1920, 1080), 1900, allOpened, nullptr},
         {"WiderTextsBesideATitleBar", QSize(1920, 1080), QSize(1920, 1080), 1900,
          {Key(Qt::Key_P), Key(Qt::Key_O), DragTo("Chinese", Corner::BottomLeft), DragBeside("Persian", "Chinese")},
-         "Chinese"},
+         nullptr, "Chinese"},
     };
     return cases;
 }
@@ -334,6 +336,9 @@ TEST_P(ChangedSinceQuitTest, OnlyTheFramesThatNoLongerFitMove) {
     EXPECT_GT(changed, 0) << "no frame moved or grew: the case shows nothing" << Text(now);
     if (c.mustMove) {
         EXPECT_NE(std::find(moved.begin(), moved.end(), c.mustMove), moved.end()) << c.mustMove << Text(now);
+    }
+    if (c.mustStay) {
+        EXPECT_EQ(std::find(moved.begin(), moved.end(), c.mustStay), moved.end()) << c.mustStay << Text(now);
     }
     // A covered title bar: as the first session left it (every title bar a quarter in sight), or
     // one of the two windows moved and neither of those that moved had a place that buries none.

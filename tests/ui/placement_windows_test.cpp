@@ -127,6 +127,8 @@ protected:
                 else
                     QTest::keyClick(Windows().timeAstro->fixedDayNum(), Qt::Key_Up);
                 QApplication::processEvents();
+                // What the windows' content asks for now is the windows' own measure.
+                step.rect = {};
                 break;
         }
         return true;

@@ -189,9 +189,7 @@ std::vector<std::pair<std::string, std::string>> ProgramKeys() {
         for (const PrefKey& k : *table) keys.emplace_back(k.section, k.key);
     for (const char* key : {"State", "Top", "Left", "Width", "Height"}) keys.emplace_back("OrvendalMDI", key);
     for (const PlacedWindow& w : PlacedWindows())
-        for (const char* key : {"Top", "Left", "Chk", kProgramPlaceKey, kFrameWidthKey, kFrameHeightKey, kUserSizedKey,
-                                kStackKey, kPlaceKey, kStoodKey})
-            keys.emplace_back(w.section, key);
+        for (const char* key : kFrameKeys) keys.emplace_back(w.section, key);
     return keys;
 }
 

@@ -25,7 +25,7 @@ inline constexpr const char* kProgramPlaceKey = "ProgramPlace";
 // "EW" and "EH" of section "Item" instead.
 inline constexpr const char* kFrameWidthKey = "Width";
 inline constexpr const char* kFrameHeightKey = "Height";
-// Flag: the user gave the frame its size (the program no longer fits it to its content).
+// Flag: the user gave the frame its size (kept as the user's change to what its content asks for).
 inline constexpr const char* kUserSizedKey = "Sized";
 // Integer: the frame's turn in the stacking order of the windows shown, 1 the bottom; 0 hidden.
 inline constexpr const char* kStackKey = "Stack";
@@ -38,6 +38,9 @@ inline constexpr const char* kStoodKey = "Stood";
 // What the frame's window asked for at Quit, and the frame's size when it took its place
 // (StoredContent): a size the user gave is kept as the user's change to what the window asks for.
 inline constexpr const char* kContentKey = "Content";
+// Every key the program writes in a window's section: a reset takes these and no other.
+inline constexpr const char* kFrameKeys[] = {"Top", "Left", "Chk", kProgramPlaceKey, kFrameWidthKey, kFrameHeightKey,
+                                             kUserSizedKey, kStackKey, kPlaceKey, kStoodKey, kContentKey};
 
 // The key's value: the texts of "Top" and "Left" as stored, when the program chose the place;
 // empty when the user did.

@@ -414,7 +414,8 @@ TEST_F(StartupPrefsTest, HostileStoresNeverBreakStartUp) {
     for (const auto* table : {&NumberingKeys(), &ItemKeys(), &ColorKeys()})
         for (const PrefKey& k : *table) keys.emplace_back(k.section, k.key);
     for (const PlacedWindow& w : PlacedWindows())
-        for (const char* key : {"Top", "Left", "Chk", "ProgramPlace", "Width", "Height", "Sized", "Stack", "Place", "Stood"})
+        for (const char* key : {"Top", "Left", "Chk", "ProgramPlace", "Width", "Height", "Sized", "Stack", "Place", "Stood",
+                                "Content"})
             keys.emplace_back(w.section, key);
     for (const char* key : {"State", "Top", "Left", "Width", "Height"}) keys.emplace_back("OrvendalMDI", key);
 

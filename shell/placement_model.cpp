@@ -107,6 +107,9 @@ void PlacementModel::Start(Stored stored, Size area) {
                     alsoMoved.push_back(i);
             Repair(moved, alsoMoved, false);
         }
+        // One at the user's place whose title bar the frames above it hide goes to the nearest
+        // place where it shows, below them still.
+        ShowInSight(users);
     }
     Remember();
 }
@@ -118,12 +121,32 @@ void PlacementModel::ShowBelow(const std::vector<size_t>& shown, const std::vect
         Frame& f = frames_[i];
         stack_.insert(stack_.begin(), i);
         if (area.empty() || std::find(fresh.begin(), fresh.end(), i) == fresh.end()) continue;
-        // Where it belongs, as far as the area holds it; elsewhere, or with its title bar hidden
-        // there, where it alone buries least: no other frame moves for it.
+        // Where it belongs, as far as the area holds it, while a quarter of its title bar shows
+        // there; else at the nearest place where it does: no other frame moves for it.
         f.at = Rect::At(f.place, SizeInArea(f));
-        if (f.owner == Owner::User && (area.contains(f.at) || f.placedIn == area_)) continue;
-        if (f.owner != Owner::Rules && area.contains(f.at) && TitleBarSeen(StackOf(stack_), 0, area)) continue;
-        Displace(i, f.place, f.owner == Owner::Rules ? Priority::Clear : Priority::Nearest);
+        const bool holds = area.contains(f.at) || (f.owner == Owner::User && f.placedIn == area_);
+        if (f.owner != Owner::Rules && holds && TitleBarSeen(StackOf(stack_), 0, area)) continue;
+        if (f.owner == Owner::Rules)
+            Displace(i, f.place, Priority::Clear);
+        else
+            ToSight(i);
+    }
+}
+
+void PlacementModel::ToSight(size_t index) {
+    // Where no place shows a quarter of it, where most of it shows: the frames that may move can
+    // still make room.
+    Displace(index, frames_[index].place, Priority::Shown);
+    if (!TitleBarSeen(StackOf(stack_), IndexIn(stack_, index), AreaRect()))
+        Displace(index, frames_[index].place, Priority::Nearest);
+}
+
+void PlacementModel::ShowInSight(const std::vector<size_t>& shown) {
+    const Rect area = AreaRect();
+    for (size_t i : shown) {
+        const std::vector<Standing> stack = StackOf(stack_);
+        if (area.empty() || TitleBarSeen(stack, IndexIn(stack_, i), area)) continue;
+        ToSight(i);
     }
 }
 
@@ -599,6 +622,8 @@ void PlacementModel::AreaResized(Size area) {
         ShowBelow(missing, missing);
     } else {
         Settle();
+        // Those the start showed of its own accord stay in sight below the others, as at the start.
+        ShowInSight(startShown_);
     }
     Remember();
 }

@@ -37,10 +37,11 @@
 //    place leaves a title bar less than a quarter visible do frames whose places the program chose
 //    make way, each no farther than its title bar needs: to the nearest place where it shows a
 //    quarter of its title bar and leaves a quarter of each other one it touches in sight. Frames
-//    the user placed never move for it. A window the start shows of its own accord takes the
-//    place where it alone buries least, below the others, and no frame moves for it: every frame
-//    stands where the last Quit left it. (In an area of another size, where the frames stand anew,
-//    those the start moved anyway may move on to keep its title bar in sight, as in 1.)
+//    the user placed never move for it. A window the start shows of its own accord goes below the
+//    others, at its place where a quarter of its title bar shows there (the user's place too),
+//    else at the nearest place where it does, and no frame moves for it: every frame stands where
+//    the last Quit left it. (In an area of another size, where the frames stand anew, those the
+//    start moved anyway may move on to keep its title bar in sight, as in 1.)
 // 7. Frames at the placement rules' places (a first start, before the user does anything) are
 //    arranged anew in every area, from those places, and keep the places they have once the user
 //    opens, closes, moves, resizes or raises a window.
@@ -149,6 +150,12 @@ private:
     // order; those of Fresh (without a place in the layout given back) each where it alone buries
     // least: no other frame moves for them.
     void ShowBelow(const std::vector<size_t>& shown, const std::vector<size_t>& fresh);
+    // Those of Shown (shown by the start of its own accord, below the others) whose title bars the
+    // frames above hide move to the nearest place where a quarter shows: no other frame moves.
+    void ShowInSight(const std::vector<size_t>& shown);
+    // Moves the frame at Index of frames_ to the nearest place where a quarter of its title bar
+    // shows; where none does, to the one where most of it shows.
+    void ToSight(size_t index);
     void ToTop(size_t index);
     // The user put the frame at To (Sized: and gave it To's size); it goes on top.
     void UsersRect(Frame& f, Rect to, bool sized);

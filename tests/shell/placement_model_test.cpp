@@ -245,11 +245,13 @@ std::pair<int64_t, int64_t> TitleBarShown(const sessions::Layout& layout, size_t
 
 // The user places the Symmetry window where a frame the program placed lies over its title bar,
 // closes it, and quits in a larger area; a start back in the first area gives back the layout the
-// user left there, and shows the Symmetry window of its own accord below it, at the user's place:
-// neither it nor any frame of that layout moves for its title bar, and no rule is broken.
-TEST(PlacementModelTest, AStartShowsAClosedWindowAtTheUsersPlaceUnderTheLayoutGivenBack) {
+// user left there, and shows the Symmetry window of its own accord below it. At the user's place
+// the frames above would hide its title bar: it stands at the nearest place where a quarter shows,
+// and no frame of that layout moves for it.
+TEST(PlacementModelTest, AStartShowsAClosedWindowUnderTheLayoutGivenBackWithItsTitleBarInSight) {
     using sessions::Act;
     const Size small{1024, 699}, large{2560, 1371};
+    const Rect usersPlace{49, 165, 784, 235};
     const std::vector<sessions::Step> steps = {
         {Act::Start, "", {}, small, ""},
         {Act::Open, "User", {}, {}, ""},
@@ -257,20 +259,27 @@ TEST(PlacementModelTest, AStartShowsAClosedWindowAtTheUsersPlaceUnderTheLayoutGi
         {Act::Content, "Symmetry", {0, 0, 784, 235}, {}, ""},
         {Act::Open, "Chinese", {}, {}, ""},
         {Act::Move, "TimeAstro", {248, 417, 0, 0}, {}, ""},
-        {Act::Move, "Symmetry", {49, 165, 0, 0}, {}, ""},
+        {Act::Move, "Symmetry", usersPlace, {}, ""},
         {Act::Close, "Symmetry", {}, {}, ""},
         {Act::Restart, "", {}, large, "on a larger screen"},
         {Act::Restart, "", {}, small, "on the first screen"},
     };
     const std::vector<sessions::Layout> seen = PlayChecked(steps);
-    // The layout of the close given back, the Symmetry window below it at the user's place, its
-    // title bar under a frame of that layout.
     sessions::Layout last = seen.back();
     ASSERT_FALSE(last.stack.empty());
     EXPECT_EQ(last.stack.front().name, "Symmetry");
-    EXPECT_EQ(last.stack.front().rect, (Rect{49, 165, 784, 235}));
+    // At the user's place, under the layout given back, less than a quarter of its title bar shows.
+    sessions::Layout atUsersPlace = last;
+    atUsersPlace.stack.front().rect = usersPlace;
+    const auto [hidden, all] = TitleBarShown(atUsersPlace, 0);
+    ASSERT_FALSE(sessions::AQuarter(hidden, all)) << "the sequence no longer buries the title bar it was written for";
     const auto [shown, whole] = TitleBarShown(last, 0);
-    EXPECT_FALSE(sessions::AQuarter(shown, whole)) << "the sequence no longer buries the title bar it was written for";
+    EXPECT_TRUE(sessions::AQuarter(shown, whole)) << "the title bar of Symmetry shows " << shown << " pixels of " << whole
+                                                  << ":" << last.Text();
+    // Not far off: near the user's place, where its title bar clears the frames above it.
+    const Rect at = last.stack.front().rect;
+    EXPECT_EQ(at.size(), usersPlace.size());
+    EXPECT_LE(std::hypot(at.x - usersPlace.x, at.y - usersPlace.y), 80.0) << last.Text();
     last.stack.erase(last.stack.begin());
     EXPECT_EQ(last.Text(), seen[7].Text());
 }

@@ -8,8 +8,11 @@
 //   resized or opened frame goes on top, a closed one leaves), and a start stacks the frames as the
 //   Quit before it left them;
 // - a frame the user moved or resized stands where the user put it, at the user's size, whenever
-//   the area holds that; a step of the user moves no other frame, a close moves none, an opening
-//   moves none the user placed;
+//   the area holds that (a window a start shows of its own accord below the others leaves it where
+//   the frames above would hide its title bar there); a step of the user moves no other frame, a
+//   close moves none, an opening moves none the user placed;
+// - a window a start shows of its own accord shows a quarter of its title bar wherever some place
+//   below the others allows it;
 // - an area that returns to a size it had gives back the very layout it had then, unless a window
 //   was opened, closed, moved, resized or raised in between (a Quit and a start are no such step),
 //   or a window's content changed its size;
@@ -124,6 +127,7 @@ public:
             if (was) user_[step.name].then = was->rect.size();
         }
         if (step.act == Act::Resize) user_[step.name] = {step.rect.topLeft(), step.rect.size(), step.rect.size()};
+        if (step.act == Act::Move || step.act == Act::Resize) offUsersPlace_.erase(step.name);
         // Where the frames stand.
         for (const Seen& s : after.stack) {
             const bool users = IsUsers(s);
@@ -135,6 +139,14 @@ public:
             const Seen* s = after.Find(name);
             // A frame whose window grew since the user placed it may have to move off a title bar.
             if (!s || (s->rect.width > users.then.width || s->rect.height > users.then.height)) continue;
+            // A window a start shows of its own accord, below the others, leaves the user's place
+            // where the frames above would hide its title bar there.
+            // It may stand there again until the user moves it (a layout given back).
+            if (ByTheStart(step, name) && s->rect.topLeft() != users.place && ShownBelow(after, name) &&
+                !TitleBarShows(after, name, Rect::At(users.place, s->rect.size())))
+                offUsersPlace_[name].insert(RectKey(s->rect));
+            if (const auto off = offUsersPlace_.find(name); off != offUsersPlace_.end() && off->second.count(RectKey(s->rect)))
+                continue;
             if (Inside(Rect::At(users.place, s->rect.size()), after.area) && s->rect.topLeft() != users.place)
                 fail(name + " no longer stands where the user put it");
             if (users.size && Inside(Rect::At(users.place, *users.size), after.area) && s->rect.size() != *users.size)
@@ -258,6 +270,15 @@ public:
                 if (excused_.count(Pair(f, g)) || IsUsers(g)) excused.push_back(g.rect);
             }
             if (AQuarter(PixelsSeen(title, after.area, all), whole)) continue;
+            // A window a start shows of its own accord goes where a quarter of its title bar shows,
+            // if there is such a place below the others.
+            if (ByTheStart(step, f.name) && startShown_.count(f.name) && i == 0 && ShownBelow(after, f.name)) {
+                if (const auto at = PlaceKeepingTitleBars(after, i, i)) {
+                    fail("the start shows " + f.name + " with its title bar hidden, though it could stand at " +
+                         std::to_string(at->x) + "," + std::to_string(at->y));
+                    continue;
+                }
+            }
             const bool byTheProgram =
                 programs && excused.size() < all.size() && AQuarter(PixelsSeen(title, after.area, excused), whole);
             // Less than a quarter inside the area, with nothing above it.
@@ -351,6 +372,28 @@ private:
         return std::nullopt;
     }
 
+    // Whether Step is a start, or an area change after it while the window it showed of its own
+    // accord is untouched.
+    bool ByTheStart(const Step& step, const std::string& name) const {
+        return step.act == Act::Restart || (step.act == Act::Area && startShown_.count(name));
+    }
+    // Whether Name is the bottom frame of Layout, shown there by the start of its own accord.
+    bool ShownBelow(const Layout& layout, const std::string& name) const {
+        return !layout.stack.empty() && layout.stack.front().name == name &&
+               (startShown_.count(name) || std::find(quitStack_.begin(), quitStack_.end(), name) == quitStack_.end());
+    }
+    // Whether a quarter of the title bar of Name, standing at At, shows under the frames above it.
+    static bool TitleBarShows(const Layout& layout, const std::string& name, const Rect& at) {
+        std::vector<Rect> above;
+        bool over = false;
+        for (const Seen& s : layout.stack) {
+            if (over) above.push_back(s.rect);
+            over = over || s.name == name;
+        }
+        const Rect title = TitleOf(at);
+        return AQuarter(PixelsSeen(title, layout.area, above), int64_t{title.width} * title.height);
+    }
+
     using PairKey = std::tuple<std::string, std::string, int, int, int, int, int, int, int, int>;
     static PairKey Pair(const Seen& below, const Seen& above) {
         return {below.name, above.name, below.rect.x, below.rect.y, below.rect.width, below.rect.height,
@@ -391,6 +434,9 @@ private:
         Size then;  // its size when the user placed it
     };
     std::map<std::string, UsersPlace> user_;  // where the user last put each frame, and its size if given
+    // Where a start put a window it showed, off the user's place, since the user last placed it.
+    static std::tuple<int, int, int, int> RectKey(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+    std::map<std::string, std::set<std::tuple<int, int, int, int>>> offUsersPlace_;
     std::map<std::pair<int, int>, std::pair<Layout, int>> layouts_;  // by the area's size
     int version_ = 0;                   // how many opens, closes, moves, resizes and raises so far
     std::set<PairKey> excused_;         // a frame over a title bar, at those places, found good

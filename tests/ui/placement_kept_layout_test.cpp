@@ -103,6 +103,44 @@ TEST_F(KeptLayoutTest, AStartShowsTheSymmetryWindowAgainAndMovesNoOtherFrame) {
     }
 }
 
+// The user drags the Symmetry window up and right, quits, starts on another screen, moves the
+// events list a little, closes the Symmetry window by its close box and quits: the next start shows
+// it again below the layout the user left, whose frames would bury its title bar at the user's
+// place. It stands at the nearest place where a quarter of its title bar shows, and no other frame
+// moves.
+TEST_F(KeptLayoutTest, AStartShowsTheSymmetryWindowAgainWithItsTitleBarInSight) {
+    const auto dragBy = [&](const char* window, QPoint by) {
+        QMdiSubWindow* f = Frame(window);
+        ASSERT_NE(f, nullptr) << window;
+        const QPoint to = f->pos() + by;
+        testing::Drag(f, QPoint(f->width() / 2, testing::TitleBar(f).height() / 2), by);
+        ASSERT_EQ(f->pos(), to) << window;
+    };
+    Start(QSize(1280, 800));
+    dragBy("Symmetry", QPoint(155, -112));
+    if (HasFatalFailure()) return;
+    const QPoint usersPlace = Frame("Symmetry")->pos();
+    QuitAndSave();
+    Start(QSize(1366, 768));
+    dragBy("Events", QPoint(-5, 44));
+    if (HasFatalFailure()) return;
+    Frame("Symmetry")->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(Frame("Symmetry")->isVisible());
+    const std::map<std::string, std::string> quit = Where();
+    QuitAndSave();
+    Start(QSize(1366, 768));
+    ASSERT_TRUE(Frame("Symmetry")->isVisible());
+    EXPECT_EQ(Shown().front(), Frame("Symmetry")) << Layout();
+    std::map<std::string, std::string> now = Where();
+    now.erase("Symmetry");
+    EXPECT_EQ(now, quit) << "frames moved as the start showed Symmetry" << Layout();
+    ExpectEveryTitleBarSeen("the start");
+    // Near the user's place, not across the area.
+    const QPoint by = Frame("Symmetry")->pos() - usersPlace;
+    EXPECT_LE(by.manhattanLength(), 120) << "from the user's place " << usersPlace.x() << "," << usersPlace.y() << Layout();
+}
+
 // Ctrl+J, Ctrl+P, Ctrl+O and Ctrl+U in turn on a first start: each window takes a place among the
 // others as they stand where one keeps every title bar visible; a frame that has to make way moves
 // little, and every title bar stays in sight.

@@ -341,44 +341,6 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
         int64_t content = 0;
         int64_t distance = 0;
     };
-    std::vector<Try> tries;
-    for (const Point at : PlacesToTry(stack, stack.size() - 1, f.place, area, gap_)) {
-        const Rect r = Rect::At(at, f.at.size());
-        Try t{at, {}, 0, 0, Distance(at, f.place)};
-        bool usersBuried = false;
-        for (size_t k = 0; k + 1 < stack_.size(); ++k) {
-            const Frame& o = frames_[stack_[k]];
-            t.content += o.at.intersected(r).area();
-            if (!TitleBarOf(o.at, o.title).intersects(r)) continue;
-            usersBuried = usersBuried || o.owner == Owner::User;
-            t.buried.push_back(stack_[k]);
-            // Up, down, left or right, its title bar out from under the window.
-            t.shift += std::min({o.at.y + o.title - r.y, r.bottom() - o.at.y, o.at.right() - r.x, r.right() - o.at.x});
-        }
-        if (!usersBuried && !t.buried.empty()) tries.push_back(std::move(t));
-    }
-    std::stable_sort(tries.begin(), tries.end(), [&](const Try& a, const Try& b) {
-        const auto ka = priority == Priority::Clear ? std::tuple(a.buried.size(), a.shift, a.content, a.distance)
-                                                    : std::tuple(a.buried.size(), a.shift, a.distance, a.content);
-        const auto kb = priority == Priority::Clear ? std::tuple(b.buried.size(), b.shift, b.content, b.distance)
-                                                    : std::tuple(b.buried.size(), b.shift, b.distance, b.content);
-        return ka < kb;
-    });
-    // A few, each unlike the ones before it: another set of frames to bury, or well away.
-    constexpr size_t kTries = 16;
-    constexpr int kApart = 48;
-    std::vector<Try> chosen;
-    for (Try& t : tries) {
-        if (chosen.size() == kTries) break;
-        const bool alike = std::any_of(chosen.begin(), chosen.end(), [&](const Try& c) {
-            return c.buried == t.buried && std::abs(c.at.x - t.at.x) < kApart && std::abs(c.at.y - t.at.y) < kApart;
-        });
-        if (!alike) chosen.push_back(std::move(t));
-    }
-    tries.swap(chosen);
-    // Each tried with the frames it buries moved, each to the nearest place where its title bar
-    // shows; the one that leaves fewest title bars hidden, then moves least, wins over the window
-    // where it stands.
     std::vector<Rect> kept;
     for (const Frame& g : frames_) kept.push_back(g.at);
     // Only fewer hidden title bars are worth moving others for: then the fewest, moving least.
@@ -386,23 +348,86 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
     auto bestKey = std::tuple(hidden0, int64_t{0}, int64_t{0}, int64_t{0}, int64_t{0});
     std::optional<std::vector<Rect>> best;
     std::vector<size_t> bestMoved;
-    for (const Try& t : tries) {
-        f.at = Rect::At(t.at, f.at.size());
-        int64_t movedBy = 0;
-        for (size_t i : t.buried) {
-            const Point was = frames_[i].at.topLeft();
-            Displace(i, was, Priority::Shown);
-            movedBy += Distance(was, frames_[i].at.topLeft());
+    std::vector<Try> tries;
+    // The places lined up with the others first; where none of those will do, the whole area on a
+    // grid (the window need not line up with anything to let one frame clear it).
+    const auto placesOnGrid = [&] {
+        constexpr int kStep = 8;
+        std::vector<Point> points;
+        for (int y = 0;; y = std::min(y + kStep, area.height - f.at.height)) {
+            for (int x = 0;; x = std::min(x + kStep, area.width - f.at.width)) {
+                points.push_back({x, y});
+                if (x >= area.width - f.at.width) break;
+            }
+            if (y >= area.height - f.at.height) break;
         }
-        const auto [h, ti, o] = TitleBurial();
-        const auto key = std::tuple(h, movedBy, ti, o, t.distance);
-        if (h < hidden0 && (!best || key < bestKey)) {
-            bestKey = key;
-            best.emplace();
-            for (const Frame& g : frames_) best->push_back(g.at);
-            bestMoved = t.buried;
+        return points;
+    };
+    for (const bool grid : {false, true}) {
+        if (grid && ((best && std::get<0>(bestKey) == 0) || f.at.width > area.width || f.at.height > area.height)) break;
+        tries.clear();
+        for (const Point at : grid ? placesOnGrid() : PlacesToTry(stack, stack.size() - 1, f.place, area, gap_)) {
+            const Rect r = Rect::At(at, f.at.size());
+            Try t{at, {}, 0, 0, Distance(at, f.place)};
+            bool usersBuried = false;
+            std::vector<Standing> with = stack;
+            with.back().rect = r;
+            for (size_t k = 0; k + 1 < stack_.size(); ++k) {
+                const Frame& o = frames_[stack_[k]];
+                t.content += o.at.intersected(r).area();
+                if (!TitleBarOf(o.at, o.title).intersects(r)) continue;
+                // A frame the user placed stays: the window may lie over its title bar only where a
+                // quarter of it still shows.
+                if (o.owner == Owner::User) {
+                    usersBuried = usersBuried || (TitleBarSeen(stack, k, area) && !TitleBarSeen(with, k, area));
+                    continue;
+                }
+                t.buried.push_back(stack_[k]);
+                // Up, down, left or right, its title bar out from under the window.
+                t.shift += std::min({o.at.y + o.title - r.y, r.bottom() - o.at.y, o.at.right() - r.x, r.right() - o.at.x});
+            }
+            if (!usersBuried && !t.buried.empty()) tries.push_back(std::move(t));
         }
-        for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = kept[i];
+        std::stable_sort(tries.begin(), tries.end(), [&](const Try& a, const Try& b) {
+            const auto ka = priority == Priority::Clear ? std::tuple(a.buried.size(), a.shift, a.content, a.distance)
+                                                        : std::tuple(a.buried.size(), a.shift, a.distance, a.content);
+            const auto kb = priority == Priority::Clear ? std::tuple(b.buried.size(), b.shift, b.content, b.distance)
+                                                        : std::tuple(b.buried.size(), b.shift, b.distance, b.content);
+            return ka < kb;
+        });
+        // A few, each unlike the ones before it: another set of frames to bury, or well away.
+        const size_t kTries = grid ? 64 : 16;
+        constexpr int kApart = 48;
+        std::vector<Try> chosen;
+        for (Try& t : tries) {
+            if (chosen.size() == kTries) break;
+            const bool alike = std::any_of(chosen.begin(), chosen.end(), [&](const Try& c) {
+                return c.buried == t.buried && std::abs(c.at.x - t.at.x) < kApart && std::abs(c.at.y - t.at.y) < kApart;
+            });
+            if (!alike) chosen.push_back(std::move(t));
+        }
+        tries.swap(chosen);
+        // Each tried with the frames it buries moved, each to the nearest place where its title bar
+        // shows; the one that leaves fewest title bars hidden, then moves least, wins over the window
+        // where it stands.
+        for (const Try& t : tries) {
+            f.at = Rect::At(t.at, f.at.size());
+            int64_t movedBy = 0;
+            for (size_t i : t.buried) {
+                const Point was = frames_[i].at.topLeft();
+                Displace(i, was, Priority::Shown);
+                movedBy += Distance(was, frames_[i].at.topLeft());
+            }
+            const auto [h, ti, o] = TitleBurial();
+            const auto key = std::tuple(h, movedBy, ti, o, t.distance);
+            if (h < hidden0 && (!best || key < bestKey)) {
+                bestKey = key;
+                best.emplace();
+                for (const Frame& g : frames_) best->push_back(g.at);
+                bestMoved = t.buried;
+            }
+            for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = kept[i];
+        }
     }
     if (!best) return;
     for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = (*best)[i];

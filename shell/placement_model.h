@@ -174,8 +174,11 @@ private:
     // how much lies under other frames, whether others cover it too.
     std::tuple<int, int64_t, int64_t> TitleBurial() const;
     // A window opening that still hides a title bar wherever it goes tries the places where it
-    // buries only frames the program placed, those frames moved just clear of it (Priority::Shown);
-    // it takes one only where fewer title bars are hidden. Moved and Placed as for Nudge.
+    // buries title bars only of frames the program placed (one the user placed only where a quarter
+    // of its title bar still shows), those frames moved just clear of it (Priority::Shown): the
+    // places lined up with the others, then, unless one of those leaves every title bar in sight,
+    // the whole area on a grid; it takes one only where fewer title bars are hidden. Moved and
+    // Placed as for Nudge.
     void MakeWay(size_t opened, Priority priority, std::vector<size_t>& moved, std::vector<size_t>& placed);
     // Frames whose places the program chose, whose title bars Opened hides, move to the nearest
     // place where their title bars show (Priority::Shown); adds those that moved to Moved, and

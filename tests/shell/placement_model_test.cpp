@@ -284,6 +284,70 @@ TEST(PlacementModelTest, AStartShowsAClosedWindowUnderTheLayoutGivenBackWithItsT
     EXPECT_EQ(last.Text(), seen[7].Text());
 }
 
+// A window opened again at the place the program gave it, where every place among the frames as
+// they stand hides a title bar: a frame the program placed makes way for it (in the second case at
+// a place that lines up with no other frame), and every title bar shows a quarter after; the
+// checker finds such places on its own and holds the model to them.
+TEST(PlacementModelTest, AFrameTheProgramPlacedMakesWayForAWindowThatHidesATitleBarEverywhere) {
+    using sessions::Act;
+    const std::vector<std::vector<sessions::Step>> cases = {
+        {
+            {Act::Start, "", {}, {1024, 701}, ""},
+            {Act::Move, "Events", {241, 147, 0, 0}, {}, ""},
+            {Act::Resize, "TimeAstro", {0, 0, 647, 276}, {}, ""},
+            {Act::Move, "Hebrew", {653, 608, 0, 0}, {}, ""},
+            {Act::Open, "Chinese", {}, {}, ""},
+            {Act::Area, "", {}, {1400, 931}, "maximised"},
+            {Act::Raise, "Lunar", {}, {}, ""},
+            {Act::Content, "Monthly", {0, 0, 288, 271}, {}, ""},
+            {Act::Restart, "", {}, {1400, 931}, "on the same screen"},
+            {Act::Raise, "TimeAstro", {}, {}, ""},
+            {Act::Area, "", {}, {1024, 701}, "restored"},
+            {Act::Open, "User", {}, {}, ""},
+        },
+        {
+            {Act::Start, "", {}, {1920, 1011}, ""},
+            {Act::Content, "Monthly", {0, 0, 397, 294}, {}, ""},
+            {Act::Restart, "", {}, {1280, 731}, "on a smaller screen"},
+            {Act::Content, "Monthly", {0, 0, 300, 226}, {}, ""},
+            {Act::Move, "Monthly", {178, 260, 0, 0}, {}, ""},
+            {Act::Content, "Monthly", {0, 0, 382, 274}, {}, ""},
+            {Act::Open, "Chinese", {}, {}, ""},
+            {Act::Area, "", {}, {1024, 701}, "restored"},
+            {Act::Move, "TimeAstro", {138, 118, 0, 0}, {}, ""},
+            {Act::Open, "Persian", {}, {}, ""},
+            {Act::Move, "Monthly", {319, 220, 0, 0}, {}, ""},
+            {Act::Content, "Monthly", {0, 0, 386, 297}, {}, ""},
+            {Act::Resize, "Lunar", {756, 207, 268, 293}, {}, ""},
+            {Act::Close, "Events", {}, {}, ""},
+            {Act::Area, "", {}, {1280, 731}, "maximised"},
+            {Act::Content, "Monthly", {0, 0, 324, 267}, {}, ""},
+            {Act::Close, "Monthly", {}, {}, ""},
+            {Act::Close, "Chinese", {}, {}, ""},
+            {Act::Area, "", {}, {1024, 701}, "restored"},
+            {Act::Move, "Symmetry", {0, 408, 0, 0}, {}, ""},
+            {Act::Restart, "", {}, {1024, 701}, "on a larger screen, restored"},
+            {Act::Move, "Symmetry", {308, 391, 0, 0}, {}, ""},
+            {Act::Open, "Julian", {}, {}, ""},
+            {Act::Raise, "Lunar", {}, {}, ""},
+            {Act::Open, "User", {}, {}, ""},
+        },
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const std::vector<sessions::Layout> seen = PlayChecked(cases[c]);
+        const sessions::Layout& before = seen[seen.size() - 2];
+        const sessions::Layout& last = seen.back();
+        int moved = 0;
+        for (const sessions::Seen& s : before.stack) moved += last.Find(s.name)->rect != s.rect ? 1 : 0;
+        EXPECT_GE(moved, 1) << "case " << c << ":" << last.Text();
+        for (size_t i = 0; i < last.stack.size(); ++i) {
+            const auto [shown, whole] = TitleBarShown(last, i);
+            EXPECT_TRUE(sessions::AQuarter(shown, whole))
+                << "case " << c << ": " << last.stack[i].name << " shows " << shown << " of " << whole << ":" << last.Text();
+        }
+    }
+}
+
 // A start into an area 2 px taller than the Quit's, after the user closed the Symmetry window:
 // the frames stand anew, and one the start moved off a hidden title bar (the Hebrew window, from
 // under the time panel the user enlarged) must not then lie over the title bar of the Symmetry

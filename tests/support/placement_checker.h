@@ -309,6 +309,20 @@ public:
                         better += " " + after.stack[k].name + " could stand at " + std::to_string(at->x) + "," +
                                   std::to_string(at->y) + ";";
                     }
+                // Nor, for a window opening, where it and one frame the program placed that makes
+                // way for it could stand so that fewer title bars are hidden.
+                if (better.empty() && step.act == Act::Open && f.name != step.name && !IsUsers(after.stack.back()) &&
+                    after.stack.back().name == step.name) {
+                    // Frames the user placed never make way (a window the area keeps off the
+                    // user's place neither: it goes back there).
+                    std::set<std::string> fixed;
+                    for (const Seen& s : after.stack)
+                        if (user_.count(s.name)) fixed.insert(s.name);
+                    if (const auto two = TwoPlacesKeepingTitleBars(after, after.stack.size() - 1, fixed, i))
+                        better += " " + step.name + " could stand at " + std::to_string(two->first.x) + "," +
+                                  std::to_string(two->first.y) + " and a frame it covers move to " +
+                                  std::to_string(two->second.x) + "," + std::to_string(two->second.y) + ";";
+                }
                 if (!better.empty()) {
                     fail("the title bar of " + f.name + " is less than a quarter visible;" + better);
                     continue;
@@ -321,10 +335,11 @@ public:
 private:
     // A place, on a grid of 3 pixels inside the area, where the frame at Index of Layout's stack
     // keeps its own title bar and those of the frames below it at least a quarter visible, that of
-    // the frame at Hidden among them, every other frame standing where it stands. Counted on
-    // rasters: the area under the frames above it, and each title bar below it under the frames
-    // above that but the one moved.
-    static std::optional<Point> PlaceKeepingTitleBars(const Layout& layout, size_t index, size_t hidden) {
+    // the frame at Hidden among them, every other frame standing where it stands; with From, the
+    // nearest such place to it. Counted on rasters: the area under the frames above it, and each
+    // title bar below it under the frames above that but the one moved.
+    static std::optional<Point> PlaceKeepingTitleBars(const Layout& layout, size_t index, size_t hidden,
+                                                      std::optional<Point> from = std::nullopt, int step = 3) {
         const Rect area{0, 0, layout.area.width, layout.area.height};
         const Size size = layout.stack[index].rect.size();
         std::vector<Rect> above;
@@ -345,14 +360,19 @@ private:
             const int64_t seen = raster.Left(area);
             below.push_back({title, std::move(raster), seen});
         }
-        const auto grid = [](int high) {
+        const auto grid = [step](int high) {
             std::vector<int> v;
-            for (int c = 0; c < high; c += 3) v.push_back(c);
+            for (int c = 0; c < high; c += step) v.push_back(c);
             v.push_back(high);
             return v;
         };
+        std::optional<Point> best;
+        int64_t bestDistance = 0;
         for (int y : grid(area.height - size.height))
             for (int x : grid(area.width - size.width)) {
+                const int64_t distance =
+                    from ? int64_t{x - from->x} * (x - from->x) + int64_t{y - from->y} * (y - from->y) : 0;
+                if (best && distance >= bestDistance) continue;
                 const Rect r = Rect::At({x, y}, size);
                 const Rect own = TitleOf(r);
                 if (!AQuarter(under.Left(own), int64_t{own.width} * own.height)) continue;
@@ -367,8 +387,82 @@ private:
                     const int64_t covered = l < rr && tp < bt ? t.raster.Left({l, tp, rr - l, bt - tp}) : 0;
                     good = AQuarter(t.seen - covered, int64_t{t.title.width} * t.title.height);
                 }
-                if (good) return Point{x, y};
+                if (!good) continue;
+                if (!from) return Point{x, y};
+                best = Point{x, y};
+                bestDistance = distance;
             }
+        return best;
+    }
+
+    // How many title bars of Layout are less than a quarter visible.
+    static int HiddenTitleBars(const Layout& layout, std::vector<size_t>* which = nullptr) {
+        int hidden = 0;
+        std::vector<Rect> above;
+        for (size_t i = 0; i < layout.stack.size(); ++i) {
+            above.clear();
+            const Rect title = TitleOf(layout.stack[i].rect);
+            for (size_t j = i + 1; j < layout.stack.size(); ++j)
+                if (Overlap(layout.stack[j].rect, title)) above.push_back(layout.stack[j].rect);
+            if (AQuarter(PixelsSeen(title, layout.area, above), int64_t{title.width} * title.height)) continue;
+            ++hidden;
+            if (which) which->push_back(i);
+        }
+        return hidden;
+    }
+
+    // Places for the frame at Index of Layout's stack and one other frame the program may move
+    // (not Fixed), at which fewer title bars are less than a quarter visible than in Layout, that
+    // of the frame at MustShow not among them, nor one of Fixed that shows in Layout: the
+    // frame at Index tried on a grid of 8 pixels where it hides no more title bars than now, one of
+    // them such a frame's that it lies over, and that frame then searched for a place as above; a
+    // few tries per frame, well apart.
+    static std::optional<std::pair<Point, Point>> TwoPlacesKeepingTitleBars(const Layout& layout, size_t index,
+                                                                            const std::set<std::string>& fixed,
+                                                                            size_t mustShow) {
+        constexpr int kStep = 8, kTriesEach = 6, kApart = 48;
+        const Size area = layout.area;
+        const Size size = layout.stack[index].rect.size();
+        if (size.width > area.width || size.height > area.height) return std::nullopt;
+        std::map<size_t, std::vector<Point>> tried;
+        std::vector<size_t> hiddenNow;
+        const int now = HiddenTitleBars(layout, &hiddenNow);
+        Layout moved = layout;
+        std::vector<size_t> hidden;
+        for (int y = 0;; y = std::min(y + kStep, area.height - size.height)) {
+            for (int x = 0;; x = std::min(x + kStep, area.width - size.width)) {
+                moved.stack[index].rect = Rect::At({x, y}, size);
+                hidden.clear();
+                // At most one more than now: the one that makes way clears it.
+                if (HiddenTitleBars(moved, &hidden) <= now)
+                    for (size_t m : hidden) {
+                        if (m == index || fixed.count(moved.stack[m].name) ||
+                            !Overlap(moved.stack[index].rect, TitleOf(moved.stack[m].rect)))
+                            continue;
+                        std::vector<Point>& before = tried[m];
+                        const bool apart = std::none_of(before.begin(), before.end(), [&](Point p) {
+                            return std::abs(p.x - x) < kApart && std::abs(p.y - y) < kApart;
+                        });
+                        if (!apart || before.size() >= static_cast<size_t>(kTriesEach)) continue;
+                        before.push_back({x, y});
+                        if (const auto other = PlaceKeepingTitleBars(moved, m, m, std::nullopt, 6)) {
+                            Layout both = moved;
+                            both.stack[m].rect = Rect::At(*other, both.stack[m].rect.size());
+                            std::vector<size_t> still;
+                            const bool fewer = HiddenTitleBars(both, &still) < now;
+                            // It hides no title bar of a frame the user placed that shows now.
+                            const bool usersKept = std::none_of(still.begin(), still.end(), [&](size_t h) {
+                                return fixed.count(both.stack[h].name) &&
+                                       std::find(hiddenNow.begin(), hiddenNow.end(), h) == hiddenNow.end();
+                            });
+                            if (fewer && usersKept && std::find(still.begin(), still.end(), mustShow) == still.end())
+                                return std::pair(Point{x, y}, *other);
+                        }
+                    }
+                if (x >= area.width - size.width) break;
+            }
+            if (y >= area.height - size.height) break;
+        }
         return std::nullopt;
     }
 

@@ -306,7 +306,62 @@ std::vector<size_t> PlacementModel::Settle() {
     for (size_t i : kept)
         if (frames_[i].owner == Owner::Program) atPlaces.push_back(i);
     Repair(movable, atPlaces, true);
+    std::vector<size_t> all = movable;
+    all.insert(all.end(), atPlaces.begin(), atPlaces.end());
+    Spread(all);
     return movable;
+}
+
+void PlacementModel::Spread(const std::vector<size_t>& movable) {
+    const Rect area = AreaRect();
+    const auto start = TitleBurial();
+    if (std::get<0>(start) == 0 || movable.empty() || area.empty()) return;
+    std::vector<Rect> kept;
+    for (const Frame& f : frames_) kept.push_back(f.at);
+    const std::vector<size_t> order = Among(stack_, movable);
+    std::vector<size_t> fixed;
+    for (size_t i : stack_)
+        if (std::find(movable.begin(), movable.end(), i) == movable.end()) fixed.push_back(i);
+    // Fewer hidden title bars, then less title bar buried, then the frames moved least.
+    auto bestKey = std::tuple(std::get<0>(start), std::get<1>(start), int64_t{0});
+    std::optional<std::vector<Rect>> best;
+    // A title bar's quarter and a pixel: how far each frame of a cascade stands below the last.
+    int title = 0;
+    for (size_t i : order) title = std::max(title, frames_[i].title);
+    const int step = (title + 3) / 4 + 1;
+    for (const bool cascade : {false, true}) {
+        std::vector<size_t> laid = fixed;
+        int k = 0;
+        for (size_t i : order) {
+            Frame& f = frames_[i];
+            const Size size = SizeInArea(f);
+            laid.push_back(i);
+            if (cascade) {
+                f.at = Clamped(Rect::At({area.x, area.y + k * step}, size), area);
+            } else {
+                // Among the fixed frames and those laid so far: those above it come later and
+                // keep clear of its title bar themselves.
+                f.at = Rect::At(kept[i].topLeft(), size);
+                const std::vector<size_t> members = Among(stack_, laid);
+                f.at = Rect::At(LeastBuryingPlace(StackOf(members), IndexIn(members, i), kept[i].topLeft(), area, gap_,
+                                                  Priority::Shown),
+                                size);
+            }
+            ++k;
+        }
+        const auto [hidden, titles, overlap] = TitleBurial();
+        int64_t moved = 0;
+        for (size_t i : order) moved += Distance(kept[i].topLeft(), frames_[i].at.topLeft());
+        const auto key = std::tuple(hidden, titles, moved);
+        if (hidden < std::get<0>(start) && key < bestKey) {
+            bestKey = key;
+            best.emplace();
+            for (const Frame& f : frames_) best->push_back(f.at);
+        }
+        for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = kept[i];
+    }
+    if (best)
+        for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = (*best)[i];
 }
 
 std::tuple<int, int64_t, int64_t> PlacementModel::TitleBurial() const {

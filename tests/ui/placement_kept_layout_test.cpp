@@ -141,6 +141,30 @@ TEST_F(KeptLayoutTest, AStartShowsTheSymmetryWindowAgainWithItsTitleBarInSight) 
     EXPECT_LE(by.manhattanLength(), 120) << "from the user's place " << usersPlace.x() << "," << usersPlace.y() << Layout();
 }
 
+// Small areas, from a 640 x 480 main window up: a first start, or a window opened at 1280 x 800 and
+// the main window narrowed, arranged by the program alone; every title bar shows a quarter.
+TEST_F(KeptLayoutTest, TheProgramsArrangementInASmallAreaLeavesEveryTitleBarInSight) {
+    const struct {
+        const char* opened;  // a Window-menu item, or none
+        QSize area;
+    } cases[] = {
+        {nullptr, QSize(640, 461)}, {nullptr, QSize(700, 520)}, {nullptr, QSize(711, 699)},
+        {"JulianCal", QSize(711, 699)}, {"PersianCal", QSize(711, 699)}, {"OrientCal", QSize(711, 699)},
+        {"SetUserLoc", QSize(711, 699)}, {"JulianCal", QSize(640, 461)}, {"OrientCal", QSize(640, 461)},
+    };
+    for (const auto& c : cases) {
+        platform_->settings.clear();
+        const std::string when = std::string(c.opened ? c.opened : "a first start") + " at " + testing::SizeText(c.area);
+        Start(QSize(1280, 800));
+        if (c.opened) Trigger(c.opened);
+        SizeArea(c.area);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(Room().size(), c.area) << when;
+        ExpectEveryTitleBarSeen(when);
+        app_.reset();
+    }
+}
+
 // Ctrl+J, Ctrl+P, Ctrl+O and Ctrl+U in turn on a first start: each window takes a place among the
 // others as they stand where one keeps every title bar visible; a frame that has to make way moves
 // little, and every title bar stays in sight.

@@ -437,6 +437,8 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
                     usersBuried = usersBuried || (TitleBarSeen(stack, k, area) && !TitleBarSeen(with, k, area));
                     continue;
                 }
+                // One whose title bar still shows a quarter need not move.
+                if (TitleBarSeen(with, k, area)) continue;
                 t.buried.push_back(stack_[k]);
                 // Up, down, left or right, its title bar out from under the window.
                 t.shift += std::min({o.at.y + o.title - r.y, r.bottom() - o.at.y, o.at.right() - r.x, r.right() - o.at.x});
@@ -586,6 +588,8 @@ void PlacementModel::Open(const std::string& name, Size size) {
     stack_.push_back(index);
     if (!started_) return;
     const Rect area = AreaRect();
+    std::vector<Rect> stood;
+    for (const Frame& g : frames_) stood.push_back(g.at);
     f->at = Rect::At(f->place, SizeInArea(*f));
     const bool users = f->owner == Owner::User;
     // The user's place, as far as the area holds it. A window opened again goes back to its place
@@ -617,6 +621,19 @@ void PlacementModel::Open(const std::string& name, Size size) {
     }
     if (movable && hides()) MakeWay(index, priority, moved, placed);
     Repair(moved, {}, false);
+    // A frame that made way where the window no longer needs it goes back where it stood.
+    for (size_t i : std::vector<size_t>(moved)) {
+        if (i == index || frames_[i].at == stood[i]) continue;
+        const Rect was = frames_[i].at;
+        const int hidden = std::get<0>(TitleBurial());
+        frames_[i].at = stood[i];
+        if (std::get<0>(TitleBurial()) > hidden) {
+            frames_[i].at = was;
+            continue;
+        }
+        std::erase(moved, i);
+        std::erase(placed, i);
+    }
     for (size_t i : placed) {
         Frame& n = frames_[i];
         n.place = n.at.topLeft();

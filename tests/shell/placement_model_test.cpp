@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,20 +46,10 @@ public:
             case sessions::Act::Start:
                 model_.Start({FirstStartFrames(), {}}, step.area);
                 break;
-            case sessions::Act::Open: {
+            case sessions::Act::Open:
                 // The content asks for the size it had (the events list: the size it was given).
-                const sessions::Layout before = Now();
-                const bool usersPlace = model_.Find(step.name)->owner == Owner::User;
                 model_.Open(step.name, model_.Find(step.name)->size);
-                for (const sessions::Seen& s : Now().stack) {
-                    const sessions::Seen* was = before.Find(s.name);
-                    if (!was || was->rect.topLeft() == s.rect.topLeft()) continue;
-                    const double by = std::hypot(s.rect.x - was->rect.x, s.rect.y - was->rect.y);
-                    (usersPlace ? movesForUsers_ : moves_).push_back(by);
-                }
-                ++opened_;
                 break;
-            }
             case sessions::Act::Content:
                 model_.ContentResized(step.name, step.rect.size());
                 break;
@@ -111,12 +100,6 @@ public:
         return out;
     }
 
-    // How far frames moved as windows opened (pixels), over all sessions: windows the program
-    // placed, and windows opened at the user's place; how many openings.
-    static inline std::vector<double> moves_;
-    static inline std::vector<double> movesForUsers_;
-    static inline int opened_ = 0;
-
 private:
     PlacementModel model_{sessions::kGap};
 };
@@ -133,15 +116,6 @@ TEST(PlacementModelTest, AThousandRandomSessionsKeepEveryRuleAfterEveryStep) {
             [&] { return model.Now(); }, [&] { return "\nthe model's frames:" + model.State(); });
     });
     EXPECT_EQ(failing, 0) << failures;
-    // How far the frames moved as windows opened, for the record.
-    for (auto [moves, what] : {std::pair(&ModelSession::moves_, "placed by the program"),
-                               std::pair(&ModelSession::movesForUsers_, "at the user's place")}) {
-        std::sort(moves->begin(), moves->end());
-        std::printf("windows opened %s: %zu other frames moved, median %.0f px, largest %.0f px\n", what,
-                    moves->size(), moves->empty() ? 0.0 : (*moves)[moves->size() / 2],
-                    moves->empty() ? 0.0 : moves->back());
-    }
-    std::printf("%d windows opened in all\n", ModelSession::opened_);
 }
 
 // A window opening at the user's place buries title bars of frames the program placed; they make

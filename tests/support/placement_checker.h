@@ -7,6 +7,8 @@
 // - the active frame is the top one; the stacking changes only as the step says (a raised, moved,
 //   resized or opened frame goes on top, a closed one leaves), and a start stacks the frames as the
 //   Quit before it left them;
+// - a frame that moves as a window opens moves only where a title bar would otherwise be hidden,
+//   and no farther beyond the nearest place that keeps title bars in sight than across the window;
 // - a frame the user moved or resized stands where the user put it, at the user's size, whenever
 //   the area holds that (a window a start shows of its own accord below the others leaves it where
 //   the frames above would hide its title bar there); a step of the user moves no other frame, a
@@ -26,6 +28,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -215,6 +218,35 @@ public:
                          std::to_string(at->x) + "," + std::to_string(at->y) + " among them as they stood");
             }
         }
+        // A frame that makes way for a window opening moves only where a title bar would
+        // otherwise be hidden, and no farther than its title bar needs.
+        if (step.act == Act::Open && after.Find(step.name)) {
+            std::vector<size_t> hiddenAfter;
+            HiddenTitleBars(after, &hiddenAfter);
+            for (size_t k = 0; k + 1 < after.stack.size(); ++k) {
+                const Seen& s = after.stack[k];
+                const Seen* was = before.Find(s.name);
+                if (!was || was->rect == s.rect || s.name == step.name) continue;
+                Layout stayed = after;
+                stayed.stack[k].rect = was->rect;
+                std::vector<size_t> hiddenStayed;
+                HiddenTitleBars(stayed, &hiddenStayed);
+                const bool needed = std::any_of(hiddenStayed.begin(), hiddenStayed.end(), [&](size_t h) {
+                    return std::find(hiddenAfter.begin(), hiddenAfter.end(), h) == hiddenAfter.end();
+                });
+                if (!needed) fail(s.name + " moved as " + step.name + " opened, though no title bar needed it");
+                // Beyond the nearest place where its title bar and those it touches show, no farther
+                // than across the window that opened: out from under it sideways and down.
+                const double by = std::hypot(s.rect.x - was->rect.x, s.rect.y - was->rect.y);
+                if (const auto nearest = PlaceKeepingTitleBars(after, k, k, was->rect.topLeft())) {
+                    const double need = std::hypot(nearest->x - was->rect.x, nearest->y - was->rect.y);
+                    const Rect opened = after.Find(step.name)->rect;
+                    if (by > need + opened.width + opened.height)
+                        fail(s.name + " moved " + std::to_string(static_cast<int>(by)) + " px as " + step.name +
+                             " opened, where " + std::to_string(static_cast<int>(need)) + " px would do");
+                }
+            }
+        }
         if (step.act == Act::Move) {
             const Seen* s = after.Find(step.name);
             const Seen* was = before.Find(step.name);
@@ -310,7 +342,8 @@ public:
                                   std::to_string(at->y) + ";";
                     }
                 // Nor, for a window opening, where it and one frame the program placed that makes
-                // way for it could stand so that fewer title bars are hidden.
+                // way for it could stand so that fewer title bars are hidden (a search of its own,
+                // two frames moved).
                 if (better.empty() && step.act == Act::Open && f.name != step.name && !IsUsers(after.stack.back()) &&
                     after.stack.back().name == step.name) {
                     // Frames the user placed never make way (a window the area keeps off the

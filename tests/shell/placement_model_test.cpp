@@ -348,6 +348,35 @@ TEST(PlacementModelTest, AStartIntoAnotherAreaLeavesTheTitleBarOfTheWindowItShow
                                                   << ":" << last.Text();
 }
 
+// A first start in a small area, the frames stacked as the start shows them (the time panel on
+// top): where no frame alone can clear the title bars, the frames are laid out anew together, and
+// every title bar shows a quarter, counted on the checker's own raster.
+TEST(PlacementModelTest, AFirstStartInASmallAreaShowsEveryTitleBar) {
+    // Bottom first, as the start shows the windows and then activates the time panel.
+    const char* const stacking[] = {"Lunar", "Gregorian", "Symmetry", "Monthly", "Hebrew", "Events", "TimeAstro"};
+    for (const Size area : {Size{640, 461}, Size{660, 480}, Size{700, 520}, Size{711, 699}}) {
+        std::vector<Frame> frames = FirstStartFrames();
+        for (Frame& f : frames)
+            for (size_t k = 0; k < std::size(stacking); ++k)
+                if (f.name == stacking[k]) f.stackTurn = static_cast<int>(k) + 1;
+        PlacementModel model(sessions::kGap);
+        model.Start({frames, {}}, {1280, 731});
+        model.AreaResized(area);
+        sessions::Layout layout;
+        layout.area = area;
+        for (const std::string& name : model.Stacking()) layout.stack.push_back({name, model.Find(name)->at});
+        ASSERT_EQ(layout.stack.size(), std::size(stacking));
+        for (size_t i = 0; i < layout.stack.size(); ++i) {
+            EXPECT_TRUE((Rect{0, 0, area.width, area.height}.contains(layout.stack[i].rect)))
+                << layout.stack[i].name << " at " << area.width << "x" << area.height << ":" << layout.Text();
+            const auto [shown, whole] = TitleBarShown(layout, i);
+            EXPECT_TRUE(sessions::AQuarter(shown, whole)) << layout.stack[i].name << " shows " << shown << " of " << whole
+                                                          << " at " << area.width << "x" << area.height << ":"
+                                                          << layout.Text();
+        }
+    }
+}
+
 // The main window resized to a hundred sizes: a Quit stores the layouts of the last eight only,
 // and the next start gives each of those back.
 TEST(PlacementModelTest, AQuitKeepsTheLayoutsOfTheLastEightAreas) {

@@ -308,14 +308,15 @@ std::vector<size_t> PlacementModel::Settle() {
     Repair(movable, atPlaces, true);
     std::vector<size_t> all = movable;
     all.insert(all.end(), atPlaces.begin(), atPlaces.end());
-    Spread(all);
+    // Then single moves again, among the frames as they now stand.
+    if (Spread(all)) Repair(movable, atPlaces, true);
     return movable;
 }
 
-void PlacementModel::Spread(const std::vector<size_t>& movable) {
+bool PlacementModel::Spread(const std::vector<size_t>& movable) {
     const Rect area = AreaRect();
     const auto start = TitleBurial();
-    if (std::get<0>(start) == 0 || movable.empty() || area.empty()) return;
+    if (std::get<0>(start) == 0 || movable.empty() || area.empty()) return false;
     std::vector<Rect> kept;
     for (const Frame& f : frames_) kept.push_back(f.at);
     const std::vector<size_t> order = Among(stack_, movable);
@@ -360,8 +361,9 @@ void PlacementModel::Spread(const std::vector<size_t>& movable) {
         }
         for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = kept[i];
     }
-    if (best)
-        for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = (*best)[i];
+    if (!best) return false;
+    for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = (*best)[i];
+    return true;
 }
 
 std::tuple<int, int64_t, int64_t> PlacementModel::TitleBurial() const {

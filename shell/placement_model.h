@@ -174,8 +174,8 @@ private:
     // together, bottom first, each at the nearest place where it leaves the title bars below it in
     // sight (Priority::Shown), or as a cascade from the area's top left corner, a quarter of a title
     // bar apart; taken only where fewer title bars are hidden, the one that hides fewest, buries
-    // least, then moves least.
-    void Spread(const std::vector<size_t>& movable);
+    // least, then moves least. Returns whether it took one.
+    bool Spread(const std::vector<size_t>& movable);
     // How many title bars are less than a quarter visible, how much title bar is buried in all, and
     // how much lies under other frames, whether others cover it too.
     std::tuple<int, int64_t, int64_t> TitleBurial() const;

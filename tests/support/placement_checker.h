@@ -122,6 +122,7 @@ public:
     // Checks the layout After a Step taken on Before; each failure is a line of Failures.
     void Check(const Step& step, const Layout& before, const Layout& after, std::vector<std::string>& failures) {
         const auto fail = [&](const std::string& what) { failures.push_back(what); };
+        area_ = after.area;
         if (step.act == Act::Restart) quitStack_ = Names(before);
         // What the user does is the user's from now on.
         if (step.act == Act::Move) {
@@ -549,10 +550,13 @@ private:
         return true;
     }
     // Whether the frame stands where the user put it, at the user's size if the user gave one.
+    // (In an area narrower or lower than the user's size, the frame is as wide or high as the area.)
     bool IsUsers(const Seen& s) const {
         const auto it = user_.find(s.name);
-        return it != user_.end() && it->second.place == s.rect.topLeft() &&
-               (!it->second.size || *it->second.size == s.rect.size());
+        if (it == user_.end() || it->second.place != s.rect.topLeft()) return false;
+        if (!it->second.size) return true;
+        const Size size = *it->second.size;
+        return Size{std::min(size.width, area_.width), std::min(size.height, area_.height)} == s.rect.size();
     }
 
     struct UsersPlace {
@@ -561,6 +565,7 @@ private:
         Size then;  // its size when the user placed it
     };
     std::map<std::string, UsersPlace> user_;  // where the user last put each frame, and its size if given
+    Size area_;                               // the area after the step checked
     // Where a start put a window it showed, off the user's place, since the user last placed it.
     static std::tuple<int, int, int, int> RectKey(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
     std::map<std::string, std::set<std::tuple<int, int, int, int>>> offUsersPlace_;

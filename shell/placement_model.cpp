@@ -107,9 +107,9 @@ void PlacementModel::Start(Stored stored, Size area) {
                     alsoMoved.push_back(i);
             Repair(moved, alsoMoved, false);
         }
-        // One at the user's place whose title bar the frames above it hide goes to the nearest
-        // place where it shows, below them still.
-        ShowInSight(users);
+        // One whose title bar the frames above it hide (at the user's place, or after the others
+        // moved) goes to the nearest place where it shows, below them still.
+        ShowInSight(startShown_);
     }
     Remember();
 }

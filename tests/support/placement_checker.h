@@ -263,7 +263,9 @@ public:
         if (step.act == Act::Open || step.act == Act::Close || step.act == Act::Move || step.act == Act::Resize ||
             step.act == Act::Raise || step.act == Act::Content) {
             ++version_;
-            startShown_.clear();
+            // A window's content is no step of the user's: what the start showed of its own accord
+            // stays so.
+            if (step.act != Act::Content) startShown_.clear();
         }
         // Across a Quit, the layout of the area at Quit, and of any larger one (a Quit made while
         // the area was smaller); a start in a smaller area than at Quit may arrange the frames anew.
@@ -606,7 +608,8 @@ std::string CheckedSession(uint64_t seed, int steps, TakeStep take, ReadLayout n
 }
 
 // The sessions First to Last (ORV_PLACEMENT_SEEDS=first-last runs others, for a longer search by
-// hand): the failures of the first three that break a rule, and how many do.
+// hand; ORV_PLACEMENT_ALL=1 prints the first lines of every failure): the failures of the first
+// three that break a rule, and how many do.
 template <typename Play>
 std::pair<std::string, int> CheckedSessions(unsigned long long first, unsigned long long last, Play play) {
     if (const char* seeds = std::getenv("ORV_PLACEMENT_SEEDS")) {
@@ -618,6 +621,8 @@ std::pair<std::string, int> CheckedSessions(unsigned long long first, unsigned l
     for (unsigned long long seed = first; seed <= last; ++seed) {
         const std::string failure = play(seed);
         if (failure.empty()) continue;
+        if (std::getenv("ORV_PLACEMENT_ALL"))
+            std::fprintf(stderr, "%s\n", failure.substr(0, failure.find("\nbefore")).c_str());
         if (++failing <= 3) failures += failure + "\n";
     }
     return {failures + std::to_string(failing) + " of " + std::to_string(last - first + 1) + " sessions break a rule",

@@ -98,18 +98,21 @@ void PlacementModel::Start(Stored stored, Size area) {
         // program placed that stands elsewhere than the Quit left it (back at its place, or moved
         // off a title bar). A frame that stands where the Quit left it stays there.
         ShowBelow(others, others);
-        if (!others.empty()) {
-            std::vector<size_t> alsoMoved;
-            for (size_t i : stack_)
-                if (frames_[i].owner != Owner::User && frames_[i].at != stood[i] &&
-                    std::find(moved.begin(), moved.end(), i) == moved.end() &&
-                    std::find(others.begin(), others.end(), i) == others.end())
-                    alsoMoved.push_back(i);
-            Repair(moved, alsoMoved, false);
-        }
+        std::vector<size_t> alsoMoved;
+        for (size_t i : stack_)
+            if (frames_[i].owner != Owner::User && frames_[i].at != stood[i] &&
+                std::find(moved.begin(), moved.end(), i) == moved.end() &&
+                std::find(startShown_.begin(), startShown_.end(), i) == startShown_.end())
+                alsoMoved.push_back(i);
+        if (!others.empty()) Repair(moved, alsoMoved, false);
         // One whose title bar the frames above it hide (at the user's place, or after the others
-        // moved) goes to the nearest place where it shows, below them still.
+        // moved) goes to the nearest place where it shows, below them still; where none does, the
+        // frames that moved anyway may make room for it there.
         ShowInSight(startShown_);
+        const std::vector<Standing> stack = StackOf(stack_);
+        if (std::any_of(startShown_.begin(), startShown_.end(),
+                        [&](size_t i) { return !TitleBarSeen(stack, IndexIn(stack_, i), AreaRect()); }))
+            Repair(moved, alsoMoved, false);
     }
     Remember();
 }

@@ -15,7 +15,10 @@
 //    places that do, it takes the one that buries least title bar, then the one nearest its
 //    place (a window opening: the one covering least of the others, then the nearest). A frame
 //    that returns to its place stands there even so when the place is the user's, or was taken in
-//    an area of this very size: that is the layout the user had here.
+//    an area of this very size: that is the layout the user had here. Where moving the frames the
+//    program placed one at a time leaves a title bar hidden (a small area), they are laid anew
+//    together, and a cascade a quarter of a title bar apart is tried too: a 640 x 461 area holds
+//    every window of a first start so.
 // 2. The user's moves, resizes and raises are the user's: what the user moved stays where the
 //    user put it, with the user's size, and no other frame moves or changes its turn in the
 //    stacking because of it. The program never moves a frame whose place is the user's, except to

@@ -101,15 +101,21 @@ void PlacementModel::Start(Stored stored, Size area) {
         // program placed that stands elsewhere than the Quit left it (back at its place, or moved
         // off a title bar). A frame that stands where the Quit left it stays there.
         ShowBelow(others, others);
-        if (!others.empty()) {
-            std::vector<size_t> alsoMoved;
-            for (size_t i : stack_)
-                if (frames_[i].owner != Owner::User && frames_[i].at != stood[i] &&
-                    std::find(moved.begin(), moved.end(), i) == moved.end() &&
-                    std::find(others.begin(), others.end(), i) == others.end())
-                    alsoMoved.push_back(i);
+        std::vector<size_t> alsoMoved;
+        for (size_t i : stack_)
+            if (frames_[i].owner != Owner::User && frames_[i].at != stood[i] &&
+                std::find(moved.begin(), moved.end(), i) == moved.end() &&
+                std::find(startShown_.begin(), startShown_.end(), i) == startShown_.end())
+                alsoMoved.push_back(i);
+        if (!others.empty()) Repair(moved, alsoMoved, false);
+        // One whose title bar the frames above it hide (at the user's place, or after the others
+        // moved) goes to the nearest place where it shows, below them still; where none does, the
+        // frames that moved anyway may make room for it there.
+        ShowInSight(startShown_);
+        const std::vector<Standing> stack = StackOf(stack_);
+        if (std::any_of(startShown_.begin(), startShown_.end(),
+                        [&](size_t i) { return !TitleBarSeen(stack, IndexIn(stack_, i), AreaRect()); }))
             Repair(moved, alsoMoved, false);
-        }
     }
     Remember();
 }
@@ -121,12 +127,32 @@ void PlacementModel::ShowBelow(const std::vector<size_t>& shown, const std::vect
         Frame& f = frames_[i];
         stack_.insert(stack_.begin(), i);
         if (area.empty() || std::find(fresh.begin(), fresh.end(), i) == fresh.end()) continue;
-        // Where it belongs, as far as the area holds it; elsewhere, or with its title bar hidden
-        // there, where it alone buries least: no other frame moves for it.
+        // Where it belongs, as far as the area holds it, while a quarter of its title bar shows
+        // there; else at the nearest place where it does: no other frame moves for it.
         f.at = Rect::At(f.place, SizeInArea(f));
-        if (f.owner == Owner::User && (area.contains(f.at) || f.placedIn == area_)) continue;
-        if (f.owner != Owner::Rules && area.contains(f.at) && TitleBarSeen(StackOf(stack_), 0, area)) continue;
-        Displace(i, f.place, f.owner == Owner::Rules ? Priority::Clear : Priority::Nearest);
+        const bool holds = area.contains(f.at) || (f.owner == Owner::User && f.placedIn == area_);
+        if (f.owner != Owner::Rules && holds && TitleBarSeen(StackOf(stack_), 0, area)) continue;
+        if (f.owner == Owner::Rules)
+            Displace(i, f.place, Priority::Clear);
+        else
+            ToSight(i);
+    }
+}
+
+void PlacementModel::ToSight(size_t index) {
+    // Where no place shows a quarter of it, where most of it shows: the frames that may move can
+    // still make room.
+    Displace(index, frames_[index].place, Priority::Shown);
+    if (!TitleBarSeen(StackOf(stack_), IndexIn(stack_, index), AreaRect()))
+        Displace(index, frames_[index].place, Priority::Nearest);
+}
+
+void PlacementModel::ShowInSight(const std::vector<size_t>& shown) {
+    const Rect area = AreaRect();
+    for (size_t i : shown) {
+        const std::vector<Standing> stack = StackOf(stack_);
+        if (area.empty() || TitleBarSeen(stack, IndexIn(stack_, i), area)) continue;
+        ToSight(i);
     }
 }
 
@@ -293,7 +319,64 @@ std::vector<size_t> PlacementModel::Settle() {
     for (size_t i : kept)
         if (frames_[i].owner == Owner::Program) atPlaces.push_back(i);
     Repair(movable, atPlaces, true);
+    std::vector<size_t> all = movable;
+    all.insert(all.end(), atPlaces.begin(), atPlaces.end());
+    // Then single moves again, among the frames as they now stand.
+    if (Spread(all)) Repair(movable, atPlaces, true);
     return movable;
+}
+
+bool PlacementModel::Spread(const std::vector<size_t>& movable) {
+    const Rect area = AreaRect();
+    const auto start = TitleBurial();
+    if (std::get<0>(start) == 0 || movable.empty() || area.empty()) return false;
+    std::vector<Rect> kept;
+    for (const Frame& f : frames_) kept.push_back(f.at);
+    const std::vector<size_t> order = Among(stack_, movable);
+    std::vector<size_t> fixed;
+    for (size_t i : stack_)
+        if (std::find(movable.begin(), movable.end(), i) == movable.end()) fixed.push_back(i);
+    // Fewer hidden title bars, then less title bar buried, then the frames moved least.
+    auto bestKey = std::tuple(std::get<0>(start), std::get<1>(start), int64_t{0});
+    std::optional<std::vector<Rect>> best;
+    // A title bar's quarter and a pixel: how far each frame of a cascade stands below the last.
+    int title = 0;
+    for (size_t i : order) title = std::max(title, frames_[i].title);
+    const int step = (title + 3) / 4 + 1;
+    for (const bool cascade : {false, true}) {
+        std::vector<size_t> laid = fixed;
+        int k = 0;
+        for (size_t i : order) {
+            Frame& f = frames_[i];
+            const Size size = SizeInArea(f);
+            laid.push_back(i);
+            if (cascade) {
+                f.at = Clamped(Rect::At({area.x, area.y + k * step}, size), area);
+            } else {
+                // Among the fixed frames and those laid so far: those above it come later and
+                // keep clear of its title bar themselves.
+                f.at = Rect::At(kept[i].topLeft(), size);
+                const std::vector<size_t> members = Among(stack_, laid);
+                f.at = Rect::At(LeastBuryingPlace(StackOf(members), IndexIn(members, i), kept[i].topLeft(), area, gap_,
+                                                  Priority::Shown),
+                                size);
+            }
+            ++k;
+        }
+        const auto [hidden, titles, overlap] = TitleBurial();
+        int64_t moved = 0;
+        for (size_t i : order) moved += Distance(kept[i].topLeft(), frames_[i].at.topLeft());
+        const auto key = std::tuple(hidden, titles, moved);
+        if (hidden < std::get<0>(start) && key < bestKey) {
+            bestKey = key;
+            best.emplace();
+            for (const Frame& f : frames_) best->push_back(f.at);
+        }
+        for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = kept[i];
+    }
+    if (!best) return false;
+    for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = (*best)[i];
+    return true;
 }
 
 std::tuple<int, int64_t, int64_t> PlacementModel::TitleBurial() const {
@@ -328,44 +411,6 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
         int64_t content = 0;
         int64_t distance = 0;
     };
-    std::vector<Try> tries;
-    for (const Point at : PlacesToTry(stack, stack.size() - 1, f.place, area, gap_)) {
-        const Rect r = Rect::At(at, f.at.size());
-        Try t{at, {}, 0, 0, Distance(at, f.place)};
-        bool usersBuried = false;
-        for (size_t k = 0; k + 1 < stack_.size(); ++k) {
-            const Frame& o = frames_[stack_[k]];
-            t.content += o.at.intersected(r).area();
-            if (!TitleBarOf(o.at, o.title).intersects(r)) continue;
-            usersBuried = usersBuried || o.owner == Owner::User;
-            t.buried.push_back(stack_[k]);
-            // Up, down, left or right, its title bar out from under the window.
-            t.shift += std::min({o.at.y + o.title - r.y, r.bottom() - o.at.y, o.at.right() - r.x, r.right() - o.at.x});
-        }
-        if (!usersBuried && !t.buried.empty()) tries.push_back(std::move(t));
-    }
-    std::stable_sort(tries.begin(), tries.end(), [&](const Try& a, const Try& b) {
-        const auto ka = priority == Priority::Clear ? std::tuple(a.buried.size(), a.shift, a.content, a.distance)
-                                                    : std::tuple(a.buried.size(), a.shift, a.distance, a.content);
-        const auto kb = priority == Priority::Clear ? std::tuple(b.buried.size(), b.shift, b.content, b.distance)
-                                                    : std::tuple(b.buried.size(), b.shift, b.distance, b.content);
-        return ka < kb;
-    });
-    // A few, each unlike the ones before it: another set of frames to bury, or well away.
-    constexpr size_t kTries = 16;
-    constexpr int kApart = 48;
-    std::vector<Try> chosen;
-    for (Try& t : tries) {
-        if (chosen.size() == kTries) break;
-        const bool alike = std::any_of(chosen.begin(), chosen.end(), [&](const Try& c) {
-            return c.buried == t.buried && std::abs(c.at.x - t.at.x) < kApart && std::abs(c.at.y - t.at.y) < kApart;
-        });
-        if (!alike) chosen.push_back(std::move(t));
-    }
-    tries.swap(chosen);
-    // Each tried with the frames it buries moved, each to the nearest place where its title bar
-    // shows; the one that leaves fewest title bars hidden, then moves least, wins over the window
-    // where it stands.
     std::vector<Rect> kept;
     for (const Frame& g : frames_) kept.push_back(g.at);
     // Only fewer hidden title bars are worth moving others for: then the fewest, moving least.
@@ -373,23 +418,88 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
     auto bestKey = std::tuple(hidden0, int64_t{0}, int64_t{0}, int64_t{0}, int64_t{0});
     std::optional<std::vector<Rect>> best;
     std::vector<size_t> bestMoved;
-    for (const Try& t : tries) {
-        f.at = Rect::At(t.at, f.at.size());
-        int64_t movedBy = 0;
-        for (size_t i : t.buried) {
-            const Point was = frames_[i].at.topLeft();
-            Displace(i, was, Priority::Shown);
-            movedBy += Distance(was, frames_[i].at.topLeft());
+    std::vector<Try> tries;
+    // The places lined up with the others first; where none of those will do, the whole area on a
+    // grid (the window need not line up with anything to let one frame clear it).
+    const auto placesOnGrid = [&] {
+        constexpr int kStep = 8;
+        std::vector<Point> points;
+        for (int y = 0;; y = std::min(y + kStep, area.height - f.at.height)) {
+            for (int x = 0;; x = std::min(x + kStep, area.width - f.at.width)) {
+                points.push_back({x, y});
+                if (x >= area.width - f.at.width) break;
+            }
+            if (y >= area.height - f.at.height) break;
         }
-        const auto [h, ti, o] = TitleBurial();
-        const auto key = std::tuple(h, movedBy, ti, o, t.distance);
-        if (h < hidden0 && (!best || key < bestKey)) {
-            bestKey = key;
-            best.emplace();
-            for (const Frame& g : frames_) best->push_back(g.at);
-            bestMoved = t.buried;
+        return points;
+    };
+    for (const bool grid : {false, true}) {
+        if (grid && ((best && std::get<0>(bestKey) == 0) || f.at.width > area.width || f.at.height > area.height)) break;
+        tries.clear();
+        for (const Point at : grid ? placesOnGrid() : PlacesToTry(stack, stack.size() - 1, f.place, area, gap_)) {
+            const Rect r = Rect::At(at, f.at.size());
+            Try t{at, {}, 0, 0, Distance(at, f.place)};
+            bool usersBuried = false;
+            std::vector<Standing> with = stack;
+            with.back().rect = r;
+            for (size_t k = 0; k + 1 < stack_.size(); ++k) {
+                const Frame& o = frames_[stack_[k]];
+                t.content += o.at.intersected(r).area();
+                if (!TitleBarOf(o.at, o.title).intersects(r)) continue;
+                // A frame the user placed stays: the window may lie over its title bar only where a
+                // quarter of it still shows.
+                if (o.owner == Owner::User) {
+                    usersBuried = usersBuried || (TitleBarSeen(stack, k, area) && !TitleBarSeen(with, k, area));
+                    continue;
+                }
+                // One whose title bar still shows a quarter need not move.
+                if (TitleBarSeen(with, k, area)) continue;
+                t.buried.push_back(stack_[k]);
+                // Up, down, left or right, its title bar out from under the window.
+                t.shift += std::min({o.at.y + o.title - r.y, r.bottom() - o.at.y, o.at.right() - r.x, r.right() - o.at.x});
+            }
+            if (!usersBuried && !t.buried.empty()) tries.push_back(std::move(t));
         }
-        for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = kept[i];
+        std::stable_sort(tries.begin(), tries.end(), [&](const Try& a, const Try& b) {
+            const auto ka = priority == Priority::Clear ? std::tuple(a.buried.size(), a.shift, a.content, a.distance)
+                                                        : std::tuple(a.buried.size(), a.shift, a.distance, a.content);
+            const auto kb = priority == Priority::Clear ? std::tuple(b.buried.size(), b.shift, b.content, b.distance)
+                                                        : std::tuple(b.buried.size(), b.shift, b.distance, b.content);
+            return ka < kb;
+        });
+        // A few, each unlike the ones before it: another set of frames to bury, or well away.
+        const size_t kTries = grid ? 64 : 16;
+        constexpr int kApart = 48;
+        std::vector<Try> chosen;
+        for (Try& t : tries) {
+            if (chosen.size() == kTries) break;
+            const bool alike = std::any_of(chosen.begin(), chosen.end(), [&](const Try& c) {
+                return c.buried == t.buried && std::abs(c.at.x - t.at.x) < kApart && std::abs(c.at.y - t.at.y) < kApart;
+            });
+            if (!alike) chosen.push_back(std::move(t));
+        }
+        tries.swap(chosen);
+        // Each tried with the frames it buries moved, each to the nearest place where its title bar
+        // shows; the one that leaves fewest title bars hidden, then moves least, wins over the window
+        // where it stands.
+        for (const Try& t : tries) {
+            f.at = Rect::At(t.at, f.at.size());
+            int64_t movedBy = 0;
+            for (size_t i : t.buried) {
+                const Point was = frames_[i].at.topLeft();
+                Displace(i, was, Priority::Shown);
+                movedBy += Distance(was, frames_[i].at.topLeft());
+            }
+            const auto [h, ti, o] = TitleBurial();
+            const auto key = std::tuple(h, movedBy, ti, o, t.distance);
+            if (h < hidden0 && (!best || key < bestKey)) {
+                bestKey = key;
+                best.emplace();
+                for (const Frame& g : frames_) best->push_back(g.at);
+                bestMoved = t.buried;
+            }
+            for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = kept[i];
+        }
     }
     if (!best) return;
     for (size_t i = 0; i < frames_.size(); ++i) frames_[i].at = (*best)[i];
@@ -494,6 +604,8 @@ void PlacementModel::Open(const std::string& name, Size size) {
     stack_.push_back(index);
     if (!started_) return;
     const Rect area = AreaRect();
+    std::vector<Rect> stood;
+    for (const Frame& g : frames_) stood.push_back(g.at);
     f->at = Rect::At(f->place, SizeInArea(*f));
     const bool users = f->owner == Owner::User;
     // The user's place, as far as the area holds it. A window opened again goes back to its place
@@ -525,6 +637,19 @@ void PlacementModel::Open(const std::string& name, Size size) {
     }
     if (movable && hides()) MakeWay(index, priority, moved, placed);
     Repair(moved, {}, false);
+    // A frame that made way where the window no longer needs it goes back where it stood.
+    for (size_t i : std::vector<size_t>(moved)) {
+        if (i == index || frames_[i].at == stood[i]) continue;
+        const Rect was = frames_[i].at;
+        const int hidden = std::get<0>(TitleBurial());
+        frames_[i].at = stood[i];
+        if (std::get<0>(TitleBurial()) > hidden) {
+            frames_[i].at = was;
+            continue;
+        }
+        std::erase(moved, i);
+        std::erase(placed, i);
+    }
     for (size_t i : placed) {
         Frame& n = frames_[i];
         n.place = n.at.topLeft();
@@ -611,6 +736,8 @@ void PlacementModel::AreaResized(Size area) {
         ShowBelow(missing, missing);
     } else {
         Settle();
+        // Those the start showed of its own accord stay in sight below the others, as at the start.
+        ShowInSight(startShown_);
     }
     Remember();
 }

@@ -22,7 +22,10 @@
 //    places that do, it takes the one that buries least title bar, then the one nearest its
 //    place (a window opening: the one covering least of the others, then the nearest). A frame
 //    that returns to its place stands there even so when the place is the user's, or was taken in
-//    an area of this very size: that is the layout the user had here.
+//    an area of this very size: that is the layout the user had here. Where moving the frames the
+//    program placed one at a time leaves a title bar hidden (a small area), they are laid anew
+//    together, and a cascade a quarter of a title bar apart is tried too: a 640 x 461 area holds
+//    every window of a first start so.
 // 2. The user's moves, resizes and raises are the user's: what the user moved stays where the
 //    user put it, with the user's size, and no other frame moves or changes its turn in the
 //    stacking because of it. The program never moves a frame whose place is the user's, except to
@@ -46,10 +49,11 @@
 //    place leaves a title bar less than a quarter visible do frames whose places the program chose
 //    make way, each no farther than its title bar needs: to the nearest place where it shows a
 //    quarter of its title bar and leaves a quarter of each other one it touches in sight. Frames
-//    the user placed never move for it. A window the start shows of its own accord takes the
-//    place where it alone buries least, below the others, and no frame moves for it: every frame
-//    stands where the last Quit left it. (In an area of another size, where the frames stand anew,
-//    those the start moved anyway may move on to keep its title bar in sight, as in 1.)
+//    the user placed never move for it. A window the start shows of its own accord goes below the
+//    others, at its place where a quarter of its title bar shows there (the user's place too),
+//    else at the nearest place where it does, and no frame moves for it: every frame stands where
+//    the last Quit left it. (In an area of another size, where the frames stand anew, those the
+//    start moved anyway may move on to keep its title bar in sight, as in 1.)
 // 7. Frames at the placement rules' places (a first start, before the user does anything) are
 //    arranged anew in every area, from those places, and keep the places they have once the user
 //    opens, closes, moves, resizes or raises a window.
@@ -160,6 +164,12 @@ private:
     // order; those of Fresh (without a place in the layout given back) each where it alone buries
     // least: no other frame moves for them.
     void ShowBelow(const std::vector<size_t>& shown, const std::vector<size_t>& fresh);
+    // Those of Shown (shown by the start of its own accord, below the others) whose title bars the
+    // frames above hide move to the nearest place where a quarter shows: no other frame moves.
+    void ShowInSight(const std::vector<size_t>& shown);
+    // Moves the frame at Index of frames_ to the nearest place where a quarter of its title bar
+    // shows; where none does, to the one where most of it shows.
+    void ToSight(size_t index);
     void ToTop(size_t index);
     // The user put the frame at To (Sized: and gave it To's size); it goes on top.
     void UsersRect(Frame& f, Rect to, bool sized);
@@ -174,12 +184,21 @@ private:
     // quarter visible move to the places that bury least; with Overlaps, those of Movable that lie
     // over or under any title bar too.
     void Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable, bool overlaps);
+    // Where moving one frame at a time leaves title bars hidden: the frames of Movable laid anew
+    // together, bottom first, each at the nearest place where it leaves the title bars below it in
+    // sight (Priority::Shown), or as a cascade from the area's top left corner, a quarter of a title
+    // bar apart; taken only where fewer title bars are hidden, the one that hides fewest, buries
+    // least, then moves least. Returns whether it took one.
+    bool Spread(const std::vector<size_t>& movable);
     // How many title bars are less than a quarter visible, how much title bar is buried in all, and
     // how much lies under other frames, whether others cover it too.
     std::tuple<int, int64_t, int64_t> TitleBurial() const;
     // A window opening that still hides a title bar wherever it goes tries the places where it
-    // buries only frames the program placed, those frames moved just clear of it (Priority::Shown);
-    // it takes one only where fewer title bars are hidden. Moved and Placed as for Nudge.
+    // buries title bars only of frames the program placed (one the user placed only where a quarter
+    // of its title bar still shows), those frames moved just clear of it (Priority::Shown): the
+    // places lined up with the others, then, unless one of those leaves every title bar in sight,
+    // the whole area on a grid; it takes one only where fewer title bars are hidden. Moved and
+    // Placed as for Nudge.
     void MakeWay(size_t opened, Priority priority, std::vector<size_t>& moved, std::vector<size_t>& placed);
     // Frames whose places the program chose, whose title bars Opened hides, move to the nearest
     // place where their title bars show (Priority::Shown); adds those that moved to Moved, and

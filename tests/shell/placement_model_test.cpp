@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,17 +48,8 @@ public:
                 break;
             case sessions::Act::Open: {
                 // The content asks for the size it had (the events list: the size it was given).
-                const sessions::Layout before = Now();
                 const Frame* f = model_.Find(step.name);
-                const bool usersPlace = f->owner == Owner::User;
                 model_.Open(step.name, f->userSized ? f->content : f->size);
-                for (const sessions::Seen& s : Now().stack) {
-                    const sessions::Seen* was = before.Find(s.name);
-                    if (!was || was->rect.topLeft() == s.rect.topLeft()) continue;
-                    const double by = std::hypot(s.rect.x - was->rect.x, s.rect.y - was->rect.y);
-                    (usersPlace ? movesForUsers_ : moves_).push_back(by);
-                }
-                ++opened_;
                 break;
             }
             case sessions::Act::Content:
@@ -112,12 +102,6 @@ public:
         return out;
     }
 
-    // How far frames moved as windows opened (pixels), over all sessions: windows the program
-    // placed, and windows opened at the user's place; how many openings.
-    static inline std::vector<double> moves_;
-    static inline std::vector<double> movesForUsers_;
-    static inline int opened_ = 0;
-
 private:
     PlacementModel model_{sessions::kGap};
 };
@@ -134,15 +118,6 @@ TEST(PlacementModelTest, AThousandRandomSessionsKeepEveryRuleAfterEveryStep) {
             [&] { return model.Now(); }, [&] { return "\nthe model's frames:" + model.State(); });
     });
     EXPECT_EQ(failing, 0) << failures;
-    // How far the frames moved as windows opened, for the record.
-    for (auto [moves, what] : {std::pair(&ModelSession::moves_, "placed by the program"),
-                               std::pair(&ModelSession::movesForUsers_, "at the user's place")}) {
-        std::sort(moves->begin(), moves->end());
-        std::printf("windows opened %s: %zu other frames moved, median %.0f px, largest %.0f px\n", what,
-                    moves->size(), moves->empty() ? 0.0 : (*moves)[moves->size() / 2],
-                    moves->empty() ? 0.0 : moves->back());
-    }
-    std::printf("%d windows opened in all\n", ModelSession::opened_);
 }
 
 // A window opening at the user's place buries title bars of frames the program placed; they make
@@ -246,11 +221,13 @@ std::pair<int64_t, int64_t> TitleBarShown(const sessions::Layout& layout, size_t
 
 // The user places the Symmetry window where a frame the program placed lies over its title bar,
 // closes it, and quits in a larger area; a start back in the first area gives back the layout the
-// user left there, and shows the Symmetry window of its own accord below it, at the user's place:
-// neither it nor any frame of that layout moves for its title bar, and no rule is broken.
-TEST(PlacementModelTest, AStartShowsAClosedWindowAtTheUsersPlaceUnderTheLayoutGivenBack) {
+// user left there, and shows the Symmetry window of its own accord below it. At the user's place
+// the frames above would hide its title bar: it stands at the nearest place where a quarter shows,
+// and no frame of that layout moves for it.
+TEST(PlacementModelTest, AStartShowsAClosedWindowUnderTheLayoutGivenBackWithItsTitleBarInSight) {
     using sessions::Act;
     const Size small{1024, 699}, large{2560, 1371};
+    const Rect usersPlace{240, 165, 784, 235};
     const std::vector<sessions::Step> steps = {
         {Act::Start, "", {}, small, ""},
         {Act::Open, "User", {}, {}, ""},
@@ -258,22 +235,93 @@ TEST(PlacementModelTest, AStartShowsAClosedWindowAtTheUsersPlaceUnderTheLayoutGi
         {Act::Content, "Symmetry", {0, 0, 784, 235}, {}, ""},
         {Act::Open, "Chinese", {}, {}, ""},
         {Act::Move, "TimeAstro", {248, 417, 0, 0}, {}, ""},
-        {Act::Move, "Symmetry", {240, 165, 0, 0}, {}, ""},
+        {Act::Move, "Symmetry", usersPlace, {}, ""},
         {Act::Close, "Symmetry", {}, {}, ""},
         {Act::Restart, "", {}, large, "on a larger screen"},
         {Act::Restart, "", {}, small, "on the first screen"},
     };
     const std::vector<sessions::Layout> seen = PlayChecked(steps);
-    // The layout of the close given back, the Symmetry window below it at the user's place, its
-    // title bar under a frame of that layout.
     sessions::Layout last = seen.back();
     ASSERT_FALSE(last.stack.empty());
     EXPECT_EQ(last.stack.front().name, "Symmetry");
-    EXPECT_EQ(last.stack.front().rect, (Rect{240, 165, 784, 235}));
+    // At the user's place, under the layout given back, less than a quarter of its title bar shows.
+    sessions::Layout atUsersPlace = last;
+    atUsersPlace.stack.front().rect = usersPlace;
+    const auto [hidden, all] = TitleBarShown(atUsersPlace, 0);
+    ASSERT_FALSE(sessions::AQuarter(hidden, all)) << "the sequence no longer buries the title bar it was written for";
     const auto [shown, whole] = TitleBarShown(last, 0);
-    EXPECT_FALSE(sessions::AQuarter(shown, whole)) << "the sequence no longer buries the title bar it was written for";
+    EXPECT_TRUE(sessions::AQuarter(shown, whole)) << "the title bar of Symmetry shows " << shown << " pixels of " << whole
+                                                  << ":" << last.Text();
+    // Not far off: near the user's place, where its title bar clears the frames above it.
+    const Rect at = last.stack.front().rect;
+    EXPECT_EQ(at.size(), usersPlace.size());
+    EXPECT_LE(std::hypot(at.x - usersPlace.x, at.y - usersPlace.y), 80.0) << last.Text();
     last.stack.erase(last.stack.begin());
     EXPECT_EQ(last.Text(), seen[7].Text());
+}
+
+// A window opened again at the place the program gave it, where every place among the frames as
+// they stand hides a title bar: a frame the program placed makes way for it (in the second case at
+// a place that lines up with no other frame), and every title bar shows a quarter after; the
+// checker finds such places on its own and holds the model to them.
+TEST(PlacementModelTest, AFrameTheProgramPlacedMakesWayForAWindowThatHidesATitleBarEverywhere) {
+    using sessions::Act;
+    const std::vector<std::vector<sessions::Step>> cases = {
+        {
+            {Act::Start, "", {}, {1024, 701}, ""},
+            {Act::Move, "Events", {241, 147, 0, 0}, {}, ""},
+            {Act::Resize, "TimeAstro", {0, 0, 647, 276}, {}, ""},
+            {Act::Move, "Hebrew", {653, 608, 0, 0}, {}, ""},
+            {Act::Open, "Chinese", {}, {}, ""},
+            {Act::Area, "", {}, {1400, 931}, "maximised"},
+            {Act::Raise, "Lunar", {}, {}, ""},
+            {Act::Content, "Monthly", {0, 0, 288, 271}, {}, ""},
+            {Act::Restart, "", {}, {1400, 931}, "on the same screen"},
+            {Act::Raise, "TimeAstro", {}, {}, ""},
+            {Act::Area, "", {}, {1024, 701}, "restored"},
+            {Act::Open, "User", {}, {}, ""},
+        },
+        {
+            {Act::Start, "", {}, {1920, 1011}, ""},
+            {Act::Content, "Monthly", {0, 0, 397, 294}, {}, ""},
+            {Act::Restart, "", {}, {1280, 731}, "on a smaller screen"},
+            {Act::Content, "Monthly", {0, 0, 300, 226}, {}, ""},
+            {Act::Move, "Monthly", {178, 260, 0, 0}, {}, ""},
+            {Act::Content, "Monthly", {0, 0, 382, 274}, {}, ""},
+            {Act::Open, "Chinese", {}, {}, ""},
+            {Act::Area, "", {}, {1024, 701}, "restored"},
+            {Act::Move, "TimeAstro", {138, 118, 0, 0}, {}, ""},
+            {Act::Open, "Persian", {}, {}, ""},
+            {Act::Move, "Monthly", {319, 220, 0, 0}, {}, ""},
+            {Act::Content, "Monthly", {0, 0, 386, 297}, {}, ""},
+            {Act::Resize, "Lunar", {756, 207, 268, 293}, {}, ""},
+            {Act::Close, "Events", {}, {}, ""},
+            {Act::Area, "", {}, {1280, 731}, "maximised"},
+            {Act::Content, "Monthly", {0, 0, 324, 267}, {}, ""},
+            {Act::Close, "Monthly", {}, {}, ""},
+            {Act::Close, "Chinese", {}, {}, ""},
+            {Act::Area, "", {}, {1024, 701}, "restored"},
+            {Act::Move, "Symmetry", {0, 408, 0, 0}, {}, ""},
+            {Act::Restart, "", {}, {1024, 701}, "on a larger screen, restored"},
+            {Act::Move, "Symmetry", {308, 391, 0, 0}, {}, ""},
+            {Act::Open, "Julian", {}, {}, ""},
+            {Act::Raise, "Lunar", {}, {}, ""},
+            {Act::Open, "User", {}, {}, ""},
+        },
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const std::vector<sessions::Layout> seen = PlayChecked(cases[c]);
+        const sessions::Layout& before = seen[seen.size() - 2];
+        const sessions::Layout& last = seen.back();
+        int moved = 0;
+        for (const sessions::Seen& s : before.stack) moved += last.Find(s.name)->rect != s.rect ? 1 : 0;
+        EXPECT_GE(moved, 1) << "case " << c << ":" << last.Text();
+        for (size_t i = 0; i < last.stack.size(); ++i) {
+            const auto [shown, whole] = TitleBarShown(last, i);
+            EXPECT_TRUE(sessions::AQuarter(shown, whole))
+                << "case " << c << ": " << last.stack[i].name << " shows " << shown << " of " << whole << ":" << last.Text();
+        }
+    }
 }
 
 // A start into an area 2 px taller than the Quit's, after the user closed the Symmetry window:
@@ -300,6 +348,35 @@ TEST(PlacementModelTest, AStartIntoAnotherAreaLeavesTheTitleBarOfTheWindowItShow
     const auto [shown, whole] = TitleBarShown(last, 0);
     EXPECT_TRUE(sessions::AQuarter(shown, whole)) << "the title bar of Symmetry shows " << shown << " pixels of " << whole
                                                   << ":" << last.Text();
+}
+
+// A first start in a small area, the frames stacked as the start shows them (the time panel on
+// top): where no frame alone can clear the title bars, the frames are laid out anew together, and
+// every title bar shows a quarter, counted on the checker's own raster.
+TEST(PlacementModelTest, AFirstStartInASmallAreaShowsEveryTitleBar) {
+    // Bottom first, as the start shows the windows and then activates the time panel.
+    const char* const stacking[] = {"Lunar", "Gregorian", "Symmetry", "Monthly", "Hebrew", "Events", "TimeAstro"};
+    for (const Size area : {Size{640, 461}, Size{660, 480}, Size{700, 520}, Size{711, 699}}) {
+        std::vector<Frame> frames = FirstStartFrames();
+        for (Frame& f : frames)
+            for (size_t k = 0; k < std::size(stacking); ++k)
+                if (f.name == stacking[k]) f.stackTurn = static_cast<int>(k) + 1;
+        PlacementModel model(sessions::kGap);
+        model.Start({frames, {}}, {1280, 731});
+        model.AreaResized(area);
+        sessions::Layout layout;
+        layout.area = area;
+        for (const std::string& name : model.Stacking()) layout.stack.push_back({name, model.Find(name)->at});
+        ASSERT_EQ(layout.stack.size(), std::size(stacking));
+        for (size_t i = 0; i < layout.stack.size(); ++i) {
+            EXPECT_TRUE((Rect{0, 0, area.width, area.height}.contains(layout.stack[i].rect)))
+                << layout.stack[i].name << " at " << area.width << "x" << area.height << ":" << layout.Text();
+            const auto [shown, whole] = TitleBarShown(layout, i);
+            EXPECT_TRUE(sessions::AQuarter(shown, whole)) << layout.stack[i].name << " shows " << shown << " of " << whole
+                                                          << " at " << area.width << "x" << area.height << ":"
+                                                          << layout.Text();
+        }
+    }
 }
 
 // The main window resized to a hundred sizes: a Quit stores the layouts of the last eight only,

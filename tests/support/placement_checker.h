@@ -7,9 +7,14 @@
 // - the active frame is the top one; the stacking changes only as the step says (a raised, moved,
 //   resized or opened frame goes on top, a closed one leaves), and a start stacks the frames as the
 //   Quit before it left them;
+// - a frame that moves as a window opens moves only where a title bar would otherwise be hidden,
+//   and no farther beyond the nearest place that keeps title bars in sight than across the window;
 // - a frame the user moved or resized stands where the user put it, at the user's size, whenever
-//   the area holds that; a step of the user moves no other frame, a close moves none, an opening
-//   moves none the user placed;
+//   the area holds that (a window a start shows of its own accord below the others leaves it where
+//   the frames above would hide its title bar there); a step of the user moves no other frame, a
+//   close moves none, an opening moves none the user placed;
+// - a window a start shows of its own accord shows a quarter of its title bar wherever some place
+//   below the others allows it;
 // - an area that returns to a size it had gives back the very layout it had then, unless a window
 //   was opened, closed, moved, resized or raised in between (a Quit and a start are no such step),
 //   or a window's content changed its size;
@@ -23,6 +28,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -116,6 +122,7 @@ public:
     // Checks the layout After a Step taken on Before; each failure is a line of Failures.
     void Check(const Step& step, const Layout& before, const Layout& after, std::vector<std::string>& failures) {
         const auto fail = [&](const std::string& what) { failures.push_back(what); };
+        area_ = after.area;
         if (step.act == Act::Restart) quitStack_ = Names(before);
         // What the user does is the user's from now on.
         if (step.act == Act::Move) {
@@ -135,6 +142,7 @@ public:
                     users.size = s->rect.size();
                     users.content = Content(name);
                 }
+        if (step.act == Act::Move || step.act == Act::Resize) offUsersPlace_.erase(step.name);
         // Where the frames stand.
         for (const Seen& s : after.stack) {
             const bool users = IsUsers(s);
@@ -146,6 +154,14 @@ public:
             const Seen* s = after.Find(name);
             // A frame whose window grew since the user placed it may have to move off a title bar.
             if (!s || (s->rect.width > users.then.width || s->rect.height > users.then.height)) continue;
+            // A window a start shows of its own accord, below the others, leaves the user's place
+            // where the frames above would hide its title bar there.
+            // It may stand there again until the user moves it (a layout given back).
+            if (ByTheStart(step, name) && s->rect.topLeft() != users.place && ShownBelow(after, name) &&
+                !TitleBarShows(after, name, Rect::At(users.place, s->rect.size())))
+                offUsersPlace_[name].insert(RectKey(s->rect));
+            if (const auto off = offUsersPlace_.find(name); off != offUsersPlace_.end() && off->second.count(RectKey(s->rect)))
+                continue;
             if (Inside(Rect::At(users.place, s->rect.size()), after.area) && s->rect.topLeft() != users.place)
                 fail(name + " no longer stands where the user put it");
             const std::optional<Size> size = UsersSize(name);
@@ -240,6 +256,35 @@ public:
                          std::to_string(at->x) + "," + std::to_string(at->y) + " among them as they stood");
             }
         }
+        // A frame that makes way for a window opening moves only where a title bar would
+        // otherwise be hidden, and no farther than its title bar needs.
+        if (step.act == Act::Open && after.Find(step.name)) {
+            std::vector<size_t> hiddenAfter;
+            HiddenTitleBars(after, &hiddenAfter);
+            for (size_t k = 0; k + 1 < after.stack.size(); ++k) {
+                const Seen& s = after.stack[k];
+                const Seen* was = before.Find(s.name);
+                if (!was || was->rect == s.rect || s.name == step.name) continue;
+                Layout stayed = after;
+                stayed.stack[k].rect = was->rect;
+                std::vector<size_t> hiddenStayed;
+                HiddenTitleBars(stayed, &hiddenStayed);
+                const bool needed = std::any_of(hiddenStayed.begin(), hiddenStayed.end(), [&](size_t h) {
+                    return std::find(hiddenAfter.begin(), hiddenAfter.end(), h) == hiddenAfter.end();
+                });
+                if (!needed) fail(s.name + " moved as " + step.name + " opened, though no title bar needed it");
+                // Beyond the nearest place where its title bar and those it touches show, no farther
+                // than across the window that opened: out from under it sideways and down.
+                const double by = std::hypot(s.rect.x - was->rect.x, s.rect.y - was->rect.y);
+                if (const auto nearest = PlaceKeepingTitleBars(after, k, k, was->rect.topLeft())) {
+                    const double need = std::hypot(nearest->x - was->rect.x, nearest->y - was->rect.y);
+                    const Rect opened = after.Find(step.name)->rect;
+                    if (by > need + opened.width + opened.height)
+                        fail(s.name + " moved " + std::to_string(static_cast<int>(by)) + " px as " + step.name +
+                             " opened, where " + std::to_string(static_cast<int>(need)) + " px would do");
+                }
+            }
+        }
         if (step.act == Act::Move) {
             const Seen* s = after.Find(step.name);
             const Seen* was = before.Find(step.name);
@@ -260,7 +305,9 @@ public:
         if (step.act == Act::Open || step.act == Act::Close || step.act == Act::Move || step.act == Act::Resize ||
             step.act == Act::Raise || step.act == Act::Content) {
             ++version_;
-            startShown_.clear();
+            // A window's content is no step of the user's: what the start showed of its own accord
+            // stays so.
+            if (step.act != Act::Content) startShown_.clear();
         }
         // Across a Quit, the layout of the area at Quit, and of any larger one (a Quit made while
         // the area was smaller); a start in a smaller area than at Quit may arrange the frames anew.
@@ -300,6 +347,15 @@ public:
                 if (excused_.count(Pair(f, g)) || IsUsers(g)) excused.push_back(g.rect);
             }
             if (AQuarter(PixelsSeen(title, after.area, all), whole)) continue;
+            // A window a start shows of its own accord goes where a quarter of its title bar shows,
+            // if there is such a place below the others.
+            if (ByTheStart(step, f.name) && startShown_.count(f.name) && i == 0 && ShownBelow(after, f.name)) {
+                if (const auto at = PlaceKeepingTitleBars(after, i, i)) {
+                    fail("the start shows " + f.name + " with its title bar hidden, though it could stand at " +
+                         std::to_string(at->x) + "," + std::to_string(at->y));
+                    continue;
+                }
+            }
             const bool byTheProgram =
                 programs && excused.size() < all.size() && AQuarter(PixelsSeen(title, after.area, excused), whole);
             // Less than a quarter inside the area, with nothing above it.
@@ -330,6 +386,21 @@ public:
                         better += " " + after.stack[k].name + " could stand at " + std::to_string(at->x) + "," +
                                   std::to_string(at->y) + ";";
                     }
+                // Nor, for a window opening, where it and one frame the program placed that makes
+                // way for it could stand so that fewer title bars are hidden (a search of its own,
+                // two frames moved).
+                if (better.empty() && step.act == Act::Open && f.name != step.name && !IsUsers(after.stack.back()) &&
+                    after.stack.back().name == step.name) {
+                    // Frames the user placed never make way (a window the area keeps off the
+                    // user's place neither: it goes back there).
+                    std::set<std::string> fixed;
+                    for (const Seen& s : after.stack)
+                        if (user_.count(s.name)) fixed.insert(s.name);
+                    if (const auto two = TwoPlacesKeepingTitleBars(after, after.stack.size() - 1, fixed, i))
+                        better += " " + step.name + " could stand at " + std::to_string(two->first.x) + "," +
+                                  std::to_string(two->first.y) + " and a frame it covers move to " +
+                                  std::to_string(two->second.x) + "," + std::to_string(two->second.y) + ";";
+                }
                 if (!better.empty()) {
                     fail("the title bar of " + f.name + " is less than a quarter visible;" + better);
                     continue;
@@ -342,10 +413,11 @@ public:
 private:
     // A place, on a grid of 3 pixels inside the area, where the frame at Index of Layout's stack
     // keeps its own title bar and those of the frames below it at least a quarter visible, that of
-    // the frame at Hidden among them, every other frame standing where it stands. Counted on
-    // rasters: the area under the frames above it, and each title bar below it under the frames
-    // above that but the one moved.
-    static std::optional<Point> PlaceKeepingTitleBars(const Layout& layout, size_t index, size_t hidden) {
+    // the frame at Hidden among them, every other frame standing where it stands; with From, the
+    // nearest such place to it. Counted on rasters: the area under the frames above it, and each
+    // title bar below it under the frames above that but the one moved.
+    static std::optional<Point> PlaceKeepingTitleBars(const Layout& layout, size_t index, size_t hidden,
+                                                      std::optional<Point> from = std::nullopt, int step = 3) {
         const Rect area{0, 0, layout.area.width, layout.area.height};
         const Size size = layout.stack[index].rect.size();
         std::vector<Rect> above;
@@ -366,14 +438,19 @@ private:
             const int64_t seen = raster.Left(area);
             below.push_back({title, std::move(raster), seen});
         }
-        const auto grid = [](int high) {
+        const auto grid = [step](int high) {
             std::vector<int> v;
-            for (int c = 0; c < high; c += 3) v.push_back(c);
+            for (int c = 0; c < high; c += step) v.push_back(c);
             v.push_back(high);
             return v;
         };
+        std::optional<Point> best;
+        int64_t bestDistance = 0;
         for (int y : grid(area.height - size.height))
             for (int x : grid(area.width - size.width)) {
+                const int64_t distance =
+                    from ? int64_t{x - from->x} * (x - from->x) + int64_t{y - from->y} * (y - from->y) : 0;
+                if (best && distance >= bestDistance) continue;
                 const Rect r = Rect::At({x, y}, size);
                 const Rect own = TitleOf(r);
                 if (!AQuarter(under.Left(own), int64_t{own.width} * own.height)) continue;
@@ -388,8 +465,82 @@ private:
                     const int64_t covered = l < rr && tp < bt ? t.raster.Left({l, tp, rr - l, bt - tp}) : 0;
                     good = AQuarter(t.seen - covered, int64_t{t.title.width} * t.title.height);
                 }
-                if (good) return Point{x, y};
+                if (!good) continue;
+                if (!from) return Point{x, y};
+                best = Point{x, y};
+                bestDistance = distance;
             }
+        return best;
+    }
+
+    // How many title bars of Layout are less than a quarter visible.
+    static int HiddenTitleBars(const Layout& layout, std::vector<size_t>* which = nullptr) {
+        int hidden = 0;
+        std::vector<Rect> above;
+        for (size_t i = 0; i < layout.stack.size(); ++i) {
+            above.clear();
+            const Rect title = TitleOf(layout.stack[i].rect);
+            for (size_t j = i + 1; j < layout.stack.size(); ++j)
+                if (Overlap(layout.stack[j].rect, title)) above.push_back(layout.stack[j].rect);
+            if (AQuarter(PixelsSeen(title, layout.area, above), int64_t{title.width} * title.height)) continue;
+            ++hidden;
+            if (which) which->push_back(i);
+        }
+        return hidden;
+    }
+
+    // Places for the frame at Index of Layout's stack and one other frame the program may move
+    // (not Fixed), at which fewer title bars are less than a quarter visible than in Layout, that
+    // of the frame at MustShow not among them, nor one of Fixed that shows in Layout: the
+    // frame at Index tried on a grid of 8 pixels where it hides no more title bars than now, one of
+    // them such a frame's that it lies over, and that frame then searched for a place as above; a
+    // few tries per frame, well apart.
+    static std::optional<std::pair<Point, Point>> TwoPlacesKeepingTitleBars(const Layout& layout, size_t index,
+                                                                            const std::set<std::string>& fixed,
+                                                                            size_t mustShow) {
+        constexpr int kStep = 8, kTriesEach = 6, kApart = 48;
+        const Size area = layout.area;
+        const Size size = layout.stack[index].rect.size();
+        if (size.width > area.width || size.height > area.height) return std::nullopt;
+        std::map<size_t, std::vector<Point>> tried;
+        std::vector<size_t> hiddenNow;
+        const int now = HiddenTitleBars(layout, &hiddenNow);
+        Layout moved = layout;
+        std::vector<size_t> hidden;
+        for (int y = 0;; y = std::min(y + kStep, area.height - size.height)) {
+            for (int x = 0;; x = std::min(x + kStep, area.width - size.width)) {
+                moved.stack[index].rect = Rect::At({x, y}, size);
+                hidden.clear();
+                // At most one more than now: the one that makes way clears it.
+                if (HiddenTitleBars(moved, &hidden) <= now)
+                    for (size_t m : hidden) {
+                        if (m == index || fixed.count(moved.stack[m].name) ||
+                            !Overlap(moved.stack[index].rect, TitleOf(moved.stack[m].rect)))
+                            continue;
+                        std::vector<Point>& before = tried[m];
+                        const bool apart = std::none_of(before.begin(), before.end(), [&](Point p) {
+                            return std::abs(p.x - x) < kApart && std::abs(p.y - y) < kApart;
+                        });
+                        if (!apart || before.size() >= static_cast<size_t>(kTriesEach)) continue;
+                        before.push_back({x, y});
+                        if (const auto other = PlaceKeepingTitleBars(moved, m, m, std::nullopt, 6)) {
+                            Layout both = moved;
+                            both.stack[m].rect = Rect::At(*other, both.stack[m].rect.size());
+                            std::vector<size_t> still;
+                            const bool fewer = HiddenTitleBars(both, &still) < now;
+                            // It hides no title bar of a frame the user placed that shows now.
+                            const bool usersKept = std::none_of(still.begin(), still.end(), [&](size_t h) {
+                                return fixed.count(both.stack[h].name) &&
+                                       std::find(hiddenNow.begin(), hiddenNow.end(), h) == hiddenNow.end();
+                            });
+                            if (fewer && usersKept && std::find(still.begin(), still.end(), mustShow) == still.end())
+                                return std::pair(Point{x, y}, *other);
+                        }
+                    }
+                if (x >= area.width - size.width) break;
+            }
+            if (y >= area.height - size.height) break;
+        }
         return std::nullopt;
     }
 
@@ -405,6 +556,27 @@ private:
             if (!AQuarter(PixelsSeen(title, layout.area, above), int64_t{title.width} * title.height)) return false;
         }
         return true;
+    }
+    // Whether Step is a start, or an area change after it while the window it showed of its own
+    // accord is untouched.
+    bool ByTheStart(const Step& step, const std::string& name) const {
+        return step.act == Act::Restart || (step.act == Act::Area && startShown_.count(name));
+    }
+    // Whether Name is the bottom frame of Layout, shown there by the start of its own accord.
+    bool ShownBelow(const Layout& layout, const std::string& name) const {
+        return !layout.stack.empty() && layout.stack.front().name == name &&
+               (startShown_.count(name) || std::find(quitStack_.begin(), quitStack_.end(), name) == quitStack_.end());
+    }
+    // Whether a quarter of the title bar of Name, standing at At, shows under the frames above it.
+    static bool TitleBarShows(const Layout& layout, const std::string& name, const Rect& at) {
+        std::vector<Rect> above;
+        bool over = false;
+        for (const Seen& s : layout.stack) {
+            if (over) above.push_back(s.rect);
+            over = over || s.name == name;
+        }
+        const Rect title = TitleOf(at);
+        return AQuarter(PixelsSeen(title, layout.area, above), int64_t{title.width} * title.height);
     }
 
     using PairKey = std::tuple<std::string, std::string, int, int, int, int, int, int, int, int>;
@@ -435,10 +607,13 @@ private:
         return true;
     }
     // Whether the frame stands where the user put it, at the user's size if the user gave one.
+    // (In an area narrower or lower than the user's size, the frame is as wide or high as the area.)
     bool IsUsers(const Seen& s) const {
         const auto it = user_.find(s.name);
-        return it != user_.end() && it->second.place == s.rect.topLeft() &&
-               (!it->second.size || *UsersSize(s.name) == s.rect.size());
+        if (it == user_.end() || it->second.place != s.rect.topLeft()) return false;
+        if (!it->second.size) return true;
+        const Size size = *UsersSize(s.name);
+        return Size{std::min(size.width, area_.width), std::min(size.height, area_.height)} == s.rect.size();
     }
     // What the window of Name asks for now: what the last content step said, else its first size.
     Size Content(const std::string& name) const {
@@ -465,6 +640,10 @@ private:
     std::map<std::string, UsersPlace> user_;  // where the user last put each frame, and its size if given
     std::map<std::string, Size> content_;     // what each window's content asked for last
     std::map<std::string, std::set<std::pair<int, int>>> programPlaces_;  // since the user's last move
+    Size area_;                               // the area after the step checked
+    // Where a start put a window it showed, off the user's place, since the user last placed it.
+    static std::tuple<int, int, int, int> RectKey(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+    std::map<std::string, std::set<std::tuple<int, int, int, int>>> offUsersPlace_;
     std::map<std::pair<int, int>, std::pair<Layout, int>> layouts_;  // by the area's size
     int version_ = 0;                   // how many opens, closes, moves, resizes and raises so far
     std::set<PairKey> excused_;         // a frame over a title bar, at those places, found good
@@ -502,7 +681,8 @@ std::string CheckedSession(uint64_t seed, int steps, TakeStep take, ReadLayout n
 }
 
 // The sessions First to Last (ORV_PLACEMENT_SEEDS=first-last runs others, for a longer search by
-// hand): the failures of the first three that break a rule, and how many do.
+// hand; ORV_PLACEMENT_ALL=1 prints the first lines of every failure): the failures of the first
+// three that break a rule, and how many do.
 template <typename Play>
 std::pair<std::string, int> CheckedSessions(unsigned long long first, unsigned long long last, Play play) {
     if (const char* seeds = std::getenv("ORV_PLACEMENT_SEEDS")) {
@@ -514,6 +694,8 @@ std::pair<std::string, int> CheckedSessions(unsigned long long first, unsigned l
     for (unsigned long long seed = first; seed <= last; ++seed) {
         const std::string failure = play(seed);
         if (failure.empty()) continue;
+        if (std::getenv("ORV_PLACEMENT_ALL"))
+            std::fprintf(stderr, "%s\n", failure.substr(0, failure.find("\nbefore")).c_str());
         if (++failing <= 3) failures += failure + "\n";
     }
     return {failures + std::to_string(failing) + " of " + std::to_string(last - first + 1) + " sessions break a rule",

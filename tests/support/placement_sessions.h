@@ -57,11 +57,12 @@ inline const ProgramFrame* ProgramFrameNamed(const std::string& name) {
     return nullptr;
 }
 
-// The screens of the sessions, and the document area the main window leaves on each: maximised,
-// the screen less a panel, the window's title bar and its menu bar; restored, the main window's
-// first size (1024 x 720 pixels) as far as the screen holds it.
+// The screens of the sessions (800 x 600 for a crowded area), and the document area the main window
+// leaves on each: maximised, the screen less a panel, the window's title bar and its menu bar;
+// restored, the main window's first size (1024 x 720 pixels) as far as the screen holds it.
 inline const std::vector<Size>& Screens() {
-    static const std::vector<Size> screens = {{1024, 768}, {1280, 800}, {1400, 1000}, {1920, 1080}, {2560, 1440}};
+    static const std::vector<Size> screens = {{800, 600},   {1024, 768},  {1280, 800},
+                                              {1400, 1000}, {1920, 1080}, {2560, 1440}};
     return screens;
 }
 inline Size MaximisedArea(Size screen) { return {screen.width, screen.height - 69}; }

@@ -103,6 +103,68 @@ TEST_F(KeptLayoutTest, AStartShowsTheSymmetryWindowAgainAndMovesNoOtherFrame) {
     }
 }
 
+// The user drags the Symmetry window up and right, quits, starts on another screen, moves the
+// events list a little, closes the Symmetry window by its close box and quits: the next start shows
+// it again below the layout the user left, whose frames would bury its title bar at the user's
+// place. It stands at the nearest place where a quarter of its title bar shows, and no other frame
+// moves.
+TEST_F(KeptLayoutTest, AStartShowsTheSymmetryWindowAgainWithItsTitleBarInSight) {
+    const auto dragBy = [&](const char* window, QPoint by) {
+        QMdiSubWindow* f = Frame(window);
+        ASSERT_NE(f, nullptr) << window;
+        const QPoint to = f->pos() + by;
+        testing::Drag(f, QPoint(f->width() / 2, testing::TitleBar(f).height() / 2), by);
+        ASSERT_EQ(f->pos(), to) << window;
+    };
+    Start(QSize(1280, 800));
+    dragBy("Symmetry", QPoint(155, -112));
+    if (HasFatalFailure()) return;
+    const QPoint usersPlace = Frame("Symmetry")->pos();
+    QuitAndSave();
+    Start(QSize(1366, 768));
+    dragBy("Events", QPoint(-5, 44));
+    if (HasFatalFailure()) return;
+    Frame("Symmetry")->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(Frame("Symmetry")->isVisible());
+    const std::map<std::string, std::string> quit = Where();
+    QuitAndSave();
+    Start(QSize(1366, 768));
+    ASSERT_TRUE(Frame("Symmetry")->isVisible());
+    EXPECT_EQ(Shown().front(), Frame("Symmetry")) << Layout();
+    std::map<std::string, std::string> now = Where();
+    now.erase("Symmetry");
+    EXPECT_EQ(now, quit) << "frames moved as the start showed Symmetry" << Layout();
+    ExpectEveryTitleBarSeen("the start");
+    // Near the user's place, not across the area.
+    const QPoint by = Frame("Symmetry")->pos() - usersPlace;
+    EXPECT_LE(by.manhattanLength(), 120) << "from the user's place " << usersPlace.x() << "," << usersPlace.y() << Layout();
+}
+
+// Small areas, from a 640 x 480 main window up: a first start, or a window opened at 1280 x 800 and
+// the main window narrowed, arranged by the program alone; every title bar shows a quarter.
+TEST_F(KeptLayoutTest, TheProgramsArrangementInASmallAreaLeavesEveryTitleBarInSight) {
+    const struct {
+        const char* opened;  // a Window-menu item, or none
+        QSize area;
+    } cases[] = {
+        {nullptr, QSize(640, 461)}, {nullptr, QSize(700, 520)}, {nullptr, QSize(711, 699)},
+        {"JulianCal", QSize(711, 699)}, {"PersianCal", QSize(711, 699)}, {"OrientCal", QSize(711, 699)},
+        {"SetUserLoc", QSize(711, 699)}, {"JulianCal", QSize(640, 461)}, {"OrientCal", QSize(640, 461)},
+    };
+    for (const auto& c : cases) {
+        platform_->settings.clear();
+        const std::string when = std::string(c.opened ? c.opened : "a first start") + " at " + testing::SizeText(c.area);
+        Start(QSize(1280, 800));
+        if (c.opened) Trigger(c.opened);
+        SizeArea(c.area);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(Room().size(), c.area) << when;
+        ExpectEveryTitleBarSeen(when);
+        app_.reset();
+    }
+}
+
 // Ctrl+J, Ctrl+P, Ctrl+O and Ctrl+U in turn on a first start: each window takes a place among the
 // others as they stand where one keeps every title bar visible; a frame that has to make way moves
 // little, and every title bar stays in sight.

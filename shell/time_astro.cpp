@@ -581,7 +581,8 @@ bool TimeAstro::DayNumberBoxHoldsEntry() const {
     // A refresh pumps events between moving the moment and showing it, so the box can hold the
     // day the moment left. A focus change at that pump (a menu opened, a click on another window)
     // must not take that text, or the empty text of a start, back as a typed day: only what the
-    // user changed since the program filled the box (or last took it) is an entry.
+    // user changed since the program filled the box (or last took it) is an entry, even when the
+    // user typed the very characters shown; a text the refresh did not put there is one too.
     return fixedDayNum_->isModified() || fixedDayNum_->text() != takenDayNumberText_;
 }
 

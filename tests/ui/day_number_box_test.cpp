@@ -149,9 +149,11 @@ TEST_F(DayNumberBoxTest, ATakenEntryIsNotTakenAgainByALaterLeave) {
 // pump): a number moves the moment there, a text that is not a number is refused with a beep,
 // and the box left as the program filled it changes nothing. The box ends showing the moment.
 TEST_F(DayNumberBoxTest, OnlyWhatTheUserTypedIsTakenWhenTheBoxIsLeft) {
-    enum class Outcome { Unchanged, Taken, Refused };
+    // Retyped: the user types again the day the box shows; while a step refreshes, that is still
+    // the day the step left, and the user's choice.
+    enum class Outcome { Unchanged, Taken, Retyped, Refused };
     struct Entry {
-        const char* text;  // nullptr: nothing typed, the box as the program filled it
+        const char* text;  // nullptr: nothing typed, the box as the program filled it (or retyped)
         bool pasted;       // pasted rather than typed key by key (blanks and dashes come that way:
                            // the space bar steps the day)
         Outcome outcome;
@@ -159,6 +161,7 @@ TEST_F(DayNumberBoxTest, OnlyWhatTheUserTypedIsTakenWhenTheBoxIsLeft) {
     };
     const Entry entries[] = {
         {nullptr, false, Outcome::Unchanged, 0},
+        {nullptr, false, Outcome::Retyped, 0},
         {"739000.5", false, Outcome::Taken, 739000.5},
         {"-5.25", false, Outcome::Taken, -5.25},
         {"  -5.25 ", true, Outcome::Taken, -5.25},
@@ -170,6 +173,7 @@ TEST_F(DayNumberBoxTest, OnlyWhatTheUserTypedIsTakenWhenTheBoxIsLeft) {
         {"nan", false, Outcome::Refused, 0},
     };
     const auto put = [](const Entry& e) {
+        if (e.outcome == Outcome::Retyped) return TypeIntoBox(Box()->text());
         if (!e.text) return;
         if (!e.pasted) return TypeIntoBox(QString::fromUtf8(e.text));
         GiveBoxFocus();
@@ -179,7 +183,9 @@ TEST_F(DayNumberBoxTest, OnlyWhatTheUserTypedIsTakenWhenTheBoxIsLeft) {
     for (const bool busy : {false, true}) {
         for (const Leave& leave : kLeaves) {
             for (const Entry& e : entries) {
-                const QString entry = e.text ? "'" + QString::fromUtf8(e.text) + "'" : QString("nothing typed");
+                const QString entry = e.text                         ? "'" + QString::fromUtf8(e.text) + "'"
+                                      : e.outcome == Outcome::Retyped ? QString("the shown day retyped")
+                                                                      : QString("nothing typed");
                 const std::string what = QString("%1, %2, %3")
                                              .arg(busy ? "during a step's refresh" : "idle", entry, leave.what)
                                              .toStdString();
@@ -202,7 +208,10 @@ TEST_F(DayNumberBoxTest, OnlyWhatTheUserTypedIsTakenWhenTheBoxIsLeft) {
                     leave.deliver();
                 }
                 const double unchanged = busy ? start + 1 : start;
-                EXPECT_EQ(CurrentMoment, e.outcome == Outcome::Taken ? e.moment : unchanged) << what;
+                const double expected = e.outcome == Outcome::Taken     ? e.moment
+                                        : e.outcome == Outcome::Retyped ? start
+                                                                        : unchanged;
+                EXPECT_EQ(CurrentMoment, expected) << what;
                 EXPECT_EQ(platform_->beeps, e.outcome == Outcome::Refused ? 1 : 0) << what;
                 EXPECT_EQ(Box()->text().toStdString(), DayNumberText(CurrentMoment)) << what;
                 EXPECT_FALSE(Box()->isModified()) << what;

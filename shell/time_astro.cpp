@@ -356,7 +356,7 @@ void TimeAstro::RefreshPass() {
     savedDiffBox_->setText(Q(saved.amount));
     Pump();
 
-    fixedDayNum_->setText(Q(DayNumberText(CurrentMoment)));
+    ShowMomentInDayNumberBox();
     timeOfDay_->setText(Q(TimeString(CurrentMoment, 0, false)));
     if (showDawnDusk_->isChecked()) {
         if (UpdatePending < 2) {
@@ -575,11 +575,29 @@ bool TimeAstro::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TimeAstro::ShowMomentInDayNumberBox() {
+    fixedDayNum_->setText(Q(DayNumberText(CurrentMoment)));
+    takenDayNumberText_ = fixedDayNum_->text();
+}
+
+bool TimeAstro::DayNumberBoxHoldsEntry() const {
+    // A refresh pumps events between moving the moment and showing it, so the box can hold the
+    // day the moment left. A focus change at that pump (a menu opened, a click on another window)
+    // must not take that text, or the empty text of a start, back as a typed day: only what the
+    // user changed since the program filled the box (or last took it) is an entry, even when the
+    // user typed the very characters shown; a text the refresh did not put there is one too.
+    return fixedDayNum_->isModified() || fixedDayNum_->text() != takenDayNumberText_;
+}
+
 void TimeAstro::FixedDayNum_LostFocus() {
+    if (!DayNumberBoxHoldsEntry()) return;
     QString t = fixedDayNum_->text().trimmed();
     if (t.startsWith(QChar(0x2013)) || t.startsWith(QChar(0x2014))) t.replace(0, 1, "-");
     double v = 0;
     if (ParseMoment(t, v)) {
+        // The entry is taken: leaving the box again, or a later step's pump, does not take it twice.
+        fixedDayNum_->setModified(false);
+        takenDayNumberText_ = fixedDayNum_->text();
         if (v != CurrentMoment) {
             CurrentMoment = v;
             UpdateStatus();
@@ -587,7 +605,7 @@ void TimeAstro::FixedDayNum_LostFocus() {
         return;
     }
     platform().Beep();
-    fixedDayNum_->setText(Q(DayNumberText(CurrentMoment)));
+    ShowMomentInDayNumberBox();
 }
 
 void TimeAstro::JD_MJD_Toggle_Click() {

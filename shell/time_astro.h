@@ -140,6 +140,10 @@ private:
     void InstallHooks();
     void Pump();
     void RefreshPass();
+    // The day-number box shows CurrentMoment; the text is the program's, not an entry.
+    void ShowMomentInDayNumberBox();
+    // Whether the box's text is the user's entry: edited since the program last filled or took it.
+    bool DayNumberBoxHoldsEntry() const;
     void FillDawnDusk();
     void ShowBars(bool show);
     void SolarBlock();
@@ -149,6 +153,7 @@ private:
 
     OrvendalMDI* mdi_;
     QLineEdit* fixedDayNum_ = nullptr;
+    QString takenDayNumberText_;  // the box's text when the program last filled or took it
     ValueLabel* fixedDayNumLabel_ = nullptr;
     ValueLabel* ut_ = nullptr;
     ValueLabel* timeOfDay_ = nullptr;

@@ -557,9 +557,10 @@ TEST_F(StartupPrefsTest, WaysToQuit) {
     EXPECT_EQ(Setting("Orvendal", "Item", "Step"), "5");
     EXPECT_FALSE(Has("Orvendal", "Color", "ABC"));
 
-    // Reset All Preferences erases "Orvendal" only.
+    // Reset All Preferences erases the program's keys of "Orvendal" only (the marker of the finished
+    // start is the start's).
     Run([] { Windows().mdi->ResetPrefsAndQuit_Click(); });
-    EXPECT_EQ(platform_->settings.count("Orvendal"), 0u);
+    EXPECT_EQ(platform_->settings["Orvendal"], (Store::mapped_type{{"Prog", {{"Launch", "OK"}}}}));
     EXPECT_TRUE(Has("Orvendal-UDLs", "User 1", "Name"));
 }
 
@@ -756,7 +757,7 @@ TEST_F(CommandsDuringStartTest, WaitForTheStartsEnd) {
         Store expected = saved_;
         if (c.kept == Kept::NothingSaved) expected["Orvendal"]["Prog"].erase("Ver");
         if (c.kept == Kept::AllSavedButColors) expected["Orvendal"].erase("Color");
-        if (c.kept == Kept::NoPreferences) expected.erase("Orvendal");
+        if (c.kept == Kept::NoPreferences) expected["Orvendal"] = {{"Prog", {{"Launch", "OK"}}}};
         EXPECT_EQ(Differences(s.store, expected), std::vector<std::string>{});
         // Said plainly, for the values a half-loaded start would have written.
         if (c.kept != Kept::NoPreferences) {

@@ -320,10 +320,10 @@ void KeepValue(const std::string& section, const std::string& key, const std::st
     KeptPreferences[KeptKey(section, key)] = value;
 }
 
-void DeleteAllPrefs() {
-    // A dummy value first, so that erasing an absent application cannot fail.
-    platform().SaveSetting(kPrefsApp, "Prog", "Dummy", "0");
-    platform().DeleteApplication(kPrefsApp);
+void DeleteAllPrefs(const PrefKeyNames& programKeys) {
+    // Key by key, so that every line of the file that gives none of them stays. A key the store
+    // does not hold is no error: nothing needs to exist before the erase.
+    for (const auto& [section, key] : programKeys) platform().DeleteSetting(kPrefsApp, section, key);
 }
 
 namespace {
@@ -342,7 +342,7 @@ void WriteSettingsStore(Retell retell) {
     WarnIfAny(text.find(kNotSavedOpening) != std::string::npos ? "Preferences Not Saved" : "Preferences", text);
 }
 
-void ResetAllPreferences() {
+void ResetAllPreferences(const PrefKeyNames& programKeys) {
     std::string text;
     for (const char* app : {kPrefsApp, kLocalesApp}) {
         const SettingsAside aside = platform().SetSettingsFileAside(app, AsideReason::Unreadable);
@@ -363,7 +363,7 @@ void ResetAllPreferences() {
         else
             text += "so it has been moved aside to\n" + aside.to + "\nand the defaults are saved in its place.";
     }
-    DeleteAllPrefs();
+    DeleteAllPrefs(programKeys);
     WriteSettingsStore();
     WarnIfAny("Preferences", text);
 }
@@ -371,10 +371,8 @@ void ResetAllPreferences() {
 PrefsKeptAside SetPrefsAsideAfterUnfinishedStart() {
     // The copy kept aside holds the preferences as they were, without the start-up marker: moved
     // back, they are read as they were, not as another start that did not finish.
-    const auto prog = platform().GetAllSettings(kPrefsApp, "Prog");
-    platform().DeleteSection(kPrefsApp, "Prog");
-    for (const auto& [key, value] : prog)
-        if (key != "Launch") platform().SaveSetting(kPrefsApp, "Prog", key, value);
+    // Only the marker goes: the rest of its section (the user's notes and keys among it) stays.
+    platform().DeleteSetting(kPrefsApp, "Prog", "Launch");
     const SettingsAside aside = platform().SetSettingsFileAside(kPrefsApp, AsideReason::UnfinishedStart);
     if (aside.from.empty()) return {};
     if (!aside.problem.empty()) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -93,18 +94,27 @@ void KeepValue(const std::string& section, const std::string& key, const std::st
 // A kept colour of section "Color" (a whole number), Def when it is missing or unreadable.
 int32_t KeptColor(const std::string& key, int32_t def = 0);
 
-// Erases the application "Orvendal"; the user-defined locales ("Orvendal-UDLs") stay.
-void DeleteAllPrefs();
+// Keys of the application "Orvendal", each as (section, key).
+using PrefKeyNames = std::vector<std::pair<std::string, std::string>>;
+
+// Resets the application "Orvendal" to its defaults: erases each key the program itself writes,
+// as ProgramKeys names them (the shell knows every window's keys: shell/preferences.h), and
+// nothing else. The file is the user's too: their comments, their own sections and keys (in the
+// program's sections too) and its byte-order mark stay where they are. The start-up marker is the
+// start's, not a preference, and stays as the start left it; the user-defined locales
+// ("Orvendal-UDLs") stay.
+void DeleteAllPrefs(const PrefKeyNames& programKeys);
 
 // Writes the settings store now (the stored values are written once, here, not key by key); a
 // store that cannot be written is reported in a message box, never lost in silence: at every save
 // the user asks for, and by the program's own marks in the store (Retell::No) only when it was not
 // said yet this session.
 void WriteSettingsStore(Retell retell = Retell::Yes);
-// Reset All Preferences: erases the application "Orvendal" and writes the store. It is also the
-// way out of a settings file that could not be read: each such file is first moved aside under a
-// name that says so, and once the defaults are saved in its place the user is told where it went.
-void ResetAllPreferences();
+// Reset All Preferences: resets the application "Orvendal" (DeleteAllPrefs) and writes the store.
+// It is also the way out of a settings file that could not be read: each such file is first moved
+// aside under a name that says so, and once the defaults are saved in its place the user is told
+// where it went.
+void ResetAllPreferences(const PrefKeyNames& programKeys);
 // Keeps a copy of the preferences file of a start that did not finish aside, without the start-up
 // marker, before start-up resets the preferences. Kept is false when there is a file and no copy
 // of it could be kept: the preferences must then not be reset, or the reset written at the start

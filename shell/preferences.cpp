@@ -26,6 +26,7 @@
 #include "shell/frame_placement.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/placement_model.h"
+#include "shell/preferences.h"
 #include "shell/program_places.h"
 #include "shell/shell_state.h"
 #include "shell/time_astro.h"
@@ -179,27 +180,21 @@ void LoadFrameKeys(const char* section, const std::string& top, const std::strin
     }
 }
 
-// The keys of "Orvendal" that the program itself writes, by section. The start-up marker is the
-// start's, not a preference: it stays as the start left it. Keys the program only reads ("Links")
-// are the user's.
-std::vector<std::pair<std::string, std::string>> ProgramKeys() {
-    std::vector<std::pair<std::string, std::string>> keys;
-    for (const char* key : {"Name", "Ver", "Rev", "Pub", "Dummy"}) keys.emplace_back("Prog", key);
-    for (const auto* table : {&NumberingKeys(), &ItemKeys(), &ColorKeys()})
-        for (const PrefKey& k : *table) keys.emplace_back(k.section, k.key);
-    for (const char* key : {"State", "Top", "Left", "Width", "Height"}) keys.emplace_back("OrvendalMDI", key);
-    for (const PlacedWindow& w : PlacedWindows())
-        for (const char* key : kFrameKeys) keys.emplace_back(w.section, key);
+}  // namespace
+
+const PrefKeyNames& ProgramKeys() {
+    static const PrefKeyNames keys = [] {
+        PrefKeyNames all;
+        for (const char* key : {"Name", "Ver", "Rev", "Pub"}) all.emplace_back("Prog", key);
+        for (const auto* table : {&NumberingKeys(), &ItemKeys(), &ColorKeys()})
+            for (const PrefKey& k : *table) all.emplace_back(k.section, k.key);
+        for (const char* key : {"State", "Top", "Left", "Width", "Height"}) all.emplace_back("OrvendalMDI", key);
+        for (const PlacedWindow& w : PlacedWindows())
+            for (const char* key : kFrameKeys) all.emplace_back(w.section, key);
+        return all;
+    }();
     return keys;
 }
-
-// The first-start reset: every key of the program's takes its default, and the rest of the file
-// (the user's comments, sections and keys, its byte-order mark) stays as the user wrote it.
-void ResetProgramPreferences() {
-    for (const auto& [section, key] : ProgramKeys()) platform().DeleteSetting(kApp, section, key);
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Window placement.
@@ -353,7 +348,7 @@ void TimeAstro::LoadPrefs() {
     LoadDayNumbering();
     // No events-window position: a first start (or a store without windows); every other key of the
     // program's takes its default.
-    if (platform().GetSetting(kApp, "Events", "Top", "-") == "-") ResetProgramPreferences();
+    if (platform().GetSetting(kApp, "Events", "Top", "-") == "-") DeleteAllPrefs(ProgramKeys());
     LoadMainWindow(*mdi_);
     KeepItemsAndColors();
     PlaceUpperWindows();

@@ -21,6 +21,7 @@
 #include "shell/frame_placement.h"
 #include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
+#include "shell/preferences.h"
 #include "shell/progress.h"
 #include "shell/shell_state.h"
 #include "shell/time_astro.h"
@@ -288,7 +289,7 @@ void RepairUnfinishedStart() {
     MessageRequest m;
     m.title = "Preferences";
     if (kept.kept) {
-        DeleteAllPrefs();
+        DeleteAllPrefs(ProgramKeys());
         m.text = "The last start of Orvendal did not finish, so the saved preferences have been reset to their "
                  "defaults (the user-defined locales are kept).";
     } else {
@@ -379,7 +380,7 @@ void TimeAstro::Form_Load() {
     } catch (const std::exception& e) {
         // What was stored cannot be applied: the preferences take their defaults (the
         // user-defined locales stay), start-up applies those instead, and the user is told.
-        DeleteAllPrefs();
+        DeleteAllPrefs(ProgramKeys());
         drawnWhenDone.Now();
         MessageRequest m;
         m.title = "Preferences";
@@ -500,7 +501,7 @@ void OrvendalMDI::QuitWithoutSavePrefs_Click() {
 void OrvendalMDI::ResetPrefsAndQuit_Click() {
     if (HeldForStart(StartHeldCommand::ResetPrefsAndQuit)) return;
     // Also the way out of a settings file that could not be read: it goes aside, the defaults take its place.
-    ResetAllPreferences();
+    ResetAllPreferences(ProgramKeys());
     EndProgram();
 }
 

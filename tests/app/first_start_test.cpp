@@ -649,6 +649,35 @@ TEST_F(FirstStartTest, AFirstStartResetKeepsTheUsersOwnLines) {
     }
 }
 
+// Quit but Reset All Preferences in the program users run, on a file the user keeps lines of their
+// own in: the program's own keys go (the next start is no longer at Jerusalem), the user's comment,
+// section and key in a section of the program's stay, through the reset and the next start.
+TEST_F(FirstStartTest, ResetAllPreferencesKeepsTheUsersOwnLines) {
+    const StartResult first = Start(home_.path(), "trigger SetJerusalem;dump start");
+    ASSERT_TRUE(Exited0(first));
+    const std::string jerusalem = first.TitleOf("start", "TimeAstro");
+    ASSERT_NE(jerusalem.find("Jerusalem"), std::string::npos) << jerusalem;
+    const fs::path file = SettingsFile(home_.path());
+    std::string text = ReadFile(file);
+    const size_t color = text.find("[Color]\n");
+    ASSERT_NE(color, std::string::npos) << text;
+    text.insert(color + 8, "my own=1\n");
+    text = "; my own notes about colours\n" + text + "[Mine]\nnote=keep this\n";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    const StartResult reset = Start(home_.path(), "trigger ResetPrefsAndQuit");
+    ASSERT_TRUE(Exited0(reset));
+    for (const char* script : {"dump start;trigger QuitWithoutSavePrefs", "dump start"}) {
+        const StartResult next = Start(home_.path(), script);
+        ExpectStartShowsTheMoment(next);  // the About box alone
+        EXPECT_EQ(next.TitleOf("start", "TimeAstro").find("Jerusalem"), std::string::npos) << script;
+        const std::string after = ReadFile(file);
+        EXPECT_EQ(after.rfind("; my own notes about colours\n", 0), 0u) << script << "\n" << after;
+        for (const char* kept : {"[Color]\nmy own=1\n", "[Mine]\nnote=keep this\n"})
+            EXPECT_NE(after.find(kept), std::string::npos) << script << ": " << kept << "\n" << after;
+        EXPECT_EQ(after.find("LOC=Jerusalem"), std::string::npos) << script;
+    }
+}
+
 // Two copies of the program started together, the first held inside its start (its empty start-up
 // marker on disk). The second reads that marker as a start under way, not one that never finished:
 // it runs with the preferences as they are and says nothing of a reset; the first then finishes,

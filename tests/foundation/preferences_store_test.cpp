@@ -107,13 +107,27 @@ TEST_F(PreferencesStoreTest, TextFormsReadBack) {
     EXPECT_EQ(IntSettingText(-2697), "-2697");
 }
 
-TEST_F(PreferencesStoreTest, DeleteAllPrefsKeepsTheUserLocales) {
+// The reset erases the keys it is given, each in its own section, and nothing else: the user's
+// own keys (in the program's sections too), the start-up marker and the user-defined locales stay.
+TEST_F(PreferencesStoreTest, DeleteAllPrefsErasesTheProgramsKeysOnly) {
     Store("Item", "GE", "1");
+    Store("Item", "my own", "1");
+    Store("Color", "ABC", "255");
+    Store("Events", "Top", "300");
+    Store("Lunar", "Top", "600");
+    Store("Prog", "Launch", "OK");
+    Store("Mine", "note", "keep this");
     platform_->settings[kLocalesApp]["User 1"]["Name"] = "Home";
-    DeleteAllPrefs();
-    EXPECT_EQ(platform_->settings.count(kPrefsApp), 0u);
+    const PrefKeyNames program = {{"Item", "GE"}, {"Color", "ABC"}, {"Events", "Top"}, {"Events", "Left"}};
+    DeleteAllPrefs(program);
+    const auto expected = decltype(platform_->settings)::mapped_type{{"Item", {{"my own", "1"}}},
+                                                                    {"Lunar", {{"Top", "600"}}},
+                                                                    {"Prog", {{"Launch", "OK"}}},
+                                                                    {"Mine", {{"note", "keep this"}}}};
+    EXPECT_EQ(platform_->settings[kPrefsApp], expected);
     EXPECT_EQ(platform_->settings[kLocalesApp]["User 1"]["Name"], "Home");
-    DeleteAllPrefs();  // erasing an absent application is harmless
+    DeleteAllPrefs(program);  // erasing keys that are not there is harmless
+    EXPECT_EQ(platform_->settings[kPrefsApp], expected);
 }
 
 }  // namespace

@@ -510,6 +510,105 @@ TEST_F(QtSettingsStoreTest, AFirstStartResetKeepsTheUsersBytes) {
     }
 }
 
+// The program's own file of a session, with lines of the user's in it: a byte-order mark and a
+// comment before it, a note in the section of the start-up marker, a key of their own in the
+// colours, a section of their own; and values of the program's that are not its defaults.
+struct UsersOwnFile {
+    std::string text;
+    std::vector<std::string> kept;  // the user's lines, each byte for byte
+};
+UsersOwnFile WithTheUsersOwnLines(const std::string& own) {
+    UsersOwnFile f;
+    f.kept = {"\xEF\xBB\xBF; my own notes about colours\r\n", "[Prog]\n; a note in the program's section\n",
+              "[Color]\nmy own=1 ; kept\n", "\n[Mine]\nnote=keep this\n"};
+    f.text = f.kept[0] +
+             Replaced(Replaced(Replaced(Replaced(own, "\nStep=1\n", "\nStep=2\n"), "\nABC=65535\n", "\nABC=255\n"),
+                               "[Color]\n", f.kept[2]),
+                      "[Prog]\n", f.kept[1]) +
+             f.kept[3];
+    return f;
+}
+
+// Each of the user's lines in the file, byte for byte, the byte-order mark first; the program's own
+// values at their defaults. What = the case, for the messages.
+void ExpectTheUsersLinesAndTheDefaults(const fs::path& folder, const fs::path& file, const UsersOwnFile& f,
+                                       const std::string& what) {
+    const std::string after = FileBytes(file);
+    for (const std::string& kept : f.kept)
+        EXPECT_NE(after.find(kept), std::string::npos) << what << ": " << kept << "\n" << after.substr(0, 3000);
+    EXPECT_EQ(after.rfind("\xEF\xBB\xBF", 0), 0u) << what;
+    QtPlatform read(folder.string());
+    EXPECT_EQ(read.GetSetting("Orvendal", "Item", "Step", "1"), "1") << what;
+    EXPECT_EQ(read.GetSetting("Orvendal", "Color", "ABC", "65535"), "65535") << what;
+    EXPECT_EQ(read.GetSetting("Orvendal", "Color", "my own", "-"), "1") << what;
+    EXPECT_EQ(read.GetSetting("Orvendal", "Mine", "note", "-"), "keep this") << what;
+}
+
+// Quit but Reset All Preferences resets the program's own keys and keeps every other byte of the
+// file: the user's comments, sections and keys, the byte-order mark; so does the next start, with
+// or without a save at its end.
+TEST_F(QtSettingsStoreTest, ResetAllPreferencesKeepsTheUsersOwnLines) {
+    ASSERT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
+    const std::string own = FileBytes(File("Orvendal"));
+    const UsersOwnFile plain = {"; my own notes about colours\n[Color]\nABC=255\n[Mine]\nnote=keep this\n",
+                                {"; my own notes about colours\n[Color]\n", "[Mine]\nnote=keep this\n"}};
+    struct Case {
+        const char* what;
+        UsersOwnFile file;
+    };
+    const Case cases[] = {
+        {"the program's file with the user's lines", WithTheUsersOwnLines(own)},
+        {"the user's notes alone", plain},
+    };
+    for (const Case& c : cases) {
+        for (const auto next : {&OrvendalMDI::QuitWithoutSavePrefs_Click, &OrvendalMDI::MenuExit_Click}) {
+            const std::string what =
+                std::string(c.what) + (next == &OrvendalMDI::MenuExit_Click ? ", saved next" : ", not saved next");
+            std::ofstream(File("Orvendal"), std::ios::binary | std::ios::trunc) << c.file.text;
+            EXPECT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::ResetPrefsAndQuit_Click).empty())
+                << what;
+            const std::string reset = FileBytes(File("Orvendal"));
+            for (const std::string& kept : c.file.kept)
+                EXPECT_NE(reset.find(kept), std::string::npos) << what << ": " << kept << "\n" << reset.substr(0, 3000);
+            for (const char* gone : {"\nStep=", "\nABC=", "\nLOC=", "\nTop="})
+                EXPECT_EQ(reset.find(gone), std::string::npos) << what << ": " << gone;
+            EXPECT_TRUE(PreferencesToldInASession(folder_.string(), next).empty()) << what;
+            if (c.file.kept.front().rfind("\xEF\xBB\xBF", 0) == 0) {
+                ExpectTheUsersLinesAndTheDefaults(folder_, File("Orvendal"), c.file, what);
+            } else {
+                const std::string after = FileBytes(File("Orvendal"));
+                for (const std::string& kept : c.file.kept)
+                    EXPECT_NE(after.find(kept), std::string::npos) << what << ": " << kept;
+                EXPECT_EQ(QtPlatform(folder_.string()).GetSetting("Orvendal", "Color", "ABC", "65535"), "65535");
+            }
+        }
+    }
+}
+
+// The reset after a start that did not finish keeps the user's lines in the file as Reset All does;
+// the copy kept aside still holds the whole file as it was, but for the start-up marker.
+TEST_F(QtSettingsStoreTest, TheResetAfterAnUnfinishedStartKeepsTheUsersOwnLines) {
+    ASSERT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
+    const std::string own = FileBytes(File("Orvendal"));
+    const fs::path aside = File("Orvendal").string() + ".unfinished-start";
+    for (const auto quit : {&OrvendalMDI::QuitWithoutSavePrefs_Click, &OrvendalMDI::MenuExit_Click}) {
+        const std::string what = quit == &OrvendalMDI::MenuExit_Click ? "saved" : "not saved";
+        fs::remove(aside);
+        const UsersOwnFile f = WithTheUsersOwnLines(Replaced(own, "\nLaunch=OK\n", "\nLaunch=\n"));
+        std::ofstream(File("Orvendal"), std::ios::binary | std::ios::trunc) << f.text;
+        const auto told = PreferencesToldInASession(folder_.string(), quit);
+        ASSERT_EQ(told.size(), 1u) << what << ::testing::PrintToString(told);
+        EXPECT_EQ(told[0].rfind("Preferences: The last start of Orvendal did not finish, so the saved preferences "
+                                "have been reset",
+                                0),
+                  0u)
+            << told[0];
+        EXPECT_EQ(FileBytes(aside), Replaced(f.text, "\nLaunch=\n", "\n")) << what;
+        ExpectTheUsersLinesAndTheDefaults(folder_, File("Orvendal"), f, what);
+        EXPECT_EQ(QtPlatform(folder_.string()).GetSetting("Orvendal", "Prog", "Launch", "-"), "OK") << what;
+    }
+}
+
 // A file in an encoding wider than a byte (the program's own file saved as UTF-16 by an editor) holds
 // none of the program's keys as it reads them, and a save would write over all of it: it is not read,
 // the start says so once with the way out, and it is never written over.

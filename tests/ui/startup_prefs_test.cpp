@@ -273,6 +273,50 @@ TEST_F(StartupPrefsTest, TheFirstStartResetTakesEveryKeyTheProgramWritesAndNothi
     EXPECT_EQ(platform_->settings["Orvendal"], kept);
 }
 
+// Reset All Preferences and the reset after a start that did not finish take every key the program
+// writes, and nothing else: after either, on a store the program saved (with values not its
+// defaults), only the start-up marker and the user's own keys are left (the links the user sets, a
+// section of their own, a key of their own in a section of the program's). The copy kept aside after
+// the unfinished start holds them all.
+TEST_F(StartupPrefsTest, EveryResetTakesEveryKeyTheProgramWritesAndNothingElse) {
+    struct Case {
+        const char* what;
+        bool unfinished;  // the last start never finished: the reset is the start's
+    };
+    const Case cases[] = {{"Quit but Reset All Preferences", false}, {"a start after one that did not finish", true}};
+    for (const Case& c : cases) {
+        platform_->settings.clear();
+        platform_->setAside.clear();
+        Run([] { StepSize = 0; Windows().mdi->StepMenu_Click(2); });
+        ASSERT_GT(platform_->settings["Orvendal"].size(), 10u) << c.what;
+        ASSERT_EQ(Setting("Orvendal", "Item", "Step"), "2") << c.what;
+        Setting("Orvendal", "Links", "HomePage") = "https://example.org/mine";
+        Setting("Orvendal", "Mine", "note") = "keep this";
+        Setting("Orvendal", "Item", "my own") = "1";
+        Setting("Orvendal", "Color", "my own") = "2";
+        Setting("Orvendal-UDLs", "User 3", "Name") = "Haifa, israel";
+        if (c.unfinished) {
+            Setting("Orvendal", "Prog", "Launch") = "";
+            Run([] { Windows().mdi->QuitWithoutSavePrefs_Click(); });
+        } else {
+            Run([] { Windows().mdi->ResetPrefsAndQuit_Click(); });
+        }
+        const Store::mapped_type kept = {{"Prog", {{"Launch", "OK"}}},
+                                         {"Links", {{"HomePage", "https://example.org/mine"}}},
+                                         {"Mine", {{"note", "keep this"}}},
+                                         {"Item", {{"my own", "1"}}},
+                                         {"Color", {{"my own", "2"}}}};
+        EXPECT_EQ(platform_->settings["Orvendal"], kept) << c.what;
+        EXPECT_EQ(Setting("Orvendal-UDLs", "User 3", "Name"), "Haifa, israel") << c.what;
+        if (c.unfinished) {
+            auto& copy = platform_->setAside["/scripted/Orvendal.ini.unfinished-start"];
+            EXPECT_EQ(copy["Item"]["Step"], "2");
+            EXPECT_EQ(copy["Mine"]["note"], "keep this");
+            EXPECT_EQ(copy["Prog"].count("Launch"), 0u);
+        }
+    }
+}
+
 TEST_F(StartupPrefsTest, EverySavedKeyReadsBackAndSavesAgainUnchanged) {
     // A store of non-default values for the keys no window of the program shows yet. (The lunation
     // offset and name are saved from the live numbering, whatever was stored.)
@@ -558,9 +602,10 @@ TEST_F(StartupPrefsTest, WaysToQuit) {
     EXPECT_EQ(Setting("Orvendal", "Item", "Step"), "5");
     EXPECT_FALSE(Has("Orvendal", "Color", "ABC"));
 
-    // Reset All Preferences erases "Orvendal" only.
+    // Reset All Preferences erases the program's keys of "Orvendal" only (the marker of the finished
+    // start is the start's).
     Run([] { Windows().mdi->ResetPrefsAndQuit_Click(); });
-    EXPECT_EQ(platform_->settings.count("Orvendal"), 0u);
+    EXPECT_EQ(platform_->settings["Orvendal"], (Store::mapped_type{{"Prog", {{"Launch", "OK"}}}}));
     EXPECT_TRUE(Has("Orvendal-UDLs", "User 1", "Name"));
 }
 
@@ -757,7 +802,7 @@ TEST_F(CommandsDuringStartTest, WaitForTheStartsEnd) {
         Store expected = saved_;
         if (c.kept == Kept::NothingSaved) expected["Orvendal"]["Prog"].erase("Ver");
         if (c.kept == Kept::AllSavedButColors) expected["Orvendal"].erase("Color");
-        if (c.kept == Kept::NoPreferences) expected.erase("Orvendal");
+        if (c.kept == Kept::NoPreferences) expected["Orvendal"] = {{"Prog", {{"Launch", "OK"}}}};
         EXPECT_EQ(Differences(s.store, expected), std::vector<std::string>{});
         // Said plainly, for the values a half-loaded start would have written.
         if (c.kept != Kept::NoPreferences) {

@@ -508,7 +508,8 @@ void OrvendalMDI::ResetPrefsAndQuit_Click() {
 void OrvendalMDI::ResetColorsAndQuit_Click() {
     if (HeldForStart(StartHeldCommand::ResetColorsAndQuit)) return;
     if (Windows().timeAstro) Windows().timeAstro->Form_Unload(0);
-    platform().DeleteSection(kApp, "Color");
+    // The colours the program keeps take their defaults; a line of the user's own there stays.
+    for (const PrefKey& k : ColorKeys()) platform().DeleteSetting(kApp, k.section, k.key);
     WriteSettingsStore(Retell::No);  // what the save just before could not write was said
     EndProgram();
 }

@@ -593,19 +593,22 @@ TEST_F(StartupPrefsTest, WaysToQuit) {
     });
     EXPECT_EQ(Setting("Orvendal", "Item", "Step"), "2");
 
-    // Reset All Colors saves everything and then drops only the colours.
+    // Reset All Colors saves everything and then drops only the program's colours: a key of the
+    // user's own in their section stays.
+    Setting("Orvendal", "Color", "my own") = "2";
     Run([] {
         Windows().mdi->StepMenu_Click(5);
         Windows().timeAstro->SetColor(255, true);
         Windows().mdi->ResetColorsAndQuit_Click();
     });
     EXPECT_EQ(Setting("Orvendal", "Item", "Step"), "5");
-    EXPECT_FALSE(Has("Orvendal", "Color", "ABC"));
+    EXPECT_EQ(platform_->settings["Orvendal"]["Color"], (std::map<std::string, std::string>{{"my own", "2"}}));
 
     // Reset All Preferences erases the program's keys of "Orvendal" only (the marker of the finished
     // start is the start's).
     Run([] { Windows().mdi->ResetPrefsAndQuit_Click(); });
-    EXPECT_EQ(platform_->settings["Orvendal"], (Store::mapped_type{{"Prog", {{"Launch", "OK"}}}}));
+    EXPECT_EQ(platform_->settings["Orvendal"],
+              (Store::mapped_type{{"Prog", {{"Launch", "OK"}}}, {"Color", {{"my own", "2"}}}}));
     EXPECT_TRUE(Has("Orvendal-UDLs", "User 1", "Name"));
 }
 

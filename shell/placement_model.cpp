@@ -510,7 +510,8 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
     }
 }
 
-void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable, bool overlaps) {
+void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable, bool overlaps,
+                            const std::vector<Rect>* madeWayFrom) {
     const Rect area = AreaRect();
     // The frames of Among that take part in a buried title bar, lowest first: its own, or lying
     // over it; those of hidden title bars first.
@@ -547,10 +548,19 @@ void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vecto
             for (size_t i : frames) {
                 Frame& f = frames_[i];
                 const Rect was = f.at;
-                Displace(i, f.owner == Owner::Rules ? was.topLeft() : f.place, Priority::Nearest);
+                // A frame that made way for a window opening moves again only for a title bar still
+                // hidden, and then to the nearest place from where it stood before the window opened
+                // that keeps title bars in sight: not back toward a place it left long ago just to
+                // bury less of a title bar that stays hidden whatever it does.
+                const bool madeWay = madeWayFrom && f.at != (*madeWayFrom)[i];
+                if (madeWay)
+                    Displace(i, (*madeWayFrom)[i].topLeft(), Priority::Shown);
+                else
+                    Displace(i, f.owner == Owner::Rules ? was.topLeft() : f.place, Priority::Nearest);
                 const auto then = TitleBurial();
-                if (overlaps ? then < now : std::tie(std::get<0>(then), std::get<1>(then)) <
-                                                std::tie(std::get<0>(now), std::get<1>(now))) {
+                if (madeWay ? std::get<0>(then) < std::get<0>(now)
+                    : overlaps ? then < now
+                               : std::tie(std::get<0>(then), std::get<1>(then)) < std::tie(std::get<0>(now), std::get<1>(now))) {
                     now = then;
                     better = true;
                     break;
@@ -636,7 +646,7 @@ void PlacementModel::Open(const std::string& name, Size size) {
             f->at = was;
     }
     if (movable && hides()) MakeWay(index, priority, moved, placed);
-    Repair(moved, {}, false);
+    Repair(moved, {}, false, &stood);
     // A frame that made way where the window no longer needs it goes back where it stood.
     for (size_t i : std::vector<size_t>(moved)) {
         if (i == index || frames_[i].at == stood[i]) continue;

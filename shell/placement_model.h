@@ -182,8 +182,11 @@ private:
     void Displace(size_t index, Point from, Priority priority);
     // Frames out of Movable, then out of AlsoMovable, that take part in a title bar less than a
     // quarter visible move to the places that bury least; with Overlaps, those of Movable that lie
-    // over or under any title bar too.
-    void Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable, bool overlaps);
+    // over or under any title bar too. With MadeWayFrom (where each frame stood before a window
+    // opened), a frame of Movable that made way moves again only where that leaves fewer title bars
+    // hidden, to the nearest place from where it stood that keeps title bars in sight.
+    void Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable, bool overlaps,
+                const std::vector<Rect>* madeWayFrom = nullptr);
     // Where moving one frame at a time leaves title bars hidden: the frames of Movable laid anew
     // together, bottom first, each at the nearest place where it leaves the title bars below it in
     // sight (Priority::Shown), or as a cascade from the area's top left corner, a quarter of a title

@@ -645,7 +645,13 @@ void PlacementModel::Open(const std::string& name, Size size) {
         if (std::tie(again.hidden, again.titles, again.overlap) > std::tie(nudged.hidden, nudged.titles, nudged.overlap))
             f->at = was;
     }
-    if (movable && hides()) MakeWay(index, priority, moved, placed);
+    // Each round starts from the frames as the last one left them: a frame that made way may have
+    // cleared room for a place the window could not take before.
+    for (int round = 0; round < 3 && movable && hides(); ++round) {
+        const int before = std::get<0>(TitleBurial());
+        MakeWay(index, priority, moved, placed);
+        if (std::get<0>(TitleBurial()) >= before) break;
+    }
     Repair(moved, {}, false, &stood);
     // A frame that made way where the window no longer needs it goes back where it stood.
     for (size_t i : std::vector<size_t>(moved)) {

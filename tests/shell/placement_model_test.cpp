@@ -286,6 +286,44 @@ TEST(PlacementModelTest, AFrameThatMadeWayMovesOnlyAsFarAsATitleBarNeeds) {
     EXPECT_LE(std::hypot(chinese.x - 609, chinese.y - 349), 30.0) << last.Text();
 }
 
+// How many title bars of Layout show less than a quarter, counted on the checker's raster.
+int HiddenTitleBars(const sessions::Layout& layout) {
+    int hidden = 0;
+    for (size_t i = 0; i < layout.stack.size(); ++i) {
+        const auto [shown, whole] = TitleBarShown(layout, i);
+        hidden += sessions::AQuarter(shown, whole) ? 0 : 1;
+    }
+    return hidden;
+}
+
+// A large window opening in a crowded area, where every place buries a title bar: frames the
+// program placed make way, one round after another, each from where the last left the frames, for
+// as long as that leaves fewer title bars hidden. The checker's own search of a place for the
+// window and one frame that makes way finds none that hides fewer.
+TEST(PlacementModelTest, AWindowOpeningInACrowdedAreaLeavesFewestTitleBarsHidden) {
+    using sessions::Act;
+    const struct {
+        std::vector<sessions::Step> steps;
+        int hidden;  // title bars less than a quarter visible after the last step, at most
+    } cases[] = {
+        {{
+             {Act::Start, "", {}, {800, 531}, ""},
+             {Act::Move, "Symmetry", {99, 40, 0, 0}, {}, ""},
+             {Act::Move, "Hebrew", {54, 218, 0, 0}, {}, ""},
+             {Act::Resize, "Lunar", {375, 138, 268, 325}, {}, ""},
+             {Act::Open, "Persian", {}, {}, ""},
+             {Act::Raise, "Monthly", {}, {}, ""},
+             {Act::Open, "Chinese", {}, {}, ""},
+             {Act::Open, "User", {}, {}, ""},
+         },
+         1},
+    };
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const sessions::Layout last = PlayChecked(cases[c].steps).back();
+        EXPECT_LE(HiddenTitleBars(last), cases[c].hidden) << "case " << c << ":" << last.Text();
+    }
+}
+
 // The user places the Symmetry window where a frame the program placed lies over its title bar,
 // closes it, and quits in a larger area; a start back in the first area gives back the layout the
 // user left there, and shows the Symmetry window of its own accord below it. At the user's place

@@ -402,14 +402,16 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
     const Rect area = AreaRect();
     Frame& f = frames_[opened];
     const std::vector<Standing> stack = StackOf(stack_);
-    // The places where the window would bury title bars only of frames the program placed, fewest
-    // first, then covering least, then nearest.
+    // The places where the window would bury title bars only of frames the program placed: those
+    // where fewest title bars stay hidden whatever those frames do first, then burying fewest,
+    // then covering least, then nearest.
     struct Try {
         Point at;
         std::vector<size_t> buried;
         int64_t shift = 0;  // how far the buried frames must move at least to clear their title bars
         int64_t content = 0;
         int64_t distance = 0;
+        int stuck = 0;  // title bars hidden there that none of Buried clears by moving
     };
     std::vector<Rect> kept;
     for (const Frame& g : frames_) kept.push_back(g.at);
@@ -438,7 +440,7 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
         tries.clear();
         for (const Point at : grid ? placesOnGrid() : PlacesToTry(stack, stack.size() - 1, f.place, area, gap_)) {
             const Rect r = Rect::At(at, f.at.size());
-            Try t{at, {}, 0, 0, Distance(at, f.place)};
+            Try t{at, {}, 0, 0, Distance(at, f.place), 0};
             bool usersBuried = false;
             std::vector<Standing> with = stack;
             with.back().rect = r;
@@ -458,13 +460,20 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
                 // Up, down, left or right, its title bar out from under the window.
                 t.shift += std::min({o.at.y + o.title - r.y, r.bottom() - o.at.y, o.at.right() - r.x, r.right() - o.at.x});
             }
-            if (!usersBuried && !t.buried.empty()) tries.push_back(std::move(t));
+            if (usersBuried || t.buried.empty()) continue;
+            // The title bars hidden there that no frame making way clears: the window's own, those
+            // of frames the user placed, those hidden anyway.
+            for (size_t k = 0; k < with.size(); ++k)
+                if (!TitleBarSeen(with, k, area) &&
+                    std::find(t.buried.begin(), t.buried.end(), stack_[k]) == t.buried.end())
+                    ++t.stuck;
+            tries.push_back(std::move(t));
         }
         std::stable_sort(tries.begin(), tries.end(), [&](const Try& a, const Try& b) {
-            const auto ka = priority == Priority::Clear ? std::tuple(a.buried.size(), a.shift, a.content, a.distance)
-                                                        : std::tuple(a.buried.size(), a.shift, a.distance, a.content);
-            const auto kb = priority == Priority::Clear ? std::tuple(b.buried.size(), b.shift, b.content, b.distance)
-                                                        : std::tuple(b.buried.size(), b.shift, b.distance, b.content);
+            const auto ka = priority == Priority::Clear ? std::tuple(a.stuck, a.buried.size(), a.shift, a.content, a.distance)
+                                                        : std::tuple(a.stuck, a.buried.size(), a.shift, a.distance, a.content);
+            const auto kb = priority == Priority::Clear ? std::tuple(b.stuck, b.buried.size(), b.shift, b.content, b.distance)
+                                                        : std::tuple(b.stuck, b.buried.size(), b.shift, b.distance, b.content);
             return ka < kb;
         });
         // A few, each unlike the ones before it: another set of frames to bury, or well away.

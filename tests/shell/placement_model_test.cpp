@@ -317,6 +317,18 @@ TEST(PlacementModelTest, AWindowOpeningInACrowdedAreaLeavesFewestTitleBarsHidden
              {Act::Open, "User", {}, {}, ""},
          },
          1},
+        // Every place the window takes hides a title bar of a frame the user placed; among the
+        // places where one frame that makes way clears the rest, the window shifted 8 px down from
+        // the corner, where it leaves a quarter of the time panel's title bar in sight.
+        {{
+             {Act::Start, "", {}, {800, 531}, ""},
+             {Act::Open, "Julian", {}, {}, ""},
+             {Act::Move, "Gregorian", {206, 293, 0, 0}, {}, ""},
+             {Act::Content, "Monthly", {0, 0, 374, 291}, {}, ""},
+             {Act::Move, "Hebrew", {0, 358, 0, 0}, {}, ""},
+             {Act::Open, "User", {}, {}, ""},
+         },
+         1},
     };
     for (size_t c = 0; c < std::size(cases); ++c) {
         const sessions::Layout last = PlayChecked(cases[c].steps).back();

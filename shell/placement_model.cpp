@@ -656,7 +656,16 @@ void PlacementModel::Open(const std::string& name, Size size) {
     }
     // Each round starts from the frames as the last one left them: a frame that made way may have
     // cleared room for a place the window could not take before.
-    for (int round = 0; round < 3 && movable && hides(); ++round) {
+    // Once frames moved for it anyway, a title bar hidden before that the window lies over too is
+    // one a frame making way may clear as well.
+    const auto liesOverHidden = [&] {
+        if (std::none_of(moved.begin(), moved.end(), [&](size_t i) { return i != index; })) return false;
+        const std::vector<Standing> stack = StackOf(stack_);
+        for (size_t k = 0; k + 1 < stack.size(); ++k)
+            if (TitleBarOf(stack[k].rect, stack[k].title).intersects(f->at) && !TitleBarSeen(stack, k, area)) return true;
+        return false;
+    };
+    for (int round = 0; round < 3 && movable && (hides() || liesOverHidden()); ++round) {
         const int before = std::get<0>(TitleBurial());
         MakeWay(index, priority, moved, placed);
         if (std::get<0>(TitleBurial()) >= before) break;

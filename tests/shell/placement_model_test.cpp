@@ -329,6 +329,20 @@ TEST(PlacementModelTest, AWindowOpeningInACrowdedAreaLeavesFewestTitleBarsHidden
              {Act::Open, "User", {}, {}, ""},
          },
          1},
+        // The Symmetry window makes way and then lies over the events list's title bar, which the
+        // window opening covers too: a later round clears that title bar as well, though the
+        // window alone hides it no more than the frames that made way do.
+        {{
+             {Act::Start, "", {}, {1920, 1011}, ""},
+             {Act::Open, "Julian", {}, {}, ""},
+             {Act::Raise, "Lunar", {}, {}, ""},
+             {Act::Open, "Chinese", {}, {}, ""},
+             {Act::Content, "Chinese", {0, 0, 530, 213}, {}, ""},
+             {Act::Area, "", {}, {800, 531}, "moved to the screen 800x600"},
+             {Act::Raise, "Symmetry", {}, {}, ""},
+             {Act::Open, "User", {}, {}, ""},
+         },
+         1},
     };
     for (size_t c = 0; c < std::size(cases); ++c) {
         const sessions::Layout last = PlayChecked(cases[c].steps).back();

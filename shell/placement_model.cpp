@@ -561,7 +561,7 @@ void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vecto
                 // hidden, and then to the nearest place from where it stood before the window opened
                 // that keeps title bars in sight: not back toward a place it left long ago just to
                 // bury less of a title bar that stays hidden whatever it does.
-                const bool madeWay = madeWayFrom && f.at != (*madeWayFrom)[i];
+                const bool madeWay = madeWayFrom && !(*madeWayFrom)[i].empty() && f.at != (*madeWayFrom)[i];
                 if (madeWay)
                     Displace(i, (*madeWayFrom)[i].topLeft(), Priority::Shown);
                 else
@@ -670,7 +670,10 @@ void PlacementModel::Open(const std::string& name, Size size) {
         MakeWay(index, priority, moved, placed);
         if (std::get<0>(TitleBurial()) >= before) break;
     }
-    Repair(moved, {}, false, &stood);
+    // (The window itself moves again as they do, near its place.)
+    std::vector<Rect> madeWayFrom = stood;
+    madeWayFrom[index] = Rect::At(f->place, f->at.size());
+    Repair(moved, {}, false, &madeWayFrom);
     // A frame that made way where the window no longer needs it goes back where it stood.
     for (size_t i : std::vector<size_t>(moved)) {
         if (i == index || frames_[i].at == stood[i]) continue;

@@ -402,14 +402,16 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
     const Rect area = AreaRect();
     Frame& f = frames_[opened];
     const std::vector<Standing> stack = StackOf(stack_);
-    // The places where the window would bury title bars only of frames the program placed, fewest
-    // first, then covering least, then nearest.
+    // The places where the window would bury title bars only of frames the program placed: those
+    // where fewest title bars stay hidden whatever those frames do first, then burying fewest,
+    // then covering least, then nearest.
     struct Try {
         Point at;
         std::vector<size_t> buried;
         int64_t shift = 0;  // how far the buried frames must move at least to clear their title bars
         int64_t content = 0;
         int64_t distance = 0;
+        int stuck = 0;  // title bars hidden there that none of Buried clears by moving
     };
     std::vector<Rect> kept;
     for (const Frame& g : frames_) kept.push_back(g.at);
@@ -438,7 +440,7 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
         tries.clear();
         for (const Point at : grid ? placesOnGrid() : PlacesToTry(stack, stack.size() - 1, f.place, area, gap_)) {
             const Rect r = Rect::At(at, f.at.size());
-            Try t{at, {}, 0, 0, Distance(at, f.place)};
+            Try t{at, {}, 0, 0, Distance(at, f.place), 0};
             bool usersBuried = false;
             std::vector<Standing> with = stack;
             with.back().rect = r;
@@ -458,13 +460,20 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
                 // Up, down, left or right, its title bar out from under the window.
                 t.shift += std::min({o.at.y + o.title - r.y, r.bottom() - o.at.y, o.at.right() - r.x, r.right() - o.at.x});
             }
-            if (!usersBuried && !t.buried.empty()) tries.push_back(std::move(t));
+            if (usersBuried || t.buried.empty()) continue;
+            // The title bars hidden there that no frame making way clears: the window's own, those
+            // of frames the user placed, those hidden anyway.
+            for (size_t k = 0; k < with.size(); ++k)
+                if (!TitleBarSeen(with, k, area) &&
+                    std::find(t.buried.begin(), t.buried.end(), stack_[k]) == t.buried.end())
+                    ++t.stuck;
+            tries.push_back(std::move(t));
         }
         std::stable_sort(tries.begin(), tries.end(), [&](const Try& a, const Try& b) {
-            const auto ka = priority == Priority::Clear ? std::tuple(a.buried.size(), a.shift, a.content, a.distance)
-                                                        : std::tuple(a.buried.size(), a.shift, a.distance, a.content);
-            const auto kb = priority == Priority::Clear ? std::tuple(b.buried.size(), b.shift, b.content, b.distance)
-                                                        : std::tuple(b.buried.size(), b.shift, b.distance, b.content);
+            const auto ka = priority == Priority::Clear ? std::tuple(a.stuck, a.buried.size(), a.shift, a.content, a.distance)
+                                                        : std::tuple(a.stuck, a.buried.size(), a.shift, a.distance, a.content);
+            const auto kb = priority == Priority::Clear ? std::tuple(b.stuck, b.buried.size(), b.shift, b.content, b.distance)
+                                                        : std::tuple(b.stuck, b.buried.size(), b.shift, b.distance, b.content);
             return ka < kb;
         });
         // A few, each unlike the ones before it: another set of frames to bury, or well away.
@@ -510,7 +519,8 @@ void PlacementModel::MakeWay(size_t opened, Priority priority, std::vector<size_
     }
 }
 
-void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable, bool overlaps) {
+void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable, bool overlaps,
+                            const std::vector<Rect>* madeWayFrom) {
     const Rect area = AreaRect();
     // The frames of Among that take part in a buried title bar, lowest first: its own, or lying
     // over it; those of hidden title bars first.
@@ -547,10 +557,19 @@ void PlacementModel::Repair(const std::vector<size_t>& movable, const std::vecto
             for (size_t i : frames) {
                 Frame& f = frames_[i];
                 const Rect was = f.at;
-                Displace(i, f.owner == Owner::Rules ? was.topLeft() : f.place, Priority::Nearest);
+                // A frame that made way for a window opening moves again only for a title bar still
+                // hidden, and then to the nearest place from where it stood before the window opened
+                // that keeps title bars in sight: not back toward a place it left long ago just to
+                // bury less of a title bar that stays hidden whatever it does.
+                const bool madeWay = madeWayFrom && !(*madeWayFrom)[i].empty() && f.at != (*madeWayFrom)[i];
+                if (madeWay)
+                    Displace(i, (*madeWayFrom)[i].topLeft(), Priority::Shown);
+                else
+                    Displace(i, f.owner == Owner::Rules ? was.topLeft() : f.place, Priority::Nearest);
                 const auto then = TitleBurial();
-                if (overlaps ? then < now : std::tie(std::get<0>(then), std::get<1>(then)) <
-                                                std::tie(std::get<0>(now), std::get<1>(now))) {
+                if (madeWay ? std::get<0>(then) < std::get<0>(now)
+                    : overlaps ? then < now
+                               : std::tie(std::get<0>(then), std::get<1>(then)) < std::tie(std::get<0>(now), std::get<1>(now))) {
                     now = then;
                     better = true;
                     break;
@@ -635,8 +654,26 @@ void PlacementModel::Open(const std::string& name, Size size) {
         if (std::tie(again.hidden, again.titles, again.overlap) > std::tie(nudged.hidden, nudged.titles, nudged.overlap))
             f->at = was;
     }
-    if (movable && hides()) MakeWay(index, priority, moved, placed);
-    Repair(moved, {}, false);
+    // Each round starts from the frames as the last one left them: a frame that made way may have
+    // cleared room for a place the window could not take before.
+    // Once frames moved for it anyway, a title bar hidden before that the window lies over too is
+    // one a frame making way may clear as well.
+    const auto liesOverHidden = [&] {
+        if (std::none_of(moved.begin(), moved.end(), [&](size_t i) { return i != index; })) return false;
+        const std::vector<Standing> stack = StackOf(stack_);
+        for (size_t k = 0; k + 1 < stack.size(); ++k)
+            if (TitleBarOf(stack[k].rect, stack[k].title).intersects(f->at) && !TitleBarSeen(stack, k, area)) return true;
+        return false;
+    };
+    for (int round = 0; round < 3 && movable && (hides() || liesOverHidden()); ++round) {
+        const int before = std::get<0>(TitleBurial());
+        MakeWay(index, priority, moved, placed);
+        if (std::get<0>(TitleBurial()) >= before) break;
+    }
+    // (The window itself moves again as they do, near its place.)
+    std::vector<Rect> madeWayFrom = stood;
+    madeWayFrom[index] = Rect::At(f->place, f->at.size());
+    Repair(moved, {}, false, &madeWayFrom);
     // A frame that made way where the window no longer needs it goes back where it stood.
     for (size_t i : std::vector<size_t>(moved)) {
         if (i == index || frames_[i].at == stood[i]) continue;

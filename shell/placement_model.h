@@ -182,8 +182,12 @@ private:
     void Displace(size_t index, Point from, Priority priority);
     // Frames out of Movable, then out of AlsoMovable, that take part in a title bar less than a
     // quarter visible move to the places that bury least; with Overlaps, those of Movable that lie
-    // over or under any title bar too.
-    void Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable, bool overlaps);
+    // over or under any title bar too. With MadeWayFrom (where each frame stood before a window
+    // opened; the window's own place for the window), a frame of Movable that moved moves again only where
+    // that leaves fewer title bars hidden, to the nearest place from where it stood that keeps title
+    // bars in sight.
+    void Repair(const std::vector<size_t>& movable, const std::vector<size_t>& alsoMovable, bool overlaps,
+                const std::vector<Rect>* madeWayFrom = nullptr);
     // Where moving one frame at a time leaves title bars hidden: the frames of Movable laid anew
     // together, bottom first, each at the nearest place where it leaves the title bars below it in
     // sight (Priority::Shown), or as a cascade from the area's top left corner, a quarter of a title
@@ -198,7 +202,8 @@ private:
     // of its title bar still shows), those frames moved just clear of it (Priority::Shown): the
     // places lined up with the others, then, unless one of those leaves every title bar in sight,
     // the whole area on a grid; it takes one only where fewer title bars are hidden. Moved and
-    // Placed as for Nudge.
+    // Placed as for Nudge. Open calls it again, from where the frames then stand, while each round
+    // leaves fewer title bars hidden.
     void MakeWay(size_t opened, Priority priority, std::vector<size_t>& moved, std::vector<size_t>& placed);
     // Frames whose places the program chose, whose title bars Opened hides, move to the nearest
     // place where their title bars show (Priority::Shown); adds those that moved to Moved, and

@@ -41,6 +41,11 @@ std::vector<Frame> FirstStartFrames() {
 // The model driven by the steps of a session.
 class ModelSession {
 public:
+    // A start from what a Quit stored, as the first step.
+    void StartFrom(const Stored& stored, Size area) {
+        model_ = PlacementModel(sessions::kGap);
+        model_.Start(stored, area);
+    }
     void Take(const sessions::Step& step) {
         switch (step.act) {
             case sessions::Act::Start:
@@ -192,11 +197,10 @@ TEST(PlacementModelTest, FramesThatMadeWayForAWindowMoveAgainOffTheTitleBarsThey
 
 // Plays Steps on the model, every rule of the checker checked after each; returns what the user
 // saw after each step.
-std::vector<sessions::Layout> PlayChecked(const std::vector<sessions::Step>& steps) {
-    ModelSession model;
+std::vector<sessions::Layout> PlayChecked(const std::vector<sessions::Step>& steps, ModelSession model = {}) {
     sessions::Checker checker;
     std::vector<sessions::Layout> seen;
-    sessions::Layout before;
+    sessions::Layout before = model.Now();
     std::string done;
     for (const sessions::Step& step : steps) {
         model.Take(step);
@@ -217,6 +221,133 @@ std::pair<int64_t, int64_t> TitleBarShown(const sessions::Layout& layout, size_t
     std::vector<Rect> above;
     for (size_t j = index + 1; j < layout.stack.size(); ++j) above.push_back(layout.stack[j].rect);
     return {sessions::PixelsSeen(title, layout.area, above), int64_t{title.width} * title.height};
+}
+
+// A window opening at the user's place hides the title bar of a frame the program placed long ago
+// elsewhere (the oriental window, its place at 206,44), whose title bar the frames above it already
+// half cover, and which stands over the Hebrew window's title bar that those frames hide anyway. It
+// makes way a few pixels, as far as its own title bar needs; covering less of a title bar that stays
+// hidden whatever it does is no reason to move it on across the area toward its old place.
+TEST(PlacementModelTest, AFrameThatMadeWayMovesOnlyAsFarAsATitleBarNeeds) {
+    struct Placed {
+        const char* name;
+        Rect at;
+        Point place;
+        Owner owner;
+    };
+    // Where a session left them in an area of 1024 by 701, bottom first; the user then puts the
+    // Gregorian window where it stands, closes it and opens it again.
+    const Size area{1024, 701};
+    const Placed placed[] = {
+        {"Hebrew", {0, 560, 743, 141}, {0, 870}, Owner::Program},
+        {"Julian", {533, 20, 403, 165}, {533, 20}, Owner::Program},
+        {"Lunar", {756, 98, 268, 251}, {756, 98}, Owner::Program},
+        {"Persian", {0, 252, 304, 97}, {0, 252}, Owner::Program},
+        {"Chinese", {609, 349, 415, 233}, {206, 44}, Owner::Program},
+        {"Symmetry", {174, 219, 701, 242}, {174, 219}, Owner::User},
+        {"Monthly", {523, 0, 305, 240}, {523, 0}, Owner::User},
+        {"TimeAstro", {139, 319, 746, 320}, {139, 319}, Owner::User},
+        {"Events", {261, 339, 624, 362}, {261, 339}, Owner::Program},
+        {"Gregorian", {650, 361, 374, 193}, {650, 361}, Owner::User},
+    };
+    Stored stored;
+    AreaLayout layout{area, {}};
+    int turn = 0;
+    for (const Placed& p : placed) {
+        Frame f;
+        f.name = p.name;
+        f.title = sessions::kTitleBar;
+        f.size = f.content = f.placedSize = p.at.size();
+        f.place = p.place;
+        f.owner = p.owner;
+        f.placedIn = p.at.topLeft() == p.place || p.owner == Owner::User ? area : Size{};
+        f.shown = true;
+        f.stackTurn = ++turn;
+        stored.frames.push_back(f);
+        layout.at.push_back(p.at);
+    }
+    stored.layouts.push_back(layout);
+    ModelSession model;
+    model.StartFrom(stored, area);
+    for (size_t k = 0; k < std::size(placed); ++k) {
+        ASSERT_EQ(model.Now().stack.at(k).name, placed[k].name);
+        ASSERT_EQ(model.Now().stack.at(k).rect, placed[k].at) << placed[k].name << ": the layout given back";
+    }
+    using sessions::Act;
+    const std::vector<sessions::Step> steps = {
+        {Act::Move, "Gregorian", {650, 361, 0, 0}, {}, ""},
+        {Act::Close, "Gregorian", {}, {}, ""},
+        {Act::Open, "Gregorian", {}, {}, ""},
+    };
+    const sessions::Layout last = PlayChecked(steps, model).back();
+    ASSERT_EQ(last.Find("Gregorian")->rect, (Rect{650, 361, 374, 193})) << "the user's place";
+    // A quarter of its title bar shows once it stands 12 px higher, clear of the window that opened.
+    const Rect chinese = last.Find("Chinese")->rect;
+    EXPECT_LE(std::hypot(chinese.x - 609, chinese.y - 349), 30.0) << last.Text();
+}
+
+// How many title bars of Layout show less than a quarter, counted on the checker's raster.
+int HiddenTitleBars(const sessions::Layout& layout) {
+    int hidden = 0;
+    for (size_t i = 0; i < layout.stack.size(); ++i) {
+        const auto [shown, whole] = TitleBarShown(layout, i);
+        hidden += sessions::AQuarter(shown, whole) ? 0 : 1;
+    }
+    return hidden;
+}
+
+// A large window opening in a crowded area, where every place buries a title bar: frames the
+// program placed make way, one round after another, each from where the last left the frames, for
+// as long as that leaves fewer title bars hidden. The checker's own search of a place for the
+// window and one frame that makes way finds none that hides fewer.
+TEST(PlacementModelTest, AWindowOpeningInACrowdedAreaLeavesFewestTitleBarsHidden) {
+    using sessions::Act;
+    const struct {
+        std::vector<sessions::Step> steps;
+        int hidden;  // title bars less than a quarter visible after the last step, at most
+    } cases[] = {
+        {{
+             {Act::Start, "", {}, {800, 531}, ""},
+             {Act::Move, "Symmetry", {99, 40, 0, 0}, {}, ""},
+             {Act::Move, "Hebrew", {54, 218, 0, 0}, {}, ""},
+             {Act::Resize, "Lunar", {375, 138, 268, 325}, {}, ""},
+             {Act::Open, "Persian", {}, {}, ""},
+             {Act::Raise, "Monthly", {}, {}, ""},
+             {Act::Open, "Chinese", {}, {}, ""},
+             {Act::Open, "User", {}, {}, ""},
+         },
+         1},
+        // Every place the window takes hides a title bar of a frame the user placed; among the
+        // places where one frame that makes way clears the rest, the window shifted 8 px down from
+        // the corner, where it leaves a quarter of the time panel's title bar in sight.
+        {{
+             {Act::Start, "", {}, {800, 531}, ""},
+             {Act::Open, "Julian", {}, {}, ""},
+             {Act::Move, "Gregorian", {206, 293, 0, 0}, {}, ""},
+             {Act::Content, "Monthly", {0, 0, 374, 291}, {}, ""},
+             {Act::Move, "Hebrew", {0, 358, 0, 0}, {}, ""},
+             {Act::Open, "User", {}, {}, ""},
+         },
+         1},
+        // The Symmetry window makes way and then lies over the events list's title bar, which the
+        // window opening covers too: a later round clears that title bar as well, though the
+        // window alone hides it no more than the frames that made way do.
+        {{
+             {Act::Start, "", {}, {1920, 1011}, ""},
+             {Act::Open, "Julian", {}, {}, ""},
+             {Act::Raise, "Lunar", {}, {}, ""},
+             {Act::Open, "Chinese", {}, {}, ""},
+             {Act::Content, "Chinese", {0, 0, 530, 213}, {}, ""},
+             {Act::Area, "", {}, {800, 531}, "moved to the screen 800x600"},
+             {Act::Raise, "Symmetry", {}, {}, ""},
+             {Act::Open, "User", {}, {}, ""},
+         },
+         1},
+    };
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const sessions::Layout last = PlayChecked(cases[c].steps).back();
+        EXPECT_LE(HiddenTitleBars(last), cases[c].hidden) << "case " << c << ":" << last.Text();
+    }
 }
 
 // The user places the Symmetry window where a frame the program placed lies over its title bar,

@@ -404,6 +404,13 @@ bool Exited0(const StartResult& r) { return WIFEXITED(r.status) && WEXITSTATUS(r
 
 class FirstStartTest : public ::testing::Test {
 protected:
+    // The first session leaves preferences behind: Jerusalem. Returns its time panel's title.
+    std::string SaveJerusalem() {
+        const StartResult first = Start(home_.path(), "trigger SetJerusalem;dump start");
+        EXPECT_TRUE(Exited0(first));
+        return first.TitleOf("start", "TimeAstro");
+    }
+
     orv::testing::ScratchFolder home_{"orv_first_start_"};
 };
 
@@ -530,9 +537,7 @@ TEST_F(FirstStartTest, TheEventsListShowsEachCalendarsEventsOnTheirDays) {
 // Quit and Save adds that section, past 1 MB, and the next starts read the file (no word of its
 // size, the locale chosen before shown again), every hand-written line kept byte for byte.
 TEST_F(FirstStartTest, AFileGrownByHandNearOneMegabyteIsReadSavedAndReadAgain) {
-    const StartResult first = Start(home_.path(), "trigger SetJerusalem;dump start");
-    ASSERT_TRUE(Exited0(first));
-    const std::string jerusalem = first.TitleOf("start", "TimeAstro");
+    const std::string jerusalem = SaveJerusalem();
     ASSERT_NE(jerusalem.find("Jerusalem"), std::string::npos) << jerusalem;
     const fs::path file = SettingsFile(home_.path());
     std::string text = ReadFile(file);
@@ -653,9 +658,7 @@ TEST_F(FirstStartTest, AFirstStartResetKeepsTheUsersOwnLines) {
 // own in: the program's own keys go (the next start is no longer at Jerusalem), the user's comment,
 // section and key in a section of the program's stay, through the reset and the next start.
 TEST_F(FirstStartTest, ResetAllPreferencesKeepsTheUsersOwnLines) {
-    const StartResult first = Start(home_.path(), "trigger SetJerusalem;dump start");
-    ASSERT_TRUE(Exited0(first));
-    const std::string jerusalem = first.TitleOf("start", "TimeAstro");
+    const std::string jerusalem = SaveJerusalem();
     ASSERT_NE(jerusalem.find("Jerusalem"), std::string::npos) << jerusalem;
     const fs::path file = SettingsFile(home_.path());
     std::string text = ReadFile(file);
@@ -685,12 +688,6 @@ TEST_F(FirstStartTest, ResetAllPreferencesKeepsTheUsersOwnLines) {
 // start unfinished: it resets and keeps the preferences aside, without the marker.
 class TwoCopiesTest : public FirstStartTest {
 protected:
-    // The first session leaves preferences behind: Jerusalem. Returns its time panel's title.
-    std::string SaveJerusalem() {
-        const StartResult first = Start(home_.path(), "trigger SetJerusalem;dump start");
-        EXPECT_TRUE(Exited0(first));
-        return first.TitleOf("start", "TimeAstro");
-    }
     // A copy of the program held inside its start; returns once it holds (or once it ended without
     // holding, however long either takes on a busy machine).
     pid_t StartHeld() {

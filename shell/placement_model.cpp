@@ -101,21 +101,12 @@ void PlacementModel::Start(Stored stored, Size area) {
         // program placed that stands elsewhere than the Quit left it (back at its place, or moved
         // off a title bar). A frame that stands where the Quit left it stays there.
         ShowBelow(others, others);
-        std::vector<size_t> alsoMoved;
-        for (size_t i : stack_)
-            if (frames_[i].owner != Owner::User && frames_[i].at != stood[i] &&
-                std::find(moved.begin(), moved.end(), i) == moved.end() &&
-                std::find(startShown_.begin(), startShown_.end(), i) == startShown_.end())
-                alsoMoved.push_back(i);
+        const std::vector<size_t> alsoMoved = MovedAnyway(stood, moved);
         if (!others.empty()) Repair(moved, alsoMoved, false);
         // One whose title bar the frames above it hide (at the user's place, or after the others
         // moved) goes to the nearest place where it shows, below them still; where none does, the
         // frames that moved anyway may make room for it there.
-        ShowInSight(startShown_);
-        const std::vector<Standing> stack = StackOf(stack_);
-        if (std::any_of(startShown_.begin(), startShown_.end(),
-                        [&](size_t i) { return !TitleBarSeen(stack, IndexIn(stack_, i), AreaRect()); }))
-            Repair(moved, alsoMoved, false);
+        KeepStartShownInSight(moved, alsoMoved);
     }
     Remember();
 }
@@ -154,6 +145,24 @@ void PlacementModel::ShowInSight(const std::vector<size_t>& shown) {
         if (area.empty() || TitleBarSeen(stack, IndexIn(stack_, i), area)) continue;
         ToSight(i);
     }
+}
+
+std::vector<size_t> PlacementModel::MovedAnyway(const std::vector<Rect>& stood, const std::vector<size_t>& moved) const {
+    std::vector<size_t> also;
+    for (size_t i : stack_)
+        if (frames_[i].owner != Owner::User && frames_[i].at != stood[i] &&
+            std::find(moved.begin(), moved.end(), i) == moved.end() &&
+            std::find(startShown_.begin(), startShown_.end(), i) == startShown_.end())
+            also.push_back(i);
+    return also;
+}
+
+void PlacementModel::KeepStartShownInSight(const std::vector<size_t>& moved, const std::vector<size_t>& alsoMoved) {
+    ShowInSight(startShown_);
+    const std::vector<Standing> stack = StackOf(stack_);
+    if (std::any_of(startShown_.begin(), startShown_.end(),
+                    [&](size_t i) { return !TitleBarSeen(stack, IndexIn(stack_, i), AreaRect()); }))
+        Repair(moved, alsoMoved, false);
 }
 
 void PlacementModel::Remember() {
@@ -772,9 +781,13 @@ void PlacementModel::AreaResized(Size area) {
         const std::vector<size_t> missing = Among(startShown_, fresh);
         ShowBelow(missing, missing);
     } else {
-        Settle();
-        // Those the start showed of its own accord stay in sight below the others, as at the start.
-        ShowInSight(startShown_);
+        std::vector<Rect> stood;
+        for (const Frame& f : frames_) stood.push_back(f.at);
+        const std::vector<size_t> moved = Settle();
+        // Those the start showed of its own accord stay in sight below the others, as at the start:
+        // each to the nearest place where its title bar shows; where none does, the frames the
+        // program moved in this new area may make room for it, as they may at a start.
+        KeepStartShownInSight(moved, MovedAnyway(stood, moved));
     }
     Remember();
 }

@@ -52,8 +52,9 @@
 //    the user placed never move for it. A window the start shows of its own accord goes below the
 //    others, at its place where a quarter of its title bar shows there (the user's place too),
 //    else at the nearest place where it does, and no frame moves for it: every frame stands where
-//    the last Quit left it. (In an area of another size, where the frames stand anew, those the
-//    start moved anyway may move on to keep its title bar in sight, as in 1.)
+//    the last Quit left it. (In an area of another size, where the frames stand anew, at the start
+//    or when the area changes before the user's first step, those that moved anyway may move on
+//    to keep its title bar in sight, as in 1.)
 // 7. Frames at the placement rules' places (a first start, before the user does anything) are
 //    arranged anew in every area, from those places, and keep the places they have once the user
 //    opens, closes, moves, resizes or raises a window.
@@ -167,6 +168,15 @@ private:
     // Those of Shown (shown by the start of its own accord, below the others) whose title bars the
     // frames above hide move to the nearest place where a quarter shows: no other frame moves.
     void ShowInSight(const std::vector<size_t>& shown);
+    // In an area where the frames stood anew (at a start, or after the area changed): the frames
+    // the program placed that stand elsewhere than Stood (where each stood before) though they are
+    // not among Moved (those that could not stand at their places); none the user placed, none the
+    // start showed of its own accord.
+    std::vector<size_t> MovedAnyway(const std::vector<Rect>& stood, const std::vector<size_t>& moved) const;
+    // The frames the start showed of its own accord go where their title bars show (ShowInSight);
+    // where one still cannot, the frames of Moved, then of AlsoMoved, that moved anyway in this
+    // area make room for it.
+    void KeepStartShownInSight(const std::vector<size_t>& moved, const std::vector<size_t>& alsoMoved);
     // Moves the frame at Index of frames_ to the nearest place where a quarter of its title bar
     // shows; where none does, to the one where most of it shows.
     void ToSight(size_t index);

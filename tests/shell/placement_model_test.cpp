@@ -481,6 +481,32 @@ TEST(PlacementModelTest, AStartIntoAnotherAreaLeavesTheTitleBarOfTheWindowItShow
                                                   << ":" << last.Text();
 }
 
+// A start shows the Symmetry window of its own accord below the frames the user left; the main
+// window then moves to a smaller screen before the user does anything. Wherever Symmetry goes
+// there, the frames above bury its title bar, as they stand anew in the smaller area: those the
+// program moved into this area make room for it, as they would at a start into that area, and none
+// the user placed moves.
+TEST(PlacementModelTest, AnAreaChangedAfterAStartKeepsTheTitleBarOfTheWindowItShowedInSight) {
+    using sessions::Act;
+    const std::vector<sessions::Step> steps = {
+        {Act::Start, "", {}, {2560, 1371}, ""},
+        {Act::Move, "TimeAstro", {0, 29, 0, 0}, {}, ""},
+        {Act::Move, "Symmetry", {30, 79, 0, 0}, {}, ""},
+        {Act::Close, "Symmetry", {}, {}, ""},
+        {Act::Restart, "", {}, {1024, 701}, "on another screen"},
+        {Act::Area, "", {}, {800, 531}, "moved to a smaller screen"},
+    };
+    const sessions::Layout last = PlayChecked(steps).back();
+    ASSERT_FALSE(last.stack.empty());
+    EXPECT_EQ(last.stack.front().name, "Symmetry");
+    EXPECT_EQ(last.active, "TimeAstro");
+    const auto [shown, whole] = TitleBarShown(last, 0);
+    EXPECT_TRUE(sessions::AQuarter(shown, whole)) << "the title bar of Symmetry shows " << shown << " pixels of " << whole
+                                                  << ":" << last.Text();
+    ASSERT_NE(last.Find("TimeAstro"), nullptr);
+    EXPECT_EQ(last.Find("TimeAstro")->rect.topLeft(), (Point{0, 29}));
+}
+
 // A first start in a small area, the frames stacked as the start shows them (the time panel on
 // top): where no frame alone can clear the title bars, the frames are laid out anew together, and
 // every title bar shows a quarter, counted on the checker's own raster.

@@ -301,60 +301,129 @@ std::string ReportWebMessage(bool isHtml) {
                   : "Usually a spreadsheet or database program can import this file type.";
 }
 
-WrittenPages WrittenPagesOf(const std::string& path, const std::vector<std::string>& otherPages) {
-    WrittenPages written;
-    written.folder = FolderPart(path);
-    std::vector<std::string> paths{path};
-    paths.insert(paths.end(), otherPages.begin(), otherPages.end());
-    for (const std::string& p : paths) {
-        const std::string name = NamePart(p);
-        // Only a plain name of the shown file's folder: the dialog removes nothing elsewhere.
-        if (FolderPart(p) != written.folder || name.empty() || name == "." || name == "..") continue;
-        if (std::any_of(written.pages.begin(), written.pages.end(),
-                        [&](const WrittenPages::Page& page) { return page.name == name; }))
-            continue;
-        WrittenPages::Page page;
-        page.name = name;
-        struct stat info {};
-        if (::lstat(p.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            page.dev = info.st_dev;
-            page.ino = info.st_ino;
-            page.changedSec = info.st_ctim.tv_sec;
-            page.changedNsec = info.st_ctim.tv_nsec;
-        }
-        written.pages.push_back(std::move(page));
-    }
-    return written;
+WrittenPages WrittenPages::Only(const std::string& path) const {
+    WrittenPages only;
+    only.folder = folder;
+    only.folderFd = folderFd;
+    only.folderDev = folderDev;
+    only.folderIno = folderIno;
+    if (FolderPart(path) != folder) return only;
+    for (const Page& page : pages)
+        if (page.name == NamePart(path)) only.pages.push_back(page);
+    return only;
 }
+
+namespace {
+
+bool SameTime(const struct timespec& t, int64_t sec, int64_t nsec) { return t.tv_sec == sec && t.tv_nsec == nsec; }
+
+// Whether Info is the file the report put at the page's name, unchanged since: the same file,
+// neither written nor given another mode or name since (the change time moves with each of these,
+// and a program that restores the modification time after an edit cannot set it back).
+bool IsPageAsPlaced(const WrittenPages::Page& page, const struct stat& info) {
+    return page.ino != 0 && S_ISREG(info.st_mode) && info.st_dev == page.dev && info.st_ino == page.ino &&
+           info.st_size == page.size && SameTime(info.st_mtim, page.modifiedSec, page.modifiedNsec) &&
+           SameTime(info.st_ctim, page.changedSec, page.changedNsec);
+}
+
+// The folder's path where the open folder Fd lies now ("" when it cannot be told).
+std::string WhereFolderIs(int fd) {
+    char buf[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buf || buf[0] != '/') return {};
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+// The page Name as the report's open file Fd is once it took that name: Before is how the file was
+// just before it did.
+WrittenPages::Page PageAsPlaced(const std::string& name, const struct stat& before, int fd) {
+    WrittenPages::Page page;
+    page.name = name;
+    struct stat after {};
+    // Written to between the two looks, it is not the file as the report wrote it: it stays unknown.
+    if (::fstat(fd, &after) != 0 || !S_ISREG(after.st_mode) || after.st_dev != before.st_dev ||
+        after.st_ino != before.st_ino || after.st_size != before.st_size ||
+        !SameTime(after.st_mtim, before.st_mtim.tv_sec, before.st_mtim.tv_nsec))
+        return page;
+    page.dev = after.st_dev;
+    page.ino = after.st_ino;
+    page.size = after.st_size;
+    page.modifiedSec = after.st_mtim.tv_sec;
+    page.modifiedNsec = after.st_mtim.tv_nsec;
+    page.changedSec = after.st_ctim.tv_sec;
+    page.changedNsec = after.st_ctim.tv_nsec;
+    return page;
+}
+
+// The pages' folder (Folder its path), open as DirFd: held for the dialog, with its identity.
+void HoldWrittenFolder(WrittenPages& written, const std::string& folder, int dirFd) {
+    written.folder = folder;
+    int err = 0;
+    OwnedFd held = OpenAt(dirFd, ".", O_PATH | O_DIRECTORY, 0, err);
+    struct stat info {};
+    if (!held.valid() || ::fstat(held.get(), &info) != 0) return;
+    written.folderDev = info.st_dev;
+    written.folderIno = info.st_ino;
+    written.folderFd = std::make_shared<OwnedFd>(std::move(held));
+}
+
+}  // namespace
 
 std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written) {
     std::vector<PageLeft> left;
     const auto stays = [&](const WrittenPages::Page& page, const std::string& reason) {
         left.push_back(PageLeft{written.folder + page.name, reason});
     };
+    if (written.pages.empty()) return left;
     // The folder is opened once and every name removed in it, so that no link on the way is
     // followed anew for each page. A folder that may be written but not listed is worked in all the
     // same.
+    const std::string shown = FolderShown(written.folder);
     int err = 0;
-    OwnedFd folder = OpenFolder(FolderShown(written.folder), err);
-    if (!folder.valid()) folder = OpenFolder(FolderShown(written.folder), err, true);
-    for (const WrittenPages::Page& page : written.pages) {
-        if (!folder.valid()) {
-            // With its folder gone, no page of it is left.
-            if (err != ENOENT) stays(page, std::strerror(err));
-            continue;
+    OwnedFd folder = OpenFolder(shown, err);
+    if (!folder.valid()) folder = OpenFolder(shown, err, true);
+    struct stat info {};
+    const bool sameFolder = folder.valid() && (written.folderIno == 0 || (::fstat(folder.get(), &info) == 0 &&
+                                                                          info.st_dev == written.folderDev &&
+                                                                          info.st_ino == written.folderIno));
+    if (!sameFolder) {
+        // The pages' folder is no longer at its path: moved, renamed or removed. A folder removed held
+        // no page any more; one moved holds them still, where the user is told; nothing at the path
+        // now is the report's.
+        const int held = written.folderFd ? written.folderFd->get() : -1;
+        struct stat heldInfo {};
+        const bool heldKnown = held >= 0 && ::fstat(held, &heldInfo) == 0;
+        if (heldKnown && heldInfo.st_nlink == 0) return left;
+        const std::string where = heldKnown ? WhereFolderIs(held) : std::string();
+        std::string reason;
+        if (!folder.valid() && err != ENOENT && err != ENOTDIR) {
+            reason = std::strerror(err);
+        } else if (!where.empty() && where != shown) {
+            reason = "Its folder was moved or renamed to " + where + " since the report wrote it; the file is there.";
+        } else {
+            reason = "Its folder " + shown + " was moved, renamed or removed since the report wrote it.";
         }
-        struct stat info {};
+        for (const WrittenPages::Page& page : written.pages) {
+            // A page the moved folder no longer holds is gone: nothing of it stays.
+            if (heldKnown && ::fstatat(held, page.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+                continue;
+            stays(page, reason);
+        }
+        return left;
+    }
+    for (const WrittenPages::Page& page : written.pages) {
         if (::fstatat(folder.get(), page.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT) continue;  // gone already: nothing of it stays
             stays(page, std::strerror(errno));
             continue;
         }
-        const bool same = page.ino != 0 && S_ISREG(info.st_mode) && info.st_dev == page.dev &&
-                          info.st_ino == page.ino && info.st_ctim.tv_sec == page.changedSec &&
-                          info.st_ctim.tv_nsec == page.changedNsec;
-        if (!same) {
-            stays(page, "It is no longer the file the report wrote.");
+        if (!IsPageAsPlaced(page, info)) {
+            const bool sameFile =
+                page.ino != 0 && S_ISREG(info.st_mode) && info.st_dev == page.dev && info.st_ino == page.ino;
+            stays(page, page.ino == 0 ? "It could not be told to be the file the report wrote."
+                        : sameFile    ? "It was changed after the report wrote it."
+                                      : "It is no longer the file the report wrote.");
             continue;
         }
         if (const int unlinkErr = UnlinkAt(folder.get(), page.name); unlinkErr != 0)
@@ -374,10 +443,8 @@ MessageRequest PagesLeftMessage(const std::vector<PageLeft>& left) {
     return m;
 }
 
-void ShowReportFinished(const std::string& path, const std::string& title, bool isHtml,
-                        const std::vector<std::string>& otherPages) {
-    CallHook(Hooks().showReportFinished, title, ReportPathInfo(path), path, ReportWebMessage(isHtml),
-             WrittenPagesOf(path, otherPages));
+void ShowReportFinished(const std::string& path, const std::string& title, bool isHtml, const WrittenPages& pages) {
+    CallHook(Hooks().showReportFinished, title, ReportPathInfo(path), path, ReportWebMessage(isHtml), pages);
 }
 
 void OpenInShell(const std::string& path) { platform().OpenDocument(path); }
@@ -591,11 +658,18 @@ bool ReportFile::Close() {
     OwnedFd folder = OpenFolder(FolderShown(FolderPart(path_)), err);
     if (!folder.valid()) folder = OpenFolder(FolderShown(FolderPart(path_)), err, true);
     bool placed = false;
+    // The file is known by what it is as it takes its name, looked at through the report's own
+    // descriptor: whatever takes the name after it is another file.
+    struct stat before {};
+    if (folder.valid() && ::fstat(part_.fd(), &before) != 0) err = errno, folder = OwnedFd();
     if (folder.valid()) err = PutInPlace(folder.get(), NamePart(tempPath_), NamePart(path_), placed);
     if (!placed) {
         Fail(std::strerror(err));
         return false;
     }
+    placed_ = WrittenPages{};
+    HoldWrittenFolder(placed_, FolderPart(path_), folder.get());
+    placed_.pages.push_back(PageAsPlaced(NamePart(path_), before, part_.fd()));
     tempPath_.clear();
     part_.Release();
     note_ = FolderNote();
@@ -623,9 +697,13 @@ bool ReportFile::FinishReport(const std::string& title, bool showDialog, const s
     if (ReportCancelled) {
         platform().Beep();
         Abandon();
-        // A report that completed its file itself already put it in place.
-        if (committed_) UnlinkAt(AT_FDCWD, path_);
+        // A report that completed its file itself already put it in place: it goes while it is still
+        // the file the report wrote.
+        if (committed_)
+            if (const std::vector<PageLeft> left = DeleteWrittenPages(placed_); !left.empty())
+                platform().MessageBox(PagesLeftMessage(left));
         committed_ = false;
+        placed_ = WrittenPages{};
         if (set_) set_->Abandon();
         ReportCancelled = false;
     } else {
@@ -637,12 +715,20 @@ bool ReportFile::FinishReport(const std::string& title, bool showDialog, const s
         }
         if (written && set_) written = set_->Commit();
         // The dialog's Cancel and Delete File removes the whole set's pages with this file.
-        if (written && showDialog)
-            ShowReportFinished(path_, title, IsHtml(), set_ ? set_->PlacedPages() : std::vector<std::string>{});
+        if (written && showDialog) ShowReportFinished(path_, title, IsHtml(), Placed());
     }
     platform().PumpEvents();
     guard_.Run();
     return written;
+}
+
+WrittenPages ReportFile::Placed() const {
+    if (!set_) return committed_ ? placed_ : WrittenPages{};
+    // The shown file first, then the rest of its set in the order they were written.
+    WrittenPages placed = set_->Placed();
+    std::stable_partition(placed.pages.begin(), placed.pages.end(),
+                          [&](const WrittenPages::Page& page) { return placed.folder + page.name == path_; });
+    return placed;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -748,15 +834,20 @@ bool ReportSet::Commit() {
     // ends, an exception included; the note of the folder stays unless the commit ends.
     const std::vector<Waiting> committing = std::move(waiting_);
     waiting_.clear();
+    // Each file is known by what it is as it takes its name (ReportFile::Close).
+    std::vector<struct stat> before(committing.size());
+    for (size_t i = 0; i < committing.size(); ++i)
+        if (::fstat(committing[i].file.fd(), &before[i]) != 0) before[i] = {};
     FolderNote note = committing.front().note;
     note.CommitStarted();
     const CommitOutcome outcome = CommitEntries(dirFd, entries);
     if (outcome.leftForRecovery) note.Keep();
     note.CommitEnded();
     if (outcome.err == 0) {
-        placed_.clear();
-        for (const Waiting& w : committing)
-            if (w.page) placed_.push_back(w.path);
+        placed_ = WrittenPages{};
+        HoldWrittenFolder(placed_, folder, dirFd);
+        for (size_t i = 0; i < committing.size(); ++i)
+            if (committing[i].page) placed_.pages.push_back(PageAsPlaced(entries[i].name, before[i], committing[i].file.fd()));
         return true;
     }
     const std::string failed = outcome.failedName.empty() ? std::string() : folder + outcome.failedName;

@@ -108,40 +108,49 @@ void ProgressSetup(int32_t startNum, int32_t endNum, const std::string& fileSpec
 std::string ReportPathInfo(const std::string& path);
 std::string ReportWebMessage(bool isHtml);
 // The files a finished report put in place, as "Cancel and Delete File" of the report-finished
-// dialog removes them: the shown file and, for a report written as a set of pages, every other
-// page of the set. Each is a name in the shown file's folder, known too by the file it was when the
-// report finished (taken without following a link): its identity and the time it last changed,
-// which a file put there since has of its own even where it is given a freed file's number.
+// dialog removes them: the shown file and, for a report written as a set of pages, every other page
+// of the set (or, where each page has a dialog of its own, that page alone). Each is a name in one
+// folder, known too by the file the report put there, taken from the report's own open file as it
+// took the name: its identity, size and times. A file that another program puts at the name later,
+// or the page changed in place since, is not that file any more.
 struct WrittenPages {
     struct Page {
         std::string name;
         dev_t dev = 0;
-        ino_t ino = 0;  // 0 (with dev 0): no file of the report's stood at the name
+        ino_t ino = 0;  // 0 (with dev 0): the file the report put there is not known
+        int64_t size = 0;
+        int64_t modifiedSec = 0;
+        int64_t modifiedNsec = 0;
         int64_t changedSec = 0;
         int64_t changedNsec = 0;
     };
-    std::string folder;  // the shown path's folder part, with its closing "/" ("" the working folder)
+    std::string folder;  // the folder part of the shown path, with its closing "/" ("" the working folder)
+    // The folder the pages were put in, held open while the dialog may ask for them, so that a folder
+    // moved or removed since can be told from the one now at its path (none when it could not be had).
+    std::shared_ptr<OwnedFd> folderFd;
+    dev_t folderDev = 0;
+    ino_t folderIno = 0;
     std::vector<Page> pages;
+
+    // Only the page of that path (none when it is not one of these).
+    WrittenPages Only(const std::string& path) const;
 };
-// Path and the other pages of its report (each in Path's folder; any other is left out, as is a
-// second mention of a name), each with the file at its name now.
-WrittenPages WrittenPagesOf(const std::string& path, const std::vector<std::string>& otherPages = {});
 // A page that "Cancel and Delete File" could not remove, and why.
 struct PageLeft {
     std::string path;
     std::string reason;
 };
 // Removes every page, by its name in its folder and through the file calls the program keeps safe,
-// only while the name still holds the regular file the report wrote; a page already gone counts as
-// removed. Returns the pages that stay.
+// only while the folder at its path is the one the report wrote in and the name still holds the
+// file the report put there, unchanged; a page already gone counts as removed. Returns the pages
+// that stay, each with why.
 std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written);
 // The message that tells which pages stay.
 MessageRequest PagesLeftMessage(const std::vector<PageLeft>& left);
 
-// Fills the report-finished dialog and shows it modally. OtherPages: the rest of the set of pages
-// the report wrote with Path, which the dialog's Cancel and Delete File removes with it.
-void ShowReportFinished(const std::string& path, const std::string& title, bool isHtml,
-                        const std::vector<std::string>& otherPages = {});
+// Fills the report-finished dialog and shows it modally. Pages: what the report put in place
+// (ReportFile::Placed, ReportSet::Placed), which the dialog's Cancel and Delete File removes.
+void ShowReportFinished(const std::string& path, const std::string& title, bool isHtml, const WrittenPages& pages);
 
 // Opens a file or a web address with the application associated with it, through the platform
 // (never a command line).
@@ -197,8 +206,9 @@ public:
     bool Commit();
     // Removes every waiting file; nothing in place is touched.
     void Abandon();
-    // The paths of the set's pages that the last Commit put in place (its data files left out).
-    const std::vector<std::string>& PlacedPages() const { return placed_; }
+    // The set's pages that the last Commit put in place (its data files left out), as the files they
+    // were when they took their names.
+    const WrittenPages& Placed() const { return placed_; }
 
 private:
     friend class ReportFile;
@@ -218,7 +228,7 @@ private:
 
     std::string name_;
     std::vector<Waiting> waiting_;
-    std::vector<std::string> placed_;
+    WrittenPages placed_;
     bool failed_ = false;
 };
 
@@ -289,6 +299,10 @@ public:
     // was written.
     bool FinishReport(const std::string& title, bool showDialog, const std::string& pageSuffix);
 
+    // What the report put in place, as the report-finished dialog's Cancel and Delete File removes
+    // it: this file, shown first, with the other pages of its set; nothing while it is not in place.
+    WrittenPages Placed() const;
+
 private:
     std::string KindField(const std::string& text) const;
     void Abandon();
@@ -310,6 +324,7 @@ private:
     std::string pending_;  // bytes not yet written
     int writeErrno_ = 0;   // why a write failed (0: none did)
     bool committed_ = false;
+    WrittenPages placed_;  // the file as it took its name (a file not in a set)
     bool handedToSet_ = false;
     bool progressShown_ = false;
     RestoreGuard guard_;

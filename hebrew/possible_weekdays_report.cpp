@@ -285,8 +285,9 @@ void ListPossibleWeekdayStats() {
     if (!WriteVersion(print, true, viewName, false)) return;
     ReportFile view(viewPath, pair);
     if (!WriteVersion(view, false, printName, true)) return;
-    ShowReportFinished(printPath, kReportTitle, true);
-    ShowReportFinished(viewPath, kReportTitle, true);
+    // A dialog for each version: its Cancel and Delete File removes that version alone.
+    ShowReportFinished(printPath, kReportTitle, true, pair.Placed().Only(printPath));
+    ShowReportFinished(viewPath, kReportTitle, true, pair.Placed().Only(viewPath));
 }
 
 }  // namespace orv

@@ -2,6 +2,8 @@
 #include "foundation/report_writer.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -465,56 +467,98 @@ TEST_F(ReportSetTest, TheFinishedDialogKnowsEveryPageOfTheSetButItsDataFile) {
 }
 
 // What stands at a page's name when the user asks to delete the report decides whether it goes:
-// only the file the report wrote does; a page already gone, or the whole folder gone, leaves
-// nothing to name. Only names in the shown file's folder are taken, each once.
+// only the file the report put there, unchanged since, does. A page already gone, or its folder
+// removed, leaves nothing to name; a page its folder took elsewhere stays, and the message says
+// where.
 TEST_F(ReportWriterTest, DeletingTheWrittenPagesTakesOnlyTheFilesTheReportWrote) {
     const fs::path outside = dir / "outside.txt";
+    const fs::path folder = dir / "r";
+    const fs::path moved = dir / "moved";
+    const fs::path page = folder / "page.htm";
+    const std::string replaced = "It is no longer the file the report wrote.";
+    const std::string changed = "It was changed after the report wrote it.";
+    // Writes the page's bytes anew in the same file, of the same length, and sets its modification
+    // time back, as a program that keeps a file's times does: only its change time tells.
+    const auto editKeepingTimes = [&](const fs::path& p) {
+        struct stat info {};
+        ASSERT_EQ(::stat(p.c_str(), &info), 0);
+        // A file system that keeps its times coarsely could give the edit the page's own change
+        // time: the edit waits until a file changed now gets a later one.
+        const fs::path probe = dir / "probe";
+        for (struct stat now {}; ::stat(probe.c_str(), &now) != 0 || now.st_ctim.tv_sec < info.st_ctim.tv_sec ||
+                                 (now.st_ctim.tv_sec == info.st_ctim.tv_sec && now.st_ctim.tv_nsec <= info.st_ctim.tv_nsec);)
+            std::ofstream(probe) << "tick";
+        std::string text = ReadAll(p);
+        text[0] = text[0] == 'X' ? 'Y' : 'X';
+        std::fstream(p, std::ios::in | std::ios::out | std::ios::binary) << text;
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+    };
     const struct Case {
         const char* what;
-        std::function<void(const fs::path& page)> then;  // done to the page after the report
-        bool stays;
-        const char* reason;
+        std::function<void()> then;  // done after the report
+        bool pageStays;              // something stands at the page's path afterwards
+        std::string reason;          // why the page stays ("" when nothing is named)
     } cases[] = {
-        {"left as written", [](const fs::path&) {}, false, ""},
-        {"removed already", [](const fs::path& page) { fs::remove(page); }, false, ""},
+        {"left as written", [] {}, false, ""},
+        {"removed already", [&] { fs::remove(page); }, false, ""},
         // Made while the page is still there, so that it cannot be given the page's file number.
         {"another file put in its place",
-         [](const fs::path& page) {
+         [&] {
              std::ofstream(page.string() + ".new") << "someone else's";
              fs::rename(page.string() + ".new", page);
          },
-         true, "It is no longer the file the report wrote."},
+         true, replaced},
         {"a link to another file put in its place",
-         [&](const fs::path& page) {
+         [&] {
              fs::remove(page);
              fs::create_symlink(outside, page);
          },
-         true, "It is no longer the file the report wrote."},
+         true, replaced},
         {"a folder put in its place",
-         [](const fs::path& page) {
+         [&] {
              fs::create_directory(page.string() + ".new");
              fs::remove(page);
              fs::rename(page.string() + ".new", page);
          },
-         true, "It is no longer the file the report wrote."},
-        {"the whole folder gone", [](const fs::path& page) { fs::remove_all(page.parent_path()); }, false, ""},
+         true, replaced},
+        {"edited in place, its times kept", [&] { editKeepingTimes(page); }, true, changed},
+        {"written to at its end", [&] { std::ofstream(page, std::ios::app) << "more"; }, true, changed},
+        {"the whole folder removed", [&] { fs::remove_all(folder); }, false, ""},
+        {"the folder renamed",
+         [&] { fs::rename(folder, moved); },
+         false, "Its folder was moved or renamed to " + moved.string() + " since the report wrote it; the file is there."},
+        {"the folder renamed, and a new one made with a page of that name",
+         [&] {
+             fs::rename(folder, moved);
+             fs::create_directories(folder);
+             std::ofstream(page) << "someone else's";
+         },
+         true, "Its folder was moved or renamed to " + moved.string() + " since the report wrote it; the file is there."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path folder = dir / "r";
         fs::remove_all(folder);
+        fs::remove_all(moved);
         fs::create_directories(folder);
         std::ofstream(outside) << "outside";
-        const fs::path page = folder / "page.htm";
-        std::ofstream(page) << "the report";
-        const WrittenPages written = WrittenPagesOf(
-            page.string(), {page.string(), (dir / "elsewhere.htm").string(), (folder / "..").string()});
+        finished.clear();
+        ASSERT_TRUE(SmallReport(page.string()));
+        ASSERT_EQ(finished.size(), 1u);
+        const WrittenPages& written = finished[0].pages;
         ASSERT_EQ(NamesOf(written), std::vector<std::string>{"page.htm"});
-        c.then(page);
+        const std::string asWritten = ReadAll(page);
+        c.then();
+        const std::string there = fs::exists(fs::symlink_status(page)) && fs::is_regular_file(fs::symlink_status(page))
+                                      ? ReadAll(page)
+                                      : std::string();
         const std::vector<PageLeft> left = DeleteWrittenPages(written);
-        EXPECT_EQ(fs::exists(fs::symlink_status(page)), c.stays);
+        EXPECT_EQ(fs::exists(fs::symlink_status(page)), c.pageStays);
+        if (c.pageStays && !there.empty()) EXPECT_EQ(ReadAll(page), there);
+        // The report's page in a folder moved elsewhere is not touched there either.
+        if (fs::exists(moved)) EXPECT_EQ(ReadAll(moved / "page.htm"), asWritten);
         EXPECT_EQ(ReadAll(outside), "outside");
-        if (!c.stays) {
+        if (c.reason.empty()) {
             EXPECT_TRUE(left.empty());
             continue;
         }

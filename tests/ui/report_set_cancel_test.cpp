@@ -2,8 +2,11 @@
 // every page the report wrote goes, and only those; a page that cannot be removed is named in a
 // message, the others go all the same.
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <stdio.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -41,6 +44,28 @@ int FailChosenUnlinks(const FileCallAsked& asked) {
     return 0;
 }
 
+// Another program that puts a file of the user's at a page's name the moment the report has put
+// the page there: at the file call after the report's Nth rename of a file it wrote, the user's file
+// is renamed over the page's name (nothing is done while OverName is empty).
+int renamesBeforeSwap = 0;
+bool swapNext = false;
+std::string swapFrom, overName;
+
+int SwapAfterTheReportsRename(const FileCallAsked& asked) {
+    if (overName.empty()) return 0;
+    if (swapNext) {
+        swapNext = false;
+        EXPECT_EQ(::rename(swapFrom.c_str(), overName.c_str()), 0) << overName;
+        overName.clear();
+    }
+    const std::string name(asked.name);
+    const std::string part = ".part";
+    if (asked.call == FileCall::Rename && name.size() > part.size() &&
+        name.compare(name.size() - part.size(), part.size(), part) == 0 && --renamesBeforeSwap == 0)
+        swapNext = true;
+    return 0;
+}
+
 std::set<std::string> NamesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
@@ -56,6 +81,8 @@ protected:
     void TearDown() override {
         refusedNames.clear();
         actedThenFailedNames.clear();
+        overName.clear();
+        swapNext = false;
         StartedUiTest::TearDown();
     }
 
@@ -197,6 +224,145 @@ TEST_F(ReportSetCancelTest, APageThatCannotBeRemovedIsNamedAndTheOthersGo) {
         if (!stay.count("twilight_2024_index.htm")) {
             EXPECT_FALSE(testing::Has(text, "index")) << text;
         }
+    }
+}
+
+// Another program puts a file of the user's at a page's name right after the report put the page
+// there, before the dialog shows: that file is not the report's, and Cancel and Delete File leaves it
+// and names it; every page that is still the report's goes.
+TEST_F(ReportSetCancelTest, AFilePutAtAPagesNameAsTheReportPlacedItStays) {
+    const struct Case {
+        const char* item;
+        const char* chosen;
+        int rename;        // the report's rename after which the user's file takes the page's name
+        std::string page;  // that name
+        size_t pages;      // the pages the report writes
+    } cases[] = {
+        {"AstroYearShort", "index.htm", 1, "jan.htm", 13},
+        {"AstroYearShort", "index.htm", 5, "may.htm", 13},
+        {"AstroYearShort", "index.htm", 13, "index.htm", 13},
+        {"AstroYearLong", "Year.tab", 1, "Year.tab", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + c.page);
+        shown_ = 0;
+        platform_->messages.clear();
+        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove_all(e.path());
+        Put("mine.txt", "the user's own");
+        renamesBeforeSwap = c.rename;
+        swapFrom = (folder_ / "mine.txt").string();
+        overName = (folder_ / c.page).string();
+        size_t written = 0;
+        {
+            const testing::ScopedFileCallHook swapping(SwapAfterTheReportsRename);
+            RunAndAnswer(c.item, c.chosen, [&](ReportFinished* dlg, const std::set<std::string>& names) {
+                written = names.size();
+                Click(dlg, "CancelButton");
+            });
+        }
+        EXPECT_TRUE(overName.empty()) << "the user's file was not put in the page's place";
+        EXPECT_EQ(written, c.pages);
+        EXPECT_EQ(NamesIn(folder_.path()), std::set<std::string>{c.page});
+        EXPECT_EQ(testing::ReadAll(folder_ / c.page), "the user's own");
+        ASSERT_EQ(platform_->messages.size(), 1u);
+        EXPECT_EQ(platform_->messages[0].title, "Report Not Deleted");
+        EXPECT_EQ(platform_->messages[0].text, "This file of the report could not be deleted and stays:\n\n" +
+                                                   (folder_ / c.page).string() +
+                                                   "\n    It is no longer the file the report wrote.");
+    }
+}
+
+// The report's folder moved or removed while the dialog is open: nothing at the old path is
+// touched, the pages that are still there stay and are named, with where they are now; a folder
+// removed with its pages leaves nothing to name.
+TEST_F(ReportSetCancelTest, AFolderMovedWhileTheDialogIsOpenIsTold) {
+    const fs::path out = folder_ / "out";
+    const fs::path renamed = folder_ / "renamed";
+    const struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool told;
+    } cases[] = {
+        {"renamed", [&] { fs::rename(out, renamed); }, true},
+        {"renamed, and another made in its place with a page of that name",
+         [&] {
+             fs::rename(out, renamed);
+             fs::create_directories(out);
+             std::ofstream(out / "jan.htm") << "the user's own";
+         },
+         true},
+        {"removed", [&] { fs::remove_all(out); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown_ = 0;
+        platform_->messages.clear();
+        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove_all(e.path());
+        fs::create_directories(out);
+        std::set<std::string> pages;
+        RunAndAnswer("AstroYearShort", "out/index.htm", [&](ReportFinished* dlg, const std::set<std::string>&) {
+            pages = NamesIn(out);
+            c.act();
+            Click(dlg, "CancelButton");
+        });
+        ASSERT_EQ(pages.size(), 13u);
+        if (!c.told) {
+            EXPECT_TRUE(platform_->messages.empty());
+            continue;
+        }
+        EXPECT_EQ(NamesIn(renamed), pages);
+        if (fs::exists(out)) {
+            EXPECT_EQ(NamesIn(out), std::set<std::string>{"jan.htm"});
+            EXPECT_EQ(testing::ReadAll(out / "jan.htm"), "the user's own");
+        }
+        ASSERT_EQ(platform_->messages.size(), 1u);
+        EXPECT_EQ(platform_->messages[0].title, "Report Not Deleted");
+        const std::string& text = platform_->messages[0].text;
+        for (const std::string& page : pages) EXPECT_TRUE(testing::Has(text, (out / page).string() + "\n")) << text;
+        EXPECT_EQ(testing::Count(text, "Its folder was moved or renamed to " + renamed.string() +
+                                           " since the report wrote it; the file is there."),
+                  13)
+            << text;
+    }
+}
+
+// A report that shows a dialog for each of its pages (Possible Weekdays: the print version, then
+// the view version): each dialog's Cancel and Delete File removes its own page only.
+TEST_F(ReportSetCancelTest, EachDialogOfAReportWithADialogPerPageRemovesItsOwnPage) {
+    const struct Case {
+        const char* first;   // the button clicked in the print version's dialog
+        const char* second;  // in the view version's
+        std::set<std::string> stay;
+    } cases[] = {
+        {"CancelButton", "OKButton", {"weekdays-view.htm"}},
+        {"OKButton", "CancelButton", {"weekdays-print.htm"}},
+        {"CancelButton", "CancelButton", {}},
+    };
+    if (!mdi_->WindowItemChecked("HebrewCal")) mdi_->ClickWindowItem("HebrewCal");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        shown_ = 0;
+        platform_->messages.clear();
+        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove_all(e.path());
+        std::vector<std::string> shownPaths;
+        const auto act = [&](const char* button) {
+            return [&, button](ReportFinished* dlg, const std::set<std::string>&) {
+                shownPaths.push_back(dlg->findChild<QLineEdit*>("FilePath")->text().toStdString());
+                Click(dlg, button);
+            };
+        };
+        WhenFinishedShows([&](ReportFinished* dlg, const std::set<std::string>& names) {
+            EXPECT_EQ(names, (std::set<std::string>{"weekdays-print.htm", "weekdays-view.htm"}));
+            WhenFinishedShows(act(c.second));
+            act(c.first)(dlg, names);
+        });
+        platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / "weekdays-print.htm").string(), 0});
+        mdi_->ReportItem("Hebrew_Possible_Weekdays")->trigger();
+        EXPECT_EQ(shown_, 2);
+        EXPECT_EQ(shownPaths, (std::vector<std::string>{(folder_ / "weekdays-print.htm").string(),
+                                                        (folder_ / "weekdays-view.htm").string()}));
+        EXPECT_EQ(NamesIn(folder_.path()), c.stay);
+        for (const MessageRequest& m : platform_->messages) ADD_FAILURE() << m.title << ": " << m.text;
     }
 }
 

@@ -375,6 +375,11 @@ std::string WriteAside(int dirFd, const std::string& folder, const std::string& 
     });
 }
 
+int WriteNewFile(int dirFd, const std::string& name, std::string_view bytes, mode_t mode) {
+    const int err = WriteHiddenThenName(dirFd, bytes, -1, mode, name);
+    return err == 0 ? SyncFd(dirFd) : err;
+}
+
 LockTry LockOpenFile(int fd, bool exclusive, bool wait, int& err) {
     err = LockFd(fd, (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB));
     if (err == 0) return LockTry::Held;

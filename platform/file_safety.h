@@ -129,6 +129,10 @@ std::string PutAside(int dirFd, const std::string& folder, const std::string& fr
 std::string WriteAside(int dirFd, const std::string& folder, const std::string& name, const std::string& reason,
                        std::string_view bytes, mode_t mode, std::string& to);
 
+// Writes a new file Name of Bytes with Mode in the open folder, whole and durably under a hidden name
+// first, and never in place of another file: 0, EEXIST when a file stands at Name, or why not.
+int WriteNewFile(int dirFd, const std::string& name, std::string_view bytes, mode_t mode);
+
 // ---- Locks ----------------------------------------------------------------------------------------
 
 // How a try at a lock ended: held; held by another open file (Busy); or not to be had for any other

@@ -60,28 +60,59 @@ struct FileRead {
     std::string text;
 };
 
-// Whether the first bytes of Text (up to 16, at least 4) are characters of Width bytes, each with
-// its one byte that is not NUL at At: ASCII in UTF-16 or UTF-32. A text the program can read and save
-// never begins so: a save adds lines after such a start (its text is longer than 4 bytes then)
-// only in bytes that are not NUL.
-bool WideUnits(std::string_view text, size_t width, size_t at) {
-    const size_t n = std::min<size_t>(text.size(), 16) / width * width;
-    if (n < 4) return false;
-    for (size_t i = 0; i < n; ++i)
-        if ((text[i] == '\0') == (i % width == at)) return false;
-    return true;
+// Whether the whole text reads as characters of Width bytes each, in the byte order LowFirst says
+// (the byte of lowest weight first, or last): characters of UTF-32, or of UTF-16 with its surrogates
+// in pairs, none of them NUL.
+bool ReadsWide(std::string_view text, size_t width, bool lowFirst) {
+    if (text.empty() || text.size() % width != 0) return false;
+    bool highSurrogate = false;
+    for (size_t at = 0; at < text.size(); at += width) {
+        char32_t unit = 0;
+        for (size_t k = 0; k < width; ++k)
+            unit = (unit << 8) | static_cast<unsigned char>(text[at + (lowFirst ? width - 1 - k : k)]);
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF, low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (unit == 0 || unit > 0x10FFFF || (width == 4 && (high || low)) || (width == 2 && low != highSurrogate))
+            return false;
+        highSurrogate = width == 2 && high;
+    }
+    return !highSurrogate;
 }
 
-// The encoding of a text written in units wider than a byte ("" for any other): the program reads
-// and writes its settings as UTF-8, where no such byte-order mark stands and no NUL opens a line.
-// Read as UTF-8, such a text holds none of the user's keys, and a save would write over every one
-// of them.
+// Whether the text, read byte by byte, holds a section, key or comment line in plain ASCII with no
+// NUL in it. No text in wider units holds one: each ASCII character of such a text brings NULs with
+// it, and a line of it can be free of NULs only where its characters are of other scripts.
+bool HoldsPlainSettingsLine(std::string_view text) {
+    for (size_t begin = 0; begin < text.size();) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(begin, end - begin);
+        begin = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const bool plain = std::all_of(line.begin(), line.end(), [](char c) { return c == '\t' || (c >= 0x20 && c < 0x7F); });
+        const size_t first = line.find_first_not_of(" \t");
+        if (plain && first != std::string_view::npos &&
+            (line[first] == '[' || line[first] == ';' || line.find('=') != std::string_view::npos))
+            return true;
+    }
+    return false;
+}
+
+// The encoding of a text written in units wider than a byte ("" for any other), judged by the whole
+// text: the program reads and writes its settings as UTF-8 (a Latin-1 text reads as it is), where no
+// such byte-order mark stands. Without a mark, a text is wide when it holds a NUL byte (every line
+// end, ASCII or Latin-1 character of a wide text brings one), reads whole as characters of that width
+// with none of them NUL, and holds no line of a settings file in plain ASCII: a UTF-8 or Latin-1 text
+// with NULs in it shows itself by such lines. Read as UTF-8, a wide text holds none of the user's
+// keys, and a save would write over every one of them.
 std::string WideEncodingOf(std::string_view text) {
     const auto starts = [&](std::string_view with) { return text.substr(0, with.size()) == with; };
     if (starts(std::string_view("\xFF\xFE\0\0", 4)) || starts(std::string_view("\0\0\xFE\xFF", 4))) return "UTF-32";
     if (starts("\xFF\xFE") || starts("\xFE\xFF")) return "UTF-16";
-    if (WideUnits(text, 4, 0) || WideUnits(text, 4, 3)) return "UTF-32";
-    if (WideUnits(text, 2, 0) || WideUnits(text, 2, 1)) return "UTF-16";
+    if (text.find('\0') == std::string_view::npos || HoldsPlainSettingsLine(text)) return {};
+    for (const bool lowFirst : {true, false})
+        if (ReadsWide(text, 4, lowFirst)) return "UTF-32";
+    for (const bool lowFirst : {true, false})
+        if (ReadsWide(text, 2, lowFirst)) return "UTF-16";
     return {};
 }
 
@@ -280,23 +311,6 @@ void SettingsFiles::Delete(const std::string& app, const std::string& section, c
     stored.changed = true;
 }
 
-void SettingsFiles::DeleteSection(const std::string& app, const std::string& section) {
-    StoredApp& stored = Stored(app);
-    if (stored.markerAside && Plain(section) == kMarkerSection) {
-        stored.markerAside = false;
-        stored.changed = true;
-    }
-    if (stored.text.EraseSection(Plain(section))) stored.changed = true;
-}
-
-void SettingsFiles::DeleteApplication(const std::string& app) {
-    StoredApp& stored = Stored(app);
-    stored.text.EraseAll();
-    stored.changed = true;
-    stored.fresh = true;
-    stored.markerAside = false;
-}
-
 std::vector<std::pair<std::string, std::string>> SettingsFiles::All(const std::string& app, const std::string& section) {
     const StoredApp& stored = Stored(app);
     std::vector<std::pair<std::string, std::string>> all = stored.text.Section(Plain(section));
@@ -321,7 +335,7 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
     if (::stat(file.path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) return Written(link + "a folder is in its place");
         if (S_ISREG(info.st_mode) && ::access(file.path.c_str(), W_OK) != 0)
-            return Written(link + "the file is read-only");
+            return Written(link + (errno == EROFS ? "it is on a read-only file system" : "the file is read-only"));
     }
     // The save holds the settings lock of the file all the while: a second copy of the program
     // saving the same file waits for it.

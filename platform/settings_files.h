@@ -39,8 +39,6 @@ public:
                     const std::string& defaultValue);
     void Save(const std::string& app, const std::string& section, const std::string& key, const std::string& value);
     void Delete(const std::string& app, const std::string& section, const std::string& key);
-    void DeleteSection(const std::string& app, const std::string& section);
-    void DeleteApplication(const std::string& app);
     std::vector<std::pair<std::string, std::string>> All(const std::string& app, const std::string& section);
     std::string Flush(Retell retell);
     SettingsAside SetAside(const std::string& app, AsideReason reason);
@@ -57,7 +55,7 @@ private:
         SettingsText text;        // the file as read or last written, and the values now
         std::optional<std::string> saved;  // the text last written, read when the store is next asked
         bool changed = false;
-        bool fresh = false;       // erased as a whole: a save writes a new file, nothing of the old
+        bool fresh = false;       // set aside as a whole: a save writes a new file, nothing of the old
         bool unread = false;      // a file stands there that could not be read: never saved over
         std::string unreadWhy;    // why not, as "is not a regular file but a folder"
         bool linkToOther = false; // the file is a link to something that is not a regular file

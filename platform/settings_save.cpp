@@ -186,25 +186,78 @@ SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::s
 
 std::string StartMarkerName(const std::string& fileName) { return "." + fileName + ".launch"; }
 
-bool StartMarkerBeside(int dirFd, const std::string& fileName) {
+namespace {
+
+// The marker's text: a file beside the settings file is the marker only when it holds this.
+std::string StartMarkerText(const std::string& fileName) {
+    return "A start of Orvendal is under way, or did not finish: " + fileName + " is too large to say so.\n";
+}
+
+enum class Beside { None, Marker, Other, Unread };
+
+// What stands at the marker's name beside FileName: nothing, the marker, anything else (a file of the
+// user's, a link, a folder), which is not the program's to take or remove, or a file that could not
+// be read to tell (Err says why).
+Beside WhatIsBeside(int dirFd, const std::string& fileName, int& err) {
+    const std::string name = StartMarkerName(fileName);
     struct stat info {};
-    return ::fstatat(dirFd, StartMarkerName(fileName).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        err = errno;
+        return err == ENOENT ? Beside::None : Beside::Unread;
+    }
+    const std::string marker = StartMarkerText(fileName);
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || static_cast<size_t>(info.st_size) != marker.size())
+        return Beside::Other;
+    const OwnedFd fd = OpenOwnFile(dirFd, name, O_RDONLY, info, err);
+    std::string text;
+    if (fd.valid()) err = ReadWhole(fd.get(), marker.size(), text);
+    if (!fd.valid() || err != 0) return err == EPERM || err == EFBIG ? Beside::Other : Beside::Unread;
+    return text == marker ? Beside::Marker : Beside::Other;
+}
+
+// Why a new file or a removal in a folder failed, in the words the user acts on.
+std::string FolderWhy(int err) {
+    if (err == EROFS) return "the file system is read-only";
+    if (err == EACCES || err == EPERM) return "its folder is read-only";
+    return Why(err);
+}
+
+}  // namespace
+
+bool StartMarkerBeside(int dirFd, const std::string& fileName) {
+    int err = 0;
+    return WhatIsBeside(dirFd, fileName, err) == Beside::Marker;
 }
 
 std::string KeepStartMarkerBeside(int dirFd, const std::string& folder, const std::string& fileName, bool there) {
     const std::string name = StartMarkerName(fileName);
-    if (StartMarkerBeside(dirFd, fileName) == there) return {};
+    const std::string path = folder + "/" + name;
+    int err = 0;
+    const Beside beside = WhatIsBeside(dirFd, fileName, err);
+    // Anything else at the marker's name stays as it is: no marker is there to take away, and none can
+    // be put there.
+    if (beside == Beside::Other)
+        return there ? "the start-up marker cannot be kept beside it: " + path +
+                           " is a file that is not Orvendal's marker, and it is left as it is"
+                     : std::string();
+    if (beside == Beside::Unread)
+        return "the start-up marker " + path + " could not be read to tell whether it is Orvendal's (" + Why(err) +
+               "), so it is left as it is";
+    if ((beside == Beside::Marker) == there) return {};
     if (there) {
-        const SettingsSave saved =
-            SaveSettingsFile(dirFd, folder, name,
-                             "A start of Orvendal is under way, or did not finish: " + fileName + " is too large to say so.\n");
-        return saved.saved ? std::string() : "the start-up marker beside it could not be written (" + saved.why + ")";
+        err = WriteNewFile(dirFd, name, StartMarkerText(fileName), 0600);
+        if (err == 0) return {};
+        // A marker that took its name before a later step failed (the folder's sync) is in place.
+        int looked = 0;
+        if (WhatIsBeside(dirFd, fileName, looked) == Beside::Marker) return {};
+        if (err == EEXIST)
+            return "the start-up marker cannot be kept beside it: a file was put at " + path + " meanwhile";
+        return "the start-up marker " + path + " could not be written (" + FolderWhy(err) + ")";
     }
     // Gone, the marker says that no start is under way; should the folder not reach the disk, a start
     // after a power cut finds it again and keeps a copy of the preferences aside: nothing is lost.
-    if (const int err = UnlinkAt(dirFd, name); err != 0)
-        return "the start-up marker " + folder + "/" + name + " could not be removed (" + Why(err) + ")";
+    if (err = UnlinkAt(dirFd, name); err != 0 && err != ENOENT)
+        return "the start-up marker " + path + " could not be removed (" + FolderWhy(err) + ")";
     SyncFd(dirFd);
     return {};
 }

@@ -109,10 +109,13 @@ CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std:
 // start is under way or did not finish. The settings file stays byte for byte as the user keeps it,
 // and an earlier build reads it as it always did.
 std::string StartMarkerName(const std::string& fileName);
-// Whether the marker lies beside FileName in the open folder: a regular file of this user.
+// Whether the marker lies beside FileName in the open folder: a regular file of this user that holds
+// the marker's text and nothing else. Anything else at that name is not the program's: it is never
+// taken for the marker, written over or removed.
 bool StartMarkerBeside(int dirFd, const std::string& fileName);
-// Puts the marker beside FileName (durably), or takes it away: "" when done, else why not. The
-// caller holds the exclusive settings lock of FileName.
+// Puts the marker beside FileName (durably, never over another file), or takes it away: "" when
+// done, else why not, naming the marker's file. The caller holds the exclusive settings lock of
+// FileName.
 std::string KeepStartMarkerBeside(int dirFd, const std::string& folder, const std::string& fileName, bool there);
 
 // Removes what saves of Name by earlier builds left beside it (hidden files named "." Name "." Pid

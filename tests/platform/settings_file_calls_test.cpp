@@ -5,6 +5,7 @@
 // descriptor is left open; and nothing the save made is left beside the file once the next save or
 // the next start has run. The new file is on the disk before it takes the old one's place, and the
 // folder after.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,7 +103,6 @@ protected:
     std::string Save(const Case& c, SettingsFiles& files, SettingsAside& aside) {
         if (c.kind == Kind::ResetAll) {
             aside = files.SetAside("Orvendal", AsideReason::Unreadable);
-            files.DeleteApplication("Orvendal");
         }
         files.Save("Orvendal", "Item", "Step", "4");
         return files.Flush(Retell::Yes);
@@ -218,7 +218,6 @@ TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfASaveLeavesTheOldTextOrTheNewAn
                         // Reset All that could not move the file aside is chosen again).
                         if (c.kind == Kind::ResetAll && !aside.problem.empty()) {
                             EXPECT_EQ(files.SetAside("Orvendal", AsideReason::Unreadable).problem, "") << what;
-                            files.DeleteApplication("Orvendal");
                         }
                         files.Save("Orvendal", "Item", "Step", "5");
                         EXPECT_EQ(files.Flush(Retell::Yes), "") << what;
@@ -421,6 +420,141 @@ TEST_F(SettingsFileCallsTest, TheStartMarkerBesideAFileAtTheLimitReadsAsTheMessa
                     EXPECT_EQ(read, mark == "OK" ? "" : "OK") << what << ": " << said;
                 }
             }
+        }
+    }
+}
+
+// Only the program's own marker beside a file at the limit counts as one: anything else at the
+// marker's name (a hard link to a file of the user's, a file of theirs, a link, a folder) is not taken
+// for a start that did not finish, is never written over nor removed, and a save that would need the
+// marker there keeps the settings file as it is and names the file in the way.
+TEST_F(SettingsFileCallsTest, AFileAtTheMarkersNameThatIsNotTheMarkerIsLeftAlone) {
+    std::string text = "; mine\n[Item]\nStep=3\n[Mine]\nX=";
+    text += std::string(kSettingsFileBytes - text.size() - 1, '7') + "\n";
+    const fs::path file = Config() / "Orvendal.ini", marker = Config() / ".Orvendal.ini.launch";
+    const fs::path mine = scratch_ / "mine.txt";
+    const std::string markerText =
+        "A start of Orvendal is under way, or did not finish: Orvendal.ini is too large to say so.\n";
+    const struct Case {
+        const char* what;
+        std::function<void()> put;
+        std::string reads;  // the start-up marker as a start reads it
+        bool inTheWay;      // the marker cannot be put beside the file
+    } cases[] = {
+        {"a hard link to a file of the user's", [&] { fs::create_hard_link(mine, marker); }, "OK", true},
+        {"a file of the user's", [&] { WriteBytes(marker, "my notes\n"); }, "OK", true},
+        {"a file of the user's that begins as the marker does",
+         [&] { WriteBytes(marker, markerText + "and more"); }, "OK", true},
+        {"a link to the marker's text", [&] {
+             WriteBytes(mine, markerText);
+             fs::create_symlink(mine, marker);
+         }, "OK", true},
+        {"a folder", [&] { fs::create_directory(marker); }, "OK", true},
+        {"the marker", [&] { WriteBytes(marker, markerText); }, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(scratch_.path());
+        fs::create_directories(Config());
+        WriteBytes(file, text);
+        WriteBytes(mine, "mine\n");
+        c.put();
+        const auto identity = [](const fs::path& p) {
+            struct stat info {};
+            ::lstat(p.c_str(), &info);
+            return std::vector<long long>{static_cast<long long>(info.st_ino), static_cast<long long>(info.st_nlink),
+                                          static_cast<long long>(info.st_mode), info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+        };
+        const auto before = identity(marker);
+        const std::string beside = fs::is_regular_file(fs::symlink_status(marker)) ? ReadBytes(marker) : "";
+        {
+            SettingsFiles files(Config().string());
+            EXPECT_EQ(files.Get("Orvendal", "Prog", "Launch", "OK"), c.reads);
+            EXPECT_EQ(files.TakeWarning(), "");
+            // A start begins, then ends.
+            files.Save("Orvendal", "Prog", "Launch", "");
+            const std::string said = files.Flush(Retell::Yes);
+            if (c.inTheWay) {
+                EXPECT_EQ(said, "The preferences could not be saved to\n" + file.string() +
+                                    "\n(the start-up marker cannot be kept beside it: " + marker.string() +
+                                    " is a file that is not Orvendal's marker, and it is left as it is).");
+            } else {
+                EXPECT_EQ(said, "");
+            }
+            files.Save("Orvendal", "Prog", "Launch", "OK");
+            EXPECT_EQ(files.Flush(Retell::Yes), "");
+        }
+        EXPECT_EQ(ReadBytes(file), text);
+        EXPECT_EQ(ReadBytes(mine), c.what == std::string("a link to the marker's text") ? markerText : "mine\n");
+        if (!c.inTheWay) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(marker)));
+            continue;
+        }
+        EXPECT_EQ(identity(marker), before);
+        if (!beside.empty()) EXPECT_EQ(ReadBytes(marker), beside);
+        SettingsFiles next(Config().string());
+        EXPECT_EQ(next.Get("Orvendal", "Prog", "Launch", "OK"), "OK");
+    }
+}
+
+// A marker that cannot be written or removed is named in the message, with why: a file system
+// mounted read-only is told apart from a folder that may not be written.
+TEST_F(SettingsFileCallsTest, AMarkerThatCannotBeWrittenIsNamedWithWhy) {
+    std::string text = "; mine\n[Item]\nStep=3\n[Mine]\nX=";
+    text += std::string(kSettingsFileBytes - text.size() - 1, '7') + "\n";
+    const fs::path file = Config() / "Orvendal.ini", marker = Config() / ".Orvendal.ini.launch";
+    const struct Case {
+        int err;
+        const char* why;
+    } cases[] = {{EROFS, "the file system is read-only"}, {EACCES, "its folder is read-only"},
+                 {EPERM, "its folder is read-only"}, {EIO, "Input/output error"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const bool begin : {true, false}) {
+            fs::remove_all(scratch_.path());
+            fs::create_directories(Config());
+            WriteBytes(file, text);
+            if (!begin) {
+                SettingsFiles files(Config().string());
+                files.Save("Orvendal", "Prog", "Launch", "");
+                ASSERT_EQ(files.Flush(Retell::Yes), "");
+            }
+            SettingsFiles files(Config().string());
+            files.Get("Orvendal", "Prog", "Launch", "OK");
+            files.Save("Orvendal", "Prog", "Launch", begin ? "" : "OK");
+            // The marker's own calls fail: the hidden file it is written as first, or its removal.
+            size_t at = 0;
+            {
+                const Armed armed(0, 0);
+                ASSERT_EQ(files.Flush(Retell::Yes), "") << "(counted)";
+                for (size_t i = 0; i < made.size() && at == 0; ++i)
+                    if ((begin && made[i].call == FileCall::Open && (made[i].flags & O_CREAT) &&
+                         madeNames[i].find(".part") != std::string::npos) ||
+                        (!begin && made[i].call == FileCall::Unlink && madeNames[i] == marker.filename().string()))
+                        at = i + 1;
+            }
+            ASSERT_NE(at, 0u);
+            // Once more from the same start, the marker failing this time.
+            fs::remove_all(scratch_.path());
+            fs::create_directories(Config());
+            WriteBytes(file, text);
+            if (!begin) {
+                SettingsFiles first(Config().string());
+                first.Save("Orvendal", "Prog", "Launch", "");
+                ASSERT_EQ(first.Flush(Retell::Yes), "");
+            }
+            SettingsFiles again(Config().string());
+            again.Get("Orvendal", "Prog", "Launch", "OK");
+            again.Save("Orvendal", "Prog", "Launch", begin ? "" : "OK");
+            std::string said;
+            {
+                const Armed armed(at, c.err);
+                said = again.Flush(Retell::Yes);
+            }
+            const std::string expected = "the start-up marker " + marker.string() + " could not be " +
+                                         (begin ? "written" : "removed") + " (" + c.why + ")";
+            EXPECT_NE(said.find(expected), std::string::npos) << said;
+            EXPECT_EQ(ReadBytes(file), text);
         }
     }
 }

@@ -152,14 +152,15 @@ TEST(SettingsFiles, ASaveKeepsTheFilesModeAndEveryNameOfIt) {
         ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3") << c.what;
         std::string expected = "[Prog]\nLaunch=\n\n[Item]\nStep=4\n; mine\n";
         if (c.unfinishedStart) {
-            files.DeleteSection("Orvendal", "Prog");  // the marker is left out of the copy
+            files.Delete("Orvendal", "Prog", "Launch");  // the marker is left out of the copy
             const SettingsAside aside = files.SetAside("Orvendal", AsideReason::UnfinishedStart);
             EXPECT_EQ(aside.to, file.string() + ".unfinished-start") << c.what;
-            EXPECT_EQ(ReadBytes(aside.to), "[Item]\nStep=3\n; mine\n") << c.what;
+            EXPECT_EQ(ReadBytes(aside.to), "[Prog]\n\n[Item]\nStep=3\n; mine\n") << c.what;
             EXPECT_EQ(fs::status(aside.to).permissions(), c.mode) << c.what;
-            files.DeleteApplication("Orvendal");
+            // The program's keys are reset; the user's lines stay.
+            files.Delete("Orvendal", "Item", "Step");
             files.Save("Orvendal", "Prog", "Launch", "");
-            expected = "[Prog]\nLaunch=\n";
+            expected = "[Prog]\nLaunch=\n\n[Item]\n; mine\n";
         } else {
             files.Save("Orvendal", "Item", "Step", "4");
         }
@@ -197,10 +198,10 @@ TEST(SettingsFiles, ASessionGoesOnAfterASaveWithTheValuesItHeld) {
     EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "4");
     EXPECT_EQ(files.Get("Orvendal", "", "Nameless", "-"), "x");
     EXPECT_EQ(files.All("Orvendal", "Color"), (std::vector<std::pair<std::string, std::string>>{{"LBC", "1"}}));
-    files.DeleteSection("Orvendal", "Color");
+    files.Delete("Orvendal", "Color", "LBC");
     files.Save("Orvendal", "Item", "RD", "5");
     EXPECT_EQ(files.Flush(Retell::Yes), "");
-    EXPECT_EQ(ReadBytes(file), "; mine\n[Item]\nStep=4 ; my step\nRD=5\n");
+    EXPECT_EQ(ReadBytes(file), "; mine\n[Item]\nStep=4 ; my step\nRD=5\n\n[Color]\n");
     EXPECT_EQ(files.Get("Orvendal", "", "Nameless", "-"), "x");
     EXPECT_EQ(files.All("Orvendal", "Color"), (std::vector<std::pair<std::string, std::string>>{}));
     EXPECT_EQ(files.writes(), 2);
@@ -209,61 +210,114 @@ TEST(SettingsFiles, ASessionGoesOnAfterASaveWithTheValuesItHeld) {
 // A file kept by hand at the largest size the store reads: a save that would make it larger keeps
 // it byte for byte and says so once, at that save, and every start reads it without a word; a save
 // that keeps within the size is made. A byte more, and the file is not read.
-// A text in UTF-16 or UTF-32 (with its byte-order mark or without) is not read and never saved over;
-// a text of the program's with NULs in it is read, and what its save writes is read again.
+// Text in Width-byte units, the byte of lowest weight first or last, after Mark: UTF-16 (with its
+// surrogate pairs) or UTF-32.
+std::string Wide(const std::u32string& text, size_t width, bool lowFirst, const std::string& mark = "") {
+    std::string bytes = mark;
+    const auto unit = [&](char32_t u) {
+        for (size_t k = 0; k < width; ++k) {
+            const size_t shift = 8 * (lowFirst ? k : width - 1 - k);
+            bytes += static_cast<char>((u >> shift) & 0xFF);
+        }
+    };
+    for (const char32_t c : text) {
+        if (width == 2 && c > 0xFFFF) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return bytes;
+}
+
+// A text in UTF-16 or UTF-32, in either byte order, with its byte-order mark or without, is not read
+// and never saved over, whatever it begins with, and the start says so once; a UTF-8 or Latin-1 text,
+// with a mark or without, and one of the program's with NULs in it, is read, and what its save writes
+// is read again.
 TEST(SettingsFiles, ATextInUnitsWiderThanAByteIsNotReadAndATextWithNulsIs) {
     const orv::testing::ScratchFolder scratch("orv_settings_wide_");
     const fs::path file = scratch / "Orvendal.ini";
-    const auto wide = [](const std::string& text, size_t width, size_t at, std::string mark) {
-        for (const char c : text) {
-            std::string unit(width, '\0');
-            unit[at] = c;
-            mark += unit;
-        }
-        return mark;
-    };
-    const std::string text = "[Item]\nStep=3\n";
-    struct Case {
+    struct Text {
         const char* what;
+        std::u32string text;
+    };
+    const Text texts[] = {
+        {"ASCII", U"[Item]\nStep=3\n"},
+        {"Cyrillic first", U"; \u041F\u0440\u0438\u0432\u0435\u0442 \u043C\u0438\u0440\n[Item]\nStep=3\n"},
+        {"Cyrillic first, CR LF", U"; \u041F\u0440\u0438\u0432\u0435\u0442\r\n[Item]\r\nStep=3\r\n"},
+        // Characters with a byte 0x0A or 0x0D of their own (U+4E0A, U+4E0D, U+0A15) and one beyond the
+        // first plane.
+        {"Chinese first", U"\u4E0A\u4E0D\u4E0A\u4E0D\u4E0A \u0A15\U0001F600\n[Item]\nStep=3\n"},
+        {"one line", U"[Item]"},
+    };
+    struct Encoding {
+        const char* what;
+        size_t width;
+        bool lowFirst;
+        std::string mark;
+    };
+    const Encoding encodings[] = {
+        {"UTF-16 LE", 2, true, ""},
+        {"UTF-16 BE", 2, false, ""},
+        {"UTF-16 LE with its mark", 2, true, "\xFF\xFE"},
+        {"UTF-16 BE with its mark", 2, false, "\xFE\xFF"},
+        {"UTF-32 LE", 4, true, ""},
+        {"UTF-32 BE", 4, false, ""},
+        {"UTF-32 LE with its mark", 4, true, std::string("\xFF\xFE\0\0", 4)},
+        {"UTF-32 BE with its mark", 4, false, std::string("\0\0\xFE\xFF", 4)},
+    };
+    struct Case {
+        std::string what;
         std::string bytes;
         const char* encoding;  // nullptr: read
+        bool stepRead;         // (read) "Step" of "Item" holds 3
     };
-    const Case cases[] = {
-        {"UTF-16 LE with its mark", wide(text, 2, 0, "\xFF\xFE"), "UTF-16"},
-        {"UTF-16 BE with its mark", wide(text, 2, 1, "\xFE\xFF"), "UTF-16"},
-        {"UTF-16 LE", wide(text, 2, 0, ""), "UTF-16"},
-        {"UTF-16 BE", wide(text, 2, 1, ""), "UTF-16"},
-        {"UTF-32 LE with its mark", wide(text, 4, 0, std::string("\xFF\xFE\0\0", 4)), "UTF-32"},
-        {"UTF-32 BE", wide(text, 4, 3, ""), "UTF-32"},
-        {"a NUL alone", std::string(1, '\0'), nullptr},
-        {"a NUL before a section", std::string("\0\n", 2) + text, nullptr},
-        {"NULs in a value", text + std::string("X=a\0b\0c\0d\0\n", 12), nullptr},
-        {"two letters and a NUL", std::string("a\0b", 3), nullptr},
+    std::vector<Case> cases;
+    for (const Text& t : texts)
+        for (const Encoding& e : encodings)
+            cases.push_back({std::string(e.what) + ", " + t.what, Wide(t.text, e.width, e.lowFirst, e.mark),
+                             e.width == 2 ? "UTF-16" : "UTF-32", false});
+    const std::string text = "[Item]\nStep=3\n";
+    const std::vector<Case> narrow = {
+        {"UTF-8", "; \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n" + text, nullptr, true},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF; \xE4\xB8\x8A\n" + text, nullptr, true},
+        {"Latin-1", "; caf\xE9 \xFF\xFE\n" + text, nullptr, true},
+        {"a NUL alone", std::string(1, '\0'), nullptr, false},
+        {"a NUL before a section", std::string("\0\n", 2) + text, nullptr, true},
+        {"NULs in a value", text + std::string("X=a\0b\0c\0d\0\n", 12), nullptr, true},
+        {"two letters and a NUL", std::string("a\0b", 3), nullptr, false},
+        {"NULs in a value, Latin-1 after", text + std::string("X=\xE9\0\xE9\0\n", 8), nullptr, true},
+        {"a NUL after each line end", std::string("[Item]\n\0Step=3\n\0", 16), nullptr, false},
     };
+    cases.insert(cases.end(), narrow.begin(), narrow.end());
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         WriteBytes(file, c.bytes);
         {
             SettingsFiles files(scratch.path().string());
-            EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), c.encoding || c.bytes.size() < 8 ? "-" : "3") << c.what;
+            EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), c.stepRead ? "3" : "-");
             const std::string warning = files.TakeWarning();
             if (c.encoding) {
-                EXPECT_NE(warning.find(file.string() + "\nis written in " + c.encoding + ", not in the UTF-8 text"),
-                          std::string::npos)
-                    << c.what << ": " << warning;
+                const std::string said = file.string() + "\nis written in " + c.encoding + ", not in the UTF-8 text";
+                const size_t at = warning.find(said);
+                EXPECT_NE(at, std::string::npos) << warning;
+                EXPECT_EQ(warning.find(said, at + 1), std::string::npos) << warning;
             } else {
-                EXPECT_EQ(warning, "") << c.what;
+                EXPECT_EQ(warning, "");
             }
             files.Save("Orvendal", "User 3", "Name", "Home");
-            const std::string said = files.Flush(Retell::Yes);
-            EXPECT_EQ(said.empty(), !c.encoding) << c.what << ": " << said;
+            const std::string said = files.Flush(Retell::No);
+            EXPECT_EQ(said, "") << "told at the start, not again";
+            EXPECT_EQ(files.TakeWarning(), "");
         }
         if (c.encoding) {
-            EXPECT_EQ(ReadBytes(file), c.bytes) << c.what;
+            EXPECT_EQ(ReadBytes(file), c.bytes);
             continue;
         }
         SettingsFiles again(scratch.path().string());
-        EXPECT_EQ(again.Get("Orvendal", "User 3", "Name", "-"), "Home") << c.what;
-        EXPECT_EQ(again.TakeWarning(), "") << c.what;
+        EXPECT_EQ(again.Get("Orvendal", "User 3", "Name", "-"), "Home");
+        EXPECT_EQ(again.TakeWarning(), "");
     }
 }
 

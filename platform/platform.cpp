@@ -31,8 +31,6 @@ public:
     }
     void SaveSetting(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     void DeleteSetting(const std::string&, const std::string&, const std::string&) override {}
-    void DeleteSection(const std::string&, const std::string&) override {}
-    void DeleteApplication(const std::string&) override {}
     std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string&,
                                                                    const std::string&) override {
         return {};

@@ -113,8 +113,6 @@ public:
     // Deletes one key; the other keys of its section, and every line of the file that holds no key
     // of the program's, stay.
     virtual void DeleteSetting(const std::string& app, const std::string& section, const std::string& key) = 0;
-    virtual void DeleteSection(const std::string& app, const std::string& section) = 0;
-    virtual void DeleteApplication(const std::string& app) = 0;
     // Every key and value of one section, in key order.
     virtual std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app,
                                                                            const std::string& section) = 0;

@@ -682,12 +682,12 @@ uint32_t SettingsText::FindEntry(uint32_t section, std::string_view key) const {
     return slot && *slot != 0 ? IndexIn(*slot) : kNoIndex;
 }
 
-SettingsText::Given SettingsText::GivenBy(const SectionChanges* changes, bool erasedAll, std::string_view key) {
+SettingsText::Given SettingsText::GivenBy(const SectionChanges* changes, bool replaced, std::string_view key) {
     if (changes) {
         if (const auto k = changes->keys.find(key); k != changes->keys.end()) return {true, &k->second};
-        if (changes->erased || changes->dropped.find(key) != changes->dropped.end()) return {true, nullptr};
+        if (changes->dropped.find(key) != changes->dropped.end()) return {true, nullptr};
     }
-    return {erasedAll, nullptr};
+    return {replaced, nullptr};
 }
 
 std::unordered_map<uint32_t, const SettingsText::SectionChanges*> SettingsText::ChangedSections(
@@ -700,7 +700,7 @@ std::unordered_map<uint32_t, const SettingsText::SectionChanges*> SettingsText::
 
 std::optional<std::string> SettingsText::Value(const std::string& section, const std::string& key) const {
     const auto changes = changes_.find(section);
-    if (const Given given = GivenBy(changes == changes_.end() ? nullptr : &changes->second, erasedAll_, key);
+    if (const Given given = GivenBy(changes == changes_.end() ? nullptr : &changes->second, false, key);
         given.decided) {
         if (!given.value) return std::nullopt;
         return *given.value;
@@ -716,7 +716,7 @@ std::vector<std::pair<std::string, std::string>> SettingsText::Section(const std
     const SectionChanges* changes = found == changes_.end() ? nullptr : &found->second;
     // The keys the text gives it, by name, and those set, by name: the two lists merged.
     std::vector<uint32_t> given;
-    if (const uint32_t s = FindSection(section); s != kNoIndex && !erasedAll_ && !(changes && changes->erased))
+    if (const uint32_t s = FindSection(section); s != kNoIndex)
         for (uint32_t e = 0; e < entries_.size(); ++e)
             if (entries_[e].section == s) given.push_back(e);
     SortByName(given, [&](uint32_t e) { return KeyOf(entries_[e]); });
@@ -741,7 +741,7 @@ SettingsValues SettingsText::values() const {
     for (size_t e = 0; e < entries_.size(); ++e) {
         const Entry& entry = entries_[e];
         const auto c = changed.find(entry.section);
-        if (GivenBy(c == changed.end() ? nullptr : c->second, erasedAll_, KeyOf(entry)).decided) continue;
+        if (GivenBy(c == changed.end() ? nullptr : c->second, false, KeyOf(entry)).decided) continue;
         auto*& keys = keysOf[entry.section];
         if (!keys) keys = &out[std::string(NameOf(sections_[entry.section].name))];
         keys->emplace(KeyOf(entry), ValueOf(entry));
@@ -762,8 +762,7 @@ void SettingsText::Erase(const std::string& section, const std::string& key) { E
 void SettingsText::EraseIn(Changes& changes, const std::string& section, const std::string& key) const {
     const auto found = changes.find(section);
     if (found != changes.end()) found->second.keys.erase(key);
-    // A key of the text is dropped, unless all the text held there is erased already.
-    if (erasedAll_ || (found != changes.end() && found->second.erased)) return;
+    // A key of the text is dropped.
     const uint32_t s = Addressable(section) && Addressable(key) ? FindSection(section) : kNoIndex;
     if (s != kNoIndex && FindEntry(s, key) != kNoIndex) changes[section].dropped.insert(key);
 }
@@ -771,30 +770,16 @@ void SettingsText::EraseIn(Changes& changes, const std::string& section, const s
 std::string SettingsText::SavedWithout(const std::string& section, const std::string& key, bool anew) const {
     Changes changes = changes_;
     EraseIn(changes, section, key);
-    return anew ? WriteAnew(changes, erasedAll_) : Write(changes, erasedAll_);
-}
-
-bool SettingsText::EraseSection(const std::string& section) {
-    const auto found = changes_.find(section);
-    const SectionChanges* changes = found == changes_.end() ? nullptr : &found->second;
-    const uint32_t s = FindSection(section);
-    const bool textHolds = s != kNoIndex && sections_[s].name.holdsKeys && !erasedAll_ && !(changes && changes->erased);
-    if (!textHolds && !(changes && !changes->keys.empty())) return false;
-    changes_[section] = {true, {}, {}};
-    return true;
-}
-
-void SettingsText::EraseAll() {
-    changes_.clear();
-    erasedAll_ = true;
+    return anew ? WriteAnew(changes) : Write(changes, false);
 }
 
 // One save of the text with changes: each line of the text is kept, changed or dropped in turn,
-// the keys new to a section follow its last line, and the sections new to the text come last.
+// the keys new to a section follow its last line, and the sections new to the text come last. With
+// Replaced, the changes replace all the text holds: a key stays only where it is set.
 class SettingsText::Writer {
 public:
-    Writer(const SettingsText& text, const Changes& changes, bool erasedAll)
-        : text_(text), changes_(changes), erasedAll_(erasedAll), d_(text.bytes_) {}
+    Writer(const SettingsText& text, const Changes& changes, bool replaced)
+        : text_(text), changes_(changes), replaced_(replaced), d_(text.bytes_) {}
 
     std::string Text() {
         NoteChangedSections();
@@ -830,18 +815,17 @@ private:
     // The sections of the text that the changes name, and the sections they add, with a key.
     void NoteChangedSections() {
         for (const auto& [s, c] : text_.ChangedSections(changes_))
-            changed_.emplace(s, Changed{c, (text_.sections_[s].name.holdsKeys && !erasedAll_ && !c->erased) ||
-                                               AnyKey(*c)});
+            changed_.emplace(s, Changed{c, (text_.sections_[s].name.holdsKeys && !replaced_) || AnyKey(*c)});
         for (const auto& section : changes_)
             if (Addressable(section.first) && text_.FindSection(section.first) == kNoIndex && AnyKey(section.second))
                 added_.push_back(&section);
     }
 
-    // Where the values set in sections of the text that are not erased are written now, in the
-    // order of the text: the lines that decide their keys (by where their "=" is).
+    // Where the values set in sections of the text are written now (unless the changes replace the
+    // text), in the order of the text: the lines that decide their keys (by where their "=" is).
     void NoteSetLines() {
         for (const auto& [s, c] : changed_) {
-            if (erasedAll_ || c.changes->erased) continue;
+            if (replaced_) continue;
             for (const auto& [key, value] : c.changes->keys)
                 if (const uint32_t e = Addressable(key) ? text_.FindEntry(s, key) : kNoIndex; e != kNoIndex)
                     setLines_.emplace_back(text_.entries_[e].equals, &value);
@@ -888,10 +872,9 @@ private:
         const auto c = current_ == kNoIndex ? changed_.end() : changed_.find(current_);
         currentChanges_ = c == changed_.end() ? nullptr : &c->second;
         holds_ = currentChanges_ ? currentChanges_->holds
-                                 : current_ != kNoIndex && text_.sections_[current_].name.holdsKeys && !erasedAll_;
+                                 : current_ != kNoIndex && text_.sections_[current_].name.holdsKeys && !replaced_;
     }
 
-    bool InErasedSection() const { return erasedAll_ || (currentChanges_ && currentChanges_->changes->erased); }
     bool KeyDropped(const Line& line) {
         return currentChanges_ && !currentChanges_->changes->dropped.empty() &&
                currentChanges_->changes->dropped.count(KeyNameOf(d_, line, buffer_).text) > 0;
@@ -903,10 +886,10 @@ private:
         // A section line goes with the last of its values; one that never held a value stays.
         if (line.kind == LineKind::Section) fate.kept = holds_ || !text_.sections_[current_].name.holdsKeys;
         if (line.kind != LineKind::Key) return fate;
-        if (InErasedSection()) {
-            // Of a section erased, a key stays only where it is set again.
+        if (replaced_) {
+            // Of a text replaced, a key stays only where it is set again.
             fate.key = KeyNameOf(d_, line, buffer_).text;
-            const Given given = GivenBy(currentChanges_ ? currentChanges_->changes : nullptr, erasedAll_, fate.key);
+            const Given given = GivenBy(currentChanges_ ? currentChanges_->changes : nullptr, true, fate.key);
             if (Addressable(fate.key)) {
                 fate.kept = given.value != nullptr;
                 // An earlier line of a key given twice stays: the last one decides.
@@ -1025,7 +1008,7 @@ private:
 
     const SettingsText& text_;
     const Changes& changes_;
-    const bool erasedAll_;
+    const bool replaced_;
     const std::string_view d_;
     std::unordered_map<uint32_t, Changed> changed_;
     std::vector<const Changes::value_type*> added_;
@@ -1045,11 +1028,11 @@ private:
     bool openUnderSection_ = false;
 };
 
-std::string SettingsText::Write(const Changes& changes, bool erasedAll) const {
-    return Writer(*this, changes, erasedAll).Text();
+std::string SettingsText::Write(const Changes& changes, bool replaced) const {
+    return Writer(*this, changes, replaced).Text();
 }
 
-std::string SettingsText::WriteAnew(const Changes& changes, bool erasedAll) const {
+std::string SettingsText::WriteAnew(const Changes& changes) const {
     // Every value the text and the changes give, by a number: below entries_.size() an entry of
     // the text, from there on one of Set. Each lies in a section: one of the text, or from
     // sections_.size() on one that only the changes name.
@@ -1088,7 +1071,7 @@ std::string SettingsText::WriteAnew(const Changes& changes, bool erasedAll) cons
     const auto add = [&](uint32_t section, size_t v) { values.push_back(uint64_t{rank[section]} << 32 | v); };
     for (uint32_t e = 0; e < entries_.size(); ++e) {
         const auto c = changed.find(entries_[e].section);
-        if (!GivenBy(c == changed.end() ? nullptr : c->second, erasedAll, KeyOf(entries_[e])).decided)
+        if (!GivenBy(c == changed.end() ? nullptr : c->second, false, KeyOf(entries_[e])).decided)
             add(entries_[e].section, e);
     }
     for (size_t i = 0; i < set.size(); ++i) add(set[i].section, entries_.size() + i);
@@ -1122,9 +1105,9 @@ std::string SettingsText::WriteAnew(const Changes& changes, bool erasedAll) cons
     return out;
 }
 
-std::string SettingsText::Saved() const { return Write(changes_, erasedAll_); }
+std::string SettingsText::Saved() const { return Write(changes_, false); }
 
-std::string SettingsText::SavedAnew() const { return WriteAnew(changes_, erasedAll_); }
+std::string SettingsText::SavedAnew() const { return WriteAnew(changes_); }
 
 std::string SettingsText::With(const SettingsValues& values) const {
     Changes changes;

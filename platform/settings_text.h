@@ -48,9 +48,6 @@ public:
     // Erases one key: its lines go at the next save (every line that gives it, so that no earlier one
     // decides it instead); the comments above them and the section line stay.
     void Erase(const std::string& section, const std::string& key);
-    // Erases a section; whether it held any key.
-    bool EraseSection(const std::string& section);
-    void EraseAll();
 
     // The text of a file that holds the values now. Each line of this text stays byte for byte as
     // long as its value does (comments, blank lines and lines that hold no value stay too); a changed
@@ -71,11 +68,9 @@ public:
     void Rebase(std::string bytes);
 
 private:
-    // What was set since the text was read: of each section named, the keys set, whether all the
-    // text held in it was erased before, and the keys of the text erased one by one since (none set
-    // again).
+    // What was set since the text was read: of each section named, the keys set, and the keys of the
+    // text erased since (none set again).
     struct SectionChanges {
-        bool erased = false;
         std::map<std::string, std::string, std::less<>> keys;
         std::set<std::string, std::less<>> dropped;
     };
@@ -130,15 +125,16 @@ private:
         bool decided = false;
         const std::string* value = nullptr;  // when decided: nullptr where it holds nothing
     };
-    static Given GivenBy(const SectionChanges* changes, bool erasedAll, std::string_view key);
+    // (Replaced: the changes replace all the text holds, as With's do.)
+    static Given GivenBy(const SectionChanges* changes, bool replaced, std::string_view key);
     // Erase in Changes.
     void EraseIn(Changes& changes, const std::string& section, const std::string& key) const;
     // The sections of the text that the changes name, with their changes.
     std::unordered_map<uint32_t, const SectionChanges*> ChangedSections(const Changes& changes) const;
 
     class Writer;
-    std::string Write(const Changes& changes, bool erasedAll) const;
-    std::string WriteAnew(const Changes& changes, bool erasedAll) const;
+    std::string Write(const Changes& changes, bool replaced) const;
+    std::string WriteAnew(const Changes& changes) const;
 
     std::string bytes_;
     std::string names_;  // names as they read, where the text writes them otherwise
@@ -149,7 +145,6 @@ private:
     // lines of each kind.
     std::vector<uint32_t> sectionSlots_, entrySlots_;
     Changes changes_;
-    bool erasedAll_ = false;  // all the text held was erased
 };
 
 }  // namespace orv

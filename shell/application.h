@@ -19,7 +19,6 @@ public:
     void Start();
     // The whole run: the start, then the event loop until the program ends; the loop's code.
     int Run();
-    OrvendalMDI* mainWindow() const { return mdi_.get(); }
 
 private:
     std::unique_ptr<OrvendalMDI> mdi_;

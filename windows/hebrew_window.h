@@ -46,8 +46,6 @@ public:
     void ReportYermEras(int16_t& meanLunarPhase, double offset);
 
     ValueLabel* hebrewDate() const { return hebrewDate_; }
-    // The designed height in pixels; 600 twips less while the zmanim bars are hidden.
-    int fullHeight() const { return fullHeight_; }
     // Its measure with the bars' width whether they show or not: hiding them changes only the
     // window's height.
     QSize sizeHint() const override;

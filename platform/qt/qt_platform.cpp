@@ -198,15 +198,9 @@ void QtPlatform::SaveSetting(const std::string& app, const std::string& section,
     settings_.Save(app, section, key, value);
 }
 
-void QtPlatform::DeleteSection(const std::string& app, const std::string& section) {
-    settings_.DeleteSection(app, section);
-}
-
 void QtPlatform::DeleteSetting(const std::string& app, const std::string& section, const std::string& key) {
     settings_.Delete(app, section, key);
 }
-
-void QtPlatform::DeleteApplication(const std::string& app) { settings_.DeleteApplication(app); }
 
 std::vector<std::pair<std::string, std::string>> QtPlatform::GetAllSettings(const std::string& app,
                                                                            const std::string& section) {

@@ -42,8 +42,6 @@ public:
     void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                      const std::string& value) override;
     void DeleteSetting(const std::string& app, const std::string& section, const std::string& key) override;
-    void DeleteSection(const std::string& app, const std::string& section) override;
-    void DeleteApplication(const std::string& app) override;
     std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app,
                                                                    const std::string& section) override;
     std::string FlushSettings(Retell retell) override;

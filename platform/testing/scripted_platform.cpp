@@ -75,15 +75,6 @@ void ScriptedPlatform::DeleteSetting(const std::string& app, const std::string& 
     unwrittenApps.insert(app);
 }
 
-void ScriptedPlatform::DeleteSection(const std::string& app, const std::string& section) {
-    auto a = settings.find(app);
-    if (a != settings.end() && a->second.erase(section) > 0) unwrittenApps.insert(app);
-}
-
-void ScriptedPlatform::DeleteApplication(const std::string& app) {
-    if (settings.erase(app) > 0) unwrittenApps.insert(app);
-}
-
 std::string ScriptedPlatform::FlushSettings(Retell retell) {
     if (!flushFailure.empty()) {
         const bool say = retell == Retell::Yes || !flushFailureSaid;

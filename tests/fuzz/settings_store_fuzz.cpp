@@ -72,14 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string settings = input.substr(0, split);
     fuzz::WriteFile(folder + "/Orvendal.ini", settings);
     {
-        // As the store keeps a text: a value set, and a section erased. Two sets of values are the
-        // same when the plain new texts of them are.
+        // As the store keeps a text: a value set, and keys erased one by one as the program erases
+        // its own (every key of the first section too). Two sets of values are the same when the
+        // plain new texts of them are.
         SettingsText text(settings);
         if (text.Saved() != settings) fuzz::Finding("a save without a change changed the text");
         text.Set("Item", "Step", std::to_string(size % 7));
         text.Erase("Prog", "Launch");
         text.Erase("Color", "LBC");
-        text.EraseSection(FirstSection(settings));
+        if (const std::string first = FirstSection(settings); !first.empty())
+            for (const auto& [key, value] : text.Section(first)) text.Erase(first, key);
         if (SettingsText(text.Saved()).SavedAnew() != text.SavedAnew()) fuzz::Finding("a changed text reads otherwise");
     }
     const std::map<std::string, std::string> given = {
@@ -118,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (char& c : name)
             if (c != '\t' && (c < 0x20 || c > 0x7e)) c = '?';
         store.SaveSetting(kLocalesApp, "User 3", "Name", name);
-        if (size % 3 == 0) store.DeleteSection(kPrefsApp, "Color");
+        if (size % 3 == 0)
+            for (const PrefKey& k : ColorKeys()) store.DeleteSetting(kPrefsApp, k.section, k.key);
         if (size % 5 == 0) store.DeleteSetting(kPrefsApp, "Item", "GE");
         // What the store holds as it saves (after the save it holds what the saved file reads).
         const auto sections = Sections();

@@ -43,7 +43,7 @@ TEST(ScriptedPlatform, MessageBoxAnswersQueueThenDefault) {
     EXPECT_EQ(p->messages[0].text, "Copy to Clipboard?");
 }
 
-TEST(ScriptedPlatform, SettingsStoreSectionsAndApplications) {
+TEST(ScriptedPlatform, SettingsStoreKeysSectionsAndApplications) {
     ScopedScriptedPlatform p;
     Platform& s = platform();
     s.SaveSetting("Orvendal", "Prog", "Launch", "OK");
@@ -51,9 +51,10 @@ TEST(ScriptedPlatform, SettingsStoreSectionsAndApplications) {
     s.SaveSetting("Orvendal-UDLs", "User 1", "Name", "Home");
     EXPECT_EQ(s.GetSetting("Orvendal", "Prog", "Launch", ""), "OK");
     EXPECT_EQ(s.GetSetting("Orvendal", "Prog", "Missing", "dflt"), "dflt");
-    s.DeleteSection("Orvendal", "Color");
+    s.DeleteSetting("Orvendal", "Color", "LBC");
     EXPECT_EQ(s.GetSetting("Orvendal", "Color", "LBC", "none"), "none");
-    s.DeleteApplication("Orvendal");
+    EXPECT_TRUE(s.GetAllSettings("Orvendal", "Color").empty());
+    s.DeleteSetting("Orvendal", "Prog", "Launch");
     EXPECT_EQ(s.GetSetting("Orvendal", "Prog", "Launch", ""), "");
     EXPECT_EQ(s.GetSetting("Orvendal-UDLs", "User 1", "Name", ""), "Home");
     ASSERT_EQ(s.GetAllSettings("Orvendal-UDLs", "User 1").size(), 1u);

@@ -210,9 +210,9 @@ SettingsValues Addressable(const SettingsValues& values) {
     return out;
 }
 
-// What the store does with a text (values set, sections and all erased, saves, each read anew)
-// keeps the values a plain map of them keeps, whatever the text: each value reads as the map holds
-// it at every step, and a save writes what a save of the map over the same text writes.
+// What the store does with a text (values set, keys erased, saves, each read anew) keeps the values
+// a plain map of them keeps, whatever the text: each value reads as the map holds it at every step,
+// and a save writes what a save of the map over the same text writes.
 TEST(SettingsText, ValuesSetAndErasedReadAsAMapOfThemReads) {
     const std::vector<std::string> lines = {
         "[S]", "[T]", "[S%20x]", "[General]", "[%General]", "[a\\b]", "[Z\xfc]", "[S", " [ T ] ", "k=1", "k = 2 ",
@@ -237,6 +237,9 @@ TEST(SettingsText, ValuesSetAndErasedReadAsAMapOfThemReads) {
         SettingsValues model = text.values();
         std::string base = bytes;  // the text as last saved
         std::string done = bytes;  // what was done, for the message of a failure
+        // A key erased on its own keeps the comments above its lines, which a text made anew from the
+        // values (With) does not: the two are compared only while no key was erased since the save.
+        bool erasedKey = false;
         for (int step = 0; step < 12; ++step) {
             const uint32_t what = random() % 10;
             const std::string& section = pick(sections);
@@ -246,18 +249,20 @@ TEST(SettingsText, ValuesSetAndErasedReadAsAMapOfThemReads) {
                 text.Set(section, key, value);
                 model[section][key] = value;
                 done += "\n| set " + section + "/" + key + "=" + value;
-            } else if (what < 8) {
-                const auto it = model.find(section);
-                EXPECT_EQ(text.EraseSection(section), it != model.end()) << done;
-                if (it != model.end()) model.erase(it);
-                done += "\n| erase " + section;
-            } else if (what == 8) {
-                text.EraseAll();
-                model.clear();
-                done += "\n| erase all";
+            } else if (what < 9) {
+                // A key erased as the program erases its keys.
+                const std::string& key = pick(keys);
+                text.Erase(section, key);
+                if (const auto it = model.find(section); it != model.end()) {
+                    it->second.erase(key);
+                    if (it->second.empty()) model.erase(it);
+                }
+                erasedKey = true;
+                done += "\n| erase " + section + "/" + key;
             } else {
                 base = random() % 2 ? text.Saved() : text.SavedAnew();
                 text.Rebase(base);
+                erasedKey = false;
                 done += "\n| saved";
             }
             EXPECT_EQ(text.values(), model) << done;
@@ -273,7 +278,7 @@ TEST(SettingsText, ValuesSetAndErasedReadAsAMapOfThemReads) {
                 }
             }
             const std::string saved = text.Saved();
-            EXPECT_EQ(saved, SettingsText(base).With(model)) << done;
+            if (!erasedKey) EXPECT_EQ(saved, SettingsText(base).With(model)) << done;
             EXPECT_EQ(text.SavedAnew(), SettingsText().With(model)) << done;
             EXPECT_EQ(SettingsText(saved).values(), Addressable(model)) << done;
         }

@@ -114,7 +114,7 @@ TEST_F(QtSettingsStoreTest, APipeAHugeFileOrAFolderIsToldAtEverySaveAndMovedAsid
             EXPECT_NE(warning.find("cannot be saved"), std::string::npos) << what;
             EXPECT_EQ(p.TakeSettingsWarning(), "") << what;  // said once
             p.SaveSetting(app, "User 1", "Name", "Paris");
-            p.DeleteApplication(app);  // as the reset of a first start does: the file stays
+            p.DeleteSetting(app, "User 1", "Name");  // as the reset of a first start does: the file stays
             EXPECT_EQ(p.FlushSettings(Retell::No), "") << what;  // the start-up marker: said at the start
             const std::string said = p.FlushSettings(Retell::Yes);
             EXPECT_NE(said.find("could not be saved"), std::string::npos) << what;
@@ -308,8 +308,6 @@ public:
     void DeleteSetting(const std::string& a, const std::string& s, const std::string& k) override {
         qt_.DeleteSetting(a, s, k);
     }
-    void DeleteSection(const std::string& a, const std::string& s) override { qt_.DeleteSection(a, s); }
-    void DeleteApplication(const std::string& a) override { qt_.DeleteApplication(a); }
     std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& a,
                                                                    const std::string& s) override {
         return qt_.GetAllSettings(a, s);

@@ -80,7 +80,7 @@ TEST(QtSettingsFileLink, ALinkStaysALinkAndItsFileIsSavedOver) {
             const SettingsAside aside = again.SetSettingsFileAside("Orvendal", AsideReason::UnfinishedStart);
             EXPECT_EQ(aside.from, target) << c.what;
             EXPECT_EQ(aside.to, aside.from + ".unfinished-start") << c.what;
-            again.DeleteApplication("Orvendal");
+            again.DeleteSetting("Orvendal", "Item", "Step");
             again.SaveSetting("Orvendal", "Prog", "Launch", "");
             EXPECT_EQ(again.FlushSettings(Retell::Yes), "") << c.what;
             EXPECT_EQ(fs::is_symlink(file), c.link != nullptr) << c.what;

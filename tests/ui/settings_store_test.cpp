@@ -114,7 +114,7 @@ TEST_F(QtSettingsStoreTest, APipeAHugeFileOrAFolderIsToldAtEverySaveAndMovedAsid
             EXPECT_NE(warning.find("cannot be saved"), std::string::npos) << what;
             EXPECT_EQ(p.TakeSettingsWarning(), "") << what;  // said once
             p.SaveSetting(app, "User 1", "Name", "Paris");
-            p.DeleteSetting(app, "User 1", "Name");  // as the reset of a first start does: the file stays
+            p.DeleteSetting(app, "User 1", "Name");  // a key erased, as the resets erase theirs: the file stays
             EXPECT_EQ(p.FlushSettings(Retell::No), "") << what;  // the start-up marker: said at the start
             const std::string said = p.FlushSettings(Retell::Yes);
             EXPECT_NE(said.find("could not be saved"), std::string::npos) << what;

@@ -490,7 +490,6 @@ void Monthly::SetWeekdayHeaders() {
 }
 
 void Monthly::SetFocusOnActiveCell() {
-    platform().PumpEvents();
     const bool reportShown = Windows().reportFinished && Windows().reportFinished->isVisible();
     if (!isVisible() || reportShown) return;
     focusing_ = true;

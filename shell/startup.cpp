@@ -355,7 +355,7 @@ void TimeAstro::Form_Load() {
         EnableKeyPreview();
         showChild();
         GuardClose(parentWidget());
-        platform().PumpEvents();
+        platform().PumpEvents(Platform::Pump::Repaint);
     });
 
     for (const char* name : kLoadedWindows) {

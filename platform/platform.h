@@ -184,8 +184,9 @@ public:
     // Repaint: the windows draw what changed; the user's keys and clicks wait, in their order,
     // until the program is idle again. Cancel: as Repaint, and the window the program shows
     // above all others while it works (a report's progress, with its Cancel) takes its input;
-    // input aimed at any other window is dropped, as a window above all others has it.
-    enum class Pump { Repaint, Cancel };
+    // input aimed at any other window is dropped, as a window above all others has it. Idle:
+    // the program's work is done, and the user's input that waited runs, in its order.
+    enum class Pump { Repaint, Cancel, Idle };
     virtual void PumpEvents(Pump what) = 0;
 };
 

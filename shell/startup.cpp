@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QCoreApplication>
@@ -341,7 +342,7 @@ protected:
         if (quit_->shortcut().isEmpty() || QKeySequence(key->keyCombination()) != quit_->shortcut())
             return QObject::eventFilter(watched, event);
         asked_ = true;
-        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
         event->accept();
         return true;
     }
@@ -475,6 +476,11 @@ void TimeAstro::Form_Load() {
     // What the user asked for while the start loaded runs now, on the preferences it applied; a
     // quit among it ends the program here, with no About box to answer first.
     if (mdi_->EndStartHold()) return;
+    // The start is over: what the user typed while it ran has waited for it and runs now, in its
+    // order, before the About box, which would take it for itself or let it go nowhere; a Quit
+    // among it ends the program here, with no box to answer.
+    platform().PumpEvents(Platform::Pump::Idle);
+    if (mdi_->programEnded()) return;
     bool quitAsked = false;
     {
         const QuitKeyWhileAbout quitKey(mdi_->Item("MenuExit"));

@@ -374,6 +374,10 @@ private:
 }  // namespace
 
 void QtPlatform::PumpEvents(Pump what) {
+    if (what == Pump::Idle) {
+        QCoreApplication::processEvents();
+        return;
+    }
     // The window above all others is where a Cancel comes from; without one, the input waits.
     QWidget* above = what == Pump::Cancel ? QApplication::activeModalWidget() : nullptr;
     if (!above) {

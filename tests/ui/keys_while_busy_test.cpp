@@ -6,13 +6,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,11 +25,14 @@
 #include "foundation/gregorian.h"
 #include "foundation/numeric.h"
 #include "foundation/state.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/testing/scoped_seams.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
+#include "support/scratch_folder.h"
 #include "ui_test_support.h"
 
 namespace orv {
@@ -74,9 +81,10 @@ private:
     void AtPump() {
         ++pumps_;
         // A pump that only repaints leaves the keys where they are; one for a Cancel lets the
-        // window above all others have them.
-        if (platform_.lastPump != Platform::Pump::Cancel) return;
-        if (!QApplication::activeModalWidget()) return;
+        // window above all others have them; the program idle takes them all.
+        const Platform::Pump pump = platform_.lastPump;
+        if (pump == Platform::Pump::Repaint) return;
+        if (pump == Platform::Pump::Cancel && !QApplication::activeModalWidget()) return;
         while (!keys_.empty()) DeliverNext();
     }
     void DeliverNext() {
@@ -232,6 +240,81 @@ TEST_F(KeysWhileBusyTest, AWindowOpenedFromTheMonthGridTakesTheFocus) {
             QCoreApplication::processEvents();
             EXPECT_EQ(CurrentMoment, Floor(before) - 1) << what;  // the start of the day before
         }
+    }
+}
+
+// Ctrl+Q typed as the start ends: the key waits in the window system's queue, and the program
+// ends once the start is over, whether the key came just before the start's About box (aimed at
+// the main window, which the box would block) or as the box came (aimed at the box). The desktop's
+// own platform, so that the pumps and the box are the real ones.
+class QuitAtTheAboutBoxTest : public testing::UiTest {};
+
+// Has the window system queue the key when the moment comes; should the About box still be
+// shown a few passes of its loop after it came, the user answers it.
+class TypedAsTheStartEnds : public QObject {
+public:
+    enum class When { BeforeTheBox, AtTheBox };
+    explicit TypedAsTheStartEnds(When when) : when_(when) { QCoreApplication::instance()->installEventFilter(this); }
+    ~TypedAsTheStartEnds() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TypedAsTheStartEnds(const TypedAsTheStartEnds&) = delete;
+    TypedAsTheStartEnds& operator=(const TypedAsTheStartEnds&) = delete;
+    bool typed = false;
+    bool boxAnsweredByHand = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The main window is drawn once, as the start ends, just before the box.
+        if (!typed && when_ == When::BeforeTheBox && event->type() == QEvent::Paint && watched == Windows().mdi)
+            Type(Windows().mdi->windowHandle());
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (event->type() != QEvent::Show || !box || !box->windowTitle().startsWith("About")) return false;
+        if (!typed && when_ == When::AtTheBox) Type(box->windowHandle());
+        answer_ = [this, shown = QPointer<QMessageBox>(box)] {
+            if (!shown || !shown->isVisible()) return;
+            if (++passes_ < 4) {
+                QMetaObject::invokeMethod(this, answer_, Qt::QueuedConnection);
+                return;
+            }
+            boxAnsweredByHand = true;
+            shown->reject();
+        };
+        QMetaObject::invokeMethod(this, answer_, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    // The key arrives at the program's next pass of events that lets input through, as the
+    // window system delivers it: to Into, its shortcuts tried first.
+    void Type(QWindow* into) {
+        if (!into) return;
+        typed = true;
+        QMetaObject::invokeMethod(this, [window = QPointer<QWindow>(into)] {
+            if (window) QTest::keyClick(window.data(), Qt::Key_Q, Qt::ControlModifier);
+        }, Qt::QueuedConnection);
+    }
+    When when_;
+    std::function<void()> answer_;
+    int passes_ = 0;
+};
+
+TEST_F(QuitAtTheAboutBoxTest, CtrlQTypedAsTheStartEndsEndsTheProgram) {
+    for (const auto when : {TypedAsTheStartEnds::When::BeforeTheBox, TypedAsTheStartEnds::When::AtTheBox}) {
+        const std::string what = when == TypedAsTheStartEnds::When::BeforeTheBox ? "before the box" : "at the box";
+        ResetSharedState();
+        testing::ScratchFolder folder{"orv_quit_about_"};
+        QtPlatform desktop(folder.path().string());
+        const testing::ScopedPlatform installed(&desktop);
+        TypedAsTheStartEnds typing(when);
+        Application app;
+        app.Start();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(typing.typed) << what;
+        ASSERT_NE(Windows().mdi, nullptr) << what;
+        EXPECT_FALSE(typing.boxAnsweredByHand) << what;
+        EXPECT_TRUE(Windows().mdi->programEnded()) << what;
+        EXPECT_TRUE(Quitting) << what;  // the Quit that saves the preferences
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / "Orvendal.ini")) << what;
+        if (!Windows().mdi->programEnded()) Windows().mdi->QuitWithoutSavePrefs_Click();
     }
 }
 

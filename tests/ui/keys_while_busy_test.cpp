@@ -3,6 +3,7 @@
 // in their order, and do what they do when typed slowly; nothing runs in the middle of Qt's own
 // work (a focus change, a menu opening), and nothing crashes.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/day_numbering.h"
@@ -64,10 +66,10 @@ public:
     PendingKeys& operator=(const PendingKeys&) = delete;
 
     void Type(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
-    bool empty() const { return keys_.empty(); }
+    size_t waiting() const { return keys_.size(); }
     int pumps() const { return pumps_; }
-    // Called before each key is delivered.
-    std::function<void()> beforeKey;
+    // Called before and after each key is delivered.
+    std::function<void()> beforeKey, afterKey;
 
     // The program is idle again: the keys arrive one by one, each once the program has done
     // what the one before asked (its queued work included).
@@ -93,6 +95,7 @@ private:
         if (beforeKey) beforeKey();
         Deliver(k);
         QCoreApplication::processEvents();
+        if (afterKey) afterKey();
     }
 
     ScriptedPlatform& platform_;
@@ -101,6 +104,7 @@ private:
 };
 
 QLineEdit* Box() { return Windows().timeAstro->fixedDayNum(); }
+OrvendalMDI* mdi() { return Windows().mdi; }
 
 void GiveBoxFocus() {
     QApplication::setActiveWindow(Windows().mdi);
@@ -177,6 +181,91 @@ TEST_F(KeysWhileBusyTest, ADayTypedThenTheMenuBarWalkedAtOnce) {
     EXPECT_EQ(CurrentMoment, 5);
     EXPECT_EQ(Box()->text().toStdString(), DayNumberText(5));
     EXPECT_EQ(QApplication::focusWidget(), Box());
+}
+
+// Keys typed while a handler pumps events, for each pump a refresh or a focus change reaches:
+// the keys (a menu's Alt key, its arrows and Escapes, the day keys) wait until the handler is
+// done, then do in their order what they do typed slowly; the handler's own work is not changed
+// by them.
+TEST_F(KeysWhileBusyTest, KeysTypedDuringAPumpWaitForTheHandlerAndKeepTheirOrder) {
+    auto* grid = dynamic_cast<Monthly*>(Windows().monthly);
+    ASSERT_NE(grid, nullptr);
+    const auto focusCell = [grid] {
+        if (!mdi()->WindowItemChecked("CalendarMonth")) mdi()->ClickWindowItem("CalendarMonth");
+        QApplication::setActiveWindow(mdi());
+        mdi()->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(grid->parentWidget()));
+        grid->SetFocusOnActiveCell();
+    };
+    struct Case {
+        const char* what;
+        double start;
+        std::function<void()> prepare;  // where the focus is, what was typed before
+        std::function<void()> handler;  // what makes the program busy
+    };
+    const double march = GregorianToFixed(2024, 3, 1) + 0.5;
+    const Case cases[] = {
+        {"Up in the day-number box: the step's refresh", march, GiveBoxFocus, [] { Deliver({Qt::Key_Up}); }},
+        {"a day typed and the box left by Tab: the refresh of the typed day", march,
+         [] {
+             GiveBoxFocus();
+             Box()->selectAll();
+             QTest::keyClicks(Box(), "739000");
+         },
+         [] { Deliver({Qt::Key_Tab}); }},
+        {"Page Down in the grid's December: the year's change and the refresh", GregorianToFixed(2024, 12, 10) + 0.5,
+         focusCell, [] { Deliver({Qt::Key_PageDown}); }},
+        {"a click on the Sun's longitude: the copy after the focus moved", march, focusCell,
+         [] { testing::Click(testing::FindWidget<QLabel>("SunLong")); }},
+    };
+    const std::initializer_list<Key> typed = {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Down}, {Qt::Key_Escape},
+                                              {Qt::Key_Escape}, {Qt::Key_Up}, {Qt::Key_Down}, {Qt::Key_Down}};
+    struct Run {
+        double afterHandler = 0;
+        std::vector<double> moments;  // after each key
+        QWidget* focus = nullptr;
+    };
+    for (const Case& c : cases) {
+        const auto begin = [&] {
+            Show(c.start);
+            c.prepare();
+            QCoreApplication::processEvents();
+        };
+        // Typed slowly.
+        Run slow;
+        begin();
+        c.handler();
+        QCoreApplication::processEvents();
+        slow.afterHandler = CurrentMoment;
+        for (const Key& k : typed) {
+            Deliver(k);
+            QCoreApplication::processEvents();
+            slow.moments.push_back(CurrentMoment);
+        }
+        slow.focus = QApplication::focusWidget();
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << c.what;
+
+        // Typed while the handler works: they wait in the window system's queue.
+        Run fast;
+        begin();
+        {
+            PendingKeys pending(*platform_);
+            pending.Type(typed);
+            bool handled = false;
+            pending.beforeKey = [&] {
+                if (!std::exchange(handled, true)) fast.afterHandler = CurrentMoment;
+            };
+            pending.afterKey = [&] { fast.moments.push_back(CurrentMoment); };
+            c.handler();
+            EXPECT_EQ(pending.waiting(), typed.size()) << c.what << ": the keys ran inside the handler";
+            pending.ArriveWhileIdle();
+            EXPECT_GE(pending.pumps(), 1) << c.what;
+        }
+        fast.focus = QApplication::focusWidget();
+        EXPECT_EQ(fast.afterHandler, slow.afterHandler) << c.what;
+        EXPECT_EQ(fast.moments, slow.moments) << c.what;
+        EXPECT_EQ(fast.focus, slow.focus) << c.what;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what;
+    }
 }
 
 // A window opened by its shortcut from the month grid, whatever had the focus there (a day cell,

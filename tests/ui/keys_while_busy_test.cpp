@@ -3,6 +3,8 @@
 // in their order, and do what they do when typed slowly; nothing runs in the middle of Qt's own
 // work (a focus change, a menu opening), and nothing crashes.
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -405,6 +407,34 @@ TEST_F(QuitAtTheAboutBoxTest, CtrlQTypedAsTheStartEndsEndsTheProgram) {
         EXPECT_TRUE(std::filesystem::exists(folder.path() / "Orvendal.ini")) << what;
         if (!Windows().mdi->programEnded()) Windows().mdi->QuitWithoutSavePrefs_Click();
     }
+}
+
+// The desktop's pump for a report's Cancel: the input reaches the window above all others (the
+// progress window) only; a key aimed at a window below it goes nowhere, as under a modal window.
+class DesktopPumpTest : public testing::UiTest {};
+
+TEST_F(DesktopPumpTest, ACancelPumpLetsInputReachTheWindowAboveAllOthersOnly) {
+    testing::ScratchFolder folder{"orv_cancel_pump_"};
+    QtPlatform desktop(folder.path().string());
+    QWidget below;
+    auto* belowBox = new QLineEdit(&below);
+    below.show();
+    QDialog above;
+    auto* aboveBox = new QLineEdit(&above);
+    above.setWindowModality(Qt::ApplicationModal);
+    above.show();
+    const auto post = [](QWidget* to, Qt::Key key, const QString& text) {
+        QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    };
+    post(belowBox, Qt::Key_A, "a");
+    post(aboveBox, Qt::Key_B, "b");
+    desktop.PumpEvents(Platform::Pump::Cancel);
+    EXPECT_EQ(aboveBox->text(), "b");
+    EXPECT_EQ(belowBox->text(), "");
+    // Once the pump is over, nothing is held back any more.
+    post(belowBox, Qt::Key_C, "c");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(belowBox->text(), "c");
 }
 
 }  // namespace

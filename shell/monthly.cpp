@@ -394,8 +394,8 @@ void Monthly::UpdateMonth() {
     // The redraw gives the focus back to the highlighted cell only while the grid is the window
     // the user works in: a window opened meanwhile keeps the focus it took.
     const auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    const bool active = !frame || !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame;
-    const bool hadFocus = active && MonthlyActiveCell >= 0 && days_[MonthlyActiveCell]->hasFocus();
+    const auto active = [frame] { return !frame || !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame; };
+    const bool hadFocus = active() && MonthlyActiveCell >= 0 && days_[MonthlyActiveCell]->hasFocus();
     const ViewDate d = ViewGetDate();
     if (d.month == 0) return;
     ++UpdatingMonth;
@@ -441,7 +441,7 @@ void Monthly::UpdateMonth() {
     --UpdatingMonth;
     // The month list may have been refilled with other names.
     ArrangeGrid();
-    if (hadFocus && (!frame || !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame)) SetFocusOnActiveCell();
+    if (hadFocus && active()) SetFocusOnActiveCell();
 }
 
 void Monthly::FitGridHeight() {

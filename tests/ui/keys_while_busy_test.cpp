@@ -70,7 +70,7 @@ public:
     void Type(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
     size_t waiting() const { return keys_.size(); }
     int pumps() const { return pumps_; }
-    // Called before and after each key is delivered.
+    // Called before and after each key is delivered (the key no longer waiting).
     std::function<void()> beforeKey, afterKey;
 
     // The program is idle again: the keys arrive one by one, each once the program has done
@@ -270,8 +270,9 @@ TEST_F(KeysWhileBusyTest, KeysTypedDuringAPumpWaitForTheHandlerAndKeepTheirOrder
     }
 }
 
-// A window opened by its shortcut from the month grid, whatever had the focus there (a day cell,
-// the Layout button): the window comes on top, takes the focus, and Down steps the day back.
+// A window opened by its shortcut right after a click in the month grid (on a day cell, on the
+// Layout button, both leaving the focus in the highlighted cell), the keys typed while the click
+// is still being handled: the window comes on top, takes the focus, and Down steps the day back.
 TEST_F(KeysWhileBusyTest, AWindowOpenedFromTheMonthGridTakesTheFocus) {
     auto* grid = dynamic_cast<Monthly*>(Windows().monthly);
     ASSERT_NE(grid, nullptr);
@@ -283,52 +284,52 @@ TEST_F(KeysWhileBusyTest, AWindowOpenedFromTheMonthGridTakesTheFocus) {
     const Opened opened[] = {{"PersianCal", Qt::Key_P, &WindowRegistry::persian},
                              {"JulianCal", Qt::Key_J, &WindowRegistry::julian},
                              {"OrientCal", Qt::Key_O, &WindowRegistry::chinese}};
-    struct From {
+    struct Click {
         const char* what;
-        std::function<QWidget*()> choose;  // the control the user last clicked in the grid
+        std::function<void()> click;
     };
-    const From froms[] = {
+    const Click clicks[] = {
         {"a day cell",
-         [&] {
+         [grid] {
              testing::SendMouse(grid->day(MonthlyActiveCell), QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton,
                                 Qt::LeftButton);
-             return static_cast<QWidget*>(grid->day(MonthlyActiveCell));
          }},
-        {"the Layout button",
-         [&] {
-             auto* layout = grid->findChild<QPushButton*>("Layout");
-             layout->setFocus(Qt::MouseFocusReason);
-             return static_cast<QWidget*>(layout);
-         }},
+        {"the Layout button", [grid] { QTest::mouseClick(grid->findChild<QPushButton*>("Layout"), Qt::LeftButton); }},
     };
-    for (const From& from : froms) {
+    for (const Click& click : clicks) {
         for (const Opened& o : opened) {
-            const std::string what = std::string(o.item) + " from " + from.what;
+            const std::string what = std::string(o.item) + " after a click on " + click.what;
             Show(GregorianToFixed(2024, 3, 1) + 0.5);
             if (mdi_->WindowItemChecked(o.item)) mdi_->ClickWindowItem(o.item);
             if (!mdi_->WindowItemChecked("CalendarMonth")) mdi_->ClickWindowItem("CalendarMonth");
-            QCoreApplication::processEvents();
             QApplication::setActiveWindow(mdi_);
             auto* monthFrame = qobject_cast<QMdiSubWindow*>(grid->parentWidget());
             mdi_->area()->setActiveSubWindow(monthFrame);
-            QWidget* chosen = from.choose();
             QCoreApplication::processEvents();
-            ASSERT_EQ(QApplication::focusWidget(), chosen) << what;
-
-            Deliver({o.key, Qt::ControlModifier});
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(mdi_->WindowItemChecked(o.item)) << what;
             auto* window = dynamic_cast<QWidget*>(Windows().*(o.window));
             ASSERT_NE(window, nullptr) << what;
             auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-            EXPECT_EQ(mdi_->area()->activeSubWindow(), frame) << what;
-            EXPECT_EQ(mdi_->area()->subWindowList(QMdiArea::StackingOrder).last(), frame) << what;
-            QWidget* focus = QApplication::focusWidget();
-            EXPECT_TRUE(focus && (focus == window || window->isAncestorOf(focus))) << what;
 
-            const double before = CurrentMoment;
-            Deliver({Qt::Key_Down});
-            QCoreApplication::processEvents();
+            PendingKeys pending(*platform_);
+            pending.Type({{o.key, Qt::ControlModifier}, {Qt::Key_Down}});
+            // Before Down, the last key: the window the shortcut opened.
+            QMdiSubWindow* active = nullptr;
+            QMdiSubWindow* top = nullptr;
+            QWidget* focus = nullptr;
+            double before = 0;
+            pending.beforeKey = [&] {
+                if (pending.waiting() != 0) return;
+                active = mdi_->area()->activeSubWindow();
+                top = mdi_->area()->subWindowList(QMdiArea::StackingOrder).last();
+                focus = QApplication::focusWidget();
+                before = CurrentMoment;
+            };
+            click.click();
+            pending.ArriveWhileIdle();
+            ASSERT_TRUE(mdi_->WindowItemChecked(o.item)) << what;
+            EXPECT_EQ(active, frame) << what;
+            EXPECT_EQ(top, frame) << what;
+            EXPECT_TRUE(focus && (focus == window || window->isAncestorOf(focus))) << what;
             EXPECT_EQ(CurrentMoment, Floor(before) - 1) << what;  // the start of the day before
         }
     }

@@ -440,7 +440,7 @@ PairResult WriteReportAndEraFile(const YermEraParams& p, const std::string& path
     std::string sequence;
     const MonthSequenceResult built = BuildMonthSequence(p, sequence, [&](int32_t lunation) {
         if (lunation % 1000 == 0 && lunation != 0) CallHook(Hooks().progressValue, lunation - p.start);
-        if (pacer.Due()) platform().PumpEvents();
+        if (pacer.Due()) platform().PumpEvents(Platform::Pump::Cancel);
         return !ReportCancelled;
     });
     if (built == MonthSequenceResult::Stopped) {
@@ -464,7 +464,7 @@ PairResult WriteReportAndEraFile(const YermEraParams& p, const std::string& path
     YermEraFileText eraText(p);
     WalkYermEras(p, sequence, search, [&](const YermEra& e, size_t position) {
         CallHook(Hooks().progressValue, static_cast<int32_t>(position + 1));
-        if (pacer.Due()) platform().PumpEvents();
+        if (pacer.Due()) platform().PumpEvents(Platform::Pump::Cancel);
         if (ReportCancelled) return false;
         std::string colour;
         if (e.number < 0) {

@@ -22,7 +22,7 @@ std::string Described(const std::string& description, const std::string& value) 
 // Focus to the time panel's day-number box and let pending events run first, as a click does.
 void FocusTimePanel() {
     CallHook(Hooks().takeFocus);
-    platform().PumpEvents();
+    platform().PumpEvents(Platform::Pump::Repaint);
 }
 
 }  // namespace

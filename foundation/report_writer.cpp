@@ -106,7 +106,7 @@ private:
             shown_ = true;
             CallHook(Hooks().folderWait, caption_);
         }
-        platform().PumpEvents();
+        platform().PumpEvents(Platform::Pump::Cancel);
         return !ReportCancelled;
     }
     std::string caption_;
@@ -269,7 +269,7 @@ void DeleteFileOrCancel(std::string& path) {
             path.clear();
             return;
         }
-        platform().PumpEvents();
+        platform().PumpEvents(Platform::Pump::Repaint);
         if (result == 1) return;
     }
 }
@@ -284,7 +284,7 @@ void ProgressSetup(int32_t startNum, int32_t endNum, const std::string& fileSpec
     const int64_t steps = static_cast<int64_t>(endNum) - startNum + 1;
     CallHook(Hooks().progressSetup, ProgressCaption(fileSpec),
              static_cast<int32_t>(std::clamp<int64_t>(steps, 0, INT32_MAX)));
-    platform().PumpEvents();
+    platform().PumpEvents(Platform::Pump::Cancel);
 }
 
 std::string ReportPathInfo(const std::string& path) {
@@ -622,7 +622,7 @@ void ReportFile::ProgressSetup(int32_t startNum, int32_t endNum, const std::stri
 
 bool ReportFile::ProgressStep(int32_t value) {
     CallHook(Hooks().progressValue, value);
-    platform().PumpEvents();
+    platform().PumpEvents(Platform::Pump::Cancel);
     return !ReportCancelled;
 }
 
@@ -691,7 +691,7 @@ void ReportFile::Abandon() {
 }
 
 bool ReportFile::FinishReport(const std::string& title, bool showDialog, const std::string& pageSuffix) {
-    platform().PumpEvents();
+    platform().PumpEvents(Platform::Pump::Cancel);
     CallHook(Hooks().progressHide);
     bool written = false;
     if (ReportCancelled) {
@@ -717,7 +717,7 @@ bool ReportFile::FinishReport(const std::string& title, bool showDialog, const s
         // The dialog's Cancel and Delete File removes the whole set's pages with this file.
         if (written && showDialog) ShowReportFinished(path_, title, IsHtml(), Placed());
     }
-    platform().PumpEvents();
+    platform().PumpEvents(Platform::Pump::Repaint);
     guard_.Run();
     return written;
 }

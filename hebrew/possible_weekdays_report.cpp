@@ -245,7 +245,6 @@ bool WriteVersion(ReportFile& file, bool print, const std::string& otherName, bo
         if (!file.ProgressStep(m)) break;
         for (const SubTable& t : kSubTables)
             if (t.month == m) WriteMonthTable(file, t, navigation);
-        platform().PumpEvents();
     }
     file.WriteLine("</table>");
     if (last || ReportCancelled) return file.FinishReport(kReportTitle, false, "");

@@ -61,7 +61,7 @@ public:
     std::string RegionalDateText(int y, int m, int d) override {
         return std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y);
     }
-    void PumpEvents() override {}
+    void PumpEvents(Pump) override {}
 };
 
 SilentPlatform g_silent;

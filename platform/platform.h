@@ -178,8 +178,14 @@ public:
     virtual std::string SettingsFolder() { return {}; }
     // The regional short text of a Gregorian date (month 1-12).
     virtual std::string RegionalDateText(int year, int month, int day) = 0;
-    // Lets pending window events run (repaints, a Cancel click during a report).
-    virtual void PumpEvents() = 0;
+    // Lets pending window events run, never in the middle of a focus change, a popup or a show.
+    // Repaint: the windows draw what changed; the user's keys and clicks wait, in their order,
+    // until the program is idle again. Cancel: as Repaint, and the window the program shows
+    // above all others while it works (a report's progress, with its Cancel) takes its input;
+    // input aimed at any other window is dropped, as a window above all others has it. Idle:
+    // the program's work is done, and the user's input that waited runs, in its order.
+    enum class Pump { Repaint, Cancel, Idle };
+    virtual void PumpEvents(Pump what) = 0;
 };
 
 // The instant (milliseconds since 1970-01-01 00:00 universal time) of a reading of a clock that

@@ -264,7 +264,7 @@ void OrvendalMDI::RunJump(int index, int dir) {
         case 7:
             if (!WindowItemChecked("HebrewCal")) {
                 HebrewCal_Click();
-                platform().PumpEvents();
+                platform().PumpEvents(Platform::Pump::Repaint);
             }
             store(CrescentJump(cm, dir, true));
             break;
@@ -274,7 +274,7 @@ void OrvendalMDI::RunJump(int index, int dir) {
         case 12:
             store(MeanLunarApsisJump(cm, dir, index == 11));
             Refresh();
-            platform().PumpEvents();
+            platform().PumpEvents(Platform::Pump::Repaint);
             if (Windows().lunarEvent)
                 Windows().lunarEvent(CurrentMoment, index == 11 ? lunar::kMeanPerigee : lunar::kMeanApogee);
             break;
@@ -294,7 +294,7 @@ void OrvendalMDI::RunJump(int index, int dir) {
         case 29:
             store(MeanApsisJump(cm, dir, index == 28));
             Refresh();
-            platform().PumpEvents();
+            platform().PumpEvents(Platform::Pump::Repaint);
             if (Windows().timeAstro)
                 Windows().timeAstro->AstronomyEvent(
                     std::string("Mean ") + (index == 28 ? "Peri" : "Ap") + "helion of Earth-Moon Barycenter",

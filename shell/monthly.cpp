@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -390,7 +391,11 @@ void Monthly::Calendars_Click() {
 
 void Monthly::UpdateMonth() {
     if (SuspendUpdates > 0 || !SelectedCalendar) return;
-    const bool hadFocus = MonthlyActiveCell >= 0 && days_[MonthlyActiveCell]->hasFocus();
+    // The redraw gives the focus back to the highlighted cell only while the grid is the window
+    // the user works in: a window opened meanwhile keeps the focus it took.
+    const auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    const auto active = [frame] { return !frame || !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame; };
+    const bool hadFocus = active() && MonthlyActiveCell >= 0 && days_[MonthlyActiveCell]->hasFocus();
     const ViewDate d = ViewGetDate();
     if (d.month == 0) return;
     ++UpdatingMonth;
@@ -436,7 +441,7 @@ void Monthly::UpdateMonth() {
     --UpdatingMonth;
     // The month list may have been refilled with other names.
     ArrangeGrid();
-    if (hadFocus) SetFocusOnActiveCell();
+    if (hadFocus && active()) SetFocusOnActiveCell();
 }
 
 void Monthly::FitGridHeight() {
@@ -490,7 +495,6 @@ void Monthly::SetWeekdayHeaders() {
 }
 
 void Monthly::SetFocusOnActiveCell() {
-    platform().PumpEvents();
     const bool reportShown = Windows().reportFinished && Windows().reportFinished->isVisible();
     if (!isVisible() || reportShown) return;
     focusing_ = true;

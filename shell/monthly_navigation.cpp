@@ -78,7 +78,7 @@ void Monthly::PrevMonth_Click() {
         if (PageBeyondYears(-1)) return;
         const SuspendedUpdates paging;
         changeByYear_->setValue(MonthlyYear - 1);
-        platform().PumpEvents();
+        platform().PumpEvents(Platform::Pump::Repaint);
         MonthlyMonth = static_cast<int16_t>(monthNames_->count());
         if (monthNames_->currentIndex() == monthNames_->count() - 1)
             MonthNames_Click();  // already on the last entry: the selection changes nothing to signal
@@ -98,7 +98,7 @@ void Monthly::NextMonth_Click() {
         MonthlyMonth = 1;
         const SuspendedUpdates paging;
         changeByYear_->setValue(MonthlyYear + 1);
-        platform().PumpEvents();
+        platform().PumpEvents(Platform::Pump::Repaint);
         if (monthNames_->currentIndex() == 0)
             MonthNames_Click();
         else

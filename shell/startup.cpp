@@ -1,12 +1,17 @@
 // Start-up and shut-down: the start-up sequence of the time panel, the ways to quit, and child
 // windows that only hide when their close box is clicked.
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QThread>
 #include <algorithm>
 #include <utility>
@@ -312,6 +317,41 @@ void MarkStartFinished() {
     platform().EndStart(kApp);
 }
 
+// While the start's About box is up, the Quit key (Ctrl+Q) still quits. Keys typed as the start
+// ends wait in the window system's queue and arrive only in the box's own loop, aimed at the main
+// window the box now blocks (or at the box, once it is active); Qt would drop them there. The box
+// goes as its No does (nothing is copied), and the start then ends with the Quit.
+class QuitKeyWhileAbout : public QObject {
+public:
+    explicit QuitKeyWhileAbout(QAction* quit) : quit_(quit) {
+        if (quit_) QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~QuitKeyWhileAbout() override {
+        if (quit_) QCoreApplication::instance()->removeEventFilter(this);
+    }
+    QuitKeyWhileAbout(const QuitKeyWhileAbout&) = delete;
+    QuitKeyWhileAbout& operator=(const QuitKeyWhileAbout&) = delete;
+    bool asked() const { return asked_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !quit_ || !quit_->isEnabled())
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (quit_->shortcut().isEmpty() || QKeySequence(key->keyCombination()) != quit_->shortcut())
+            return QObject::eventFilter(watched, event);
+        asked_ = true;
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
+        event->accept();
+        return true;
+    }
+
+private:
+    QPointer<QAction> quit_;
+    bool asked_ = false;
+};
+
 }  // namespace
 
 void TimeAstro::Form_Load() {
@@ -355,7 +395,7 @@ void TimeAstro::Form_Load() {
         EnableKeyPreview();
         showChild();
         GuardClose(parentWidget());
-        platform().PumpEvents();
+        platform().PumpEvents(Platform::Pump::Repaint);
     });
 
     for (const char* name : kLoadedWindows) {
@@ -436,7 +476,18 @@ void TimeAstro::Form_Load() {
     // What the user asked for while the start loaded runs now, on the preferences it applied; a
     // quit among it ends the program here, with no About box to answer first.
     if (mdi_->EndStartHold()) return;
-    mdi_->ShowAbout(false);
+    // The start is over: what the user typed while it ran has waited for it and runs now, in its
+    // order, before the About box, which would take it for itself or let it go nowhere; a Quit
+    // among it ends the program here, with no box to answer.
+    platform().PumpEvents(Platform::Pump::Idle);
+    if (mdi_->programEnded()) return;
+    bool quitAsked = false;
+    {
+        const QuitKeyWhileAbout quitKey(mdi_->Item("MenuExit"));
+        mdi_->ShowAbout(false);
+        quitAsked = quitKey.asked();
+    }
+    if (quitAsked) mdi_->MenuExit_Click();
 }
 
 // ---------------------------------------------------------------------------------------------

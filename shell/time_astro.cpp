@@ -332,7 +332,7 @@ void TimeAstro::UpdateStatus() {
 }
 
 void TimeAstro::Pump() {
-    platform().PumpEvents();
+    platform().PumpEvents(Platform::Pump::Repaint);
     if (onPassPump) onPassPump();
 }
 
@@ -485,7 +485,7 @@ void TimeAstro::AdjustDST_Click() {
 }
 
 void TimeAstro::DawnDusk_PanelClick(const QString& key) {
-    platform().PumpEvents();
+    platform().PumpEvents(Platform::Pump::Repaint);
     QString description = dawnDusk_->description(key);
     if (description.isEmpty()) description = key;
     QString value;
@@ -570,7 +570,10 @@ void TimeAstro::SetFixedDayNumberToolTip() {
 }
 
 bool TimeAstro::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == fixedDayNum_ && event->type() == QEvent::FocusOut) FixedDayNum_LostFocus();
+    // The focus leaves while Qt moves it (a menu opening, another window chosen): the day is
+    // taken at once, its refresh after the move, so that no repaint nor any key waiting in the
+    // queue runs in the middle of it.
+    if (watched == fixedDayNum_ && event->type() == QEvent::FocusOut) FixedDayNum_LostFocus(true);
     if (event->type() == QEvent::KeyPress) return PreviewKey(watched, static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
 }
@@ -589,7 +592,25 @@ bool TimeAstro::DayNumberBoxHoldsEntry() const {
     return fixedDayNum_->isModified() || fixedDayNum_->text() != takenDayNumberText_;
 }
 
-void TimeAstro::FixedDayNum_LostFocus() {
+void TimeAstro::RefreshSoon() {
+    if (SuspendUpdates > 0 || UpdatePending > 0) {
+        UpdateStatus();
+        return;
+    }
+    // The box shows the day taken until the refresh; one refresh serves every leave before it.
+    ShowMomentInDayNumberBox();
+    if (refreshQueued_) return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        Guarded([this] {
+            refreshQueued_ = false;
+            UpdateStatus();
+        }),
+        Qt::QueuedConnection);
+}
+
+void TimeAstro::FixedDayNum_LostFocus(bool refreshLater) {
     if (!DayNumberBoxHoldsEntry()) return;
     QString t = fixedDayNum_->text().trimmed();
     if (t.startsWith(QChar(0x2013)) || t.startsWith(QChar(0x2014))) t.replace(0, 1, "-");
@@ -600,7 +621,10 @@ void TimeAstro::FixedDayNum_LostFocus() {
         takenDayNumberText_ = fixedDayNum_->text();
         if (v != CurrentMoment) {
             CurrentMoment = v;
-            UpdateStatus();
+            if (refreshLater)
+                RefreshSoon();
+            else
+                UpdateStatus();
         }
         return;
     }

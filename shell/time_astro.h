@@ -55,7 +55,9 @@ public:
     void Form_Click();
 
     // Handlers, public so the menus, the preference loader and tests can run them.
-    void FixedDayNum_LostFocus();
+    // Taken when the box loses the focus (Later: the refresh waits until the focus change is over)
+    // or on Return.
+    void FixedDayNum_LostFocus(bool refreshLater = false);
     void JD_MJD_Toggle_Click();
     void Orbital_RAY_Toggle_Click();
     void UseDeltaT_Click();
@@ -140,6 +142,11 @@ private:
     void InstallHooks();
     void Pump();
     void RefreshPass();
+    // A refresh once the work Qt is doing now is over (a focus change, a popup opening); at once
+    // when no pass would run now anyway (updates held back, or a pass in progress that then runs
+    // again).
+    void RefreshSoon();
+    bool refreshQueued_ = false;
     // The day-number box shows CurrentMoment; the text is the program's, not an entry.
     void ShowMomentInDayNumberBox();
     // Whether the box's text is the user's entry: edited since the program last filled or took it.

@@ -646,7 +646,7 @@ bool User::HandleKey(QObject* watched, QKeyEvent* key) {
     if (watched == udlNum_) {
         if (arrow) {
             StepBy(udlUpDown_, sign);
-            platform().PumpEvents();
+            platform().PumpEvents(Platform::Pump::Repaint);
             udlNum_->setFocus();
         } else {
             HowToMessage("User-Defined Locale Number",

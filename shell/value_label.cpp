@@ -115,7 +115,6 @@ void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& 
 }
 
 void SelectAllText(QLineEdit* box) {
-    platform().PumpEvents();
     if (box) box->setSelection(0, static_cast<int>(box->text().size()));
 }
 

@@ -64,7 +64,7 @@ private:
 // the user picks never paints a disabled control like a live one.
 void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color);
 
-// Lets pending events run, then selects the whole text of the box.
+// Selects the whole text of the box.
 void SelectAllText(QLineEdit* box);
 
 // Copies the window's caption and Suffix with the window's description: its "tag" property,

@@ -178,9 +178,11 @@ bool OrvendalMDI::ToggleWindow(QAction* mnu, QWidget* frm) {
         } else {
             frm->show();
             if (frame) frame->show();
-            // Opened, the window holds the focus itself, however it was closed before: a box
+            // Opened, the window comes on top as the active one, whatever had the focus (a cell of
+            // the month grid too), and holds the focus itself, however it was closed before: a box
             // its frame remembered (the first box, which a click on the close box leaves chosen)
             // would take the arrow keys the window hands to the time panel.
+            if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
             if (frm->focusPolicy() != Qt::NoFocus) frm->setFocus(Qt::OtherFocusReason);
         }
     }

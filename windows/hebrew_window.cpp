@@ -302,7 +302,7 @@ void Hebrew::DawnDusk_PanelClick(const QString& key) {
         platform().Beep();
         return;
     }
-    platform().PumpEvents();
+    platform().PumpEvents(Platform::Pump::Repaint);
     QString description = dawnDusk_->description(key);
     if (description.isEmpty()) description = key;
     if (description == "Tzait") description = dawnDuskLegends_->text("Tzait");

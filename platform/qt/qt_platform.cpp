@@ -17,7 +17,9 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QStandardPaths>
+#include <QPointer>
 #include <QUrl>
+#include <QWindow>
 
 #include <functional>
 #include <utility>
@@ -234,7 +236,7 @@ bool QtPlatform::KeepWaiting(const FileWait& wait, int) {
         wait_->show();
     }
     wait_->setLabelText(Q(wait.text));
-    QCoreApplication::processEvents();
+    PumpEvents(Pump::Cancel);
     return !wait_->wasCanceled();
 }
 
@@ -317,6 +319,67 @@ std::string QtPlatform::RegionalDateText(int year, int month, int day) {
     return S(QLocale().toString(d, QLocale::ShortFormat));
 }
 
-void QtPlatform::PumpEvents() { QCoreApplication::processEvents(); }
+namespace {
+
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::ShortcutOverride: case QEvent::Shortcut:
+        case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress: case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick: case QEvent::Wheel: case QEvent::ContextMenu:
+        case QEvent::InputMethod: case QEvent::TouchBegin: case QEvent::TouchUpdate: case QEvent::TouchEnd:
+        case QEvent::TouchCancel: case QEvent::TabletPress: case QEvent::TabletMove: case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The widget an event's receiver belongs to: the widget itself, or the top-level widget of a
+// window the window system delivers to.
+QWidget* WidgetOf(QObject* receiver) {
+    if (auto* w = qobject_cast<QWidget*>(receiver)) return w;
+    if (auto* window = qobject_cast<QWindow*>(receiver))
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window) return top;
+    return nullptr;
+}
+
+// For one pump, the user's input reaches Window and its controls only; aimed anywhere else (a
+// window below it, a menu's shortcut) it goes nowhere.
+class InputOnlyInto : public QObject {
+public:
+    explicit InputOnlyInto(QWidget* window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputOnlyInto() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputOnlyInto(const InputOnlyInto&) = delete;
+    InputOnlyInto& operator=(const InputOnlyInto&) = delete;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (!IsUserInput(event->type()) || !window_) return false;
+        const QWidget* w = WidgetOf(receiver);
+        return !w || w->window() != window_;
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+}  // namespace
+
+void QtPlatform::PumpEvents(Pump what) {
+    if (what == Pump::Idle) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    // The window above all others is where a Cancel comes from; without one, the input waits.
+    QWidget* above = what == Pump::Cancel ? QApplication::activeModalWidget() : nullptr;
+    if (!above) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    const InputOnlyInto only(above);
+    QCoreApplication::processEvents();
+}
 
 }  // namespace orv

@@ -70,7 +70,7 @@ public:
     std::string ProgramFolder() override;
     std::string SettingsFolder() override { return settings_.folder(); }
     std::string RegionalDateText(int year, int month, int day) override;
-    void PumpEvents() override;
+    void PumpEvents(Pump what) override;
 
 private:
     // Tells the user that What (the file, the address) at Target could not be opened, and Why.

@@ -43,8 +43,11 @@ public:
     std::vector<std::string> shownInFileManager;
     int beeps = 0;
     int pumps = 0;
+    int cancelPumps = 0;     // of them, those that let the shown progress window take its input
+    Pump lastPump = Pump::Repaint;  // what the latest pump was for
     // What the window system has pending for the program at each of its pumps of pending events
-    // (none when unset): a test delivers there what a user did while the program was busy.
+    // (none when unset): a test delivers there what a user did while the program was busy, only
+    // what that pump lets through (lastPump tells which) when it models the window system.
     std::function<void()> atPump;
     int clipboardFailuresLeft = 0;  // SetClipboardText fails this many times first
     int clipboardAttempts = 0;
@@ -126,8 +129,10 @@ public:
     std::string ProgramFolder() override { return programFolder; }
     std::string SettingsFolder() override { return settingsFolder; }
     std::string RegionalDateText(int year, int month, int day) override;
-    void PumpEvents() override {
+    void PumpEvents(Pump what) override {
         ++pumps;
+        if (what == Pump::Cancel) ++cancelPumps;
+        lastPump = what;
         if (atPump) atPump();
     }
 

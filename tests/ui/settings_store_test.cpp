@@ -335,7 +335,7 @@ public:
     int64_t InstantNow() override { return InstantOfUniversalReading(Now()); }
     std::string ProgramFolder() override { return qt_.ProgramFolder(); }
     std::string RegionalDateText(int y, int m, int d) override { return qt_.RegionalDateText(y, m, d); }
-    void PumpEvents() override { qt_.PumpEvents(); }
+    void PumpEvents(Pump what) override { qt_.PumpEvents(what); }
 
 private:
     QtPlatform qt_;

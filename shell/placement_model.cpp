@@ -169,7 +169,8 @@ void PlacementModel::AreaResized(Size area) { area_ = area; }
 
 void PlacementModel::ContentResized(const std::string& name, Size content) {
     Frame* f = Get(name);
-    if (!f) return;
+    // The same content again (every refresh asks) leaves a size the user gave as it is.
+    if (!f || f->content == content) return;
     f->content = content;
     f->size = Plus(content, f->extra);
 }

@@ -18,7 +18,8 @@
 // 3. Sizes. A frame is as large as its content asks, plus the user's extra width and height where
 //    the user resized it. The extra is kept across content changes and starts, and is never
 //    negative: a frame the user made smaller than its content keeps that size only until its
-//    content changes or the program starts again; then the content shows whole.
+//    content changes or the program starts again; then the content shows whole (the dawn-to-dusk
+//    bars shown again are whole, whatever the user did while they were hidden).
 // 4. Openings. A window opens at its place (rule 1): where the user put it, or where it stood when
 //    it last closed. One without a place yet comes where it covers least of the shown frames'
 //    title bars, nearest its default place, and that is its place from then on. It comes on top

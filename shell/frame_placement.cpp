@@ -1,8 +1,10 @@
 #include "shell/frame_placement.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -16,11 +18,15 @@ placement::Size FromQt(QSize s) { return {s.width(), s.height()}; }
 placement::Point FromQt(QPoint p) { return {p.x(), p.y()}; }
 
 // The user's extra over what the window asks for now, from what the loader found: the stored
-// size less what the window asked for then (or, from a store without that, now).
+// size less what the window asked for then (or, from a store without that, now). No larger than
+// the screen: a stored size beyond it is no size a user gave.
 placement::Size ExtraOf(const LoadedFrame* l, QSize content) {
     if (!l || !l->userSized || !l->size) return {};
     const QSize asked = l->content ? *l->content : content;
-    return {std::max(0, l->size->width() - asked.width()), std::max(0, l->size->height() - asked.height())};
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize most = screen ? screen->size() : QSize(1024, 768);
+    return {std::clamp(l->size->width() - asked.width(), 0, most.width()),
+            std::clamp(l->size->height() - asked.height(), 0, most.height())};
 }
 
 }  // namespace
@@ -79,10 +85,13 @@ void FramePlacement::Adopt(QMdiSubWindow* frame) {
     const LoadedFrame* l = LoadedOf(NameOf(frame));
     if (!l) return;
     if (frame->pos() != l->place) frame->move(l->place);
-    // A size the user gave is theirs; any other is no smaller than what the window asks for now.
-    if (l->size) {
-        const QSize size = l->userSized ? *l->size : l->size->expandedTo(frame->sizeHint());
-        if (size != frame->size()) frame->resize(size);
+    // A size the user gave goes with what the window asks for; any other is what it asks for, as
+    // it says when it is filled.
+    if (l->userSized && l->size) {
+        const QSize content = l->content.value_or(frame->sizeHint());
+        const placement::Size extra = ExtraOf(l, content);
+        if (content + QSize(extra.width, extra.height) != frame->size())
+            frame->resize(content + QSize(extra.width, extra.height));
     }
 }
 

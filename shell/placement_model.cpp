@@ -88,7 +88,8 @@ void PlacementModel::Start(std::vector<Frame> frames, Size area) {
     for (const Frame* f : own) stack_.push_back(f->name);
     for (const Frame* f : turned) stack_.push_back(f->name);
     for (Frame& f : frames_) f.stackTurn = 0;
-    if (std::none_of(frames_.begin(), frames_.end(), [](const Frame& f) { return f.place.has_value(); })) {
+    untouched_ = std::none_of(frames_.begin(), frames_.end(), [](const Frame& f) { return f.place.has_value(); });
+    if (untouched_) {
         FirstStart();
         return;
     }
@@ -133,6 +134,7 @@ void PlacementModel::Open(const std::string& name) {
     if (!f || f->shown) return;
     f->shown = true;
     if (!started_) return;
+    untouched_ = false;
     if (!f->place) PlaceOpening(*f);
     ToTop(name);
 }
@@ -140,6 +142,7 @@ void PlacementModel::Open(const std::string& name) {
 void PlacementModel::Close(const std::string& name) {
     Frame* f = Get(name);
     if (!f || !f->shown) return;
+    untouched_ = false;
     f->shown = false;
     std::erase(stack_, name);
 }
@@ -147,6 +150,7 @@ void PlacementModel::Close(const std::string& name) {
 void PlacementModel::UserMove(const std::string& name, Point to) {
     Frame* f = Get(name);
     if (!f || !f->shown || !started_) return;
+    untouched_ = false;
     f->place = to;
     ToTop(name);
 }
@@ -154,6 +158,7 @@ void PlacementModel::UserMove(const std::string& name, Point to) {
 void PlacementModel::UserResize(const std::string& name, Rect to) {
     Frame* f = Get(name);
     if (!f || !f->shown || !started_) return;
+    untouched_ = false;
     f->place = to.topLeft();
     f->size = to.size();
     f->extra = {std::max(0, to.width - f->content.width), std::max(0, to.height - f->content.height)};
@@ -162,10 +167,15 @@ void PlacementModel::UserResize(const std::string& name, Rect to) {
 
 void PlacementModel::Raise(const std::string& name) {
     const Frame* f = Find(name);
-    if (f && f->shown && started_) ToTop(name);
+    if (!f || !f->shown || !started_ || Active() == name) return;
+    untouched_ = false;
+    ToTop(name);
 }
 
-void PlacementModel::AreaResized(Size area) { area_ = area; }
+void PlacementModel::AreaResized(Size area) {
+    area_ = area;
+    if (untouched_) FirstStart();
+}
 
 void PlacementModel::ContentResized(const std::string& name, Size content) {
     Frame* f = Get(name);

@@ -29,7 +29,10 @@
 // 5. First start (no frame has a place: an empty store, or after Reset All Preferences). The shown
 //    frames take their default places. Where one's title bar is then unreachable, or a frame lies
 //    over another's title bar, they are cascaded instead, bottom first, each a title bar's height
-//    below and to the right of the one under it, so that every title bar shows.
+//    below and to the right of the one under it, so that every title bar shows. Until the user's
+//    first step (a window opened, closed, moved, resized or raised) this is chosen anew whenever
+//    the area changes: the window system may maximise the main window only after the start. That
+//    too depends on the sizes and the area alone.
 // 6. The main window's normal size fits the available area of the screen it is on (OnScreen).
 //
 // Nothing else is kept: no layout per area size, and no frame moves to make room for another.
@@ -100,6 +103,7 @@ private:
     void FirstStart();
 
     bool started_ = false;
+    bool untouched_ = false;  // a first start, and no step of the user's since
     Size area_;
     std::vector<Frame> frames_;
     std::vector<std::string> stack_;  // shown frames, bottom first

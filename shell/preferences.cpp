@@ -163,7 +163,7 @@ void LoadFrameKeys(const char* section, const std::string& top, const std::strin
     const std::string heightText = platform().GetSetting(kApp, section, kFrameHeightKey, "");
     const auto width = ParseLongSetting(widthText), height = ParseLongSetting(heightText);
     if (sized && width && height && AcceptableWindowSize(*width) && AcceptableWindowSize(*height))
-        loaded.size = onScreen(*width, *height);
+        loaded.size = QSize(TwipsToPixels(*width), TwipsToPixels(*height));
     loaded.userSized = ParseFlagSetting(platform().GetSetting(kApp, section, kUserSizedKey, "False")).value_or(false);
     const auto stack = ParseLongSetting(platform().GetSetting(kApp, section, kStackKey, "0"));
     loaded.stack = stack && *stack > 0 && *stack <= kMaxStackTurn ? *stack : 0;

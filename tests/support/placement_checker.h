@@ -7,14 +7,16 @@
 //   the area;
 // - no frame moved but by the user or to keep its title bar reachable: each frame stands at its
 //   place (where the user last put it, else where it first stood) or, where its title bar is out of
-//   reach there, at the nearest position where it is not;
+//   reach there, at the nearest position where it is not (until the user's first step after a
+//   first start, the first start's layout is the area's own);
 // - sizes follow the content: a frame the user resized has the user's size until its content
 //   changes or the program starts again, and then its content's size plus the user's extra over the
 //   content, never less than the content;
 // - the active frame is the top one; the stacking changes only as the step says (a raised, moved,
 //   resized or opened frame goes on top, a closed one leaves), and a start stacks the frames as the
 //   Quit before it left them, a window it shows of its own accord below them;
-// - at a first start no frame covers any part of a title bar.
+// - at a first start, and in each area until the user's first step, no frame covers any part of a
+//   title bar.
 //
 // Whether a title bar is reachable, and how much of it shows, is counted here on the checker's own
 // geometry, never with the functions the program places the frames with: a rule weakened there
@@ -84,6 +86,11 @@ public:
         const auto fail = [&](const std::string& what) { failures.push_back(what); };
         if (step.act == Act::Restart) quitStack_ = Names(before);
         const bool sized = step.rect.width > 0 && step.rect.height > 0;
+        // A first start's layout is chosen anew for each area until the user's first step.
+        if (step.act == Act::Start) untouched_ = true;
+        if (step.act != Act::Start && step.act != Act::Area && step.act != Act::Content) untouched_ = false;
+        const bool firstStart = untouched_ && (step.act == Act::Start || step.act == Act::Area);
+        if (firstStart) place_.clear();
         switch (step.act) {
             case Act::Move:
                 place_[step.name] = step.rect.topLeft();
@@ -174,7 +181,7 @@ public:
         }
         if (Names(after) != expected) fail("the stacking is not what the step makes it");
         // A first start shows every title bar whole.
-        if (step.act == Act::Start)
+        if (firstStart)
             for (size_t k = 0; k < after.stack.size(); ++k) {
                 std::vector<Rect> above;
                 for (size_t j = k + 1; j < after.stack.size(); ++j) above.push_back(after.stack[j].rect);
@@ -211,6 +218,7 @@ private:
     std::map<std::string, Size> extra_;     // the user's extra over it
     std::map<std::string, Size> size_;      // the size each frame must have
     bool measured_ = false;                 // the content steps say no sizes: the windows' own measure
+    bool untouched_ = false;                // a first start, and no step of the user's since
     std::vector<std::string> quitStack_;
 };
 

@@ -79,6 +79,11 @@ void FramePlacement::Load(const std::string& name, const LoadedFrame& loaded) {
     if (QMdiSubWindow* frame = FrameNamed(name)) Adopt(frame);
 }
 
+void FramePlacement::SetDefaultPlace(const std::string& name, QPoint place) {
+    for (Pending& p : loaded_)
+        if (p.name == name && !p.loaded.placed) p.loaded.place = place;
+}
+
 void FramePlacement::Adopt(QMdiSubWindow* frame) {
     frame->removeEventFilter(this);
     frame->installEventFilter(this);

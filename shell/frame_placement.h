@@ -53,6 +53,9 @@ public:
     // The loader's place for a window, by its name (its section); the frame, once it exists,
     // stands there so that the default places computed from it are right.
     void Load(const std::string& name, const LoadedFrame& loaded);
+    // The window's default place, computed again once the windows are filled: a window without a
+    // place of its own takes it (a first start places every window so).
+    void SetDefaultPlace(const std::string& name, QPoint place);
     // A frame made around a child window.
     void Adopt(QMdiSubWindow* frame);
     // Start-up's end, once every window it shows is shown and filled: the model takes over.

@@ -195,6 +195,35 @@ const PrefKeyNames& ProgramKeys() {
 // Window placement.
 // ---------------------------------------------------------------------------------------------
 
+std::vector<std::pair<std::string, QPoint>> DefaultFramePlaces() {
+    const Placement time = PlacementOf("TimeAstro"), monthly = PlacementOf("Monthly"), sym = PlacementOf("Symmetry"),
+                    julian = PlacementOf("Julian"), events = PlacementOf("Events"), greg = PlacementOf("Gregorian"),
+                    persian = PlacementOf("Persian");
+    // Top and left in twips, as the loader's table has them.
+    const double symTop = FullHeight + 20, julianTop = symTop + sym.height + 20;
+    const double eventsTop = julianTop + julian.height + 20, userLeft = events.width + 20;
+    const double gregTop = monthly.height + 20, gregLeft = sym.width + 20;
+    const std::pair<const char*, std::pair<double, double>> table[] = {
+        {"TimeAstro", {0, 0}},
+        {"Monthly", {0, time.width + 20}},
+        {"Symmetry", {symTop, 0}},
+        {"Julian", {julianTop, 0}},
+        {"Events", {eventsTop, 1}},
+        // (Below the events list as it is: at its default height, the User dialog's less the
+        // Hebrew window's, the same place.)
+        {"Hebrew", {eventsTop + events.height + 20, 1}},
+        {"User", {eventsTop, userLeft}},
+        {"Gregorian", {gregTop, gregLeft}},
+        {"Lunar", {gregTop - 360, gregLeft + greg.width + 20}},
+        {"Persian", {eventsTop, userLeft}},
+        {"Chinese", {eventsTop + persian.height, userLeft}},
+    };
+    std::vector<std::pair<std::string, QPoint>> places;
+    for (const auto& [section, place] : table)
+        places.emplace_back(section, QPoint(TwipsToPixels(Twips(place.second)), TwipsToPixels(Twips(place.first))));
+    return places;
+}
+
 void TimeAstro::LoadFormPlacement(const char* section, const char* menuItem, int32_t defTop, int32_t defLeft,
                                   bool defChk) {
     const auto top = ParseLongSetting(platform().GetSetting(kApp, section, "Top", IntSettingText(defTop)));

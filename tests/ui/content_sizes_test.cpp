@@ -56,8 +56,8 @@ protected:
 
 // The time panel and the Hebrew window, sized by the user while the bars show or while they are
 // hidden (in width alone, or in both ways): every toggle changes the frame's height by the bars'
-// height and keeps the user's width and extra height; a restart gives the same frame back, and
-// the bars still size it after.
+// height and keeps the user's extra width and height (a width below the content's is not kept: the
+// content shows whole); a restart gives the same frame back, and the bars still size it after.
 TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) {
     struct Case {
         const char* window;
@@ -88,8 +88,10 @@ TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) 
         DragCorner(frame, c.by);
         const QPoint usersPlace = frame->pos();
         ASSERT_EQ(SizeText(frame->size()), SizeText(was + QSize(c.by.x(), c.by.y()))) << name << ": the drag reached it";
-        // The user's size with the bars shown, and with them hidden.
-        const QSize shown = c.sizedWhileHidden ? frame->size() + QSize(0, bars) : frame->size();
+        // The user's size with the bars shown, and with them hidden. A frame the user made
+        // narrower than its content shows its content whole again once the content changes.
+        QSize shown = c.sizedWhileHidden ? frame->size() + QSize(0, bars) : frame->size();
+        shown.setWidth(std::max(shown.width(), fitted.width()));
         const QSize hidden = shown - QSize(0, bars);
         for (int toggle = 0; toggle < 3; ++toggle) {
             ClickBars();
@@ -116,6 +118,28 @@ TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) 
         if (Room().contains(QRect(usersPlace, frame->size()))) {
             EXPECT_EQ(frame->pos(), usersPlace) << name << ", the bars toggled after the next start" << Layout();
         }
+        QuitAndSave();
+    }
+}
+
+// The bars hidden, the frame dragged as short as it goes, the bars shown again: the frame shows
+// them whole, as tall as its content asks, at its place.
+TEST_F(ContentSizesTest, BarsShownAgainAreWholeAfterTheUserShrankTheFrameWhileTheyWereHidden) {
+    for (const char* window : {"Hebrew", "TimeAstro"}) {
+        platform_->settings.clear();
+        Start(QSize(1600, 900));
+        QMdiSubWindow* frame = Frame(window);
+        ASSERT_NE(frame, nullptr) << window;
+        const QSize fitted = frame->size();
+        ClickBars();
+        ASSERT_LT(frame->height(), fitted.height()) << window;
+        const QPoint place = frame->pos();
+        DragCorner(frame, QPoint(0, -400));
+        ASSERT_LT(frame->height(), fitted.height() - 40) << window << ": the drag reached it";
+        ClickBars();
+        EXPECT_EQ(SizeText(frame->size()), SizeText(fitted)) << window;
+        EXPECT_TRUE(BarsWhole(frame)) << window << ": the bars are cut off";
+        EXPECT_EQ(frame->pos(), place) << window;
         QuitAndSave();
     }
 }

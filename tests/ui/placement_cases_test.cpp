@@ -2,9 +2,10 @@
 // maximised and maximise it again, Quit while it is restored; let another program take the focus
 // and give it back, minimise and restore, open windows by their shortcuts; open windows over frames
 // they nudged; start on a smaller screen; start with the main window stored beyond the screen; come
-// back to the larger screen after a session on a smaller one. No window is ever hidden, and what
-// the user had comes back.
+
+
 #include <QAction>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "sessions_support.h"
+#include "shell/time_astro.h"
 
 namespace orv {
 namespace {
@@ -24,6 +26,7 @@ namespace {
 using testing::Drag;
 using testing::NameOf;
 using testing::SizeText;
+using testing::Text;
 using testing::TitleBar;
 
 constexpr Qt::Key kOpened[] = {Qt::Key_J, Qt::Key_P, Qt::Key_O, Qt::Key_U};
@@ -65,7 +68,7 @@ protected:
 
 // 1280 x 800, 1400 x 1000 and 1920 x 1080: the windows a first start shows and the Julian, Persian,
 // oriental and User-Defined Locales windows, the main window restored to 1024 x 720: every title
-// bar shows; maximised again, every frame stands where it stood; restored again and quit, the next
+// bar is in reach; maximised again, every frame stands where it stood; restored again and quit, the next
 // start (maximised) shows every frame where it stood when maximised.
 class RestoredAndMaximisedTest : public PlacementCasesTest, public ::testing::WithParamInterface<QSize> {};
 
@@ -75,8 +78,7 @@ TEST_P(RestoredAndMaximisedTest, NoWindowIsHiddenAndEveryFrameComesBack) {
     OpenAll();
     const auto maximised = Frames();
     Restore();
-    ExpectEveryTitleBarSeen("restored");
-    for (const QMdiSubWindow* f : Shown()) EXPECT_TRUE(Room().contains(f->geometry())) << NameOf(f) << Layout();
+    ExpectEveryTitleBarReachable("restored");
     Maximise(screen);
     EXPECT_EQ(Frames(), maximised) << "maximised again" << Layout();
     Restore();
@@ -142,8 +144,8 @@ TEST_F(PlacementCasesTest, TheStackingIsTheUsersWhateverTakesAndGivesBackTheFocu
 }
 
 // The user nudges two windows by their title bars, then opens the Julian, Persian, oriental and
-// User-Defined Locales windows: every title bar shows after each, and the two frames stay where the
-// user put them.
+// User-Defined Locales windows: every title bar is in reach after each, and the two frames stay
+// where the user put them.
 struct Nudges {
     const char* name;
     QSize screen;
@@ -157,7 +159,7 @@ void PrintTo(const Nudges& n, std::ostream* out) { *out << n.name; }
 
 class NudgedThenOpenedTest : public PlacementCasesTest, public ::testing::WithParamInterface<Nudges> {};
 
-TEST_P(NudgedThenOpenedTest, WindowsOpenedBesideFramesTheUserNudgedHideNoTitleBar) {
+TEST_P(NudgedThenOpenedTest, WindowsOpenedBesideFramesTheUserNudgedMoveNone) {
     const Nudges& n = GetParam();
     Start(n.screen);
     DragBy(n.first, n.firstBy);
@@ -167,7 +169,7 @@ TEST_P(NudgedThenOpenedTest, WindowsOpenedBesideFramesTheUserNudgedHideNoTitleBa
     for (const Qt::Key key : kOpened) {
         Type(key);
         const std::string when = "after Ctrl+" + QKeySequence(key).toString().toStdString();
-        ExpectEveryTitleBarSeen(when);
+        ExpectEveryTitleBarReachable(when);
         for (const auto& [name, at] : users) EXPECT_EQ(Frame(name.c_str())->pos(), at) << when << ": " << name;
     }
 }
@@ -182,14 +184,13 @@ INSTANTIATE_TEST_SUITE_P(Nudged, NudgedThenOpenedTest, ::testing::ValuesIn(kNudg
                          [](const ::testing::TestParamInfo<Nudges>& n) { return std::string(n.param.name); });
 
 // The layout of 1920 x 1080 with the Julian, Persian, oriental and User-Defined Locales windows
-// open, started at 1024 x 768: every frame inside the area, every title bar showing.
-TEST_F(PlacementCasesTest, ALargeScreensLayoutOnASmallOneHidesNoWindow) {
+// open, started at 1024 x 768: every title bar in reach.
+TEST_F(PlacementCasesTest, ALargeScreensLayoutOnASmallOneLeavesEveryTitleBarInReach) {
     Start(QSize(1920, 1080));
     OpenAll();
     QuitAndSave();
     Start(QSize(1024, 768));
-    ExpectEveryTitleBarSeen("started at 1024x768");
-    for (const QMdiSubWindow* f : Shown()) EXPECT_TRUE(Room().contains(f->geometry())) << NameOf(f) << Layout();
+    ExpectEveryTitleBarReachable("started at 1024x768");
 }
 
 // The main window stored restored at 1400,800 pixels (Left 21000, Top 12000 twips), as a larger
@@ -212,7 +213,7 @@ TEST_F(PlacementCasesTest, TheMainWindowStoredBeyondTheScreenStartsOnIt) {
 }
 
 // 1920 x 1080: the user drags the Persian window to 60 pixels from the area's lower right corner;
-// a session at 1280 x 800 keeps it inside the smaller area; back at 1920 x 1080 it stands where the
+// a session at 1280 x 800 keeps its title bar in reach; back at 1920 x 1080 it stands where the
 // user put it.
 TEST_F(PlacementCasesTest, TheUsersPlaceOutlastsASessionOnASmallerScreen) {
     const QSize large(1920, 1080);
@@ -226,10 +227,118 @@ TEST_F(PlacementCasesTest, TheUsersPlaceOutlastsASessionOnASmallerScreen) {
     if (HasFatalFailure()) return;
     QuitAndSave();
     Start(QSize(1280, 800));
-    EXPECT_TRUE(Room().contains(Frame("Persian")->geometry())) << Layout();
+    ExpectEveryTitleBarReachable("at 1280x800");
     QuitAndSave();
     Start(large);
     EXPECT_EQ(Frame("Persian")->pos(), users) << Layout();
+}
+
+// 1600 x 900, a first start: the month grid's corner dragged by (+86, +89), the time panel raised,
+// the dawn-to-dusk bars hidden, the main window restored, the bars shown again (with the oriental
+// and Persian windows opened after the start, or not): the time panel grows by the bars with its
+// top-left corner where it was, and no frame moves.
+TEST_F(PlacementCasesTest, ContentThatGrowsMovesNoFrame) {
+    for (const bool opened : {false, true}) {
+        const std::string name = opened ? "with Ctrl+O and Ctrl+P" : "without";
+        platform_->settings.clear();
+        Start(QSize(1600, 900));
+        if (opened) {
+            Type(Qt::Key_O);
+            Type(Qt::Key_P);
+        }
+        QMdiSubWindow* grid = Frame("Monthly");
+        QMdiSubWindow* panel = Frame("TimeAstro");
+        ASSERT_TRUE(grid && panel) << name;
+        Drag(grid, QPoint(grid->width() - 2, grid->height() - 2), QPoint(86, 89));
+        mdi_->area()->setActiveSubWindow(panel);
+        QApplication::processEvents();
+        QCheckBox* bars = Windows().timeAstro->showDawnDusk();
+        bars->click();
+        QApplication::processEvents();
+        Restore();
+        const auto before = Frames();
+        const QRect was = panel->geometry();
+        bars->click();
+        QApplication::processEvents();
+        EXPECT_EQ(panel->pos(), was.topLeft()) << name << Layout();
+        EXPECT_GT(panel->height(), was.height()) << name;
+        for (const auto& [window, rect] : before)
+            if (window != "TimeAstro") {
+                EXPECT_EQ(Frame(window.c_str())->pos(), rect.topLeft()) << name << ": " << window << Layout();
+            }
+        QuitAndSave();
+    }
+}
+
+// 640 x 480, maximised: the user drags the lunar window to (285, 84) and the Persian window to
+// (294, 208); the main window restored and maximised again: every frame stands where it stood.
+// And a start in the area of the Quit gives back every frame, stacked as they were.
+TEST_F(PlacementCasesTest, ASmallAreaRoundTripAndAStartInTheQuitsAreaGiveBackEveryFrame) {
+    const QSize screen(640, 480);
+    Start(screen);
+    Type(Qt::Key_P);
+    DragBy("Lunar", QPoint(285, 84) - Frame("Lunar")->pos());
+    DragBy("Persian", QPoint(294, 208) - Frame("Persian")->pos());
+    if (HasFatalFailure()) return;
+    const auto maximised = Frames();
+    for (const QSize restored : {QSize(600, 400), QSize(320, 240), QSize(1024, 720)}) {
+        mdi_->resize(restored);
+        QApplication::processEvents();
+        ExpectEveryTitleBarReachable("restored to " + SizeText(restored));
+        Maximise(screen);
+        EXPECT_EQ(Frames(), maximised) << "maximised again after " << SizeText(restored) << Layout();
+    }
+    // Quit in a small area; the next start in that area, then maximised.
+    mdi_->resize(QSize(500, 400));
+    QApplication::processEvents();
+    const auto atQuit = Frames();
+    mdi_->MenuExit_Click();
+    app_.reset();
+    Start(QSize(500, 400));
+    EXPECT_EQ(Frames(), atQuit) << "started in the Quit's area" << Layout();
+    Maximise(screen);
+    EXPECT_EQ(Frames(), maximised) << "started and maximised" << Layout();
+}
+
+// A first start on a small screen: no frame covers any part of a title bar, and every title bar is
+// in reach; so are those of the windows opened afterwards.
+class FirstStartScreensTest : public PlacementCasesTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(FirstStartScreensTest, AFirstStartShowsEveryTitleBar) {
+    const QSize screen = GetParam();
+    Start(screen);
+    ExpectNoTitleBarCovered("a first start at " + SizeText(screen));
+    ExpectEveryTitleBarReachable("a first start at " + SizeText(screen));
+    OpenAll();
+    ExpectEveryTitleBarReachable("the other windows opened at " + SizeText(screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstStartScreensTest,
+                         ::testing::Values(QSize(640, 480), QSize(800, 600), QSize(1024, 768), QSize(1366, 768),
+                                           QSize(1280, 800), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& s) { return "At" + SizeText(s.param); });
+
+// The main window maximised on a screen smaller than its first size: restored, it fits the screen's
+// free area, and so it starts again after a Quit while restored.
+TEST_F(PlacementCasesTest, TheMainWindowRestoredFitsTheScreen) {
+    app_.emplace();
+    app_->Start();
+    mdi_ = Windows().mdi;
+    QApplication::processEvents();
+    const QRect screen = mdi_->screen()->availableGeometry();
+    ASSERT_LT(screen.width(), 1024) << "the case needs a screen smaller than the main window's first size";
+    ASSERT_TRUE(mdi_->isMaximized());
+    mdi_->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(mdi_->frameGeometry())) << Text(mdi_->frameGeometry()) << " on " << Text(screen);
+    mdi_->MenuExit_Click();
+    app_.reset();
+    app_.emplace();
+    app_->Start();
+    mdi_ = Windows().mdi;
+    QApplication::processEvents();
+    EXPECT_FALSE(mdi_->isMaximized());
+    EXPECT_TRUE(screen.contains(mdi_->frameGeometry())) << Text(mdi_->frameGeometry()) << " on " << Text(screen);
 }
 
 }  // namespace

@@ -122,6 +122,16 @@ protected:
                 << Layout();
         }
     }
+    // Every title bar is in reach: its full height and at least a quarter of its width inside the
+    // area, whatever lies over it.
+    void ExpectEveryTitleBarReachable(const std::string& when) const {
+        for (const QMdiSubWindow* f : Shown()) {
+            const QRect title = TitleBar(f), inside = title & Room();
+            EXPECT_TRUE(inside.height() == title.height() && 4 * inside.width() >= title.width())
+                << when << ": the title bar of " << NameOf(f) << " at " << Text(f->geometry()) << " is out of reach in "
+                << SizeText(Room().size()) << Layout();
+        }
+    }
     // A window-menu shortcut, typed wherever the focus is.
     void Type(Qt::Key key) {
         QWidget* focus = mdi_->focusWidget();

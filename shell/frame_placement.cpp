@@ -81,7 +81,7 @@ void FramePlacement::Load(const std::string& name, const LoadedFrame& loaded) {
 
 void FramePlacement::SetDefaultPlace(const std::string& name, QPoint place) {
     for (Pending& p : loaded_)
-        if (p.name == name && !p.loaded.placed) p.loaded.place = place;
+        if (p.name == name && !p.loaded.placed && !p.loaded.stored) p.loaded.place = place;
 }
 
 void FramePlacement::Adopt(QMdiSubWindow* frame) {

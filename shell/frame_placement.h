@@ -29,6 +29,7 @@ namespace orv {
 struct LoadedFrame {
     QPoint place;                  // "Top" and "Left", or the default place
     bool placed = false;           // the place is the frame's own, not only its default place
+    bool stored = false;           // "Top" or "Left" was stored: not a default computed at this start
     std::optional<QSize> size;     // the frame's size at the last Quit ("Width", "Height")
     bool userSized = false;
     std::optional<QSize> content;  // what its window asked for at the last Quit, when stored
@@ -53,8 +54,8 @@ public:
     // The loader's place for a window, by its name (its section); the frame, once it exists,
     // stands there so that the default places computed from it are right.
     void Load(const std::string& name, const LoadedFrame& loaded);
-    // The window's default place, computed again once the windows are filled: a window without a
-    // place of its own takes it (a first start places every window so).
+    // The window's default place, computed again once the windows are filled: a window for which
+    // nothing was stored takes it (a first start places every window so).
     void SetDefaultPlace(const std::string& name, QPoint place);
     // A frame made around a child window.
     void Adopt(QMdiSubWindow* frame);

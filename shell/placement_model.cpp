@@ -21,10 +21,11 @@ Point Standing(Point place, Size size, int title, Size area) {
     return {std::clamp(place.x, left, std::max(left, right)), std::clamp(place.y, 0, std::max(0, area.height - title))};
 }
 
-Point LeastCovering(Size size, int title, Point defaultPlace, const std::vector<Rect>& titleBars, Size area) {
-    // The covered title bar, as a function of the position, changes only where an edge of the
-    // frame meets an edge of a title bar: the best position lies on such edges, or at the default
-    // place's own coordinates, or at the area's limits.
+Point LeastCovering(Size size, int title, Point defaultPlace, const std::vector<Rect>& titleBars,
+                    const std::vector<Rect>& above, Size area) {
+    // What the frame covers of the title bars below it, and the frames above it of its own, change
+    // only where an edge of the frame meets an edge of another: the best position lies on such
+    // edges, at the default place's own coordinates, or at the area's limits.
     const Point home = Standing(defaultPlace, size, title, area);
     std::vector<int> xs = {home.x, 0, std::max(0, area.width - size.width)};
     std::vector<int> ys = {home.y, 0, std::max(0, area.height - size.height)};
@@ -32,17 +33,24 @@ Point LeastCovering(Size size, int title, Point defaultPlace, const std::vector<
         xs.insert(xs.end(), {t.x - size.width, t.right()});
         ys.insert(ys.end(), {t.y - size.height, t.bottom()});
     }
+    for (const Rect& r : above) {
+        xs.insert(xs.end(), {r.x - size.width, r.right()});
+        ys.insert(ys.end(), {r.y - title, r.bottom()});
+    }
     const Rect inside{0, 0, area.width, area.height};
     Point best = home;
-    std::tuple<int64_t, int64_t, int, int> bestScore{-1, 0, 0, 0};
+    // Title bar covered, then the frame's part outside the area, then the distance from its default.
+    std::optional<std::tuple<int64_t, int64_t, int64_t, int, int>> bestScore;
     for (const int x : xs)
         for (const int y : ys) {
             if (Standing({x, y}, size, title, area) != Point{x, y}) continue;
-            const Rect frame = Rect::At({x, y}, size);
+            const Rect frame = Rect::At({x, y}, size), own = TitleBarOf(frame, title).intersected(inside);
             int64_t covered = 0;
             for (const Rect& t : titleBars) covered += frame.intersected(t.intersected(inside)).area();
-            const std::tuple<int64_t, int64_t, int, int> score{covered, Distance({x, y}, defaultPlace), y, x};
-            if (std::get<0>(bestScore) < 0 || score < bestScore) {
+            for (const Rect& r : above) covered += own.intersected(r).area();
+            const std::tuple<int64_t, int64_t, int64_t, int, int> score{
+                covered, frame.area() - frame.intersected(inside).area(), Distance({x, y}, defaultPlace), y, x};
+            if (!bestScore || score < *bestScore) {
                 bestScore = score;
                 best = {x, y};
             }
@@ -123,10 +131,20 @@ void PlacementModel::FirstStart() {
 }
 
 void PlacementModel::PlaceOpening(Frame& f) {
-    std::vector<Rect> titleBars;
-    for (const std::string& name : stack_)
-        if (const Frame* g = Find(name); g && g != &f && g->shown) titleBars.push_back(TitleBarOf(At(*g), g->title));
-    f.place = LeastCovering(f.size, f.title, f.defaultPlace, titleBars, area_);
+    // The frames below it, whose title bars it may cover, and those above it (a window the start
+    // shows goes below them), which may cover its own; frames still without a place stand nowhere.
+    std::vector<Rect> titleBars, above;
+    bool over = false;
+    for (const std::string& name : stack_) {
+        const Frame* g = Find(name);
+        if (g == &f) over = true;
+        if (!g || g == &f || !g->shown || !g->place) continue;
+        if (over)
+            above.push_back(At(*g));
+        else
+            titleBars.push_back(TitleBarOf(At(*g), g->title));
+    }
+    f.place = LeastCovering(f.size, f.title, f.defaultPlace, titleBars, above, area_);
 }
 
 void PlacementModel::Open(const std::string& name) {

@@ -22,7 +22,8 @@
 //    bars shown again are whole, whatever the user did while they were hidden).
 // 4. Openings. A window opens at its place (rule 1): where the user put it, or where it stood when
 //    it last closed. One without a place yet comes where it covers least of the shown frames'
-//    title bars, nearest its default place, and that is its place from then on. It comes on top
+//    title bars (and, below them, where they cover least of its own), inside the area where it
+//    fits, nearest its default place; that is its place from then on. It comes on top
 //    and active; no other frame moves for it. A window a start shows of its own accord goes below
 //    the others, and a start stacks the others as the last Quit left them. The user's move, resize
 //    or raise puts a frame on top; the active frame is the top one.
@@ -62,9 +63,12 @@ struct Frame {
 // place is Place.
 Point Standing(Point place, Size size, int title, Size area);
 
-// Rule 4: the position for a frame of Size, with a title bar Title high, that covers least of
-// TitleBars (the shown frames'), then lies nearest Default, its own title bar reachable.
-Point LeastCovering(Size size, int title, Point defaultPlace, const std::vector<Rect>& titleBars, Size area);
+// Rule 4: the position for a frame of Size, with a title bar Title high, where it covers least of
+// TitleBars (those of the shown frames below it) and Above (the shown frames above it) covers
+// least of its own; then, where it lies most inside the area; then, nearest DefaultPlace. Its own
+// title bar is in reach there.
+Point LeastCovering(Size size, int title, Point defaultPlace, const std::vector<Rect>& titleBars,
+                    const std::vector<Rect>& above, Size area);
 
 class PlacementModel {
 public:

@@ -244,6 +244,7 @@ void TimeAstro::LoadFormPlacement(const char* section, const char* menuItem, int
                       storedLeft = platform().GetSetting(kApp, section, "Left", "");
     LoadedFrame loaded;
     loaded.place = QPoint(TwipsToPixels(l), TwipsToPixels(t));
+    loaded.stored = sound && (!storedTop.empty() || !storedLeft.empty());
     if (sound && !storedTop.empty() && !storedLeft.empty()) LoadFrameKeys(section, storedTop, storedLeft, loaded);
     mdi_->placement().Load(section, loaded);
     SetItemChecked(section, menuItem, c);

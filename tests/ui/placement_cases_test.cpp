@@ -295,6 +295,7 @@ TEST_F(PlacementCasesTest, ASmallAreaRoundTripAndAStartInTheQuitsAreaGiveBackEve
     mdi_->MenuExit_Click();
     app_.reset();
     Start(QSize(500, 400));
+    QApplication::processEvents();
     EXPECT_EQ(Frames(), atQuit) << "started in the Quit's area" << Layout();
     Maximise(screen);
     EXPECT_EQ(Frames(), maximised) << "started and maximised" << Layout();

@@ -177,7 +177,7 @@ TEST_P(NudgedThenOpenedTest, WindowsOpenedBesideFramesTheUserNudgedMoveNone) {
 const Nudges kNudges[] = {
     {"GregorianAndSymmetryAt1280x800", QSize(1280, 800), "Gregorian", QPoint(-12, 14), "Symmetry", QPoint(10, 6)},
     {"EventsAndHebrewAt1280x800", QSize(1280, 800), "Events", QPoint(-30, 25), "Hebrew", QPoint(25, -30)},
-    {"GregorianAndLunarAt1024x768", QSize(1024, 768), "Gregorian", QPoint(-12, 14), "Lunar", QPoint(14, -12)},
+    {"GregorianAndLunarAt1024x768", QSize(1024, 768), "Gregorian", QPoint(-12, 14), "Lunar", QPoint(14, 12)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Nudged, NudgedThenOpenedTest, ::testing::ValuesIn(kNudges),

@@ -215,7 +215,7 @@ TEST(PlacementModelTest, NoFrameMovesForAnotherWindowOrForContent) {
     };
     model.ContentResized("A", {350, 400});  // over B's title bar
     still("A grew over B's title bar");
-    EXPECT_EQ(AtOf(model, "A"), Rect(0, 0, 350, 400));
+    EXPECT_EQ(AtOf(model, "A"), (Rect{0, 0, 350, 400}));
     model.Raise("B");
     still("B raised");
     model.Open("C");

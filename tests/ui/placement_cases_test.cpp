@@ -12,7 +12,9 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <map>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -340,6 +342,187 @@ TEST_F(PlacementCasesTest, TheMainWindowRestoredFitsTheScreen) {
     QApplication::processEvents();
     EXPECT_FALSE(mdi_->isMaximized());
     EXPECT_TRUE(screen.contains(mdi_->frameGeometry())) << Text(mdi_->frameGeometry()) << " on " << Text(screen);
+}
+
+// The window sections as the build before this one wrote them (Quit and Save Preferences at
+// 1280 x 800 under a window manager, after the user dragged the Gregorian window and widened the
+// Hebrew one), with the keys of its removed rules ("ProgramPlace", "Place", "Stood"): every frame
+// starts at its place ("Top", "Left") and with its size, stacked as it was.
+constexpr const char* kEarlierBuildsStore = R"([Chinese]
+Chk=False
+Content=5580 3495 5580 3495 for 11745 9375 5580 3495
+Height=3495
+Left=9375
+Place=Rules 9375 11745 5580 3495 0 0 for 11745 9375 5580 3495
+ProgramPlace=11745 9375
+Sized=False
+Stack=0
+Stood=19200 11430 0 0 0 0
+Top=11745
+Width=5580
+[Events]
+Chk=True
+Content=8040 5190 8040 5190 for 6240 11160 - -
+Left=11160
+Place=Program 11160 6240 8040 5190 19200 11430 for 6240 11160 - -
+ProgramPlace=6240 11160
+Sized=False
+Stack=4
+Stood=19200 11430 11160 6240 8040 5190
+Top=6240
+[Gregorian]
+Chk=True
+Content=5610 2445 5610 2445 for 6030 12030 5610 2445
+Height=2445
+Left=12030
+Place=User 12030 6030 5610 2445 19200 11430 for 6030 12030 5610 2445
+ProgramPlace=
+Sized=False
+Stack=6
+Stood=19200 11430 12030 6030 5610 2445
+Top=6030
+Width=5610
+[Hebrew]
+Chk=True
+Content=11145 2115 11745 2115 for 8850 0 11745 2115
+Height=2115
+Left=0
+Place=User 0 8850 11745 2115 19200 11430 for 8850 0 11745 2115
+ProgramPlace=
+Sized=True
+Stack=7
+Stood=19200 11430 0 8850 11745 2115
+Top=8850
+Width=11745
+[Julian]
+Chk=False
+Content=4530 2475 4530 2475 for 7800 0 4530 2475
+Height=2475
+Left=0
+Place=Rules 0 7800 4530 2475 0 0 for 7800 0 4530 2475
+ProgramPlace=7800 0
+Sized=False
+Stack=0
+Stood=19200 11430 0 0 0 0
+Top=7800
+Width=4530
+[Lunar]
+Chk=True
+Content=4020 3765 4020 3765 for 0 15180 4020 3765
+Height=3765
+Left=15180
+Place=Program 15180 0 4020 3765 19200 11430 for 0 15180 4020 3765
+ProgramPlace=0 15180
+Sized=False
+Stack=1
+Stood=19200 11430 15180 0 4020 3765
+Top=0
+Width=4020
+[Monthly]
+Chk=True
+Content=4650 3525 4650 3525 for 0 9510 4650 3525
+Height=3525
+Left=9510
+Place=Program 9510 0 4650 3525 19200 11430 for 0 9510 4650 3525
+ProgramPlace=0 9510
+Sized=False
+Stack=3
+Stood=19200 11430 9510 0 4650 3525
+Top=0
+Width=4650
+[OrvendalMDI]
+Height=11715
+Left=0
+State=2
+Top=285
+Width=19200
+[Persian]
+Chk=False
+Content=2490 1455 2490 1455 for 10290 9375 2490 1455
+Height=1455
+Left=9375
+Place=Rules 9375 10290 2490 1455 0 0 for 10290 9375 2490 1455
+ProgramPlace=10290 9375
+Sized=False
+Stack=0
+Stood=19200 11430 0 0 0 0
+Top=10290
+Width=2490
+[Symmetry]
+Chk=True
+Content=10515 3630 10515 3630 for 4155 0 10515 3630
+Height=3630
+Left=0
+Place=Program 0 4155 10515 3630 19200 11430 for 4155 0 10515 3630
+ProgramPlace=4155 0
+Sized=False
+Stack=2
+Stood=19200 11430 0 4155 10515 3630
+Top=4155
+Width=10515
+[TimeAstro]
+Chk=True
+Content=9495 4140 9495 4140 for 0 0 9495 4140
+Height=4140
+Left=0
+Place=Program 0 0 9495 4140 19200 11430 for 0 0 9495 4140
+ProgramPlace=0 0
+Sized=False
+Stack=5
+Stood=19200 11430 0 0 9495 4140
+Top=0
+Width=9495
+[User]
+Chk=False
+Content=6750 5040 6750 5040 for 10290 9375 6750 5040
+Height=5040
+Left=9375
+Place=Rules 9375 10290 6750 5040 0 0 for 10290 9375 6750 5040
+ProgramPlace=10290 9375
+Sized=False
+Stack=0
+Stood=19200 11430 0 0 0 0
+Top=10290
+Width=6750
+
+[Item]
+EH=5190
+EW=8040
+RD=9481
+)";
+
+TEST_F(PlacementCasesTest, AStoreOfTheBuildBeforeStartsWithEveryFrameAtItsPlaceAndSize) {
+    // The store as its text reads, and the day it was written on.
+    std::string section;
+    std::istringstream text(kEarlierBuildsStore);
+    for (std::string line; std::getline(text, line);) {
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const size_t eq = line.find('=');
+        platform_->settings["Orvendal"][section][line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    const auto stored = platform_->settings["Orvendal"];
+    platform_->clock = {2026, 12, 16, 12, 0, 0, 0};
+    Start(QSize(1280, 800));
+    QApplication::processEvents();
+    const auto pixels = [&](const char* s, const char* key) { return std::stoi(stored.at(s).at(key)) / 15; };
+    std::vector<std::pair<int, std::string>> turns;
+    for (const char* name : {"TimeAstro", "Monthly", "Symmetry", "Events", "Hebrew", "Gregorian", "Lunar"}) {
+        const QMdiSubWindow* f = Frame(name);
+        ASSERT_TRUE(f && f->isVisible()) << name;
+        EXPECT_EQ(f->pos(), QPoint(pixels(name, "Left"), pixels(name, "Top"))) << name << Layout();
+        const QSize size = std::string(name) == "Events" ? QSize(pixels("Item", "EW"), pixels("Item", "EH"))
+                                                          : QSize(pixels(name, "Width"), pixels(name, "Height"));
+        EXPECT_EQ(SizeText(f->size()), SizeText(size)) << name;
+        turns.emplace_back(std::stoi(stored.at(name).at("Stack")), name);
+    }
+    std::sort(turns.begin(), turns.end());
+    std::vector<std::string> stacking;
+    for (const auto& [turn, name] : turns) stacking.push_back(name);
+    EXPECT_EQ(Names(Frames()), stacking) << Layout();
 }
 
 }  // namespace

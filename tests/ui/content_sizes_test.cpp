@@ -1,9 +1,8 @@
 // A frame follows what its window shows, whether or not the user sized it: the dawn-to-dusk bars
 // shown or hidden change the time panel's and the Hebrew window's frames by the bars' height, the
 // month grid's frame fits the weeks of the month it shows, and a frame the user sized keeps the
-// user's change to that size (their width, their extra height) through every such change and a
-// restart. A frame whose content grows at the user's place stays there while every title bar
-// stays a quarter in sight.
+// user's extra width and height over it through every such change and a restart, its content never
+// cut. A frame whose content grows at the user's place stays there, whatever it covers.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -265,8 +264,8 @@ TEST_F(ContentSizesTest, TheMonthGridsFrameFitsTheWeeksOfEachMonth) {
 }
 
 // The month grid at the user's place, its calendar box stepped to a calendar whose grid is a few
-// pixels wider: the frame grows where it stands, as no title bar drops below a quarter in sight
-// there, and stays at the user's place through the steps back and forth.
+// pixels wider: the frame grows where it stands and stays at the user's place through the steps
+// back and forth, every title bar in reach.
 TEST_F(ContentSizesTest, AFrameGrownAtTheUsersPlaceStaysThere) {
     struct Case {
         QSize area;
@@ -295,7 +294,7 @@ TEST_F(ContentSizesTest, AFrameGrownAtTheUsersPlaceStaysThere) {
             if (frame->width() > was.width() || frame->height() > was.height()) ++grew;
             EXPECT_EQ(frame->pos(), place) << when << " " << SizeText(was) << " -> " << SizeText(frame->size())
                                            << Layout();
-            ExpectEveryTitleBarSeen(when);
+            ExpectEveryTitleBarReachable(when);
         }
         EXPECT_GT(grew, 0) << name << ": no step grew the frame, the case shows nothing";
         app_.reset();

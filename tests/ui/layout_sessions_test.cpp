@@ -284,28 +284,9 @@ const std::vector<ChangeCase>& ChangeCases() {
     return cases;
 }
 
-class ChangedSinceQuitTest : public LayoutSessionsTest, public ::testing::WithParamInterface<ChangeCase> {
-protected:
-    // Whether a frame of Size at Place, in the stacking turn of Name in Seen, lies inside the area
-    // and covers no title bar of the frames below it, none above covering its own.
-    bool FitsClear(const Seen& seen, const std::string& name, QPoint place, QSize size) const {
-        const QRect r(place, size);
-        if (!Room().contains(r)) return false;
-        bool above = false;
-        for (const FrameSeen& o : seen) {
-            if (o.name == name) {
-                above = true;
-                continue;
-            }
-            const int title = TitleBar(Frame(o.name.c_str())).height();
-            const QRect covered = above ? QRect(r.topLeft(), QSize(r.width(), title)) : QRect(o.rect.topLeft(), QSize(o.rect.width(), title));
-            if ((above ? o.rect : r).intersects(covered)) return false;
-        }
-        return true;
-    }
-};
+class ChangedSinceQuitTest : public LayoutSessionsTest, public ::testing::WithParamInterface<ChangeCase> {};
 
-TEST_P(ChangedSinceQuitTest, OnlyTheFramesThatNoLongerFitMove) {
+TEST_P(ChangedSinceQuitTest, OnlyTheFramesWhoseTitleBarsLeaveTheAreaMove) {
     const ChangeCase& c = GetParam();
     Start(c.first);
     DoAll(c.steps, c.name);

@@ -92,7 +92,8 @@ void PlacementModel::Start(std::vector<Frame> frames, Size area) {
         f.size = Plus(f.content, f.extra);
         if (f.shown) (f.stackTurn > 0 ? turned : own).push_back(&f);
     }
-    std::stable_sort(turned.begin(), turned.end(), [](const Frame* a, const Frame* b) { return a->stackTurn < b->stackTurn; });
+    std::stable_sort(turned.begin(), turned.end(),
+                     [](const Frame* a, const Frame* b) { return a->stackTurn < b->stackTurn; });
     for (const Frame* f : own) stack_.push_back(f->name);
     for (const Frame* f : turned) stack_.push_back(f->name);
     for (Frame& f : frames_) f.stackTurn = 0;

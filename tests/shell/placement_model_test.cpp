@@ -83,8 +83,15 @@ public:
                 // What a Quit stores is all the next start knows; the start shows the Symmetry
                 // window whatever was stored.
                 std::vector<Frame> stored = model_.Quit();
-                for (Frame& f : stored)
+                for (Frame& f : stored) {
                     if (f.name == "Symmetry") f.shown = true;
+                    // A window that asks for no size has the size it had (the events list, whose
+                    // size the store keeps as it was).
+                    if (!sessions::ProgramFrameNamed(f.name)->asksItsSize) {
+                        f.content = f.size;
+                        f.extra = {};
+                    }
+                }
                 model_ = PlacementModel();
                 model_.Start(stored, step.area);
                 break;

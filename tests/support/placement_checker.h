@@ -11,7 +11,8 @@
 //   first start, the first start's layout is the area's own);
 // - sizes follow the content: a frame the user resized has the user's size until its content
 //   changes or the program starts again, and then its content's size plus the user's extra over the
-//   content, never less than the content;
+//   content, never less than the content (a window that asks for no size, the events list, keeps
+//   the size it had at Quit);
 // - the active frame is the top one; the stacking changes only as the step says (a raised, moved,
 //   resized or opened frame goes on top, a closed one leaves), and a start stacks the frames as the
 //   Quit before it left them, a window it shows of its own accord below them;
@@ -112,7 +113,15 @@ public:
                 }
                 break;
             case Act::Restart:
-                for (auto& [name, size] : size_) size = Plus(Content(name), extra_[name]);
+                for (auto& [name, size] : size_) {
+                    const ProgramFrame* frame = ProgramFrameNamed(name);
+                    if (frame && !frame->asksItsSize) {
+                        content_[name] = size;
+                        extra_[name] = {};
+                    } else {
+                        size = Plus(Content(name), extra_[name]);
+                    }
+                }
                 break;
             default:
                 break;

@@ -26,6 +26,9 @@ struct ProgramFrame {
     Size size;
     Point rule;
     bool shownAtFirstStart;
+    // The window asks for its size (the events list asks none: its size is the one it was given,
+    // and a start gives it the size it had at Quit).
+    bool asksItsSize = true;
 };
 
 inline constexpr int kTitleBar = 24;
@@ -36,7 +39,7 @@ inline const std::vector<ProgramFrame>& ProgramFrames() {
         {"Monthly", "CalendarMonth", {310, 235}, {634, 0}, true},
         {"Symmetry", "SymCal", {701, 242}, {0, 277}, true},
         {"Julian", "JulianCal", {403, 165}, {0, 520}, false},
-        {"Events", "ShowEvents", {624, 209}, {0, 686}, true},
+        {"Events", "ShowEvents", {624, 209}, {0, 686}, true, false},
         {"Hebrew", "HebrewCal", {743, 141}, {0, 896}, true},
         {"User", "SetUserLoc", {594, 350}, {625, 686}, false},
         {"Gregorian", "GregCal", {374, 163}, {702, 236}, true},

@@ -120,6 +120,9 @@ void FramePlacement::Start() {
             const placement::Size extra = ExtraOf(&l, content);
             content -= QSize(extra.width, extra.height);
         }
+        // Never below the least the frame can show (a size stored smaller than that, as the
+        // events list's may be, would be undone by the frame itself later).
+        content = content.expandedTo(frame->minimumSizeHint());
         f.content = FromQt(content);
         f.extra = ExtraOf(&l, content);
         if (l.placed) f.place = FromQt(l.place);

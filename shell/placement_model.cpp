@@ -109,17 +109,20 @@ void PlacementModel::Start(std::vector<Frame> frames, Size area) {
 }
 
 void PlacementModel::FirstStart() {
+    // The shown frames open one by one, bottom first, as a window without a place opens (rule 4):
+    // each at its default place where that covers no title bar and lies inside the area, else
+    // where it covers least, nearest that place.
+    for (const std::string& name : stack_) Get(name)->place.reset();
+    for (const std::string& name : stack_) PlaceOpening(*Get(name));
+    // Where one then lies partly outside the area or over a title bar (a small area), a cascade.
+    const Rect inside{0, 0, area_.width, area_.height};
     bool cascade = false;
-    std::vector<Rect> at;
-    for (const std::string& name : stack_) {
-        Frame& f = *Get(name);
-        f.place = f.defaultPlace;
-        cascade = cascade || Standing(f.defaultPlace, f.size, f.title, area_) != f.defaultPlace;
-        at.push_back(At(f));
+    for (size_t i = 0; i < stack_.size() && !cascade; ++i) {
+        const Frame& f = *Find(stack_[i]);
+        const Rect title = TitleBarOf(At(f), f.title);
+        cascade = !inside.contains(At(f));
+        for (size_t j = i + 1; j < stack_.size() && !cascade; ++j) cascade = At(*Find(stack_[j])).intersects(title);
     }
-    for (size_t i = 0; i < at.size() && !cascade; ++i)
-        for (size_t j = 0; j < at.size() && !cascade; ++j)
-            cascade = i != j && at[j].intersects(TitleBarOf(at[i], Get(stack_[i])->title));
     if (!cascade) return;
     // Bottom first, each a title bar lower and further right than the one below it: the frames
     // above leave every title bar below whole.

@@ -28,12 +28,14 @@
 //    the others, and a start stacks the others as the last Quit left them. The user's move, resize
 //    or raise puts a frame on top; the active frame is the top one.
 // 5. First start (no frame has a place: an empty store, or after Reset All Preferences). The shown
-//    frames take their default places. Where one's title bar is then unreachable, or a frame lies
-//    over another's title bar, they are cascaded instead, bottom first, each a title bar's height
-//    below and to the right of the one under it, so that every title bar shows. Until the user's
-//    first step (a window opened, closed, moved, resized or raised) this is chosen anew whenever
-//    the area changes: the window system may maximise the main window only after the start. That
-//    too depends on the sizes and the area alone.
+//    frames open one by one in the order of their default places, each as rule 4 opens a window
+//    without a place: at its default place where it lies inside the area and covers no title bar
+//    there, else where it covers least, nearest that place. Where one then lies partly outside
+//    the area or over another's title bar (a small area), they are cascaded instead, bottom first,
+//    each a title bar's height below and to the right of the one under it, so that every title
+//    bar shows. Until the user's first step (a window opened, closed, moved, resized or raised)
+//    this is chosen anew whenever the area changes: the window system may maximise the main
+//    window only after the start. That too depends on the sizes and the area alone.
 // 6. The main window's normal size fits the available area of the screen it is on (OnScreen).
 //
 // Nothing else is kept: no layout per area size, and no frame moves to make room for another.

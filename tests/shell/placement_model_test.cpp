@@ -323,25 +323,40 @@ TEST(PlacementModelTest, AWindowOpensAtItsPlaceOrWhereItCoversLeastNearItsDefaul
     }
 }
 
-// Rule 5: a first start keeps the default places where they leave every title bar uncovered and in
-// reach (a large area), and cascades the frames where they do not; from a 640 x 480 main window up,
-// no frame covers any part of a title bar.
+// Rule 5: a first start opens the frames one by one as windows without a place open: at their
+// default places in a large area, moved inside it where it is a little too small for them (a
+// laptop's screen), and as a cascade where that would leave one partly outside the area; from a
+// 640 x 480 main window up, no frame covers any part of a title bar.
 TEST(PlacementModelTest, AFirstStartLeavesEveryTitleBarUncoveredAndInReach) {
+    enum class Layout { Cascade, Inside, Defaults };
     const struct {
         Size area;
-        bool defaults;  // the default places hold
-    } cases[] = {{{640, 411}, false},  {{800, 531}, false},  {{1024, 699}, false},
-                 {{1366, 699}, false}, {{1920, 1011}, true}, {{2560, 1371}, true}};
+        Layout layout;
+    } cases[] = {{{640, 411}, Layout::Cascade},  {{800, 531}, Layout::Inside},   {{1024, 699}, Layout::Inside},
+                 {{1280, 731}, Layout::Inside},
+                 {{1366, 699}, Layout::Inside},    {{1600, 831}, Layout::Inside},    {{1920, 1011}, Layout::Inside},
+                 {{2560, 1371}, Layout::Defaults}};
     for (const auto& c : cases) {
         const std::string area = std::to_string(c.area.width) + "x" + std::to_string(c.area.height);
         PlacementModel model;
         model.Start(FirstStartFrames(), c.area);
         const std::vector<std::string> stack = model.Stacking();
         ASSERT_EQ(stack.size(), 7u) << area;
+        const Rect inside{0, 0, c.area.width, c.area.height};
+        int cascaded = 0;
         for (size_t k = 0; k < stack.size(); ++k) {
             const Rect r = AtOf(model, stack[k]);
-            if (c.defaults) {
-                EXPECT_EQ(r.topLeft(), sessions::ProgramFrameNamed(stack[k])->rule) << area << " " << stack[k];
+            const Point rule = sessions::ProgramFrameNamed(stack[k])->rule;
+            if (c.layout == Layout::Defaults) {
+                EXPECT_EQ(r.topLeft(), rule) << area << " " << stack[k];
+            }
+            if (r.topLeft() == Point{static_cast<int>(k) * kTitle, static_cast<int>(k) * kTitle}) ++cascaded;
+            if (c.layout != Layout::Cascade) {
+                // A frame that lies inside the area at its default place stays there.
+                if (inside.contains(Rect::At(rule, r.size()))) {
+                    EXPECT_EQ(r.topLeft(), rule) << area << " " << stack[k];
+                }
+                EXPECT_TRUE(inside.contains(r)) << area << " " << stack[k] << " lies partly outside";
             }
             std::vector<Rect> above;
             for (size_t j = k + 1; j < stack.size(); ++j) above.push_back(AtOf(model, stack[j]));
@@ -351,6 +366,7 @@ TEST(PlacementModelTest, AFirstStartLeavesEveryTitleBarUncoveredAndInReach) {
             EXPECT_LE(r.y + kTitle, c.area.height) << area << " " << stack[k];
             EXPECT_GE(r.y, 0) << area << " " << stack[k];
         }
+        EXPECT_EQ(cascaded == static_cast<int>(stack.size()), c.layout == Layout::Cascade) << area;
     }
 }
 

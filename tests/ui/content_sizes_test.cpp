@@ -69,7 +69,7 @@ TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) 
         const std::string name = std::string(c.window) + (c.sizedWhileHidden ? ", sized while hidden" : ", sized shown") +
                                  " by " + std::to_string(c.by.x()) + "," + std::to_string(c.by.y());
         platform_->settings.clear();
-        Start(QSize(1280, 800));
+        Start(QSize(2560, 1440));
         ASSERT_TRUE(BarsBox()->isChecked()) << name;
         QMdiSubWindow* frame = Frame(c.window);
         ASSERT_NE(frame, nullptr) << name;
@@ -105,7 +105,7 @@ TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) 
         const QSize atQuit = frame->size();
         const QPoint placed = frame->pos();
         QuitAndSave();
-        Start(QSize(1280, 800));
+        Start(QSize(2560, 1440));
         frame = Frame(c.window);
         ASSERT_NE(frame, nullptr) << name;
         EXPECT_EQ(Text(frame->geometry()), Text(QRect(placed, atQuit))) << name << ", at the next start";
@@ -146,7 +146,7 @@ TEST_F(ContentSizesTest, BarsShownAgainAreWholeAfterTheUserShrankTheFrameWhileTh
 // The Hebrew window sized by the user, closed, the bars toggled while it is closed, and opened
 // again: its frame has the user's size for the bars as they are now.
 TEST_F(ContentSizesTest, TheBarsToggledWhileTheHebrewWindowIsClosedSizeItAsItOpens) {
-    Start(QSize(1280, 800));
+    Start(QSize(2560, 1440));
     QMdiSubWindow* frame = Frame("Hebrew");
     ASSERT_NE(frame, nullptr);
     const QSize fitted = frame->size();
@@ -181,7 +181,7 @@ TEST_F(ContentSizesTest, TheBarsToggledWhileTheHebrewWindowIsClosedSizeItAsItOpe
 TEST_F(ContentSizesTest, AFrameSizedUnderAnEarlierBuildComesBackAtItsSize) {
     for (const char* window : {"TimeAstro", "Hebrew"}) {
         platform_->settings.clear();
-        Start(QSize(1280, 800));
+        Start(QSize(2560, 1440));
         QMdiSubWindow* frame = Frame(window);
         ASSERT_NE(frame, nullptr) << window;
         const QSize fitted = frame->size();
@@ -195,7 +195,7 @@ TEST_F(ContentSizesTest, AFrameSizedUnderAnEarlierBuildComesBackAtItsSize) {
         auto& section = platform_->settings["Orvendal"][window];
         ASSERT_EQ(section["Sized"], "True") << window;
         for (const char* key : {"Content", "Place", "Stood", "Stack", "ProgramPlace"}) section.erase(key);
-        Start(QSize(1280, 800));
+        Start(QSize(2560, 1440));
         frame = Frame(window);
         EXPECT_EQ(Text(frame->geometry()), Text(sized)) << window << ", stored by an earlier build";
         ClickBars();
@@ -212,7 +212,7 @@ TEST_F(ContentSizesTest, AFrameSizedUnderAnEarlierBuildComesBackAtItsSize) {
 // drag, and no week is cut off.
 TEST_F(ContentSizesTest, TheMonthGridsFrameFitsTheWeeksOfEachMonth) {
     platform_->clock = {2026, 2, 10, 12, 0, 0, 0};
-    Start(QSize(1280, 800));
+    Start(QSize(2560, 1440));
     auto* grid = FindWidget<Monthly>("Monthly");
     ASSERT_NE(grid, nullptr);
     QMdiSubWindow* frame = Frame("Monthly");
@@ -274,7 +274,7 @@ TEST_F(ContentSizesTest, AFrameGrownAtTheUsersPlaceStaysThere) {
     for (const Case& c : {Case{{1024, 701}, {-32, 133}}, Case{{1024, 701}, {-200, 300}}, Case{{1280, 731}, {-32, 133}}}) {
         const std::string name = SizeText(c.area) + " by " + std::to_string(c.by.x()) + "," + std::to_string(c.by.y());
         platform_->settings.clear();
-        Start(QSize(1280, 800));
+        Start(QSize(2560, 1440));
         SizeArea(c.area);
         auto* grid = FindWidget<Monthly>("Monthly");
         QMdiSubWindow* frame = Frame("Monthly");

@@ -14,6 +14,7 @@
 #include "foundation/colors.h"
 #include "foundation/preferences_store.h"
 #include "foundation/shell_hooks.h"
+#include "shell/frame_placement.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
 #include "shell/text_widths.h"
@@ -29,6 +30,7 @@ CalendarWindow::CalendarWindow(OrvendalMDI* mdi, const char* name, const char* c
     // keeps it when the main window is activated again, where a window without a focus policy
     // would leave it to its frame, which drops every key.
     setFocusPolicy(Qt::ClickFocus);
+    if (mdi_) mdi_->placement().TakesFocusItself(name);
     for (const PlacedWindow& w : PlacedWindows())
         if (QString(w.section) == name) menuItem_ = w.menuItem;
     for (const WindowRegistration& r : CalendarWindows())

@@ -1,36 +1,36 @@
 #include "shell/frame_placement.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
-#include "foundation/checked.h"
-#include "shell/calendar_window.h"
-#include "shell/events.h"
-#include "shell/twips.h"
-#include "shell/window_registry.h"
-
 namespace orv {
 namespace {
-
-using placement::Owner;
 
 QRect ToQt(const placement::Rect& r) { return QRect(r.x, r.y, r.width, r.height); }
 placement::Rect FromQt(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 placement::Size FromQt(QSize s) { return {s.width(), s.height()}; }
 placement::Point FromQt(QPoint p) { return {p.x(), p.y()}; }
 
-int Pixels(int32_t twips) { return TwipsToPixels(twips); }
-int32_t Twips(int pixels) { return ToInt32(PixelsToTwips(pixels)); }
-
-// The gap the placement rules leave between windows: 20 twips.
-int Gap() { return std::max(1, TwipsToPixels(20)); }
+// The user's extra over what the window asks for now, from what the loader found: the stored
+// size less what the window asked for then (or, from a store without that, now). No larger than
+// the screen: a stored size beyond it is no size a user gave.
+placement::Size ExtraOf(const LoadedFrame* l, QSize content) {
+    if (!l || !l->userSized || !l->size) return {};
+    const QSize asked = l->content ? *l->content : content;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize most = screen ? screen->size() : QSize(1024, 768);
+    return {std::clamp(l->size->width() - asked.width(), 0, most.width()),
+            std::clamp(l->size->height() - asked.height(), 0, most.height())};
+}
 
 }  // namespace
 
-FramePlacement::FramePlacement(QMdiArea* area, QObject* parent) : QObject(parent), area_(area), model_(Gap()) {
+FramePlacement::FramePlacement(QMdiArea* area, QObject* parent) : QObject(parent), area_(area) {
     setObjectName("FramePlacement");
     area_->viewport()->installEventFilter(this);
     area_->window()->installEventFilter(this);
@@ -78,23 +78,29 @@ void FramePlacement::Load(const std::string& name, const LoadedFrame& loaded) {
     if (QMdiSubWindow* frame = FrameNamed(name)) Adopt(frame);
 }
 
+void FramePlacement::SetDefaultPlace(const std::string& name, QPoint place) {
+    for (Pending& p : loaded_)
+        if (p.name == name && !p.loaded.placed && !p.loaded.stored) p.loaded.place = place;
+}
+
 void FramePlacement::Adopt(QMdiSubWindow* frame) {
     frame->removeEventFilter(this);
     frame->installEventFilter(this);
-    const LoadedFrame* loaded = LoadedOf(NameOf(frame));
-    if (!loaded) return;
-    const LoadedFrame& l = *loaded;
-    if (frame->pos() != l.standing) frame->move(l.standing);
-    // A size the user gave is theirs; any other is no smaller than what the window asks for now.
-    if (l.size && !l.fromRules) {
-        const QSize size = l.userSized ? *l.size : l.size->expandedTo(frame->sizeHint());
-        if (size != frame->size()) frame->resize(size);
+    const LoadedFrame* l = LoadedOf(NameOf(frame));
+    if (!l) return;
+    if (frame->pos() != l->place) frame->move(l->place);
+    // A size the user gave goes with what the window asks for; any other is what it asks for, as
+    // it says when it is filled.
+    if (l->userSized && l->size) {
+        const QSize content = l->content.value_or(frame->sizeHint());
+        const placement::Size extra = ExtraOf(l, content);
+        if (content + QSize(extra.width, extra.height) != frame->size())
+            frame->resize(content + QSize(extra.width, extra.height));
     }
 }
 
 void FramePlacement::Start() {
-    placement::Stored stored;
-    std::vector<const LoadedFrame*> loaded;
+    std::vector<placement::Frame> frames;
     bool anyTurn = false;
     for (const Pending& p : loaded_) {
         const QMdiSubWindow* frame = FrameNamed(p.name);
@@ -104,43 +110,26 @@ void FramePlacement::Start() {
         f.name = p.name;
         f.title = TitleBarHeight(frame);
         f.shown = frame->isVisible();
-        f.userSized = l.userSized;
-        f.size = FromQt(frame->size());
-        if (l.place) {
-            f.owner = l.place->owner;
-            f.place = {Pixels(l.place->left), Pixels(l.place->top)};
-            f.placedIn = {Pixels(l.place->areaWidth), Pixels(l.place->areaHeight)};
-            f.placedSize = {Pixels(l.place->width), Pixels(l.place->height)};
-            if (f.userSized || f.owner == Owner::Rules) f.size = f.placedSize;
-            // A size the user gave changes with its content: its size at its place is kept apart.
-            if (f.userSized && l.placedSize) f.placedSize = FromQt(*l.placedSize);
-        } else {
-            f.owner = l.fromRules ? Owner::Rules : l.usersPlace ? Owner::User : Owner::Program;
-            f.place = FromQt(l.standing);
-            if (l.size) f.placedSize = FromQt(*l.size);
-            if (f.userSized && l.size) f.size = FromQt(*l.size);
-        }
-        // The content's size: what the window asked for at the last Quit; what it asked for since
-        // changes a size the user gave by as much (a week more in the month grid, the bars shown).
+        // What the window asked for (a window that asks nothing, as the events list, is as large
+        // as the loader made it), and the user's extra over it.
         const auto asked = asked_.find(p.name);
-        f.content = l.content ? FromQt(*l.content) : asked != asked_.end() ? FromQt(asked->second) : placement::Size{};
+        QSize content = frame->size();
         if (asked != asked_.end()) {
-            f.size = f.userSized ? placement::SizeFor(f, FromQt(asked->second)) : f.size;
-            f.content = FromQt(asked->second);
+            content = asked->second;
+        } else {
+            const placement::Size extra = ExtraOf(&l, content);
+            content -= QSize(extra.width, extra.height);
         }
-        // The events list at the rules' place takes the room the others leave, as much as a busy
-        // day's rows ask for.
-        if (const auto* events = dynamic_cast<const Events*>(frame->widget());
-            events && f.owner == Owner::Rules && !f.userSized) {
-            f.flexible = true;
-            f.minSize = FromQt(frame->minimumSizeHint());
-            f.wantedHeight = std::max(f.size.height, frame->height() - events->height() +
-                                                         events->HeightForRows(Events::kBusyDayRows));
-        }
+        // Never below the least the frame can show (a size stored smaller than that, as the
+        // events list's may be, would be undone by the frame itself later).
+        content = content.expandedTo(frame->minimumSizeHint());
+        f.content = FromQt(content);
+        f.extra = ExtraOf(&l, content);
+        if (l.placed) f.place = FromQt(l.place);
+        f.defaultPlace = FromQt(l.place);
         f.stackTurn = f.shown ? l.stack : 0;
         anyTurn = anyTurn || f.stackTurn > 0;
-        stored.frames.push_back(f);
-        loaded.push_back(&l);
+        frames.push_back(f);
     }
     // A store without turns (a first start, an earlier build's): the stacking start-up made.
     if (!anyTurn) {
@@ -148,24 +137,11 @@ void FramePlacement::Start() {
         for (const QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder)) {
             if (!sub->isVisible()) continue;
             ++turn;
-            for (placement::Frame& f : stored.frames)
+            for (placement::Frame& f : frames)
                 if (f.name == NameOf(sub)) f.stackTurn = turn;
         }
     }
-    // The layouts of the last session: an area's layout holds where every frame stood in it.
-    if (!loaded.empty())
-        for (const StoodIn& first : loaded.front()->stood) {
-            placement::AreaLayout layout{{Pixels(first.areaWidth), Pixels(first.areaHeight)}, {}};
-            for (const LoadedFrame* l : loaded) {
-                const auto in = std::find_if(l->stood.begin(), l->stood.end(), [&](const StoodIn& s) {
-                    return s.areaWidth == first.areaWidth && s.areaHeight == first.areaHeight;
-                });
-                if (in == l->stood.end()) break;
-                layout.at.push_back({Pixels(in->left), Pixels(in->top), Pixels(in->width), Pixels(in->height)});
-            }
-            if (layout.at.size() == loaded.size()) stored.layouts.push_back(std::move(layout));
-        }
-    model_.Start(std::move(stored), AreaSize());
+    model_.Start(std::move(frames), AreaSize());
     Apply();
 }
 
@@ -182,10 +158,7 @@ void FramePlacement::Follow() {
     for (const placement::Frame& f : std::vector<placement::Frame>(model_.frames())) {
         const QMdiSubWindow* frame = FrameNamed(f.name);
         if (!f.shown && frame && frame->isVisible()) {
-            // The frame's size less the user's change to it: what its content asks for.
-            const bool known = f.content.width > 0 && f.content.height > 0;
-            model_.Open(f.name, {frame->width() - f.size.width + (known ? f.content.width : f.size.width),
-                                 frame->height() - f.size.height + (known ? f.content.height : f.size.height)});
+            model_.Open(f.name);
             changed = true;
         }
     }
@@ -195,42 +168,27 @@ void FramePlacement::Follow() {
 void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
     if (!frame || detached_) return;
     const std::string name = NameOf(frame);
-    const placement::Frame* f = model_.started() ? model_.Find(name) : nullptr;
-    if (f && f->shown) {
+    QSize own = size;
+    if (const placement::Frame* f = model_.started() ? model_.Find(name) : nullptr) {
         model_.ContentResized(name, FromQt(size));
-        Apply();
-        return;
-    }
-    // Before the start, and for a window being opened, the frame takes its size for the content
-    // now; the model hears of it as the window opens.
-    QSize own;
-    if (f) {
-        model_.ContentResized(name, FromQt(size));
+        if (f->shown) {
+            Apply();
+            return;
+        }
         own = QSize(f->size.width, f->size.height);
     } else {
-        placement::Frame early;
-        early.title = TitleBarHeight(frame);
-        early.size = FromQt(frame->size());
-        const LoadedFrame* loaded = LoadedOf(name);
-        const auto asked = asked_.find(name);
-        early.userSized = loaded && loaded->userSized;
-        early.content = FromQt(asked != asked_.end()                 ? asked->second
-                               : loaded && loaded->content.has_value() ? *loaded->content
-                                                                       : size);
+        // Before the start the frame takes the size the next start gives it, so that the default
+        // places computed from it are right.
         asked_[name] = size;
-        const placement::Size s = placement::SizeFor(early, FromQt(size));
-        own = QSize(s.width, s.height);
+        const placement::Size extra = ExtraOf(LoadedOf(name), size);
+        own = size + QSize(extra.width, extra.height);
     }
-    const QSize room = area_->viewport()->size();
-    if (!room.isEmpty()) own = own.boundedTo(room);
     if (own != frame->size()) frame->resize(own);
 }
 
 QSize FramePlacement::OwnSize(const QMdiSubWindow* frame) const {
-    if (const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr) {
-        const bool known = f->content.width > 0 && f->content.height > 0;
-        return known ? QSize(f->content.width, f->content.height) : QSize(f->size.width, f->size.height);
-    }
+    if (const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr)
+        return QSize(f->content.width, f->content.height);
     if (const auto asked = asked_.find(NameOf(frame)); asked != asked_.end()) return asked->second;
     const LoadedFrame* loaded = LoadedOf(NameOf(frame));
     if (loaded && loaded->userSized && loaded->content) return *loaded->content;
@@ -238,32 +196,20 @@ QSize FramePlacement::OwnSize(const QMdiSubWindow* frame) const {
 }
 
 std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) const {
-    if (!model_.started()) return std::nullopt;
-    const QMdiSubWindow* frame = FrameNamed(name);
-    const placement::Stored stored = model_.Quit();
-    const auto it = std::find_if(stored.frames.begin(), stored.frames.end(),
-                                 [&](const placement::Frame& f) { return f.name == name; });
-    if (!frame || it == stored.frames.end()) return std::nullopt;
-    const placement::Frame& f = *it;
-    const size_t index = static_cast<size_t>(it - stored.frames.begin());
-    SavedFrame s;
-    s.standing = frame->geometry();
-    s.userSized = f.userSized;
-    s.content = QSize(f.content.width, f.content.height);
-    s.placedSize = QSize(f.placedSize.width, f.placedSize.height);
-    s.usersPlace = f.owner == Owner::User && FromQt(frame->pos()) == f.place;
-    s.stack = f.stackTurn;
-    // Its size when it took its place (the user's, for a frame the user sized): a window whose
-    // content is larger at the next start may have to move off a title bar.
-    const placement::Size size = f.userSized ? f.size : f.placedSize;
-    s.place = {f.owner,         Twips(f.place.x),        Twips(f.place.y),         Twips(size.width),
-               Twips(size.height), Twips(f.placedIn.width), Twips(f.placedIn.height), {}};
-    for (const placement::AreaLayout& l : stored.layouts) {
-        const placement::Rect& r = l.at[index];
-        s.stood.push_back({Twips(l.area.width), Twips(l.area.height), Twips(r.x), Twips(r.y), Twips(r.width),
-                           Twips(r.height)});
+    if (!model_.started() || !FrameNamed(name)) return std::nullopt;
+    for (const placement::Frame& f : model_.Quit()) {
+        if (f.name != name) continue;
+        const placement::Point place = f.place.value_or(f.defaultPlace);
+        SavedFrame s;
+        s.place = QPoint(place.x, place.y);
+        s.placed = f.place.has_value();
+        s.size = QSize(f.size.width, f.size.height);
+        s.userSized = f.extra.width > 0 || f.extra.height > 0;
+        s.content = QSize(f.content.width, f.content.height);
+        s.stack = f.stackTurn;
+        return s;
     }
-    return s;
+    return std::nullopt;
 }
 
 void FramePlacement::Apply() {
@@ -272,7 +218,7 @@ void FramePlacement::Apply() {
     for (const placement::Frame& f : model_.frames()) {
         if (!f.shown) continue;
         QMdiSubWindow* frame = FrameNamed(f.name);
-        if (frame && frame->geometry() != ToQt(f.at)) frame->setGeometry(ToQt(f.at));
+        if (frame && frame->geometry() != ToQt(model_.At(f))) frame->setGeometry(ToQt(model_.At(f)));
     }
     // Stacked as the model has them, bottom first.
     const std::vector<std::string> stacking = model_.Stacking();
@@ -288,7 +234,7 @@ void FramePlacement::Apply() {
         // A calendar window takes the focus itself first: activated with the focus in its focus
         // sink, it would hand the focus on to the time panel, which would come on top.
         QWidget* window = top->widget();
-        const bool calendar = dynamic_cast<CalendarWindow*>(window) != nullptr;
+        const bool calendar = window && takesFocus_.count(NameOf(top)) > 0;
         const QWidget* focus = area_->window()->focusWidget();
         if (area_->currentSubWindow() != top || !focus || !top->isAncestorOf(focus)) {
             if (calendar) window->setFocus();
@@ -308,19 +254,21 @@ void FramePlacement::FrameChanged(QMdiSubWindow* frame) {
     const placement::Frame* f = model_.Find(name);
     if (!f || !f->shown || !frame->isVisible()) return;
     // A frame that changes place and size together hears of both before either event comes.
-    const QRect now = frame->geometry(), was = ToQt(f->at);
+    const QRect now = frame->geometry(), was = ToQt(model_.At(*f));
     if (now == was) return;
     const bool resized = now.size() != was.size(), moved = now.topLeft() != was.topLeft();
-    if (held_ == frame || (resized && f->userSized)) {
-        // The user's drag; or a frame the user sized that its window sized again: the user's size.
+    if (held_ == frame) {
+        // The user's drag.
         if (resized)
             model_.UserResize(name, FromQt(now));
         else
             model_.UserMove(name, FromQt(now.topLeft()));
     } else {
-        // The window sized its frame itself (a part shown or hidden); a frame moved otherwise than
-        // by the mouse was moved by the user, with the frame's keyboard move.
-        if (resized) model_.ContentResized(name, FromQt(now.size()));
+        // The window sized its frame itself (its controls ask for more than the frame gave them);
+        // a frame moved otherwise than by the mouse was moved by the user, with the frame's
+        // keyboard move.
+        if (resized)
+            model_.ContentResized(name, {now.width() - f->extra.width, now.height() - f->extra.height});
         if (moved) model_.UserMove(name, FromQt(now.topLeft()));
     }
     Apply();

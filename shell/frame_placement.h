@@ -2,7 +2,8 @@
 // what happens to the child windows' frames (the preference loader's places, a window shown or
 // hidden, the user dragging, resizing or raising a frame, the document area changing its size, a
 // window's content asking for another size) and moves, sizes, stacks and activates the frames as
-// the model answers. It decides nothing of where a frame goes.
+// the model answers. It decides nothing of where a frame goes. It knows the windows only by their
+// names and by what they register with it.
 #pragma once
 
 #include <QObject>
@@ -12,11 +13,11 @@
 #include <QSize>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "shell/placement_model.h"
-#include "shell/program_places.h"
 
 class QEvent;
 class QMdiArea;
@@ -26,28 +27,23 @@ namespace orv {
 
 // What the preference loader found for a window's frame, in pixels of the document area.
 struct LoadedFrame {
-    QPoint standing;            // where the frame stood at the last Quit ("Top", "Left"), or the rules' place
-    bool fromRules = true;      // nothing usable was stored: the placement rules' place
-    bool usersPlace = false;    // the store says the user chose where it stood
-    std::optional<QSize> size;  // the frame's size at the last Quit ("Width", "Height")
+    QPoint place;                  // "Top" and "Left", or the default place
+    bool placed = false;           // the place is the frame's own, not only its default place
+    bool stored = false;           // "Top" or "Left" was stored: not a default computed at this start
+    std::optional<QSize> size;     // the frame's size at the last Quit ("Width", "Height")
     bool userSized = false;
     std::optional<QSize> content;  // what its window asked for at the last Quit, when stored
-    std::optional<QSize> placedSize;  // with it: its size when it took its place
-    int stack = 0;              // its turn in the stacking at the last Quit, 0 none
-    std::optional<StoredPlace> place;  // its own place and size, when the store's hold (twips)
-    std::vector<StoodIn> stood;        // where it stood in the areas of the last session (twips)
+    int stack = 0;                 // its turn in the stacking at the last Quit, 0 none
 };
 
 // What the preference writer stores of a frame.
 struct SavedFrame {
-    QRect standing;
+    QPoint place;
+    bool placed = false;
+    QSize size;
     bool userSized = false;
-    bool usersPlace = false;  // it stands where the user put it
-    QSize content;            // what its window asks for (pixels)
-    QSize placedSize;         // its size when it took its place (pixels)
+    QSize content;  // what its window asks for
     int stack = 0;
-    StoredPlace place;  // twips, without the section's texts
-    std::vector<StoodIn> stood;
 };
 
 class FramePlacement : public QObject {
@@ -56,8 +52,11 @@ public:
     FramePlacement(QMdiArea* area, QObject* parent);
 
     // The loader's place for a window, by its name (its section); the frame, once it exists,
-    // stands there so that the places the rules compute from it are right.
+    // stands there so that the default places computed from it are right.
     void Load(const std::string& name, const LoadedFrame& loaded);
+    // The window's default place, computed again once the windows are filled: a window for which
+    // nothing was stored takes it (a first start places every window so).
+    void SetDefaultPlace(const std::string& name, QPoint place);
     // A frame made around a child window.
     void Adopt(QMdiSubWindow* frame);
     // Start-up's end, once every window it shows is shown and filled: the model takes over.
@@ -67,8 +66,7 @@ public:
     std::string Active() const { return model_.Active(); }
     // Frames shown or hidden since the model last heard of it: opened or closed.
     void Follow();
-    // A window's content asks for Size (the frame grows or narrows as far as the model lets it);
-    // a frame the user sized changes by as much as its content does (placement::SizeFor).
+    // A window's content asks for Size: the frame takes it, plus the user's extra (rule 3).
     void Fit(QMdiSubWindow* frame, QSize size);
     // What the frame's window last asked for: its content's size, whatever the user's change to it
     // and whatever the area holds of it.
@@ -79,6 +77,10 @@ public:
     // The main window is going: the frames and the area are no longer followed, while they are
     // taken down.
     void Detach();
+
+    // The window takes the keyboard focus itself when its frame becomes active, rather than the
+    // control it last had: it hands its keys on to the time panel.
+    void TakesFocusItself(const std::string& name) { takesFocus_.insert(name); }
 
     // The height of the frame's strip above its window: its title bar.
     static int TitleBarHeight(const QMdiSubWindow* frame);
@@ -106,6 +108,7 @@ private:
     };
     std::vector<Pending> loaded_;  // in the loader's order, which is the rules' order
     std::map<std::string, QSize> asked_;  // what each window asked for before the start, by name
+    std::set<std::string> takesFocus_;
     bool applying_ = false;
     bool detached_ = false;
     QPointer<QMdiSubWindow> held_;  // the frame the mouse holds

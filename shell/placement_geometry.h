@@ -1,11 +1,9 @@
-// Rectangles of the document area and of the frames in it, and how much of a frame's title bar the
-// frames above it leave visible. No Qt: the placement model and its tests run without a window
-// system. Coordinates are pixels of the document area, y growing downward; a rectangle's right and
-// bottom edges are exclusive (x + width, y + height).
+// Rectangles of the document area and of the frames in it. No Qt: the placement model and its
+// tests run without a window system. Coordinates are pixels of the document area, y growing
+// downward; a rectangle's right and bottom edges are exclusive (x + width, y + height).
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace orv::placement {
 
@@ -50,23 +48,10 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// The squared distance between two points: how far a frame moves.
+// The squared distance between two points.
 int64_t Distance(Point a, Point b);
-
-// Strip's area that none of Covers covers, as disjoint rectangles.
-std::vector<Rect> Uncovered(const Rect& strip, const std::vector<Rect>& covers);
-// The area of Strip that none of Covers covers; the same as AreaOf(Uncovered(...)), without
-// building the pieces.
-int64_t UncoveredArea(const Rect& strip, const std::vector<Rect>& covers);
-// The area of Pieces (disjoint) that Cover leaves.
-int64_t AreaLeft(const std::vector<Rect>& pieces, const Rect& cover);
-int64_t AreaOf(const std::vector<Rect>& pieces);
 
 // The strip at the top of a frame where its title bar is.
 inline Rect TitleBarOf(const Rect& frame, int title) { return {frame.x, frame.y, frame.width, title}; }
-
-// A title bar counts as visible while at least a quarter of it shows: enough to read the window's
-// name and take hold of it.
-inline bool QuarterVisible(int64_t visible, int64_t whole) { return 4 * visible >= whole; }
 
 }  // namespace orv::placement

@@ -146,7 +146,8 @@ QRect OnTheScreen(QWidget& window, const QRect& client) {
 }
 
 // What the store says of a window's frame beyond "Top", "Left" and "Chk" (shell/program_places.h);
-// each key on its own: one that cannot be read leaves the frame as start-up makes it.
+// each key on its own: one that cannot be read leaves the frame as start-up makes it. Keys of
+// earlier builds (kRetiredFrameKeys) are not read: the frame stands at "Top" and "Left".
 void LoadFrameKeys(const char* section, const std::string& top, const std::string& left, LoadedFrame& loaded) {
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
     // A stored size in twips as pixels, no larger than the screen.
@@ -154,30 +155,22 @@ void LoadFrameKeys(const char* section, const std::string& top, const std::strin
         return QSize(TwipsToPixels(WindowSizeWithin(width, Twips(PixelsToTwips(screen.width())))),
                      TwipsToPixels(WindowSizeWithin(height, Twips(PixelsToTwips(screen.height())))));
     };
+    // A store without the key (an earlier build's) placed every frame it has a position for.
+    loaded.placed = ParseFlagSetting(platform().GetSetting(kApp, section, kPlacedKey, "True")).value_or(true);
     // The events list keeps its size in keys of its own.
     const bool sized = std::string(section) != "Events";
     const std::string widthText = platform().GetSetting(kApp, section, kFrameWidthKey, "");
     const std::string heightText = platform().GetSetting(kApp, section, kFrameHeightKey, "");
     const auto width = ParseLongSetting(widthText), height = ParseLongSetting(heightText);
     if (sized && width && height && AcceptableWindowSize(*width) && AcceptableWindowSize(*height))
-        loaded.size = onScreen(*width, *height);
+        loaded.size = QSize(TwipsToPixels(*width), TwipsToPixels(*height));
     loaded.userSized = ParseFlagSetting(platform().GetSetting(kApp, section, kUserSizedKey, "False")).value_or(false);
     const auto stack = ParseLongSetting(platform().GetSetting(kApp, section, kStackKey, "0"));
     loaded.stack = stack && *stack > 0 && *stack <= kMaxStackTurn ? *stack : 0;
-    // The frame's own place and the layouts of the last session hold only while the section is as
-    // this build wrote it.
-    const auto place = ParsePlace(platform().GetSetting(kApp, section, kPlaceKey, ""));
-    if (place && place->written == SectionTexts{top, left, sized ? widthText : "", sized ? heightText : ""}) {
-        loaded.place = place;
-        loaded.stood = ParseStood(platform().GetSetting(kApp, section, kStoodKey, ""));
-        if (loaded.userSized) loaded.size = onScreen(place->width, place->height);
-    }
-    // What the window asked for at Quit, while the section is as this build wrote it.
+    // What the window asked for at Quit, while the section is as a build that knows the key wrote it.
     const auto content = ParseContent(platform().GetSetting(kApp, section, kContentKey, ""));
-    if (content && content->written == SectionTexts{top, left, sized ? widthText : "", sized ? heightText : ""}) {
+    if (content && content->written == SectionTexts{top, left, sized ? widthText : "", sized ? heightText : ""})
         loaded.content = onScreen(content->width, content->height);
-        loaded.placedSize = onScreen(content->placedWidth, content->placedHeight);
-    }
 }
 
 }  // namespace
@@ -189,8 +182,10 @@ const PrefKeyNames& ProgramKeys() {
         for (const auto* table : {&NumberingKeys(), &ItemKeys(), &ColorKeys()})
             for (const PrefKey& k : *table) all.emplace_back(k.section, k.key);
         for (const char* key : {"State", "Top", "Left", "Width", "Height"}) all.emplace_back("OrvendalMDI", key);
-        for (const PlacedWindow& w : PlacedWindows())
+        for (const PlacedWindow& w : PlacedWindows()) {
             for (const char* key : kFrameKeys) all.emplace_back(w.section, key);
+            for (const char* key : kRetiredFrameKeys) all.emplace_back(w.section, key);
+        }
         return all;
     }();
     return keys;
@@ -199,6 +194,35 @@ const PrefKeyNames& ProgramKeys() {
 // ---------------------------------------------------------------------------------------------
 // Window placement.
 // ---------------------------------------------------------------------------------------------
+
+std::vector<std::pair<std::string, QPoint>> DefaultFramePlaces() {
+    const Placement time = PlacementOf("TimeAstro"), monthly = PlacementOf("Monthly"), sym = PlacementOf("Symmetry"),
+                    julian = PlacementOf("Julian"), events = PlacementOf("Events"), greg = PlacementOf("Gregorian"),
+                    persian = PlacementOf("Persian");
+    // Top and left in twips, as the loader's table has them.
+    const double symTop = FullHeight + 20, julianTop = symTop + sym.height + 20;
+    const double eventsTop = julianTop + julian.height + 20, userLeft = events.width + 20;
+    const double gregTop = monthly.height + 20, gregLeft = sym.width + 20;
+    const std::pair<const char*, std::pair<double, double>> table[] = {
+        {"TimeAstro", {0, 0}},
+        {"Monthly", {0, time.width + 20}},
+        {"Symmetry", {symTop, 0}},
+        {"Julian", {julianTop, 0}},
+        {"Events", {eventsTop, 1}},
+        // (Below the events list as it is: at its default height, the User dialog's less the
+        // Hebrew window's, the same place.)
+        {"Hebrew", {eventsTop + events.height + 20, 1}},
+        {"User", {eventsTop, userLeft}},
+        {"Gregorian", {gregTop, gregLeft}},
+        {"Lunar", {gregTop - 360, gregLeft + greg.width + 20}},
+        {"Persian", {eventsTop, userLeft}},
+        {"Chinese", {eventsTop + persian.height, userLeft}},
+    };
+    std::vector<std::pair<std::string, QPoint>> places;
+    for (const auto& [section, place] : table)
+        places.emplace_back(section, QPoint(TwipsToPixels(Twips(place.second)), TwipsToPixels(Twips(place.first))));
+    return places;
+}
 
 void TimeAstro::LoadFormPlacement(const char* section, const char* menuItem, int32_t defTop, int32_t defLeft,
                                   bool defChk) {
@@ -216,51 +240,42 @@ void TimeAstro::LoadFormPlacement(const char* section, const char* menuItem, int
     const bool c = sound ? *chk : defChk;
     KeepValue(section, "Top", IntSettingText(t));
     KeepValue(section, "Left", IntSettingText(l));
-    // Every stored place is given back as it was left; the keys beside it say whether the
-    // program or the user chose it, and what the frame's own place is.
     const std::string storedTop = platform().GetSetting(kApp, section, "Top", ""),
                       storedLeft = platform().GetSetting(kApp, section, "Left", "");
     LoadedFrame loaded;
-    loaded.standing = QPoint(TwipsToPixels(l), TwipsToPixels(t));
-    loaded.fromRules = !sound || storedTop.empty() || storedLeft.empty();
-    if (!loaded.fromRules) {
-        loaded.usersPlace =
-            !StoredPlaceIsProgram(storedTop, storedLeft, platform().GetSetting(kApp, section, kProgramPlaceKey, ""));
-        LoadFrameKeys(section, storedTop, storedLeft, loaded);
-    }
+    loaded.place = QPoint(TwipsToPixels(l), TwipsToPixels(t));
+    loaded.stored = sound && (!storedTop.empty() || !storedLeft.empty());
+    if (sound && !storedTop.empty() && !storedLeft.empty()) LoadFrameKeys(section, storedTop, storedLeft, loaded);
     mdi_->placement().Load(section, loaded);
     SetItemChecked(section, menuItem, c);
 }
 
 void TimeAstro::SaveFormPlacement(const char* section, const char* menuItem) {
+    // The frame's place, which is where it stands wherever the area lets it; a window the program
+    // does not have keeps what was stored.
+    const std::optional<SavedFrame> saved = mdi_->placement().Saved(section);
     const Placement p = PlacementOf(section);
-    const std::string top = CoordSettingText(p.top), left = CoordSettingText(p.left);
+    const std::string top = CoordSettingText(saved ? PixelsToTwips(saved->place.y()) : p.top);
+    const std::string left = CoordSettingText(saved ? PixelsToTwips(saved->place.x()) : p.left);
     platform().SaveSetting(kApp, section, "Top", top);
     platform().SaveSetting(kApp, section, "Left", left);
     platform().SaveSetting(kApp, section, "Chk", FlagSettingText(ItemChecked(section, menuItem)));
-    // The frame as it stands and its own place; a window the program does not have leaves these
-    // keys as they were.
-    const std::optional<SavedFrame> saved = mdi_->placement().Saved(section);
     if (!saved) return;
-    platform().SaveSetting(kApp, section, kProgramPlaceKey, ProgramPlaceText(top, left, saved->usersPlace));
+    platform().SaveSetting(kApp, section, kPlacedKey, FlagSettingText(saved->placed));
     SectionTexts written{top, left, "", ""};
     if (std::string(section) != "Events") {
-        written.width = CoordSettingText(p.width);
-        written.height = CoordSettingText(p.height);
+        written.width = CoordSettingText(PixelsToTwips(saved->size.width()));
+        written.height = CoordSettingText(PixelsToTwips(saved->size.height()));
         platform().SaveSetting(kApp, section, kFrameWidthKey, written.width);
         platform().SaveSetting(kApp, section, kFrameHeightKey, written.height);
     }
     platform().SaveSetting(kApp, section, kUserSizedKey, FlagSettingText(saved->userSized));
     platform().SaveSetting(kApp, section, kStackKey, IntSettingText(saved->stack));
-    StoredPlace place = saved->place;
-    place.written = written;
-    platform().SaveSetting(kApp, section, kPlaceKey, PlaceText(place));
-    platform().SaveSetting(kApp, section, kStoodKey, StoodText(saved->stood));
     platform().SaveSetting(kApp, section, kContentKey,
                            ContentText({ToInt32(PixelsToTwips(saved->content.width())),
                                         ToInt32(PixelsToTwips(saved->content.height())),
-                                        ToInt32(PixelsToTwips(saved->placedSize.width())),
-                                        ToInt32(PixelsToTwips(saved->placedSize.height())), written}));
+                                        ToInt32(PixelsToTwips(saved->size.width())),
+                                        ToInt32(PixelsToTwips(saved->size.height())), written}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -303,10 +318,11 @@ void LoadMainWindow(OrvendalMDI& mdi) {
         mdi.setWindowState(Qt::WindowNoState);
         mdi.setGeometry(OnTheScreen(mdi, sound ? stored : mdi.geometry()));
     } else {
-        // Maximised or minimised on the screen it was left on: the window goes there first, at the
-        // size it has.
-        if (QScreen* there = sound ? ScreenHolding(stored) : nullptr; there && there != mdi.screen())
-            mdi.setGeometry(OnTheScreen(mdi, QRect(there->availableGeometry().topLeft(), mdi.size())));
+        // Maximised or minimised on the screen it was left on: the window goes there first, with
+        // the normal size it comes back to when the user restores it fitting that screen.
+        QScreen* there = sound ? ScreenHolding(stored) : nullptr;
+        if (!there) there = mdi.screen() ? mdi.screen() : QGuiApplication::primaryScreen();
+        if (there) mdi.setGeometry(OnTheScreen(mdi, QRect(there->availableGeometry().topLeft(), mdi.size())));
         mdi.setWindowState(st == 1 ? Qt::WindowMinimized : Qt::WindowMaximized);
     }
 }

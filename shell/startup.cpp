@@ -449,6 +449,8 @@ void TimeAstro::Form_Load() {
     failures.Attempt("the windows' places", [&] {
         if (const QMdiSubWindow* user = Windows().user ? FrameOf("User") : nullptr; user && !user->isHidden())
             mdi_->FitUserFrame();
+        // Filled, the windows give the default places their sizes now ask for.
+        for (const auto& [name, place] : DefaultFramePlaces()) mdi_->placement().SetDefaultPlace(name, place);
         mdi_->placement().Start();
     });
     // The keys step the day at once. The day-number box has the focus when the time panel is on

@@ -15,8 +15,8 @@ using orv::placement::Point;
 using orv::placement::Rect;
 using orv::placement::Size;
 
-// The program's frames as its start makes them on the test fonts at 96 DPI, in the order the
-// placement rules place them, with the rules' places of a first start: the time panel at the top
+// The program's frames as its start makes them on the test fonts at 96 DPI, in the order of their
+// default places, with those places: the time panel at the top
 // left, the month grid beside it, the Symmetry and Julian windows below it, the events list and
 // the Hebrew window below those, the User dialog beside the events list, the Gregorian window below
 // the month grid, the lunar window beside it, the Persian and oriental windows at the User dialog.
@@ -26,13 +26,12 @@ struct ProgramFrame {
     Size size;
     Point rule;
     bool shownAtFirstStart;
-    bool flexible = false;  // the events list: the rules' arrangement chooses its height
-    Size minSize{};
-    int wanted = 0;
+    // The window asks for its size (the events list asks none: its size is the one it was given,
+    // and a start gives it the size it had at Quit).
+    bool asksItsSize = true;
 };
 
 inline constexpr int kTitleBar = 24;
-inline constexpr int kGap = 1;  // 20 twips
 
 inline const std::vector<ProgramFrame>& ProgramFrames() {
     static const std::vector<ProgramFrame> frames = {
@@ -40,7 +39,7 @@ inline const std::vector<ProgramFrame>& ProgramFrames() {
         {"Monthly", "CalendarMonth", {310, 235}, {634, 0}, true},
         {"Symmetry", "SymCal", {701, 242}, {0, 277}, true},
         {"Julian", "JulianCal", {403, 165}, {0, 520}, false},
-        {"Events", "ShowEvents", {624, 209}, {0, 686}, true, true, {515, 128}, 362},
+        {"Events", "ShowEvents", {624, 209}, {0, 686}, true, false},
         {"Hebrew", "HebrewCal", {743, 141}, {0, 896}, true},
         {"User", "SetUserLoc", {594, 350}, {625, 686}, false},
         {"Gregorian", "GregCal", {374, 163}, {702, 236}, true},
@@ -162,7 +161,7 @@ public:
                 // The month grid's calendar box, mostly; else a day step that changes a window.
                 std::vector<std::string> fitting;
                 for (const Seen& s : now.stack)
-                    if (!ProgramFrameNamed(s.name)->flexible) fitting.push_back(s.name);
+                    if (s.name != "Events") fitting.push_back(s.name);
                 const std::string name = now.Find("Monthly") && random_.Below(2) == 0
                                              ? std::string("Monthly")
                                              : fitting[static_cast<size_t>(random_.Below(static_cast<int>(fitting.size())))];
@@ -204,8 +203,8 @@ public:
                 return {Act::Move, any.name, to, {}, ""};
             }
             if (pick < 11) {
-                const ProgramFrame* frame = ProgramFrameNamed(any.name);
-                const Size least = frame->flexible ? frame->minSize : frame->size;
+                // Now and then smaller than the content asks.
+                const Size least{120, 60};
                 Rect to = any.rect;
                 const int widest = now.area.width - to.x, tallest = now.area.height - to.y;
                 if (widest < least.width || tallest < least.height) continue;

@@ -1,9 +1,8 @@
 // A frame follows what its window shows, whether or not the user sized it: the dawn-to-dusk bars
 // shown or hidden change the time panel's and the Hebrew window's frames by the bars' height, the
 // month grid's frame fits the weeks of the month it shows, and a frame the user sized keeps the
-// user's change to that size (their width, their extra height) through every such change and a
-// restart. A frame whose content grows at the user's place stays there while every title bar
-// stays a quarter in sight.
+// user's extra width and height over it through every such change and a restart, its content never
+// cut. A frame whose content grows at the user's place stays there, whatever it covers.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,8 +55,8 @@ protected:
 
 // The time panel and the Hebrew window, sized by the user while the bars show or while they are
 // hidden (in width alone, or in both ways): every toggle changes the frame's height by the bars'
-// height and keeps the user's width and extra height; a restart gives the same frame back, and
-// the bars still size it after.
+// height and keeps the user's extra width and height (a width below the content's is not kept: the
+// content shows whole); a restart gives the same frame back, and the bars still size it after.
 TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) {
     struct Case {
         const char* window;
@@ -70,7 +69,7 @@ TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) 
         const std::string name = std::string(c.window) + (c.sizedWhileHidden ? ", sized while hidden" : ", sized shown") +
                                  " by " + std::to_string(c.by.x()) + "," + std::to_string(c.by.y());
         platform_->settings.clear();
-        Start(QSize(1280, 800));
+        Start(QSize(2560, 1440));
         ASSERT_TRUE(BarsBox()->isChecked()) << name;
         QMdiSubWindow* frame = Frame(c.window);
         ASSERT_NE(frame, nullptr) << name;
@@ -88,8 +87,10 @@ TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) 
         DragCorner(frame, c.by);
         const QPoint usersPlace = frame->pos();
         ASSERT_EQ(SizeText(frame->size()), SizeText(was + QSize(c.by.x(), c.by.y()))) << name << ": the drag reached it";
-        // The user's size with the bars shown, and with them hidden.
-        const QSize shown = c.sizedWhileHidden ? frame->size() + QSize(0, bars) : frame->size();
+        // The user's size with the bars shown, and with them hidden. A frame the user made
+        // narrower than its content shows its content whole again once the content changes.
+        QSize shown = c.sizedWhileHidden ? frame->size() + QSize(0, bars) : frame->size();
+        shown.setWidth(std::max(shown.width(), fitted.width()));
         const QSize hidden = shown - QSize(0, bars);
         for (int toggle = 0; toggle < 3; ++toggle) {
             ClickBars();
@@ -104,7 +105,7 @@ TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) 
         const QSize atQuit = frame->size();
         const QPoint placed = frame->pos();
         QuitAndSave();
-        Start(QSize(1280, 800));
+        Start(QSize(2560, 1440));
         frame = Frame(c.window);
         ASSERT_NE(frame, nullptr) << name;
         EXPECT_EQ(Text(frame->geometry()), Text(QRect(placed, atQuit))) << name << ", at the next start";
@@ -120,10 +121,32 @@ TEST_F(ContentSizesTest, TheDawnToDuskBarsSizeAFrameWhetherOrNotTheUserSizedIt) 
     }
 }
 
+// The bars hidden, the frame dragged as short as it goes, the bars shown again: the frame shows
+// them whole, as tall as its content asks, at its place.
+TEST_F(ContentSizesTest, BarsShownAgainAreWholeAfterTheUserShrankTheFrameWhileTheyWereHidden) {
+    for (const char* window : {"Hebrew", "TimeAstro"}) {
+        platform_->settings.clear();
+        Start(QSize(1600, 900));
+        QMdiSubWindow* frame = Frame(window);
+        ASSERT_NE(frame, nullptr) << window;
+        const QSize fitted = frame->size();
+        ClickBars();
+        ASSERT_LT(frame->height(), fitted.height()) << window;
+        const QPoint place = frame->pos();
+        DragCorner(frame, QPoint(0, -400));
+        ASSERT_LT(frame->height(), fitted.height() - 40) << window << ": the drag reached it";
+        ClickBars();
+        EXPECT_EQ(SizeText(frame->size()), SizeText(fitted)) << window;
+        EXPECT_TRUE(BarsWhole(frame)) << window << ": the bars are cut off";
+        EXPECT_EQ(frame->pos(), place) << window;
+        QuitAndSave();
+    }
+}
+
 // The Hebrew window sized by the user, closed, the bars toggled while it is closed, and opened
 // again: its frame has the user's size for the bars as they are now.
 TEST_F(ContentSizesTest, TheBarsToggledWhileTheHebrewWindowIsClosedSizeItAsItOpens) {
-    Start(QSize(1280, 800));
+    Start(QSize(2560, 1440));
     QMdiSubWindow* frame = Frame("Hebrew");
     ASSERT_NE(frame, nullptr);
     const QSize fitted = frame->size();
@@ -158,7 +181,7 @@ TEST_F(ContentSizesTest, TheBarsToggledWhileTheHebrewWindowIsClosedSizeItAsItOpe
 TEST_F(ContentSizesTest, AFrameSizedUnderAnEarlierBuildComesBackAtItsSize) {
     for (const char* window : {"TimeAstro", "Hebrew"}) {
         platform_->settings.clear();
-        Start(QSize(1280, 800));
+        Start(QSize(2560, 1440));
         QMdiSubWindow* frame = Frame(window);
         ASSERT_NE(frame, nullptr) << window;
         const QSize fitted = frame->size();
@@ -172,7 +195,7 @@ TEST_F(ContentSizesTest, AFrameSizedUnderAnEarlierBuildComesBackAtItsSize) {
         auto& section = platform_->settings["Orvendal"][window];
         ASSERT_EQ(section["Sized"], "True") << window;
         for (const char* key : {"Content", "Place", "Stood", "Stack", "ProgramPlace"}) section.erase(key);
-        Start(QSize(1280, 800));
+        Start(QSize(2560, 1440));
         frame = Frame(window);
         EXPECT_EQ(Text(frame->geometry()), Text(sized)) << window << ", stored by an earlier build";
         ClickBars();
@@ -189,7 +212,7 @@ TEST_F(ContentSizesTest, AFrameSizedUnderAnEarlierBuildComesBackAtItsSize) {
 // drag, and no week is cut off.
 TEST_F(ContentSizesTest, TheMonthGridsFrameFitsTheWeeksOfEachMonth) {
     platform_->clock = {2026, 2, 10, 12, 0, 0, 0};
-    Start(QSize(1280, 800));
+    Start(QSize(2560, 1440));
     auto* grid = FindWidget<Monthly>("Monthly");
     ASSERT_NE(grid, nullptr);
     QMdiSubWindow* frame = Frame("Monthly");
@@ -241,8 +264,8 @@ TEST_F(ContentSizesTest, TheMonthGridsFrameFitsTheWeeksOfEachMonth) {
 }
 
 // The month grid at the user's place, its calendar box stepped to a calendar whose grid is a few
-// pixels wider: the frame grows where it stands, as no title bar drops below a quarter in sight
-// there, and stays at the user's place through the steps back and forth.
+// pixels wider: the frame grows where it stands and stays at the user's place through the steps
+// back and forth, every title bar in reach.
 TEST_F(ContentSizesTest, AFrameGrownAtTheUsersPlaceStaysThere) {
     struct Case {
         QSize area;
@@ -251,7 +274,7 @@ TEST_F(ContentSizesTest, AFrameGrownAtTheUsersPlaceStaysThere) {
     for (const Case& c : {Case{{1024, 701}, {-32, 133}}, Case{{1024, 701}, {-200, 300}}, Case{{1280, 731}, {-32, 133}}}) {
         const std::string name = SizeText(c.area) + " by " + std::to_string(c.by.x()) + "," + std::to_string(c.by.y());
         platform_->settings.clear();
-        Start(QSize(1280, 800));
+        Start(QSize(2560, 1440));
         SizeArea(c.area);
         auto* grid = FindWidget<Monthly>("Monthly");
         QMdiSubWindow* frame = Frame("Monthly");
@@ -271,7 +294,7 @@ TEST_F(ContentSizesTest, AFrameGrownAtTheUsersPlaceStaysThere) {
             if (frame->width() > was.width() || frame->height() > was.height()) ++grew;
             EXPECT_EQ(frame->pos(), place) << when << " " << SizeText(was) << " -> " << SizeText(frame->size())
                                            << Layout();
-            ExpectEveryTitleBarSeen(when);
+            ExpectEveryTitleBarReachable(when);
         }
         EXPECT_GT(grew, 0) << name << ": no step grew the frame, the case shows nothing";
         app_.reset();

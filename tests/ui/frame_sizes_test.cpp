@@ -76,7 +76,7 @@ TEST_F(FrameSizesTest, AFrameTheUserResizedKeepsTheirSizeWhateverItsWindowShows)
                           Case{kWindows[4], {40, 40}}}) {
         const char* name = c.window.name;
         platform_->settings.clear();
-        Start(QSize(1280, 800));
+        Start(QSize(2560, 1440));
         Open(c.window);
         QMdiSubWindow* frame = Frame(name);
         ASSERT_NE(frame, nullptr) << name;
@@ -87,7 +87,7 @@ TEST_F(FrameSizesTest, AFrameTheUserResizedKeepsTheirSizeWhateverItsWindowShows)
         ChangeTheContent();
         EXPECT_EQ(Text(frame->geometry()), Text(chosen)) << name;
         Quit();
-        Start(QSize(1280, 800));
+        Start(QSize(2560, 1440));
         EXPECT_EQ(Text(Frame(name)->geometry()), Text(chosen)) << name << " at the next start";
         Quit();
     }

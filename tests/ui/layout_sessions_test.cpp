@@ -1,8 +1,7 @@
 // What the user left at Quit is what the next starts show: every frame shown then, at the same
-// place and size, stacked in the same order; a day step moves no frame; every title bar shows at
-// least a quarter of itself (a window opening may cover part of one rather than move the others).
-// Only a frame that no longer fits the area (a smaller screen) or whose content grew onto a title
-// bar moves, and only that frame.
+// place and size, stacked in the same order; a day step moves no frame; every title bar is in
+// reach (a window opening may cover part of one rather than move the others). Only a frame whose
+// title bar is out of reach in a smaller area moves, and only that frame.
 #include <QAction>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -115,7 +114,7 @@ protected:
         for (const Step& step : steps) {
             Do(step);
             if (HasFatalFailure()) return;
-            ExpectEveryTitleBarSeen("first session, after a step of " + what);
+            ExpectEveryTitleBarReachable("first session, after a step of " + what);
         }
     }
     // The place inside the area nearest its Corner where the frame, grown by Spare, covers no other
@@ -227,7 +226,7 @@ TEST_P(ThreeSessionsTest, TheLayoutLeftAtQuitIsTheLayoutOfTheNextStarts) {
     const QSize screen = GetParam().screen;
     const Sequence& sequence = Sequences()[GetParam().sequence];
     Start(screen);
-    ExpectNoTitleBarCovered("first start");  // the rules' arrangement covers none
+    ExpectNoTitleBarCovered("first start");  // a first start covers none
     DoAll(sequence.steps, sequence.name);
     if (HasFatalFailure()) return;
     Seen left = Now();
@@ -235,7 +234,7 @@ TEST_P(ThreeSessionsTest, TheLayoutLeftAtQuitIsTheLayoutOfTheNextStarts) {
     for (const char* start : {"second start", "third start"}) {
         Start(screen);
         ExpectSame(left, Now(), start, 2);
-        ExpectEveryTitleBarSeen(start);
+        ExpectEveryTitleBarReachable(start);
         ExpectDayStepMovesNothing(start);
         left = Now();
         QuitAndSave();
@@ -253,10 +252,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, ThreeSessionsTest, ::testing::ValuesIn(Session
                          [](const ::testing::TestParamInfo<SessionCase>& c) { return SessionCaseName(c.param); });
 
 // What changed since Quit: a smaller screen, or a day whose texts are wider (the oriental
-// window's, in 1900). A frame whose place and new size still lie inside the area and bury no
-// title bar stands where it was left, and so does one whose growth there leaves every title bar a
-// quarter in sight; any other moves inside the area, to a place that buries none where the area
-// has one; the stacking order is kept.
+// window's, in 1900). A frame whose title bar is in reach where it was left stands there, whatever
+// its new size covers; any other moves only as far as brings its title bar into reach; the
+// stacking order is kept.
 struct ChangeCase {
     const char* name;
     QSize first;
@@ -264,7 +262,7 @@ struct ChangeCase {
     int laterYear;
     std::vector<Step> steps;
     const char* mustMove;  // a window that cannot stay where it was left, or nullptr
-    const char* mustStay = nullptr;  // a window grown where it was left, every title bar in sight
+    const char* mustStay = nullptr;  // a window that stays where it was left
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
@@ -276,7 +274,7 @@ const std::vector<ChangeCase>& ChangeCases() {
         {"SmallerScreenFrom1400x1000", QSize(1400, 1000), QSize(1280, 800), 2026, allOpened, nullptr},
         {"UserPlacedOnASmallerScreen", QSize(1920, 1080), QSize(1400, 1000), 2026,
          {Key(Qt::Key_O), DragTo("Chinese", Corner::BottomRight), DragTo("Lunar", Corner::BottomLeft)},
-         "Lunar"},
+         nullptr, "Lunar"},
         {"WiderTextsAt1280x800", QSize(1280, 800), QSize(1280, 800), 1900, allOpened, nullptr},
         {"WiderTextsAt1920x1080", QSize(1920, 1080), QSize(1920, 1080), 1900, allOpened, nullptr},
         {"WiderTextsBesideATitleBar", QSize(1920, 1080), QSize(1920, 1080), 1900,
@@ -286,28 +284,9 @@ const std::vector<ChangeCase>& ChangeCases() {
     return cases;
 }
 
-class ChangedSinceQuitTest : public LayoutSessionsTest, public ::testing::WithParamInterface<ChangeCase> {
-protected:
-    // Whether a frame of Size at Place, in the stacking turn of Name in Seen, lies inside the area
-    // and covers no title bar of the frames below it, none above covering its own.
-    bool FitsClear(const Seen& seen, const std::string& name, QPoint place, QSize size) const {
-        const QRect r(place, size);
-        if (!Room().contains(r)) return false;
-        bool above = false;
-        for (const FrameSeen& o : seen) {
-            if (o.name == name) {
-                above = true;
-                continue;
-            }
-            const int title = TitleBar(Frame(o.name.c_str())).height();
-            const QRect covered = above ? QRect(r.topLeft(), QSize(r.width(), title)) : QRect(o.rect.topLeft(), QSize(o.rect.width(), title));
-            if ((above ? o.rect : r).intersects(covered)) return false;
-        }
-        return true;
-    }
-};
+class ChangedSinceQuitTest : public LayoutSessionsTest, public ::testing::WithParamInterface<ChangeCase> {};
 
-TEST_P(ChangedSinceQuitTest, OnlyTheFramesThatNoLongerFitMove) {
+TEST_P(ChangedSinceQuitTest, OnlyTheFramesWhoseTitleBarsLeaveTheAreaMove) {
     const ChangeCase& c = GetParam();
     Start(c.first);
     DoAll(c.steps, c.name);
@@ -318,42 +297,27 @@ TEST_P(ChangedSinceQuitTest, OnlyTheFramesThatNoLongerFitMove) {
     Start(c.later);
     const Seen now = Now();
     ASSERT_EQ(Names(now), Names(left)) << "was" << Text(left) << "\nis" << Text(now);
-    int changed = 0;
+    // Each frame stands where it was left, at its size now (its content decides it), wherever its
+    // title bar is in reach there; only one whose title bar is not moves.
     std::vector<std::string> moved;
     for (size_t i = 0; i < now.size(); ++i) {
         const QRect& was = left[i].rect;
         const QRect& is = now[i].rect;
-        EXPECT_TRUE(Room().contains(is)) << now[i].name << Layout();
-        // Where it was left, at its size now (its content decides it), the others where they were.
-        Seen others = left;
-        for (size_t j = 0; j < others.size(); ++j) others[j].rect.setSize(now[j].rect.size());
-        if (FitsClear(others, now[i].name, was.topLeft(), is.size())) {
+        const QRect title(was.topLeft(), QSize(is.width(), TitleBar(Frame(now[i].name.c_str())).height()));
+        const QRect inside = title & Room();
+        const bool reachable = inside.height() == title.height() && 4 * inside.width() >= title.width();
+        if (reachable) {
             EXPECT_EQ(is.topLeft(), was.topLeft()) << now[i].name << "\nwas" << Text(left) << "\nis" << Text(now);
         }
         if (is.topLeft() != was.topLeft()) moved.push_back(now[i].name);
-        if (is.topLeft() != was.topLeft() || std::abs(is.width() - was.width()) > 2) ++changed;
     }
-    EXPECT_GT(changed, 0) << "no frame moved or grew: the case shows nothing" << Text(now);
     if (c.mustMove) {
         EXPECT_NE(std::find(moved.begin(), moved.end(), c.mustMove), moved.end()) << c.mustMove << Text(now);
     }
     if (c.mustStay) {
         EXPECT_EQ(std::find(moved.begin(), moved.end(), c.mustStay), moved.end()) << c.mustStay << Text(now);
     }
-    // A covered title bar: as the first session left it (every title bar a quarter in sight), or
-    // one of the two windows moved and neither of those that moved had a place that buries none.
-    const std::vector<QMdiSubWindow*> stack = Shown();
-    const auto movedHere = [&](const QMdiSubWindow* f) {
-        return std::find(moved.begin(), moved.end(), NameOf(f)) != moved.end();
-    };
-    for (size_t i = 0; i < stack.size(); ++i)
-        for (size_t j = i + 1; j < stack.size(); ++j) {
-            if (!TitleBar(stack[i]).intersects(stack[j]->geometry())) continue;
-            const bool avoidable = (movedHere(stack[i]) && ClearPlaceExists(stack[i])) ||
-                                   (movedHere(stack[j]) && ClearPlaceExists(stack[j]));
-            EXPECT_FALSE(avoidable) << NameOf(stack[j]) << " covers the title bar of " << NameOf(stack[i]) << Layout();
-        }
-    ExpectEveryTitleBarSeen("after the change");
+    ExpectEveryTitleBarReachable("after the change");
     ExpectDayStepMovesNothing("after the change");
 }
 

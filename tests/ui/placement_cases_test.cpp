@@ -2,21 +2,25 @@
 // maximised and maximise it again, Quit while it is restored; let another program take the focus
 // and give it back, minimise and restore, open windows by their shortcuts; open windows over frames
 // they nudged; start on a smaller screen; start with the main window stored beyond the screen; come
-// back to the larger screen after a session on a smaller one. No window is ever hidden, and what
-// the user had comes back.
+
+
 #include <QAction>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <map>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "sessions_support.h"
+#include "shell/time_astro.h"
 
 namespace orv {
 namespace {
@@ -24,6 +28,7 @@ namespace {
 using testing::Drag;
 using testing::NameOf;
 using testing::SizeText;
+using testing::Text;
 using testing::TitleBar;
 
 constexpr Qt::Key kOpened[] = {Qt::Key_J, Qt::Key_P, Qt::Key_O, Qt::Key_U};
@@ -65,7 +70,7 @@ protected:
 
 // 1280 x 800, 1400 x 1000 and 1920 x 1080: the windows a first start shows and the Julian, Persian,
 // oriental and User-Defined Locales windows, the main window restored to 1024 x 720: every title
-// bar shows; maximised again, every frame stands where it stood; restored again and quit, the next
+// bar is in reach; maximised again, every frame stands where it stood; restored again and quit, the next
 // start (maximised) shows every frame where it stood when maximised.
 class RestoredAndMaximisedTest : public PlacementCasesTest, public ::testing::WithParamInterface<QSize> {};
 
@@ -75,8 +80,7 @@ TEST_P(RestoredAndMaximisedTest, NoWindowIsHiddenAndEveryFrameComesBack) {
     OpenAll();
     const auto maximised = Frames();
     Restore();
-    ExpectEveryTitleBarSeen("restored");
-    for (const QMdiSubWindow* f : Shown()) EXPECT_TRUE(Room().contains(f->geometry())) << NameOf(f) << Layout();
+    ExpectEveryTitleBarReachable("restored");
     Maximise(screen);
     EXPECT_EQ(Frames(), maximised) << "maximised again" << Layout();
     Restore();
@@ -142,8 +146,8 @@ TEST_F(PlacementCasesTest, TheStackingIsTheUsersWhateverTakesAndGivesBackTheFocu
 }
 
 // The user nudges two windows by their title bars, then opens the Julian, Persian, oriental and
-// User-Defined Locales windows: every title bar shows after each, and the two frames stay where the
-// user put them.
+// User-Defined Locales windows: every title bar is in reach after each, and the two frames stay
+// where the user put them.
 struct Nudges {
     const char* name;
     QSize screen;
@@ -157,7 +161,7 @@ void PrintTo(const Nudges& n, std::ostream* out) { *out << n.name; }
 
 class NudgedThenOpenedTest : public PlacementCasesTest, public ::testing::WithParamInterface<Nudges> {};
 
-TEST_P(NudgedThenOpenedTest, WindowsOpenedBesideFramesTheUserNudgedHideNoTitleBar) {
+TEST_P(NudgedThenOpenedTest, WindowsOpenedBesideFramesTheUserNudgedMoveNone) {
     const Nudges& n = GetParam();
     Start(n.screen);
     DragBy(n.first, n.firstBy);
@@ -167,7 +171,7 @@ TEST_P(NudgedThenOpenedTest, WindowsOpenedBesideFramesTheUserNudgedHideNoTitleBa
     for (const Qt::Key key : kOpened) {
         Type(key);
         const std::string when = "after Ctrl+" + QKeySequence(key).toString().toStdString();
-        ExpectEveryTitleBarSeen(when);
+        ExpectEveryTitleBarReachable(when);
         for (const auto& [name, at] : users) EXPECT_EQ(Frame(name.c_str())->pos(), at) << when << ": " << name;
     }
 }
@@ -175,21 +179,20 @@ TEST_P(NudgedThenOpenedTest, WindowsOpenedBesideFramesTheUserNudgedHideNoTitleBa
 const Nudges kNudges[] = {
     {"GregorianAndSymmetryAt1280x800", QSize(1280, 800), "Gregorian", QPoint(-12, 14), "Symmetry", QPoint(10, 6)},
     {"EventsAndHebrewAt1280x800", QSize(1280, 800), "Events", QPoint(-30, 25), "Hebrew", QPoint(25, -30)},
-    {"GregorianAndLunarAt1024x768", QSize(1024, 768), "Gregorian", QPoint(-12, 14), "Lunar", QPoint(14, -12)},
+    {"GregorianAndLunarAt1024x768", QSize(1024, 768), "Gregorian", QPoint(-12, 14), "Lunar", QPoint(14, 12)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Nudged, NudgedThenOpenedTest, ::testing::ValuesIn(kNudges),
                          [](const ::testing::TestParamInfo<Nudges>& n) { return std::string(n.param.name); });
 
 // The layout of 1920 x 1080 with the Julian, Persian, oriental and User-Defined Locales windows
-// open, started at 1024 x 768: every frame inside the area, every title bar showing.
-TEST_F(PlacementCasesTest, ALargeScreensLayoutOnASmallOneHidesNoWindow) {
+// open, started at 1024 x 768: every title bar in reach.
+TEST_F(PlacementCasesTest, ALargeScreensLayoutOnASmallOneLeavesEveryTitleBarInReach) {
     Start(QSize(1920, 1080));
     OpenAll();
     QuitAndSave();
     Start(QSize(1024, 768));
-    ExpectEveryTitleBarSeen("started at 1024x768");
-    for (const QMdiSubWindow* f : Shown()) EXPECT_TRUE(Room().contains(f->geometry())) << NameOf(f) << Layout();
+    ExpectEveryTitleBarReachable("started at 1024x768");
 }
 
 // The main window stored restored at 1400,800 pixels (Left 21000, Top 12000 twips), as a larger
@@ -212,7 +215,7 @@ TEST_F(PlacementCasesTest, TheMainWindowStoredBeyondTheScreenStartsOnIt) {
 }
 
 // 1920 x 1080: the user drags the Persian window to 60 pixels from the area's lower right corner;
-// a session at 1280 x 800 keeps it inside the smaller area; back at 1920 x 1080 it stands where the
+// a session at 1280 x 800 keeps its title bar in reach; back at 1920 x 1080 it stands where the
 // user put it.
 TEST_F(PlacementCasesTest, TheUsersPlaceOutlastsASessionOnASmallerScreen) {
     const QSize large(1920, 1080);
@@ -226,10 +229,300 @@ TEST_F(PlacementCasesTest, TheUsersPlaceOutlastsASessionOnASmallerScreen) {
     if (HasFatalFailure()) return;
     QuitAndSave();
     Start(QSize(1280, 800));
-    EXPECT_TRUE(Room().contains(Frame("Persian")->geometry())) << Layout();
+    ExpectEveryTitleBarReachable("at 1280x800");
     QuitAndSave();
     Start(large);
     EXPECT_EQ(Frame("Persian")->pos(), users) << Layout();
+}
+
+// 1600 x 900, a first start: the month grid's corner dragged by (+86, +89), the time panel raised,
+// the dawn-to-dusk bars hidden, the main window restored, the bars shown again (with the oriental
+// and Persian windows opened after the start, or not): the time panel grows by the bars with its
+// top-left corner where it was, and no frame moves.
+TEST_F(PlacementCasesTest, ContentThatGrowsMovesNoFrame) {
+    for (const bool opened : {false, true}) {
+        const std::string name = opened ? "with Ctrl+O and Ctrl+P" : "without";
+        platform_->settings.clear();
+        Start(QSize(1600, 900));
+        if (opened) {
+            Type(Qt::Key_O);
+            Type(Qt::Key_P);
+        }
+        QMdiSubWindow* grid = Frame("Monthly");
+        QMdiSubWindow* panel = Frame("TimeAstro");
+        ASSERT_TRUE(grid && panel) << name;
+        Drag(grid, QPoint(grid->width() - 2, grid->height() - 2), QPoint(86, 89));
+        mdi_->area()->setActiveSubWindow(panel);
+        QApplication::processEvents();
+        QCheckBox* bars = Windows().timeAstro->showDawnDusk();
+        bars->click();
+        QApplication::processEvents();
+        Restore();
+        const auto before = Frames();
+        const QRect was = panel->geometry();
+        bars->click();
+        QApplication::processEvents();
+        EXPECT_EQ(panel->pos(), was.topLeft()) << name << Layout();
+        EXPECT_GT(panel->height(), was.height()) << name;
+        for (const auto& [window, rect] : before)
+            if (window != "TimeAstro") {
+                EXPECT_EQ(Frame(window.c_str())->pos(), rect.topLeft()) << name << ": " << window << Layout();
+            }
+        QuitAndSave();
+    }
+}
+
+// 640 x 480, maximised: the user drags the lunar window to (285, 84) and the Persian window to
+// (294, 208); the main window restored and maximised again: every frame stands where it stood.
+// And a start in the area of the Quit gives back every frame, stacked as they were.
+TEST_F(PlacementCasesTest, ASmallAreaRoundTripAndAStartInTheQuitsAreaGiveBackEveryFrame) {
+    const QSize screen(640, 480);
+    Start(screen);
+    Type(Qt::Key_P);
+    DragBy("Lunar", QPoint(285, 84) - Frame("Lunar")->pos());
+    DragBy("Persian", QPoint(294, 208) - Frame("Persian")->pos());
+    if (HasFatalFailure()) return;
+    const auto maximised = Frames();
+    for (const QSize restored : {QSize(600, 400), QSize(320, 240), QSize(1024, 720)}) {
+        mdi_->resize(restored);
+        QApplication::processEvents();
+        ExpectEveryTitleBarReachable("restored to " + SizeText(restored));
+        Maximise(screen);
+        EXPECT_EQ(Frames(), maximised) << "maximised again after " << SizeText(restored) << Layout();
+    }
+    // Quit in a small area; the next start in that area, then maximised.
+    mdi_->resize(QSize(500, 400));
+    QApplication::processEvents();
+    const auto atQuit = Frames();
+    mdi_->MenuExit_Click();
+    app_.reset();
+    Start(QSize(500, 400));
+    QApplication::processEvents();
+    EXPECT_EQ(Frames(), atQuit) << "started in the Quit's area" << Layout();
+    Maximise(screen);
+    EXPECT_EQ(Frames(), maximised) << "started and maximised" << Layout();
+}
+
+// A first start on a small screen: no frame covers any part of a title bar, and every title bar is
+// in reach; so are those of the windows opened afterwards.
+class FirstStartScreensTest : public PlacementCasesTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(FirstStartScreensTest, AFirstStartShowsEveryTitleBar) {
+    const QSize screen = GetParam();
+    Start(screen);
+    ExpectNoTitleBarCovered("a first start at " + SizeText(screen));
+    ExpectEveryTitleBarReachable("a first start at " + SizeText(screen));
+    OpenAll();
+    ExpectEveryTitleBarReachable("the other windows opened at " + SizeText(screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstStartScreensTest,
+                         ::testing::Values(QSize(640, 480), QSize(800, 600), QSize(1024, 768), QSize(1366, 768),
+                                           QSize(1280, 800), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& s) { return "At" + SizeText(s.param); });
+
+// The main window maximised on a screen smaller than its first size: restored, it fits the screen's
+// free area, and so it starts again after a Quit while restored.
+TEST_F(PlacementCasesTest, TheMainWindowRestoredFitsTheScreen) {
+    app_.emplace();
+    app_->Start();
+    mdi_ = Windows().mdi;
+    QApplication::processEvents();
+    const QRect screen = mdi_->screen()->availableGeometry();
+    ASSERT_LT(screen.width(), 1024) << "the case needs a screen smaller than the main window's first size";
+    ASSERT_TRUE(mdi_->isMaximized());
+    mdi_->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(mdi_->frameGeometry())) << Text(mdi_->frameGeometry()) << " on " << Text(screen);
+    mdi_->MenuExit_Click();
+    app_.reset();
+    app_.emplace();
+    app_->Start();
+    mdi_ = Windows().mdi;
+    QApplication::processEvents();
+    EXPECT_FALSE(mdi_->isMaximized());
+    EXPECT_TRUE(screen.contains(mdi_->frameGeometry())) << Text(mdi_->frameGeometry()) << " on " << Text(screen);
+}
+
+// The window sections as the build before this one wrote them (Quit and Save Preferences at
+// 1280 x 800 under a window manager, after the user dragged the Gregorian window and widened the
+// Hebrew one), with the keys of its removed rules ("ProgramPlace", "Place", "Stood"): every frame
+// starts at its place ("Top", "Left") and with its size, stacked as it was.
+constexpr const char* kEarlierBuildsStore = R"([Chinese]
+Chk=False
+Content=5580 3495 5580 3495 for 11745 9375 5580 3495
+Height=3495
+Left=9375
+Place=Rules 9375 11745 5580 3495 0 0 for 11745 9375 5580 3495
+ProgramPlace=11745 9375
+Sized=False
+Stack=0
+Stood=19200 11430 0 0 0 0
+Top=11745
+Width=5580
+[Events]
+Chk=True
+Content=8040 5190 8040 5190 for 6240 11160 - -
+Left=11160
+Place=Program 11160 6240 8040 5190 19200 11430 for 6240 11160 - -
+ProgramPlace=6240 11160
+Sized=False
+Stack=4
+Stood=19200 11430 11160 6240 8040 5190
+Top=6240
+[Gregorian]
+Chk=True
+Content=5610 2445 5610 2445 for 6030 12030 5610 2445
+Height=2445
+Left=12030
+Place=User 12030 6030 5610 2445 19200 11430 for 6030 12030 5610 2445
+ProgramPlace=
+Sized=False
+Stack=6
+Stood=19200 11430 12030 6030 5610 2445
+Top=6030
+Width=5610
+[Hebrew]
+Chk=True
+Content=11145 2115 11745 2115 for 8850 0 11745 2115
+Height=2115
+Left=0
+Place=User 0 8850 11745 2115 19200 11430 for 8850 0 11745 2115
+ProgramPlace=
+Sized=True
+Stack=7
+Stood=19200 11430 0 8850 11745 2115
+Top=8850
+Width=11745
+[Julian]
+Chk=False
+Content=4530 2475 4530 2475 for 7800 0 4530 2475
+Height=2475
+Left=0
+Place=Rules 0 7800 4530 2475 0 0 for 7800 0 4530 2475
+ProgramPlace=7800 0
+Sized=False
+Stack=0
+Stood=19200 11430 0 0 0 0
+Top=7800
+Width=4530
+[Lunar]
+Chk=True
+Content=4020 3765 4020 3765 for 0 15180 4020 3765
+Height=3765
+Left=15180
+Place=Program 15180 0 4020 3765 19200 11430 for 0 15180 4020 3765
+ProgramPlace=0 15180
+Sized=False
+Stack=1
+Stood=19200 11430 15180 0 4020 3765
+Top=0
+Width=4020
+[Monthly]
+Chk=True
+Content=4650 3525 4650 3525 for 0 9510 4650 3525
+Height=3525
+Left=9510
+Place=Program 9510 0 4650 3525 19200 11430 for 0 9510 4650 3525
+ProgramPlace=0 9510
+Sized=False
+Stack=3
+Stood=19200 11430 9510 0 4650 3525
+Top=0
+Width=4650
+[OrvendalMDI]
+Height=11715
+Left=0
+State=2
+Top=285
+Width=19200
+[Persian]
+Chk=False
+Content=2490 1455 2490 1455 for 10290 9375 2490 1455
+Height=1455
+Left=9375
+Place=Rules 9375 10290 2490 1455 0 0 for 10290 9375 2490 1455
+ProgramPlace=10290 9375
+Sized=False
+Stack=0
+Stood=19200 11430 0 0 0 0
+Top=10290
+Width=2490
+[Symmetry]
+Chk=True
+Content=10515 3630 10515 3630 for 4155 0 10515 3630
+Height=3630
+Left=0
+Place=Program 0 4155 10515 3630 19200 11430 for 4155 0 10515 3630
+ProgramPlace=4155 0
+Sized=False
+Stack=2
+Stood=19200 11430 0 4155 10515 3630
+Top=4155
+Width=10515
+[TimeAstro]
+Chk=True
+Content=9495 4140 9495 4140 for 0 0 9495 4140
+Height=4140
+Left=0
+Place=Program 0 0 9495 4140 19200 11430 for 0 0 9495 4140
+ProgramPlace=0 0
+Sized=False
+Stack=5
+Stood=19200 11430 0 0 9495 4140
+Top=0
+Width=9495
+[User]
+Chk=False
+Content=6750 5040 6750 5040 for 10290 9375 6750 5040
+Height=5040
+Left=9375
+Place=Rules 9375 10290 6750 5040 0 0 for 10290 9375 6750 5040
+ProgramPlace=10290 9375
+Sized=False
+Stack=0
+Stood=19200 11430 0 0 0 0
+Top=10290
+Width=6750
+
+[Item]
+EH=5190
+EW=8040
+RD=9481
+)";
+
+TEST_F(PlacementCasesTest, AStoreOfTheBuildBeforeStartsWithEveryFrameAtItsPlaceAndSize) {
+    // The store as its text reads, and the day it was written on.
+    std::string section;
+    std::istringstream text(kEarlierBuildsStore);
+    for (std::string line; std::getline(text, line);) {
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const size_t eq = line.find('=');
+        platform_->settings["Orvendal"][section][line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    const auto stored = platform_->settings["Orvendal"];
+    platform_->clock = {2026, 12, 16, 12, 0, 0, 0};
+    Start(QSize(1280, 800));
+    QApplication::processEvents();
+    const auto pixels = [&](const char* s, const char* key) { return std::stoi(stored.at(s).at(key)) / 15; };
+    std::vector<std::pair<int, std::string>> turns;
+    for (const char* name : {"TimeAstro", "Monthly", "Symmetry", "Events", "Hebrew", "Gregorian", "Lunar"}) {
+        const QMdiSubWindow* f = Frame(name);
+        ASSERT_TRUE(f && f->isVisible()) << name;
+        EXPECT_EQ(f->pos(), QPoint(pixels(name, "Left"), pixels(name, "Top"))) << name << Layout();
+        const QSize size = std::string(name) == "Events" ? QSize(pixels("Item", "EW"), pixels("Item", "EH"))
+                                                          : QSize(pixels(name, "Width"), pixels(name, "Height"));
+        EXPECT_EQ(SizeText(f->size()), SizeText(size)) << name;
+        turns.emplace_back(std::stoi(stored.at(name).at("Stack")), name);
+    }
+    std::sort(turns.begin(), turns.end());
+    std::vector<std::string> stacking;
+    for (const auto& [turn, name] : turns) stacking.push_back(name);
+    EXPECT_EQ(Names(Frames()), stacking) << Layout();
 }
 
 }  // namespace

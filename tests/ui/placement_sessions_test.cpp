@@ -1,8 +1,7 @@
 // Where the windows stand from one session to the next: a window the user moved or resized keeps
 // that place (and the events list its size) at every later start and while windows are opened;
-// no window lies over a title bar while it has a place that leaves every title bar clear, and every
-// title bar shows at least a quarter; and a stored place is saved again as the program's or the
-// user's.
+// a window opened moves no other; every title bar is in reach; and keys of earlier builds beside a
+// stored place change nothing.
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -46,22 +45,6 @@ std::string CaseName(const Case& c) {
 class PlacementSessionsTest : public testing::SessionsFixture, public ::testing::WithParamInterface<Case> {
 protected:
     void Start() { SessionsFixture::Start(GetParam().screen); }
-    // No title bar lies under a window above it, unless the window above has no place that would
-    // leave every title bar clear (or stands where the user put it): the window below does not
-    // move for it; where the user placed none, every title bar shows at least a quarter of itself.
-    // With Strict, none at all.
-    void ExpectTitleBarsClear(const std::string& when, bool strict) const {
-        if (userPlaced_.empty()) ExpectEveryTitleBarSeen(when);
-        const std::vector<QMdiSubWindow*> stack = Shown();
-        for (size_t i = 0; i < stack.size(); ++i)
-            for (size_t j = i + 1; j < stack.size(); ++j) {
-                const QMdiSubWindow *a = stack[i], *b = stack[j];
-                if (!TitleBar(a).intersects(b->geometry())) continue;
-                const bool avoidable = strict || (!userPlaced_.count(NameOf(b)) && ClearPlaceExists(b));
-                EXPECT_FALSE(avoidable) << when << ": " << NameOf(b) << " covers the title bar of " << NameOf(a)
-                                        << Layout();
-            }
-    }
     // Every window the user placed stands where the user put it, with the size the user gave.
     void ExpectUserPlacesKept(const std::string& when) const {
         for (const auto& [name, rect] : userPlaced_) {
@@ -77,9 +60,8 @@ protected:
     std::map<std::string, QRect> userPlaced_;
 };
 
-TEST_P(PlacementSessionsTest, EveryTitleBarClearAndTheUsersPlacesKept) {
+TEST_P(PlacementSessionsTest, EveryTitleBarInReachAndTheUsersPlacesKept) {
     const Case c = GetParam();
-    const bool large = c.screen.width() >= 1400;
     Start();
     if (c.before != Before::Nothing) {
         if (c.before == Before::UserPlacedAndSaved) {
@@ -103,7 +85,7 @@ TEST_P(PlacementSessionsTest, EveryTitleBarClearAndTheUsersPlacesKept) {
         Start();
     }
     ExpectUserPlacesKept("at start");
-    ExpectTitleBarsClear("at start", false);
+    ExpectEveryTitleBarReachable("at start");
     std::vector<QMdiSubWindow*> earlier = Shown();
     for (const char* item : kOpenedLater) {
         std::vector<QRect> stood;
@@ -112,20 +94,16 @@ TEST_P(PlacementSessionsTest, EveryTitleBarClearAndTheUsersPlacesKept) {
         QApplication::processEvents();
         const std::string when = std::string("after ") + item;
         ExpectUserPlacesKept(when);
-        ExpectTitleBarsClear(when, false);
-        // The window opened lies above the others; with room enough, it takes a place among them
-        // as they stand: none of them moves.
+        ExpectEveryTitleBarReachable(when);
+        // The window opened lies above the others, and none of them moves.
         QMdiSubWindow* opened = Shown().back();
         EXPECT_EQ(std::find(earlier.begin(), earlier.end(), opened), earlier.end()) << when << Layout();
-        if (large) {
-            for (size_t k = 0; k < earlier.size(); ++k) {
-                EXPECT_EQ(earlier[k]->geometry(), stood[k])
-                    << when << ": " << NameOf(earlier[k]) << " moved for " << NameOf(opened) << Layout();
-            }
+        for (size_t k = 0; k < earlier.size(); ++k) {
+            EXPECT_EQ(earlier[k]->geometry(), stood[k])
+                << when << ": " << NameOf(earlier[k]) << " moved for " << NameOf(opened) << Layout();
         }
         earlier = Shown();
     }
-    for (const QMdiSubWindow* f : Shown()) EXPECT_TRUE(Room().contains(f->geometry())) << NameOf(f) << Layout();
 }
 
 std::vector<Case> Cases() {
@@ -139,14 +117,13 @@ std::vector<Case> Cases() {
 INSTANTIATE_TEST_SUITE_P(Sessions, PlacementSessionsTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& c) { return CaseName(c.param); });
 
-// A stored place is the user's unless the key beside it, which earlier builds neither read nor
-// write, names that very place. Either way the Gregorian window stored in the time panel's
-// default place stays there, and the time panel, with no place stored, takes one clear of it; the
-// key is saved again only where the program chose the place.
+// Keys that earlier builds wrote beside a stored place (whose place it was, where the frame stood
+// in other areas) are neither read nor written: the Gregorian window stored in the time panel's
+// default place stays there, the time panel, with no place stored, takes one where neither covers
+// the other's title bar, and the old keys stay as they were.
 struct StoredCase {
     const char* what;
-    std::optional<std::string> programPlace;
-    bool users;
+    std::map<std::string, std::string> keys;
 };
 
 class StoredPlaceTest : public testing::StartedUiTest, public ::testing::WithParamInterface<StoredCase> {
@@ -158,11 +135,11 @@ protected:
         Setting("Gregorian", "Top") = "0";
         Setting("Gregorian", "Left") = "0";
         Setting("Gregorian", "Chk") = "True";
-        if (GetParam().programPlace) Setting("Gregorian", "ProgramPlace") = *GetParam().programPlace;
+        for (const auto& [key, value] : GetParam().keys) Setting("Gregorian", key.c_str()) = value;
     }
 };
 
-TEST_P(StoredPlaceTest, AStoredPlaceIsKeptWhoeverChoseIt) {
+TEST_P(StoredPlaceTest, AStoredPlaceIsKeptWhateverEarlierBuildsWroteBesideIt) {
     const StoredCase c = GetParam();
     StartOn(2026, 9, 21);
     mdi_->setWindowState(Qt::WindowNoState);
@@ -172,26 +149,30 @@ TEST_P(StoredPlaceTest, AStoredPlaceIsKeptWhoeverChoseIt) {
     auto* panel = testing::FindWidget<QWidget>("TimeAstro");
     ASSERT_NE(greg, nullptr);
     ASSERT_NE(panel, nullptr);
-    const QWidget* frame = greg->parentWidget();
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(greg->parentWidget());
+    const auto* panelFrame = qobject_cast<const QMdiSubWindow*>(panel->parentWidget());
     EXPECT_EQ(frame->pos(), QPoint(0, 0)) << c.what;
-    EXPECT_FALSE(frame->geometry().intersects(panel->parentWidget()->geometry())) << c.what;
-    // Saved again: the key names the place saved only where the program chose it.
+    EXPECT_FALSE(TitleBar(frame).intersects(panelFrame->geometry())) << c.what;
+    EXPECT_FALSE(TitleBar(panelFrame).intersects(frame->geometry())) << c.what;
     mdi_->MenuExit_Click();
-    const std::string expected = c.users ? "" : Setting("Gregorian", "Top") + " " + Setting("Gregorian", "Left");
-    EXPECT_EQ(Setting("Gregorian", "ProgramPlace"), expected) << c.what;
+    for (const auto& [key, value] : c.keys) EXPECT_EQ(Setting("Gregorian", key.c_str()), value) << c.what;
+    EXPECT_EQ(Setting("Gregorian", "Top"), "0") << c.what;
+    EXPECT_EQ(Setting("Gregorian", "Left"), "0") << c.what;
 }
 
 const StoredCase kStoredCases[] = {
-    {"an earlier build's store, without the key", std::nullopt, true},
-    {"the key names the stored place", std::string("0 0"), false},
-    {"moved under an earlier build after the program placed it", std::string("1500 900"), true},
-    {"placed by the user", std::string(""), true},
+    {"an earlier build's store, without the keys", {}},
+    {"the key names the stored place", {{"ProgramPlace", "0 0"}}},
+    {"moved under an earlier build after the program placed it", {{"ProgramPlace", "1500 900"}}},
+    {"a place and layouts kept apart",
+     {{"Place", "Program 900 1500 5610 2445 28800 15165 for 0 0 5610 2445"},
+      {"Stood", "28800 15165 900 1500 5610 2445; 15360 10515 0 0 5610 2445"}}},
 };
 
 void PrintTo(const StoredCase& c, std::ostream* out) { *out << c.what; }
 
 std::string StoredCaseName(const ::testing::TestParamInfo<StoredCase>& c) {
-    const char* names[] = {"WithoutTheKey", "ProgramsPlace", "MovedUnderAnEarlierBuild", "UsersPlace"};
+    const char* names[] = {"WithoutTheKeys", "ProgramsPlace", "MovedUnderAnEarlierBuild", "PlaceAndLayouts"};
     return names[c.index];
 }
 

@@ -7,7 +7,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -32,12 +31,6 @@ constexpr const char* kClosedAtStart[] = {"JulianCal", "PersianCal", "OrientCal"
 // own events.
 constexpr int kJumps[] = {2, 5, 24, 25, 31, 32, 34, 36, 37, 16, 17, 13, 21, 26, 27, 4, 6, 3, 7, 28};
 
-int64_t AreaOf(const QRegion& region) {
-    int64_t area = 0;
-    for (const QRect& r : region) area += static_cast<int64_t>(r.width()) * r.height();
-    return area;
-}
-
 std::string NameOf(const QMdiSubWindow* frame) {
     return frame->widget() ? frame->widget()->objectName().toStdString() : std::string("?");
 }
@@ -57,18 +50,16 @@ protected:
             if (f->isVisible()) shown.push_back(f);
         return shown;
     }
-    // Every shown window shows at least a quarter of its frame inside the area, above the
-    // windows under it.
-    void ExpectEveryWindowSeen(const char* where) {
-        const std::vector<QMdiSubWindow*> stack = Shown();  // bottom first
+    // Every shown window's title bar has its full height and a quarter of its width inside the area.
+    void ExpectEveryTitleBarReachable(const std::string& where) {
+        const std::vector<QMdiSubWindow*> stack = Shown();
         ASSERT_GE(stack.size(), 7u) << where;
-        for (size_t i = 0; i < stack.size(); ++i) {
-            QRegion seen = QRegion(stack[i]->geometry()) & QRegion(Room());
-            for (size_t j = i + 1; j < stack.size(); ++j) seen -= QRegion(stack[j]->geometry());
-            const int64_t whole = static_cast<int64_t>(stack[i]->width()) * stack[i]->height();
-            EXPECT_GE(4 * AreaOf(seen), whole) << where << ": " << NameOf(stack[i]) << " at "
-                                               << stack[i]->x() << "," << stack[i]->y() << " "
-                                               << stack[i]->width() << "x" << stack[i]->height();
+        for (const QMdiSubWindow* f : stack) {
+            const QRect title(f->pos(), QSize(f->width(), f->widget()->geometry().top()));
+            const QRect inside = title & Room();
+            EXPECT_TRUE(inside.height() == title.height() && 4 * inside.width() >= title.width())
+                << where << ": " << NameOf(f) << " at " << f->x() << "," << f->y() << " " << f->width() << "x"
+                << f->height();
         }
     }
 };
@@ -77,22 +68,19 @@ TEST_F(ScreenLayoutTest, FirstStartShowsEveryWindowOnSmallAndLargeScreens) {
     StartOn(2026, 12, 16);
     for (const QSize screen : {QSize(1280, 800), QSize(1400, 1000), QSize(1280, 800)}) {
         SizeMainWindow(screen.width(), screen.height());
-        const std::string where = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
-        ExpectEveryWindowSeen(where.c_str());
-        for (const QMdiSubWindow* f : Shown())
-            EXPECT_TRUE(Room().contains(f->geometry())) << where << ": " << NameOf(f);
+        ExpectEveryTitleBarReachable(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
     }
-    // The windows opened later from the Window menu are placed inside the area as well.
+    // The windows opened later from the Window menu have their title bars in reach as well.
     SizeMainWindow(1400, 1000);
     for (const char* item : kClosedAtStart) {
         mdi_->findChild<QAction*>(item)->trigger();
         QApplication::processEvents();
     }
-    for (const QMdiSubWindow* f : Shown()) EXPECT_TRUE(Room().contains(f->geometry())) << NameOf(f);
+    ExpectEveryTitleBarReachable("opened at 1400x1000");
 }
 
-// The placement rules put the Gregorian window below the month grid and the Hebrew window beside
-// the events list: on a large screen neither lies under another window.
+// The default places put the Gregorian window below the month grid and the Hebrew window below
+// the events list: on a large screen no window lies under another.
 TEST_F(ScreenLayoutTest, WindowsShownAtFirstStartDoNotOverlapOnALargeScreen) {
     StartOn(2026, 12, 16);
     SizeMainWindow(1400, 1000);
@@ -104,8 +92,9 @@ TEST_F(ScreenLayoutTest, WindowsShownAtFirstStartDoNotOverlapOnALargeScreen) {
 }
 
 // A user's stored placements are kept as stored, even one under another window; the User dialog,
-// created after the others, takes its stored place too. On a screen too small for the events
-// list's place it stands inside the area, and back at its place once the area holds it again.
+// created after the others, takes its stored place too. On a screen too low for the events list's
+// title bar at its place it stands as near as keeps the title bar in reach, and back at its place
+// once the area holds it again.
 class StoredLayoutTest : public ScreenLayoutTest {
 protected:
     void BeforeStart() override {
@@ -133,16 +122,17 @@ TEST_F(StoredLayoutTest, StoredPlacementsAreKept) {
         EXPECT_EQ(frameOf("Gregorian")->pos(), QPoint(0, 0)) << where;
         EXPECT_EQ(frameOf("User")->pos(), QPoint(200, 100)) << where;
         const QWidget* events = frameOf("Events");
-        if (Room().contains(QRect(QPoint(10, 600), events->size()))) {
+        const int title = FindWidget<QWidget>("Events")->geometry().top();
+        if (600 + title <= Room().height()) {
             EXPECT_EQ(events->pos(), QPoint(10, 600)) << where;
         } else {
-            EXPECT_TRUE(Room().contains(events->geometry())) << where;
+            EXPECT_EQ(events->pos(), QPoint(10, Room().height() - title)) << where;
         }
     }
 }
 
 // Tiled, every calendar window open, on a small and a large screen: day steps and jumps keep each
-// frame inside the area, and no frame's width strays from its width after the first step by more
+// title bar in reach, and no frame's width strays from its width after the first step by more
 // than one text column.
 TEST_F(ScreenLayoutTest, FramesFitTheirContentFromDayToDay) {
     StartOn(2026, 12, 16);
@@ -158,8 +148,8 @@ TEST_F(ScreenLayoutTest, FramesFitTheirContentFromDayToDay) {
         for (QMdiSubWindow* f : Shown()) firstWidth[NameOf(f)] = f->width();
         const auto check = [&](const std::string& after) {
             QApplication::processEvents();
+            ExpectEveryTitleBarReachable(where + after);
             for (QMdiSubWindow* f : Shown()) {
-                EXPECT_TRUE(Room().contains(f->geometry())) << where << after << ": " << NameOf(f);
                 auto* window = dynamic_cast<CalendarWindow*>(f->widget());
                 if (!window) continue;
                 const int column = window->fontMetrics().averageCharWidth();

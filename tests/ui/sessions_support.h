@@ -79,47 +79,14 @@ protected:
         for (const QMdiSubWindow* f : Shown()) out += "\n  " + NameOf(f) + " " + Text(f->geometry());
         return out;
     }
-    // Whether Frame has a place inside the area where it covers no title bar of the windows
-    // below it and those above it cover none of its own, the others standing where they are.
-    bool ClearPlaceExists(const QMdiSubWindow* frame) const {
-        const QSize size = frame->size();
-        const int title = frame->widget()->geometry().top();
-        const QRect room = Room();
-        if (size.width() > room.width() || size.height() > room.height()) return false;
-        // The top-left corners that keep the frame inside the area, less those that would bury
-        // a title bar.
-        QRegion corners(QRect(room.topLeft(), room.size() - size + QSize(1, 1)));
-        bool above = false;
-        for (const QMdiSubWindow* other : Shown()) {
-            if (other == frame) {
-                above = true;
-                continue;
-            }
-            if (!above) {
-                const QRect t = TitleBar(other);
-                corners -= QRegion(t.left() - size.width() + 1, t.top() - size.height() + 1,
-                                   t.width() + size.width() - 1, t.height() + size.height() - 1);
-            } else {
-                const QRect o = other->geometry();
-                corners -= QRegion(o.left() - size.width() + 1, o.top() - title + 1, o.width() + size.width() - 1,
-                                   o.height() + title - 1);
-            }
-        }
-        return !corners.isEmpty();
-    }
-    // Every title bar shows at least a quarter of itself inside the area, under the frames above it.
-    void ExpectEveryTitleBarSeen(const std::string& when) const {
-        const std::vector<QMdiSubWindow*> stack = Shown();
-        for (size_t i = 0; i < stack.size(); ++i) {
-            const QRect title = TitleBar(stack[i]);
-            QRegion seen = QRegion(title) & QRegion(Room());
-            for (size_t j = i + 1; j < stack.size(); ++j) seen -= QRegion(stack[j]->geometry());
-            int64_t area = 0;
-            for (const QRect& r : seen) area += static_cast<int64_t>(r.width()) * r.height();
-            EXPECT_GE(4 * area, static_cast<int64_t>(title.width()) * title.height())
-                << when << ": the title bar of " << NameOf(stack[i]) << " shows "
-                << 100 * area / std::max<int64_t>(1, static_cast<int64_t>(title.width()) * title.height()) << " %"
-                << Layout();
+    // Every title bar is in reach: its full height and at least a quarter of its width inside the
+    // area, whatever lies over it.
+    void ExpectEveryTitleBarReachable(const std::string& when) const {
+        for (const QMdiSubWindow* f : Shown()) {
+            const QRect title = TitleBar(f), inside = title & Room();
+            EXPECT_TRUE(inside.height() == title.height() && 4 * inside.width() >= title.width())
+                << when << ": the title bar of " << NameOf(f) << " at " << Text(f->geometry()) << " is out of reach in "
+                << SizeText(Room().size()) << Layout();
         }
     }
     // A window-menu shortcut, typed wherever the focus is.

@@ -1,12 +1,9 @@
-// The frames on the screen are the user's: a frame the user resized keeps its size, a window the
-// user has not touched stays where start-up put it, and the windows of a first start lie side by
-// side on a small screen, with room in the events list for a busy day.
+// The frames on the screen are the user's: a frame the user resized keeps its size, and a window
+// the user has not touched stays where start-up put it.
 #include <QAction>
-#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include <map>
 #include <string>
@@ -116,20 +113,6 @@ TEST_P(UserFramesTest, WindowsTheUserHasNotTouchedStayWhereStartUpPutThem) {
     }
 }
 
-TEST_F(FramesTest, FirstStartWindowsLieSideBySideOnASmallScreen) {
-    StartOn(2026, 9, 21);
-    SizeMainWindow(QSize(1280, 800));
-    const std::vector<QMdiSubWindow*> shown = Shown();
-    ASSERT_GE(shown.size(), 7u);
-    for (size_t i = 0; i < shown.size(); ++i)
-        for (size_t j = i + 1; j < shown.size(); ++j)
-            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
-                << NameOf(shown[i]) << " " << shown[i]->geometry().x() << "," << shown[i]->geometry().y() << " "
-                << shown[i]->width() << "x" << shown[i]->height() << " and " << NameOf(shown[j]) << " "
-                << shown[j]->geometry().x() << "," << shown[j]->geometry().y() << " " << shown[j]->width() << "x"
-                << shown[j]->height();
-}
-
 // On a desktop the window system maximises the main window while the first start still holds the
 // refreshes (its About box is up): the windows take their places in the area the main window ends
 // with, not in the one they were first arranged in.
@@ -151,28 +134,11 @@ TEST_F(FramesTest, AnAreaThatGrowsWhileRefreshesAreHeldIsArrangedWhenTheyResume)
                 << NameOf(shown[i]) << " and " << NameOf(shown[j]);
 }
 
-// At the default layout the events list shows the rows of a busy day, ten, without scrolling
-// (and every row of the day shown, were there more).
-TEST_P(UserFramesTest, TheEventsListShowsABusyDay) {
-    const QSize screen = GetParam();
-    {
-        StartOn(2026, 9, 21);
-        SizeMainWindow(screen);
-        auto* grid = FindWidget<QTableWidget>("EventsGrid");
-        ASSERT_NE(grid, nullptr);
-        QApplication::processEvents();
-        const int rowHeight = grid->verticalHeader()->defaultSectionSize();
-        const int rows = std::max(10, grid->rowCount());
-        EXPECT_GE(grid->viewport()->height(), rows * rowHeight) << grid->rowCount() << " rows";
-        EXPECT_TRUE(mdi_->area()->viewport()->rect().contains(Frame("Events")->geometry()));
-    }
-}
-
-// The oriental window widens in 738 BC; standing by the area's right edge it shifts left to stay
-// inside the area, and goes back to its place once it narrows again.
+// The oriental window widens in 738 BC; standing by the area's right edge it keeps its place and
+// reaches beyond the edge (its title bar stays in reach), and is back at its size once it narrows.
 class ShiftedFrameTest : public FramesTest, public ::testing::WithParamInterface<QSize> {};
 
-TEST_P(ShiftedFrameTest, AFrameThatShiftedAsItGrewGoesBackAsItNarrows) {
+TEST_P(ShiftedFrameTest, AFrameThatGrowsByTheAreasEdgeKeepsItsPlace) {
     StartOn(2026, 9, 21);
     SizeMainWindow(GetParam());
     for (const char* item : {"JulianCal", "OrientCal"}) mdi_->findChild<QAction*>(item)->trigger();
@@ -189,8 +155,7 @@ TEST_P(ShiftedFrameTest, AFrameThatShiftedAsItGrewGoesBackAsItNarrows) {
     Show(GregorianToFixed(-737, 3, 1));
     QApplication::processEvents();
     ASSERT_GT(chinese->width(), placed.width());
-    EXPECT_LT(chinese->x(), placed.x());  // it had to shift
-    EXPECT_TRUE(room.contains(chinese->geometry())) << chinese->x() << " " << chinese->width();
+    EXPECT_EQ(chinese->pos(), placed.topLeft());
     // The window lays out its narrower texts once the events of the step are handled; the
     // frame fits them at the next step.
     for (const int day : {21, 22}) {

@@ -15,9 +15,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QStandardPaths>
-#include <QPointer>
 #include <QUrl>
 #include <QWindow>
 

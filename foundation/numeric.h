@@ -66,6 +66,7 @@ std::string SubcyclesFromIntervals(std::string& intervals);
 
 // Mechanical helpers.
 inline double Hr(double hours) { return hours / 24; }   // hours to a fraction of a day
+inline double Secs(double x) { return x / 3600; }       // arc-seconds to degrees
 inline double Deg(double x) { return x; }               // marks a constant written in degrees
 double Mod360(double angle);                            // in [0, 360)
 double DegreesToRadians(double angle);                  // angle reduced to [0, 360) first
@@ -76,6 +77,9 @@ double TanDegrees(double angle);
 inline double MetersToFeet(double m) { return m / 0.3048; }
 inline double FeetToMeters(double ft) { return ft * 0.3048; }
 double AngleFromDMS(double deg, double min, double sec);
+// Hours, minutes and seconds of a clock to hours; no sign handling (a negative hour keeps positive
+// minutes and seconds).
+inline double ClockToHours(double h, double m, double s) { return h + m / 60 + s / 3600; }
 inline double HMSToDegrees(double h, double m, double s) { return 15 * h + m / 4 + s / 240; }
 int16_t Sign(double x);
 // "+" and the text of X when X > 0, else the text of X.

@@ -284,6 +284,14 @@ TEST_F(NumericTest, DegreeHelpers) {
     EXPECT_EQ(AngleFromDMS(0, -30, 0), -0.5);
     EXPECT_DOUBLE_EQ(AngleFromDMS(10, 30, 36), 10.51);
     EXPECT_EQ(HMSToDegrees(6, 30, 0), 97.5);
+    // Arc-seconds to degrees: the aberration constant 20.496" and a whole degree.
+    EXPECT_DOUBLE_EQ(Secs(20.496), 0.0056933333333333333);
+    EXPECT_EQ(Secs(3600), 1);
+    EXPECT_EQ(Secs(-1800), -0.5);
+    // A clock's time to hours: no sign handling, so -1 h 30 min is -0.5 h, unlike AngleFromDMS.
+    EXPECT_DOUBLE_EQ(ClockToHours(13, 45, 36), 13.76);
+    EXPECT_EQ(ClockToHours(-1, 30, 0), -0.5);
+    EXPECT_DOUBLE_EQ(ClockToHours(0, 0, 86400), 24);
 }
 
 TEST_F(NumericTest, RoundingToSignificantDigits) {

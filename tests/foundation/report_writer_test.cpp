@@ -554,9 +554,13 @@ TEST_F(ReportWriterTest, DeletingTheWrittenPagesTakesOnlyTheFilesTheReportWrote)
                                       : std::string();
         const std::vector<PageLeft> left = DeleteWrittenPages(written);
         EXPECT_EQ(fs::exists(fs::symlink_status(page)), c.pageStays);
-        if (c.pageStays && !there.empty()) EXPECT_EQ(ReadAll(page), there);
+        if (c.pageStays && !there.empty()) {
+            EXPECT_EQ(ReadAll(page), there);
+        }
         // The report's page in a folder moved elsewhere is not touched there either.
-        if (fs::exists(moved)) EXPECT_EQ(ReadAll(moved / "page.htm"), asWritten);
+        if (fs::exists(moved)) {
+            EXPECT_EQ(ReadAll(moved / "page.htm"), asWritten);
+        }
         EXPECT_EQ(ReadAll(outside), "outside");
         if (c.reason.empty()) {
             EXPECT_TRUE(left.empty());

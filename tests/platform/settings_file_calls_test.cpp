@@ -491,7 +491,9 @@ TEST_F(SettingsFileCallsTest, AFileAtTheMarkersNameThatIsNotTheMarkerIsLeftAlone
             continue;
         }
         EXPECT_EQ(identity(marker), before);
-        if (!beside.empty()) EXPECT_EQ(ReadBytes(marker), beside);
+        if (!beside.empty()) {
+            EXPECT_EQ(ReadBytes(marker), beside);
+        }
         SettingsFiles next(Config().string());
         EXPECT_EQ(next.Get("Orvendal", "Prog", "Launch", "OK"), "OK");
     }

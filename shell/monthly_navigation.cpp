@@ -1,11 +1,12 @@
 // The month grid's handlers that move the displayed moment: day cells, the month list, paging,
-// the year spinner and box, the keys of the day cells and the focus sinks.
+// the year spinner and box, the keys of the day cells, of the buttons and of the focus sinks.
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include "foundation/numeric.h"

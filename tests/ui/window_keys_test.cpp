@@ -2,7 +2,8 @@
 // top: left there by the last session's Quit, opened during a session by its shortcut, or opened
 // again after its close box. The keys step the day and change no box of the window the user did
 // not choose. A click on the month grid's background chooses its highlighted day, whose keys move
-// the day, and Escape there hands the focus to the time panel.
+// the day, and Escape there hands the focus to the time panel; from the grid's buttons the day
+// keys go to the time panel. Ctrl+W closes no window.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>

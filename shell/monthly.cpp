@@ -149,6 +149,7 @@ Monthly::Monthly(OrvendalMDI* mdi) : mdi_(mdi) {
     }
     thisYear_->installEventFilter(this);
     changeByYear_->installEventFilter(this);
+    for (QPushButton* button : {prevMonth_, nextMonth_, layout_}) button->installEventFilter(this);
 
     connect(calendars_, &QComboBox::currentIndexChanged, this, Guarded([this] { Calendars_Click(); }));
     connect(monthNames_, &QComboBox::currentIndexChanged, this, Guarded([this] { MonthNames_Click(); }));

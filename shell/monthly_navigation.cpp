@@ -1,11 +1,12 @@
 // The month grid's handlers that move the displayed moment: day cells, the month list, paging,
-// the year spinner and box, the keys of the day cells and the focus sinks.
+// the year spinner and box, the keys of the day cells, of the buttons and of the focus sinks.
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include "foundation/numeric.h"
@@ -285,6 +286,15 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             return true;  // typed text is not read
+        }
+        if (watched == prevMonth_ || watched == nextMonth_ || watched == layout_) {
+            // A button takes only its Space (a click) and Tab moves on from it; the arrows, which
+            // would move the focus among the grid's controls, and every other key are the grid's,
+            // which hands them to the time panel.
+            const int k = key->key();
+            if (k == Qt::Key_Space || k == Qt::Key_Tab || k == Qt::Key_Backtab) return false;
+            keyPressEvent(key);
+            return true;
         }
         for (int i = 0; i < 42; ++i)
             if (watched == days_[i]) {

@@ -13,6 +13,7 @@
 #include "foundation/label_ref.h"
 #include "foundation/shell_hooks.h"
 #include "platform/platform.h"
+#include "shell/calendar_window.h"
 #include "shell/frame_placement.h"
 #include "shell/guarded_slot.h"
 #include "shell/window_registry.h"
@@ -158,6 +159,7 @@ QMdiSubWindow* OrvendalMDI::AddChild(QWidget* child) {
     QMdiSubWindow* sub = area_->addSubWindow(child);
     child->setWindowTitle(title);
     sub->setObjectName(child->objectName() + "Frame");
+    LeaveCtrlWToTheWindowMenu(sub);
     placement_->Adopt(sub);
     return sub;
 }

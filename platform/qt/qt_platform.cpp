@@ -1,5 +1,6 @@
 #include "platform/qt/qt_platform.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -376,6 +377,11 @@ void QtPlatform::PumpEvents(Pump what) {
     QWidget* above = what == Pump::Cancel ? QApplication::activeModalWidget() : nullptr;
     if (!above) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The input this pass held back stays in the window system's queue, which Qt reads again
+        // only once something wakes the event loop: with nothing else to come, a key typed during
+        // the pass would wait for the next one. The loop is woken now, so that the held input runs
+        // as soon as the handler is over.
+        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) loop->wakeUp();
         return;
     }
     const InputOnlyInto only(above);

@@ -220,6 +220,26 @@ TEST_F(DayNumberBoxTest, OnlyWhatTheUserTypedIsTakenWhenTheBoxIsLeft) {
     }
 }
 
+// The box left while the program is idle, by a menu opened or another control clicked: the typed
+// day is taken and shown at once, and the refresh runs once Qt has moved the focus, not inside the
+// focus change, where its pumps would run repaints and the user's waiting keys in the middle of it.
+TEST_F(DayNumberBoxTest, TheRefreshOfADayTakenAtALeaveRunsAfterTheFocusChange) {
+    for (const Leave& leave : {kLeaves[0], kLeaves[1]}) {
+        Show(GregorianToFixed(2024, 3, 1));
+        TypeIntoBox("739000");
+        int pumps = 0;
+        platform_->atPump = [&] { ++pumps; };
+        leave.deliver();
+        EXPECT_EQ(CurrentMoment, 739000) << leave.what;
+        EXPECT_EQ(Box()->text().toStdString(), DayNumberText(739000)) << leave.what;
+        EXPECT_EQ(pumps, 0) << leave.what << ": the refresh ran inside the focus change";
+        QCoreApplication::processEvents();
+        EXPECT_GE(pumps, 1) << leave.what << ": no refresh followed";
+        platform_->atPump = nullptr;
+        EXPECT_EQ(CurrentMoment, 739000) << leave.what;
+    }
+}
+
 // The start, with a stored moment: the File menu opened at every pump of the start (Alt+F typed
 // as the program comes up) leaves the stored day shown, never day 0.
 class DayNumberBoxStartTest : public testing::UiTest {

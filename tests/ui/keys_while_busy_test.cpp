@@ -39,6 +39,18 @@
 #include "support/scratch_folder.h"
 #include "ui_test_support.h"
 
+// The window system's entry for a key, as Qt's platform plugins call it: the key joins the queue of
+// window-system events that the event loop reads, as a key the user types does, and that a pump
+// excluding user input leaves where it is. Qt declares it in a header of its platform layer that
+// the build does not install; the declaration is Qt 6's.
+class QWindowSystemInterface {
+public:
+    struct AsynchronousDelivery {};
+    template <typename Delivery>
+    static bool handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                               const QString& text = QString(), bool autorepeat = false, ushort count = 1);
+};
+
 namespace orv {
 namespace {
 
@@ -436,6 +448,76 @@ TEST_F(DesktopPumpTest, ACancelPumpLetsInputReachTheWindowAboveAllOthersOnly) {
     post(belowBox, Qt::Key_C, "c");
     QCoreApplication::processEvents();
     EXPECT_EQ(belowBox->text(), "c");
+}
+
+// A key typed while a handler pumps to repaint: the pump leaves it waiting, untyped; once the
+// handler is over it is typed, with nothing further arriving to wake the program (the program's
+// loop passes over its queues and finds no other event).
+TEST_F(DesktopPumpTest, AKeyHeldByARepaintPumpIsTypedOnceTheProgramIsIdle) {
+    testing::ScratchFolder folder{"orv_repaint_pump_"};
+    QtPlatform desktop(folder.path().string());
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    for (const char* letter : {"a", "b"}) {
+        const QString before = box->text();
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window.windowHandle(), QEvent::KeyPress, Qt::Key_A + (letter[0] - 'a'), Qt::NoModifier, letter);
+        desktop.PumpEvents(Platform::Pump::Repaint);
+        EXPECT_EQ(box->text(), before) << letter << ": typed during the pump";
+        // The program idle: a few passes of its loop, with no other event to come.
+        for (int pass = 0; pass < 3 && box->text() == before; ++pass) QCoreApplication::processEvents();
+        EXPECT_EQ(box->text(), before + letter) << letter << ": still waiting once the program is idle";
+    }
+}
+
+// Keys typed in the instant the start's About box is answered: the window system read them before
+// it took the focus from the box, so they come aimed at the box, now hidden. They reach the main
+// window in their order: "n" answers the box, and each Up steps the day. The desktop's own
+// platform, so that the box is the real one.
+class AnsweredAndTypedOn : public QObject {
+public:
+    AnsweredAndTypedOn() { QCoreApplication::instance()->installEventFilter(this); }
+    ~AnsweredAndTypedOn() override { QCoreApplication::instance()->removeEventFilter(this); }
+    AnsweredAndTypedOn(const AnsweredAndTypedOn&) = delete;
+    AnsweredAndTypedOn& operator=(const AnsweredAndTypedOn&) = delete;
+    bool typed = false;
+    double momentAtTheBox = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (typed || event->type() != QEvent::Show || !box || !box->windowTitle().startsWith("About")) return false;
+        typed = true;
+        momentAtTheBox = CurrentMoment;
+        // The four keys arrive in one pass of the box's loop, all aimed at the box's window.
+        QMetaObject::invokeMethod(this, [window = QPointer<QWindow>(box->windowHandle())] {
+            if (!window) return;
+            QTest::keyClick(window.data(), Qt::Key_N);
+            for (int i = 0; i < 3; ++i) QTest::keyClick(window.data(), Qt::Key_Up);
+        }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+TEST_F(QuitAtTheAboutBoxTest, KeysTypedAsTheAboutBoxIsAnsweredReachTheMainWindow) {
+    ResetSharedState();
+    testing::ScratchFolder folder{"orv_after_about_"};
+    QtPlatform desktop(folder.path().string());
+    const testing::ScopedPlatform installed(&desktop);
+    AnsweredAndTypedOn typing;
+    Application app;
+    app.Start();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(typing.typed);
+    ASSERT_NE(Windows().mdi, nullptr);
+    EXPECT_FALSE(Windows().mdi->programEnded());
+    EXPECT_EQ(CurrentMoment, Floor(typing.momentAtTheBox) + 3);
+    if (!Windows().mdi->programEnded()) Windows().mdi->QuitWithoutSavePrefs_Click();
 }
 
 }  // namespace

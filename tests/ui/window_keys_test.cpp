@@ -2,12 +2,15 @@
 // top: left there by the last session's Quit, opened during a session by its shortcut, or opened
 // again after its close box. The keys step the day and change no box of the window the user did
 // not choose. A click on the month grid's background chooses its highlighted day, whose keys move
-// the day, and Escape there hands the focus to the time panel.
+// the day, and Escape there hands the focus to the time panel; from the grid's buttons the day
+// keys go to the time panel. Ctrl+W closes no window.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -242,6 +245,85 @@ TEST_F(WindowKeysTest, AClickOnTheMonthGridsBackgroundChoosesTheHighlightedDay) 
         }
         Quit();
     }
+}
+
+// Ctrl+W is the Window menu's hidden item's: typed on any window it does nothing. The frame on
+// top is not closed (from the time panel that would end the program), the window stays open,
+// checked and on top, and the day stays.
+TEST_F(WindowKeysTest, CtrlWClosesNothing) {
+    for (const WindowCase& w : kWindows) {
+        platform_->settings.clear();
+        Start(QSize(1280, 800));
+        if (w.item) Open(w);
+        mdi_->area()->setActiveSubWindow(Frame(w.window));
+        QApplication::processEvents();
+        ASSERT_EQ(mdi_->placement().Active(), w.window);
+        const double start = CurrentMoment;
+        Type(Qt::Key_W);
+        EXPECT_FALSE(mdi_->programEnded()) << w.window;
+        EXPECT_FALSE(Quitting) << w.window;
+        EXPECT_TRUE(Frame(w.window)->isVisible()) << w.window;
+        if (w.item) {
+            EXPECT_TRUE(mdi_->WindowItemChecked(w.item)) << w.window;
+        }
+        EXPECT_EQ(mdi_->placement().Active(), w.window);
+        EXPECT_EQ(CurrentMoment, start) << w.window;
+        // The frame's own Close is still there, in its menu and its close box.
+        QAction* close = nullptr;
+        for (QAction* a : Frame(w.window)->systemMenu()->actions())
+            if (a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4))) close = a;
+        EXPECT_NE(close, nullptr) << w.window;
+        if (!mdi_->programEnded()) Quit();
+    }
+}
+
+// With the focus in one of the month grid's buttons (after a click on "<" or ">"; the Layout
+// button's click hands the focus to the highlighted cell, so it is reached as Tab reaches it), the
+// day keys go to the time panel and step the day; the button keeps its Space (a click). The
+// calendar list keeps its own arrows, as a list does: they choose another calendar and leave the
+// day.
+TEST_F(WindowKeysTest, TheMonthGridsButtonsPassTheDayKeysOn) {
+    platform_->settings.clear();
+    Start(QSize(1280, 800));
+    Open(kWindows[3]);
+    auto* grid = testing::FindWidget<Monthly>("Monthly");
+    ASSERT_NE(grid, nullptr);
+    grid->calendars()->setCurrentIndex(Monthly::GregorianEntry);
+    for (const char* name : {"PrevMonth", "NextMonth", "Layout"}) {
+        auto* button = grid->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        const auto focus = [&] {
+            if (std::string(name) == "Layout")
+                button->setFocus(Qt::TabFocusReason);
+            else
+                QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+        };
+        for (const KeyCase& k : kKeys) {
+            focus();
+            ASSERT_EQ(Focus(), button) << name << ": the focus in " << FocusName();
+            const double start = CurrentMoment;
+            Press(k.key);
+            EXPECT_EQ(CurrentMoment - start, k.days) << name << ", " << k.name;
+        }
+        // Space still clicks the button: "<" and ">" page the month, Layout turns the grid.
+        focus();
+        const bool across = grid->isAcross();
+        const double start = CurrentMoment;
+        Press(Qt::Key_Space);
+        if (std::string(name) == "Layout") {
+            EXPECT_NE(grid->isAcross(), across) << name;
+        } else {
+            EXPECT_NE(CurrentMoment, start) << name;
+        }
+    }
+    grid->calendars()->setFocus(Qt::MouseFocusReason);
+    const int calendar = grid->calendars()->currentIndex();
+    const double start = CurrentMoment;
+    Press(Qt::Key_Down);
+    EXPECT_EQ(grid->calendars()->currentIndex(), calendar + 1);
+    EXPECT_EQ(CurrentMoment, start);
+    Quit();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>  // a key put where the window system puts the keys typed
 
 #include <deque>
 #include <filesystem>
@@ -38,18 +39,6 @@
 #include "shell/window_registry.h"
 #include "support/scratch_folder.h"
 #include "ui_test_support.h"
-
-// The window system's entry for a key, as Qt's platform plugins call it: the key joins the queue of
-// window-system events that the event loop reads, as a key the user types does, and that a pump
-// excluding user input leaves where it is. Qt declares it in a header of its platform layer that
-// the build does not install; the declaration is Qt 6's.
-class QWindowSystemInterface {
-public:
-    struct AsynchronousDelivery {};
-    template <typename Delivery>
-    static bool handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-                               const QString& text = QString(), bool autorepeat = false, ushort count = 1);
-};
 
 namespace orv {
 namespace {

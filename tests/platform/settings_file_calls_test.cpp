@@ -440,17 +440,21 @@ TEST_F(SettingsFileCallsTest, AFileAtTheMarkersNameThatIsNotTheMarkerIsLeftAlone
         std::function<void()> put;
         std::string reads;  // the start-up marker as a start reads it
         bool inTheWay;      // the marker cannot be put beside the file
+        const char* kind;   // what stands in the way, as the message names it
     } cases[] = {
-        {"a hard link to a file of the user's", [&] { fs::create_hard_link(mine, marker); }, "OK", true},
-        {"a file of the user's", [&] { WriteBytes(marker, "my notes\n"); }, "OK", true},
+        {"a hard link to a file of the user's", [&] { fs::create_hard_link(mine, marker); }, "OK", true, "a file"},
+        {"a file of the user's", [&] { WriteBytes(marker, "my notes\n"); }, "OK", true, "a file"},
         {"a file of the user's that begins as the marker does",
-         [&] { WriteBytes(marker, markerText + "and more"); }, "OK", true},
+         [&] { WriteBytes(marker, markerText + "and more"); }, "OK", true, "a file"},
+        {"a file of the user's as long as the marker",
+         [&] { WriteBytes(marker, std::string(markerText.size() - 1, 'm') + "\n"); }, "OK", true, "a file"},
         {"a link to the marker's text", [&] {
              WriteBytes(mine, markerText);
              fs::create_symlink(mine, marker);
-         }, "OK", true},
-        {"a folder", [&] { fs::create_directory(marker); }, "OK", true},
-        {"the marker", [&] { WriteBytes(marker, markerText); }, "", false},
+         }, "OK", true, "a link"},
+        {"a folder", [&] { fs::create_directory(marker); }, "OK", true, "a folder"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(marker.c_str(), 0600), 0); }, "OK", true, "a named pipe"},
+        {"the marker", [&] { WriteBytes(marker, markerText); }, "", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -476,8 +480,8 @@ TEST_F(SettingsFileCallsTest, AFileAtTheMarkersNameThatIsNotTheMarkerIsLeftAlone
             const std::string said = files.Flush(Retell::Yes);
             if (c.inTheWay) {
                 EXPECT_EQ(said, "The preferences could not be saved to\n" + file.string() +
-                                    "\n(the start-up marker cannot be kept beside it: " + marker.string() +
-                                    " is a file that is not Orvendal's marker, and it is left as it is).");
+                                    "\n(the start-up marker cannot be kept beside it: " + marker.string() + " is " +
+                                    c.kind + " that is not Orvendal's marker, and it is left as it is).");
             } else {
                 EXPECT_EQ(said, "");
             }
@@ -491,7 +495,9 @@ TEST_F(SettingsFileCallsTest, AFileAtTheMarkersNameThatIsNotTheMarkerIsLeftAlone
             continue;
         }
         EXPECT_EQ(identity(marker), before);
-        if (!beside.empty()) EXPECT_EQ(ReadBytes(marker), beside);
+        if (!beside.empty()) {
+            EXPECT_EQ(ReadBytes(marker), beside);
+        }
         SettingsFiles next(Config().string());
         EXPECT_EQ(next.Get("Orvendal", "Prog", "Launch", "OK"), "OK");
     }

@@ -278,7 +278,9 @@ TEST(SettingsText, ValuesSetAndErasedReadAsAMapOfThemReads) {
                 }
             }
             const std::string saved = text.Saved();
-            if (!erasedKey) EXPECT_EQ(saved, SettingsText(base).With(model)) << done;
+            if (!erasedKey) {
+                EXPECT_EQ(saved, SettingsText(base).With(model)) << done;
+            }
             EXPECT_EQ(text.SavedAnew(), SettingsText().With(model)) << done;
             EXPECT_EQ(SettingsText(saved).values(), Addressable(model)) << done;
         }

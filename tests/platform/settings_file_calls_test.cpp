@@ -565,5 +565,45 @@ TEST_F(SettingsFileCallsTest, AMarkerThatCannotBeWrittenIsNamedWithWhy) {
     }
 }
 
+// A save into a folder that may not be written names the folder as the cause where its lock file
+// cannot be made, as the marker's message does, and keeps the file as it was.
+TEST_F(SettingsFileCallsTest, ALockFileThatCannotBeMadeSaysWhy) {
+    const fs::path file = Config() / "Orvendal.ini";
+    const fs::path lock = Config() / ".Orvendal.ini.lock";
+    const struct Case {
+        int err;
+        const char* why;
+    } cases[] = {{EROFS, "the file system is read-only"}, {EACCES, "its folder is read-only"},
+                 {EPERM, "its folder is read-only"}, {EIO, "Input/output error"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(scratch_.path());
+        fs::create_directories(Config());
+        WriteBytes(file, kOld);
+        SettingsFiles files(Config().string());
+        files.Save("Orvendal", "Item", "Step", "4");
+        size_t at = 0;
+        {
+            const Armed armed(0, 0);
+            ASSERT_EQ(files.Flush(Retell::Yes), "") << "(counted)";
+            for (size_t i = 0; i < made.size() && at == 0; ++i)
+                if (made[i].call == FileCall::Open && (made[i].flags & O_CREAT) && madeNames[i] == lock.filename().string())
+                    at = i + 1;
+        }
+        ASSERT_NE(at, 0u);
+        WriteBytes(file, kOld);
+        SettingsFiles again(Config().string());
+        again.Save("Orvendal", "Item", "Step", "4");
+        std::string said;
+        {
+            const Armed armed(at, c.err);
+            said = again.Flush(Retell::Yes);
+        }
+        EXPECT_EQ(said, "The preferences could not be saved to\n" + file.string() + "\n(its lock file " + lock.string() +
+                            " cannot be made (" + c.why + ")).");
+        EXPECT_EQ(ReadBytes(file), kOld);
+    }
+}
+
 }  // namespace
 }  // namespace orv

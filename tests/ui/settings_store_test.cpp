@@ -174,6 +174,9 @@ TEST_F(QtSettingsStoreTest, AHandEditedFileThatCannotBeWrittenBackIsReplacedBySa
     };
     for (const Case& c : cases) {
         for (const bool whileRunning : {false, true}) {
+            // A file with a NUL byte in it at the start is not read at all
+            // (AFileInUtf16OrWithANulIsNotReadAndNeverWrittenOver).
+            if (!whileRunning && c.text.find('\0') != std::string::npos) continue;
             const std::string what = std::string(c.what) + (whileRunning ? ", edited while running" : "");
             fs::remove_all(File("Orvendal"));
             std::ofstream(File("Orvendal"), std::ios::binary) << (whileRunning ? "[Item]\nStep=3\n" : c.text);

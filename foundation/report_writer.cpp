@@ -35,10 +35,6 @@ size_t NamePartStart(const std::string& path) {
     return sep == std::string::npos ? 0 : sep + 1;
 }
 
-// The folder part of Path up to its last "/" included ("" for a bare name), and the name after it.
-std::string FolderPart(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
-std::string NamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 // Windows-1252 bytes 0x80-0x9F and the characters they stand for (0 where the code page has none).
 constexpr char32_t kCp1252High[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -64,12 +60,6 @@ void ShowNotWritten(const std::string& what, const std::string& reason) {
 
 constexpr const char* kLeftAsTheyWere = "The files already there were left as they were.";
 
-// A folder as the user is told of it: its path without the closing "/" ("" the working folder).
-std::string FolderShown(const std::string& folder) {
-    if (folder.empty()) return ".";
-    return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
-}
-
 // Why a report cannot work in a folder whose lock it did not get; "" when the user stopped the wait.
 std::string LockProblem(const LockedFolder& folder, const std::string& path) {
     switch (folder.state()) {
@@ -78,6 +68,16 @@ std::string LockProblem(const LockedFolder& folder, const std::string& path) {
         default: return std::strerror(folder.error());
     }
 }
+
+// Why a new file could not be made in the folder of Path: a folder that may not be written is named
+// as the cause.
+std::string FolderProblem(const std::string& path, int err) {
+    const std::string folder = "The folder " + FolderShown(FolderPart(path));
+    if (err == EACCES || err == EPERM) return folder + " is read-only.";
+    if (err == EROFS) return folder + " is on a read-only file system.";
+    return std::strerror(err);
+}
+bool FolderIsTheCause(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
 // A report waiting for a folder that another holds: for a moment it only tries again; then the
 // progress window says what it waits for, with its Cancel, and the window's events run, so the
@@ -301,148 +301,6 @@ std::string ReportWebMessage(bool isHtml) {
                   : "Usually a spreadsheet or database program can import this file type.";
 }
 
-WrittenPages WrittenPages::Only(const std::string& path) const {
-    WrittenPages only;
-    only.folder = folder;
-    only.folderFd = folderFd;
-    only.folderDev = folderDev;
-    only.folderIno = folderIno;
-    if (FolderPart(path) != folder) return only;
-    for (const Page& page : pages)
-        if (page.name == NamePart(path)) only.pages.push_back(page);
-    return only;
-}
-
-namespace {
-
-bool SameTime(const struct timespec& t, int64_t sec, int64_t nsec) { return t.tv_sec == sec && t.tv_nsec == nsec; }
-
-// Whether Info is the file the report put at the page's name, unchanged since: the same file,
-// neither written nor given another mode or name since (the change time moves with each of these,
-// and a program that restores the modification time after an edit cannot set it back).
-bool IsPageAsPlaced(const WrittenPages::Page& page, const struct stat& info) {
-    return page.ino != 0 && S_ISREG(info.st_mode) && info.st_dev == page.dev && info.st_ino == page.ino &&
-           info.st_size == page.size && SameTime(info.st_mtim, page.modifiedSec, page.modifiedNsec) &&
-           SameTime(info.st_ctim, page.changedSec, page.changedNsec);
-}
-
-// The folder's path where the open folder Fd lies now ("" when it cannot be told).
-std::string WhereFolderIs(int fd) {
-    char buf[4096];
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof buf || buf[0] != '/') return {};
-    return std::string(buf, static_cast<size_t>(n));
-}
-
-// The page Name as the report's open file Fd is once it took that name: Before is how the file was
-// just before it did.
-WrittenPages::Page PageAsPlaced(const std::string& name, const struct stat& before, int fd) {
-    WrittenPages::Page page;
-    page.name = name;
-    struct stat after {};
-    // Written to between the two looks, it is not the file as the report wrote it: it stays unknown.
-    if (::fstat(fd, &after) != 0 || !S_ISREG(after.st_mode) || after.st_dev != before.st_dev ||
-        after.st_ino != before.st_ino || after.st_size != before.st_size ||
-        !SameTime(after.st_mtim, before.st_mtim.tv_sec, before.st_mtim.tv_nsec))
-        return page;
-    page.dev = after.st_dev;
-    page.ino = after.st_ino;
-    page.size = after.st_size;
-    page.modifiedSec = after.st_mtim.tv_sec;
-    page.modifiedNsec = after.st_mtim.tv_nsec;
-    page.changedSec = after.st_ctim.tv_sec;
-    page.changedNsec = after.st_ctim.tv_nsec;
-    return page;
-}
-
-// The pages' folder (Folder its path), open as DirFd: held for the dialog, with its identity.
-void HoldWrittenFolder(WrittenPages& written, const std::string& folder, int dirFd) {
-    written.folder = folder;
-    int err = 0;
-    OwnedFd held = OpenAt(dirFd, ".", O_PATH | O_DIRECTORY, 0, err);
-    struct stat info {};
-    if (!held.valid() || ::fstat(held.get(), &info) != 0) return;
-    written.folderDev = info.st_dev;
-    written.folderIno = info.st_ino;
-    written.folderFd = std::make_shared<OwnedFd>(std::move(held));
-}
-
-}  // namespace
-
-std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written) {
-    std::vector<PageLeft> left;
-    const auto stays = [&](const WrittenPages::Page& page, const std::string& reason) {
-        left.push_back(PageLeft{written.folder + page.name, reason});
-    };
-    if (written.pages.empty()) return left;
-    // The folder is opened once and every name removed in it, so that no link on the way is
-    // followed anew for each page. A folder that may be written but not listed is worked in all the
-    // same.
-    const std::string shown = FolderShown(written.folder);
-    int err = 0;
-    OwnedFd folder = OpenFolder(shown, err);
-    if (!folder.valid()) folder = OpenFolder(shown, err, true);
-    struct stat info {};
-    const bool sameFolder = folder.valid() && (written.folderIno == 0 || (::fstat(folder.get(), &info) == 0 &&
-                                                                          info.st_dev == written.folderDev &&
-                                                                          info.st_ino == written.folderIno));
-    if (!sameFolder) {
-        // The pages' folder is no longer at its path: moved, renamed or removed. A folder removed held
-        // no page any more; one moved holds them still, where the user is told; nothing at the path
-        // now is the report's.
-        const int held = written.folderFd ? written.folderFd->get() : -1;
-        struct stat heldInfo {};
-        const bool heldKnown = held >= 0 && ::fstat(held, &heldInfo) == 0;
-        if (heldKnown && heldInfo.st_nlink == 0) return left;
-        const std::string where = heldKnown ? WhereFolderIs(held) : std::string();
-        std::string reason;
-        if (!folder.valid() && err != ENOENT && err != ENOTDIR) {
-            reason = std::strerror(err);
-        } else if (!where.empty() && where != shown) {
-            reason = "Its folder was moved or renamed to " + where + " since the report wrote it; the file is there.";
-        } else {
-            reason = "Its folder " + shown + " was moved, renamed or removed since the report wrote it.";
-        }
-        for (const WrittenPages::Page& page : written.pages) {
-            // A page the moved folder no longer holds is gone: nothing of it stays.
-            if (heldKnown && ::fstatat(held, page.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
-                continue;
-            stays(page, reason);
-        }
-        return left;
-    }
-    for (const WrittenPages::Page& page : written.pages) {
-        if (::fstatat(folder.get(), page.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT) continue;  // gone already: nothing of it stays
-            stays(page, std::strerror(errno));
-            continue;
-        }
-        if (!IsPageAsPlaced(page, info)) {
-            const bool sameFile =
-                page.ino != 0 && S_ISREG(info.st_mode) && info.st_dev == page.dev && info.st_ino == page.ino;
-            stays(page, page.ino == 0 ? "It could not be told to be the file the report wrote."
-                        : sameFile    ? "It was changed after the report wrote it."
-                                      : "It is no longer the file the report wrote.");
-            continue;
-        }
-        if (const int unlinkErr = UnlinkAt(folder.get(), page.name); unlinkErr != 0)
-            stays(page, std::strerror(unlinkErr));
-    }
-    return left;
-}
-
-MessageRequest PagesLeftMessage(const std::vector<PageLeft>& left) {
-    MessageRequest m;
-    m.title = "Report Not Deleted";
-    m.text = left.size() == 1 ? "This file of the report could not be deleted and stays:\n"
-                              : "These files of the report could not be deleted and stay:\n";
-    for (const PageLeft& page : left) m.text += "\n" + page.path + "\n    " + page.reason;
-    m.icon = MsgIcon::Exclamation;
-    m.buttons = MsgButtons::OK;
-    return m;
-}
-
 void ShowReportFinished(const std::string& path, const std::string& title, bool isHtml, const WrittenPages& pages) {
     CallHook(Hooks().showReportFinished, title, ReportPathInfo(path), path, ReportWebMessage(isHtml), pages);
 }
@@ -491,6 +349,7 @@ bool ReportFile::Open() {
     const LockedFolder locked(folder, true, wait.Limit());
     wait.Over();
     std::string problem;
+    bool aboutTheFolder = locked.state() == LockState::Busy;
     if (locked.usable()) {
         // What a report killed in this folder left behind is finished or removed first. The new
         // file grows beside the chosen one, its lock held (platform/file_safety.h), and takes its
@@ -504,7 +363,8 @@ bool ReportFile::Open() {
             tempPath_ = folder + name;
             return true;
         }
-        problem = std::strerror(err);
+        problem = FolderProblem(path_, err);
+        aboutTheFolder = FolderIsTheCause(err);
     } else {
         problem = LockProblem(locked, path_);
     }
@@ -513,7 +373,7 @@ bool ReportFile::Open() {
         WaitCancelled();
         if (set_) set_->GiveUp();
     } else if (set_) {
-        set_->Fail(locked.state() == LockState::Busy ? std::string() : path_, problem);
+        set_->Fail(aboutTheFolder ? std::string() : path_, problem);
     } else {
         ShowNotWritten(path_, locked.state() == LockState::Busy ? problem + "\n\n" + kLeftAsTheyWere : problem);
     }
@@ -533,7 +393,12 @@ void ReportFile::AppendBytes(const std::string& bytes) {
 }
 
 void ReportFile::WritePending() {
-    if (writeErrno_ == 0) writeErrno_ = WriteAll(part_.fd(), pending_);
+    if (writeErrno_ == 0) {
+        // What the report wrote is known by its digest, taken as it goes into the file.
+        hash_.Add(pending_);
+        size_ += static_cast<int64_t>(pending_.size());
+        writeErrno_ = WriteAll(part_.fd(), pending_);
+    }
     pending_.clear();
 }
 
@@ -647,7 +512,7 @@ bool ReportFile::Close() {
     }
     if (set_) {
         set_->Completed(ReportSet::Waiting{std::move(tempPath_), path_, std::move(part_), std::move(note_),
-                                           member_ == SetMember::Page});
+                                           member_ == SetMember::Page, size_, hash_});
         tempPath_.clear();
         handedToSet_ = true;
         return true;
@@ -655,11 +520,11 @@ bool ReportFile::Close() {
     // The new name is made durable too; the report stands at its name whatever that says. A folder
     // that may be written but not listed is worked in all the same.
     int err = 0;
-    OwnedFd folder = OpenFolder(FolderShown(FolderPart(path_)), err);
-    if (!folder.valid()) folder = OpenFolder(FolderShown(FolderPart(path_)), err, true);
+    OwnedFd folder = OpenFolderToWorkIn(FolderShown(FolderPart(path_)), err);
     bool placed = false;
     // The file is known by what it is as it takes its name, looked at through the report's own
-    // descriptor: whatever takes the name after it is another file.
+    // descriptor before it does: whatever takes the name after it is another file, and whatever
+    // changes it after it is not what the report wrote.
     struct stat before {};
     if (folder.valid() && ::fstat(part_.fd(), &before) != 0) err = errno, folder = OwnedFd();
     if (folder.valid()) err = PutInPlace(folder.get(), NamePart(tempPath_), NamePart(path_), placed);
@@ -669,7 +534,7 @@ bool ReportFile::Close() {
     }
     placed_ = WrittenPages{};
     HoldWrittenFolder(placed_, FolderPart(path_), folder.get());
-    placed_.pages.push_back(PageAsPlaced(NamePart(path_), before, part_.fd()));
+    placed_.pages.push_back(PageAsPlaced(NamePart(path_), before, size_, hash_));
     tempPath_.clear();
     part_.Release();
     note_ = FolderNote();
@@ -847,7 +712,8 @@ bool ReportSet::Commit() {
         placed_ = WrittenPages{};
         HoldWrittenFolder(placed_, folder, dirFd);
         for (size_t i = 0; i < committing.size(); ++i)
-            if (committing[i].page) placed_.pages.push_back(PageAsPlaced(entries[i].name, before[i], committing[i].file.fd()));
+            if (committing[i].page)
+                placed_.pages.push_back(PageAsPlaced(entries[i].name, before[i], committing[i].size, committing[i].hash));
         return true;
     }
     const std::string failed = outcome.failedName.empty() ? std::string() : folder + outcome.failedName;

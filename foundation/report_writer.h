@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/report_writer_pages.h"
 #include "platform/file_safety.h"
 #include "platform/platform.h"
 
@@ -107,47 +108,6 @@ void ProgressSetup(int32_t startNum, int32_t endNum, const std::string& fileSpec
 // else nothing), " file:".
 std::string ReportPathInfo(const std::string& path);
 std::string ReportWebMessage(bool isHtml);
-// The files a finished report put in place, as "Cancel and Delete File" of the report-finished
-// dialog removes them: the shown file and, for a report written as a set of pages, every other page
-// of the set (or, where each page has a dialog of its own, that page alone). Each is a name in one
-// folder, known too by the file the report put there, taken from the report's own open file as it
-// took the name: its identity, size and times. A file that another program puts at the name later,
-// or the page changed in place since, is not that file any more.
-struct WrittenPages {
-    struct Page {
-        std::string name;
-        dev_t dev = 0;
-        ino_t ino = 0;  // 0 (with dev 0): the file the report put there is not known
-        int64_t size = 0;
-        int64_t modifiedSec = 0;
-        int64_t modifiedNsec = 0;
-        int64_t changedSec = 0;
-        int64_t changedNsec = 0;
-    };
-    std::string folder;  // the folder part of the shown path, with its closing "/" ("" the working folder)
-    // The folder the pages were put in, held open while the dialog may ask for them, so that a folder
-    // moved or removed since can be told from the one now at its path (none when it could not be had).
-    std::shared_ptr<OwnedFd> folderFd;
-    dev_t folderDev = 0;
-    ino_t folderIno = 0;
-    std::vector<Page> pages;
-
-    // Only the page of that path (none when it is not one of these).
-    WrittenPages Only(const std::string& path) const;
-};
-// A page that "Cancel and Delete File" could not remove, and why.
-struct PageLeft {
-    std::string path;
-    std::string reason;
-};
-// Removes every page, by its name in its folder and through the file calls the program keeps safe,
-// only while the folder at its path is the one the report wrote in and the name still holds the
-// file the report put there, unchanged; a page already gone counts as removed. Returns the pages
-// that stay, each with why.
-std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written);
-// The message that tells which pages stay.
-MessageRequest PagesLeftMessage(const std::vector<PageLeft>& left);
-
 // Fills the report-finished dialog and shows it modally. Pages: what the report put in place
 // (ReportFile::Placed, ReportSet::Placed), which the dialog's Cancel and Delete File removes.
 void ShowReportFinished(const std::string& path, const std::string& title, bool isHtml, const WrittenPages& pages);
@@ -218,6 +178,8 @@ private:
         HiddenFile file;  // holds the waiting file's lock until it is in place or removed
         FolderNote note;
         bool page = true;  // removed with the report by the report-finished dialog's Cancel
+        int64_t size = 0;  // the bytes the report wrote into it, and their digest
+        ContentHash hash;
     };
     void Completed(Waiting waiting);
     // Tells the user that the set was not written (once) and gives it up. Path (by value: it may
@@ -323,6 +285,8 @@ private:
     bool open_ = false;
     std::string pending_;  // bytes not yet written
     int writeErrno_ = 0;   // why a write failed (0: none did)
+    int64_t size_ = 0;     // the bytes written into the file, and their digest
+    ContentHash hash_;
     bool committed_ = false;
     WrittenPages placed_;  // the file as it took its name (a file not in a set)
     bool handedToSet_ = false;

@@ -216,6 +216,22 @@ std::string Why(int err) { return std::strerror(err); }
 
 }  // namespace
 
+std::string KindOfFile(mode_t mode) {
+    if (S_ISREG(mode)) return "a file";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a link";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "something that is not a file";
+}
+
+std::string FolderWhy(int err) {
+    if (err == EROFS) return "the file system is read-only";
+    if (err == EACCES || err == EPERM) return "its folder is read-only";
+    return Why(err);
+}
+
 HiddenFile& HiddenFile::operator=(HiddenFile&& other) noexcept {
     if (this != &other) {
         Release();
@@ -489,7 +505,7 @@ std::string LockFile::Problem(const std::string& what) const {
     switch (state_) {
         case LockState::Held: return {};
         case LockState::NoFile:
-            return dirFd_.valid() ? what + " cannot be made (" + Why(err_) + ")"
+            return dirFd_.valid() ? what + " cannot be made (" + FolderWhy(err_) + ")"
                                   : "its folder cannot be opened (" + Why(err_) + ")";
         case LockState::NoLocks: return what + " cannot be locked (" + Why(err_) + ")";
         case LockState::Vanished: return what + " was removed each time it was locked";

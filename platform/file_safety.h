@@ -196,6 +196,13 @@ private:
     int err_ = 0;
 };
 
+// Why a new file or a removal in a folder failed, in the words the user acts on: "its folder is
+// read-only", "the file system is read-only", else the system's text.
+std::string FolderWhy(int err);
+// What stands at a name, by its mode, as the user is told of it: "a file" (a regular file only),
+// "a folder", "a link", "a named pipe", "a socket", "a device".
+std::string KindOfFile(mode_t mode);
+
 // A lock file in a folder and its lock, exclusive or shared, held while the object lives and marked
 // as held by a copy of this program. The file is made when missing (never through a link, and open
 // for writing, which an exclusive lock needs on a network file system); one that a holder letting go

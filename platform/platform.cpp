@@ -47,7 +47,6 @@ public:
     void WaitOver() override {}
     void ClearClipboard() override {}
     bool SetClipboardText(const std::string&) override { return false; }
-    std::string ClipboardText() override { return {}; }
     bool OpenDocument(const std::string&) override { return false; }
     bool ShowInFileManager(const std::string&) override { return false; }
     std::string WorkingFolder() override {

@@ -113,7 +113,10 @@ public:
     // Deletes one key; the other keys of its section, and every line of the file that holds no key
     // of the program's, stay.
     virtual void DeleteSetting(const std::string& app, const std::string& section, const std::string& key) = 0;
-    // Every key and value of one section, in key order.
+    // Every key and value of one section, in key order. The program reads its keys one by one; this
+    // stays for the checks that a store holds a whole section as it was saved (the settings fuzz
+    // target, and the tests that the desktop's store and the scripted one read alike), which no
+    // call of single keys can make: a key the checker does not know of would go unseen.
     virtual std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app,
                                                                            const std::string& section) = 0;
     // The calls above work on the store as read once; this writes what changed since the last
@@ -156,7 +159,6 @@ public:
     // Clipboard. SetClipboardText reports whether the clipboard took the text.
     virtual void ClearClipboard() = 0;
     virtual bool SetClipboardText(const std::string& text) = 0;
-    virtual std::string ClipboardText() = 0;
 
     // Shell: open a document (a local path) or a URL with its associated application, show a
     // file selected in the file manager. Both report whether the request was handed over.

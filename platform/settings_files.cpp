@@ -58,75 +58,36 @@ struct FileRead {
     FileKind kind = FileKind::None;
     std::string why;  // why it was not read ("" when it was, or when there is none)
     std::string text;
+    bool notText = false;  // read, but not the text the program reads
 };
 
-// Whether the whole text reads as characters of Width bytes each, in the byte order LowFirst says
-// (the byte of lowest weight first, or last): characters of UTF-32, or of UTF-16 with its surrogates
-// in pairs, none of them NUL.
-bool ReadsWide(std::string_view text, size_t width, bool lowFirst) {
-    if (text.empty() || text.size() % width != 0) return false;
-    bool highSurrogate = false;
-    for (size_t at = 0; at < text.size(); at += width) {
-        char32_t unit = 0;
-        for (size_t k = 0; k < width; ++k)
-            unit = (unit << 8) | static_cast<unsigned char>(text[at + (lowFirst ? width - 1 - k : k)]);
-        const bool high = unit >= 0xD800 && unit <= 0xDBFF, low = unit >= 0xDC00 && unit <= 0xDFFF;
-        if (unit == 0 || unit > 0x10FFFF || (width == 4 && (high || low)) || (width == 2 && low != highSurrogate))
-            return false;
-        highSurrogate = width == 2 && high;
-    }
-    return !highSurrogate;
-}
-
-// Whether the text, read byte by byte, holds a section, key or comment line in plain ASCII with no
-// NUL in it. No text in wider units holds one: each ASCII character of such a text brings NULs with
-// it, and a line of it can be free of NULs only where its characters are of other scripts.
-bool HoldsPlainSettingsLine(std::string_view text) {
-    for (size_t begin = 0; begin < text.size();) {
-        size_t end = text.find('\n', begin);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(begin, end - begin);
-        begin = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const bool plain = std::all_of(line.begin(), line.end(), [](char c) { return c == '\t' || (c >= 0x20 && c < 0x7F); });
-        const size_t first = line.find_first_not_of(" \t");
-        if (plain && first != std::string_view::npos &&
-            (line[first] == '[' || line[first] == ';' || line.find('=') != std::string_view::npos))
-            return true;
-    }
-    return false;
-}
-
-// The encoding of a text written in units wider than a byte ("" for any other), judged by the whole
-// text: the program reads and writes its settings as UTF-8 (a Latin-1 text reads as it is), where no
-// such byte-order mark stands. Without a mark, a text is wide when it holds a NUL byte (every line
-// end, ASCII or Latin-1 character of a wide text brings one), reads whole as characters of that width
-// with none of them NUL, and holds no line of a settings file in plain ASCII: a UTF-8 or Latin-1 text
-// with NULs in it shows itself by such lines. Read as UTF-8, a wide text holds none of the user's
-// keys, and a save would write over every one of them.
-std::string WideEncodingOf(std::string_view text) {
+// Why a text is not one the program reads and writes as its settings ("" when it is). The program
+// reads UTF-8 (a Latin-1 text reads as it is), and neither holds a NUL byte: a file that does, or
+// that begins with the byte-order mark of UTF-16 or UTF-32, is in another encoding (an editor's
+// UTF-16, however its characters happen to fall into bytes) or is not text at all. Read as UTF-8 it
+// would hold none of the user's keys, and a save would write over every one of them.
+std::string NotSettingsText(std::string_view text) {
     const auto starts = [&](std::string_view with) { return text.substr(0, with.size()) == with; };
-    if (starts(std::string_view("\xFF\xFE\0\0", 4)) || starts(std::string_view("\0\0\xFE\xFF", 4))) return "UTF-32";
-    if (starts("\xFF\xFE") || starts("\xFE\xFF")) return "UTF-16";
-    if (text.find('\0') == std::string_view::npos || HoldsPlainSettingsLine(text)) return {};
-    for (const bool lowFirst : {true, false})
-        if (ReadsWide(text, 4, lowFirst)) return "UTF-32";
-    for (const bool lowFirst : {true, false})
-        if (ReadsWide(text, 2, lowFirst)) return "UTF-16";
-    return {};
+    if (starts(std::string_view("\xFF\xFE\0\0", 4)) || starts(std::string_view("\0\0\xFE\xFF", 4)))
+        return "is written in UTF-32, not in the UTF-8 text Orvendal reads";
+    if (starts("\xFF\xFE") || starts("\xFE\xFF")) return "is written in UTF-16, not in the UTF-8 text Orvendal reads";
+    const size_t nuls = static_cast<size_t>(std::count(text.begin(), text.end(), '\0'));
+    if (nuls == 0) return {};
+    return std::string("is not the UTF-8 text Orvendal reads: it holds ") +
+           (nuls == 1 ? "a NUL byte" : "NUL bytes, as a text saved in UTF-16 or UTF-32 does");
 }
 
 FileRead ReadSettingsFile(const std::string& path) {
     FileRead r;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        if (errno != ENOENT) r = {FileKind::Other, "cannot be read", {}};
+        if (errno != ENOENT) r = {FileKind::Other, "cannot be read", {}, false};
         return r;
     }
     // Only a regular file of a sensible size that can be read is read: a pipe would block the
     // start for ever and a huge file would slow it for nothing.
-    if (S_ISDIR(info.st_mode)) return {FileKind::Folder, "is not a regular file but a folder", {}};
-    if (!S_ISREG(info.st_mode)) return {FileKind::Other, "is not a regular file", {}};
+    if (S_ISDIR(info.st_mode)) return {FileKind::Folder, "is not a regular file but a folder", {}, false};
+    if (!S_ISREG(info.st_mode)) return {FileKind::Other, "is not a regular file", {}, false};
     r.kind = FileKind::Regular;
     int err = 0;
     const OwnedFd fd = OpenAt(AT_FDCWD, path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
@@ -137,8 +98,9 @@ FileRead ReadSettingsFile(const std::string& path) {
         r.why = "is " + LargerThanRead();
     } else if ((err = ReadWhole(fd.get(), kSettingsFileBytes, r.text)) != 0) {
         r.why = err == EFBIG ? "is " + LargerThanRead() : "cannot be read";
-    } else if (const std::string wide = WideEncodingOf(r.text); !wide.empty()) {
-        r.why = "is written in " + wide + ", not in the UTF-8 text Orvendal reads";
+    } else if (std::string why = NotSettingsText(r.text); !why.empty()) {
+        r.why = std::move(why);
+        r.notText = true;
         r.text.clear();
     }
     return r;
@@ -273,6 +235,7 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
         stored.unread = true;
         stored.unreadWhy = why;
         stored.linkToOther = file.link && read.kind != FileKind::Regular;
+        stored.toldOnce = read.notText;
         const std::string wayOut = ResetAllMovesIt();
         told = "The preferences file\n" + path + "\n" + why +
                ", so it was not read. The program starts with the defaults of what it holds, and the preferences "
@@ -413,8 +376,9 @@ std::string SettingsFiles::Flush(Retell retell) {
                 tell("The preferences were saved to\n" + path + "\nbut " + written.save.why + ".");
             continue;
         }
-        // The changes are kept for the next try; one the user chose not to wait for is not told.
-        if (written.quiet || (!told_.insert(path).second && retell == Retell::No)) continue;
+        // The changes are kept for the next try; one the user chose not to wait for is not told, nor
+        // again a file whose text is not the program's, which no save of this session may write.
+        if (written.quiet || (!told_.insert(path).second && (retell == Retell::No || stored.toldOnce))) continue;
         tell(kNotSavedOpening + path + "\n(" + written.save.why + ").");
     }
     settingAside_ = false;
@@ -464,6 +428,7 @@ SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason
     // the link too.
     if (file.link && !moveLink) stored.movedTarget = from;
     stored.unread = false;
+    stored.toldOnce = false;
     stored.linkToOther = false;
     stored.changed = true;
     stored.fresh = true;

@@ -58,6 +58,7 @@ private:
         bool fresh = false;       // set aside as a whole: a save writes a new file, nothing of the old
         bool unread = false;      // a file stands there that could not be read: never saved over
         std::string unreadWhy;    // why not, as "is not a regular file but a folder"
+        bool toldOnce = false;    // not read for its text: told once a session, not at each save
         bool linkToOther = false; // the file is a link to something that is not a regular file
         std::string movedTarget;  // the file a link leads to, moved aside: written again in its place
         bool markerAside = false; // the file holds no start-up marker, and an empty one lies beside it

@@ -197,11 +197,13 @@ enum class Beside { None, Marker, Other, Unread };
 
 // What stands at the marker's name beside FileName: nothing, the marker, anything else (a file of the
 // user's, a link, a folder), which is not the program's to take or remove, or a file that could not
-// be read to tell (Err says why).
-Beside WhatIsBeside(int dirFd, const std::string& fileName, int& err) {
+// be read to tell (Err says why). Kind: what stands there, as the user is told of it.
+Beside WhatIsBeside(int dirFd, const std::string& fileName, int& err, std::string* kind = nullptr) {
     const std::string name = StartMarkerName(fileName);
     struct stat info {};
-    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    const bool there = ::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    if (there && kind) *kind = KindOfFile(info.st_mode);
+    if (!there) {
         err = errno;
         return err == ENOENT ? Beside::None : Beside::Unread;
     }
@@ -215,13 +217,6 @@ Beside WhatIsBeside(int dirFd, const std::string& fileName, int& err) {
     return text == marker ? Beside::Marker : Beside::Other;
 }
 
-// Why a new file or a removal in a folder failed, in the words the user acts on.
-std::string FolderWhy(int err) {
-    if (err == EROFS) return "the file system is read-only";
-    if (err == EACCES || err == EPERM) return "its folder is read-only";
-    return Why(err);
-}
-
 }  // namespace
 
 bool StartMarkerBeside(int dirFd, const std::string& fileName) {
@@ -233,12 +228,13 @@ std::string KeepStartMarkerBeside(int dirFd, const std::string& folder, const st
     const std::string name = StartMarkerName(fileName);
     const std::string path = folder + "/" + name;
     int err = 0;
-    const Beside beside = WhatIsBeside(dirFd, fileName, err);
+    std::string kind;
+    const Beside beside = WhatIsBeside(dirFd, fileName, err, &kind);
     // Anything else at the marker's name stays as it is: no marker is there to take away, and none can
     // be put there.
     if (beside == Beside::Other)
         return there ? "the start-up marker cannot be kept beside it: " + path +
-                           " is a file that is not Orvendal's marker, and it is left as it is"
+                           " is " + kind + " that is not Orvendal's marker, and it is left as it is"
                      : std::string();
     if (beside == Beside::Unread)
         return "the start-up marker " + path + " could not be read to tell whether it is Orvendal's (" + Why(err) +

@@ -254,11 +254,6 @@ bool QtPlatform::SetClipboardText(const std::string& text) {
     return c->text() == Q(text);
 }
 
-std::string QtPlatform::ClipboardText() {
-    QClipboard* c = QGuiApplication::clipboard();
-    return c ? S(c->text()) : std::string();
-}
-
 void QtPlatform::TellNotOpened(const std::string& what, const std::string& target, const std::string& why) {
     MessageRequest m;
     m.title = "Could Not Open";

@@ -57,7 +57,6 @@ public:
 
     void ClearClipboard() override;
     bool SetClipboardText(const std::string& text) override;
-    std::string ClipboardText() override;
 
     // Both tell the user in a message box when nothing on the desktop answers.
     bool OpenDocument(const std::string& pathOrUrl) override;

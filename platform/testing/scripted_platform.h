@@ -117,7 +117,6 @@ public:
 
     void ClearClipboard() override { clipboard.clear(); }
     bool SetClipboardText(const std::string& text) override;
-    std::string ClipboardText() override { return clipboard; }
 
     bool OpenDocument(const std::string& pathOrUrl) override;
     bool ShowInFileManager(const std::string& path) override;

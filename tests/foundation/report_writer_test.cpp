@@ -11,9 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "platform/file_calls.h"
+#include "platform/testing/scoped_seams.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/report_text.h"
 
@@ -499,6 +502,7 @@ TEST_F(ReportWriterTest, DeletingTheWrittenPagesTakesOnlyTheFilesTheReportWrote)
         std::function<void()> then;  // done after the report
         bool pageStays;              // something stands at the page's path afterwards
         std::string reason;          // why the page stays ("" when nothing is named)
+        bool movedPageIsTheReports = true;  // (a folder moved) the page there is the report's
     } cases[] = {
         {"left as written", [] {}, false, ""},
         {"removed already", [&] { fs::remove(page); }, false, ""},
@@ -522,6 +526,12 @@ TEST_F(ReportWriterTest, DeletingTheWrittenPagesTakesOnlyTheFilesTheReportWrote)
              fs::rename(page.string() + ".new", page);
          },
          true, replaced},
+        {"a copy of its bytes put in its place",
+         [&] {
+             fs::copy_file(page, page.string() + ".new");
+             fs::rename(page.string() + ".new", page);
+         },
+         true, replaced},
         {"edited in place, its times kept", [&] { editKeepingTimes(page); }, true, changed},
         {"written to at its end", [&] { std::ofstream(page, std::ios::app) << "more"; }, true, changed},
         {"the whole folder removed", [&] { fs::remove_all(folder); }, false, ""},
@@ -535,6 +545,26 @@ TEST_F(ReportWriterTest, DeletingTheWrittenPagesTakesOnlyTheFilesTheReportWrote)
              std::ofstream(page) << "someone else's";
          },
          true, "Its folder was moved or renamed to " + moved.string() + " since the report wrote it; the file is there."},
+        // The page in the moved folder is looked at as any other: one renamed over is not the report's.
+        {"the folder renamed, and its page replaced there",
+         [&] {
+             fs::rename(folder, moved);
+             std::ofstream(moved / "page.new") << "someone else's";
+             fs::rename(moved / "page.new", moved / "page.htm");
+         },
+         false,
+         "Its folder was moved or renamed to " + moved.string() +
+             " since the report wrote it, and the file of that name there is no longer the file the report wrote.",
+         false},
+        {"the folder renamed, and its page edited there",
+         [&] {
+             fs::rename(folder, moved);
+             editKeepingTimes(moved / "page.htm");
+         },
+         false,
+         "Its folder was moved or renamed to " + moved.string() +
+             " since the report wrote it, and the file there was changed after the report wrote it.",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -558,7 +588,7 @@ TEST_F(ReportWriterTest, DeletingTheWrittenPagesTakesOnlyTheFilesTheReportWrote)
             EXPECT_EQ(ReadAll(page), there);
         }
         // The report's page in a folder moved elsewhere is not touched there either.
-        if (fs::exists(moved)) {
+        if (fs::exists(moved) && c.movedPageIsTheReports) {
             EXPECT_EQ(ReadAll(moved / "page.htm"), asWritten);
         }
         EXPECT_EQ(ReadAll(outside), "outside");
@@ -631,6 +661,120 @@ TEST_F(ReportWriterTest, FinishWithSuspendUpdatesAtZeroLeavesItAtZero) {
     SuspendUpdates = 0;
     EXPECT_TRUE(file.FinishReport("Z", false, ""));
     EXPECT_EQ(SuspendUpdates, 0);
+}
+
+// What a test does at the first file call after a page took its name: the instant a user's program
+// could touch it, before the report has looked at the file it placed.
+std::function<void()> atThePagesName;
+fs::path pageWatched;
+int ActAtThePagesName(const FileCallAsked&) {
+    if (atThePagesName && fs::exists(fs::symlink_status(pageWatched))) std::exchange(atThePagesName, nullptr)();
+    return 0;
+}
+
+// A page changed the very instant it takes its name, before the report has looked at it again (its
+// folder still on its way to the disk), is not the report's any more: Cancel and Delete File leaves
+// it and says why, for a report of one file and for a page of a set. Left alone, it goes.
+TEST_F(ReportSetTest, APageChangedTheInstantItTakesItsNameStays) {
+    const std::string replaced = "It is no longer the file the report wrote.";
+    const std::string changed = "It was changed after the report wrote it.";
+    const fs::path page = dir / "jan.htm";
+    // The same bytes anew in the same file, and its modification time put back.
+    const auto editKeepingTimes = [&] {
+        struct stat info {};
+        ASSERT_EQ(::stat(page.c_str(), &info), 0);
+        std::string text = ReadAll(page);
+        text[0] = text[0] == 'X' ? 'Y' : 'X';
+        std::fstream(page, std::ios::in | std::ios::out | std::ios::binary) << text;
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, page.c_str(), times, 0), 0);
+    };
+    const auto copyInItsPlace = [&] {
+        fs::copy_file(page, dir / "copy");
+        fs::rename(dir / "copy", page);
+    };
+    const struct Case {
+        const char* what;
+        bool inASet;
+        std::function<void()> then;
+        std::string reason;  // "" the page goes
+    } cases[] = {
+        {"one file, left alone", false, [] {}, ""},
+        {"one file, edited, its size and times kept", false, editKeepingTimes, changed},
+        {"one file, a copy of its bytes put in its place", false, copyInItsPlace, replaced},
+        {"a page of a set, left alone", true, [] {}, ""},
+        {"a page of a set, edited, its size and times kept", true, editKeepingTimes, changed},
+        {"a page of a set, a copy of its bytes put in its place", true, copyInItsPlace, replaced},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(page);
+        finished.clear();
+        pageWatched = page;
+        bool done = false;
+        atThePagesName = [&] {
+            c.then();
+            done = true;
+        };
+        {
+            const testing::ScopedFileCallHook hook(ActAtThePagesName);
+            if (c.inASet) {
+                ASSERT_TRUE(WriteSet(dir / "feb.htm"));
+            } else {
+                ASSERT_TRUE(SmallReport(page.string()));
+            }
+        }
+        atThePagesName = nullptr;
+        EXPECT_TRUE(done);
+        ASSERT_EQ(finished.size(), 1u);
+        const std::string there = ReadAll(page);
+        const std::vector<PageLeft> left = DeleteWrittenPages(finished[0].pages.Only(page.string()));
+        if (c.reason.empty()) {
+            EXPECT_TRUE(left.empty());
+            EXPECT_FALSE(fs::exists(page));
+            continue;
+        }
+        EXPECT_EQ(ReadAll(page), there);
+        ASSERT_EQ(left.size(), 1u) << left.size();
+        EXPECT_EQ(left[0].path, page.string());
+        EXPECT_EQ(left[0].reason, c.reason);
+    }
+}
+
+// A report into a folder that may not be written names the folder as the cause, for a report of one
+// file and for a set, and leaves nothing there.
+TEST_F(ReportSetTest, AReportIntoAReadOnlyFolderNamesTheFolder) {
+    static struct stat folderInfo;
+    ASSERT_EQ(::stat(dir.c_str(), &folderInfo), 0);
+    static int refusal = 0;
+    // Every new file in the report's folder is refused as the file system refuses it.
+    const auto refuseNewFiles = [](const FileCallAsked& asked) {
+        struct stat info {};
+        const bool inTheFolder = asked.fd >= 0 && ::fstat(asked.fd, &info) == 0 && info.st_dev == folderInfo.st_dev &&
+                                 info.st_ino == folderInfo.st_ino;
+        return asked.call == FileCall::Open && (asked.flags & O_CREAT) && inTheFolder ? refusal : 0;
+    };
+    const struct Case {
+        int err;
+        const char* why;
+    } cases[] = {{EACCES, " is read-only."}, {EPERM, " is read-only."}, {EROFS, " is on a read-only file system."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        refusal = c.err;
+        p->messages.clear();
+        {
+            const testing::ScopedFileCallHook hook(refuseNewFiles);
+            EXPECT_FALSE(SmallReport((dir / "r.csv").string()));
+            EXPECT_FALSE(WriteSet(dir / "feb.htm"));
+        }
+        ASSERT_EQ(p->messages.size(), 2u);
+        const std::string folderIs = "The folder " + dir.string() + c.why;
+        EXPECT_EQ(p->messages[0].text, "The report was not written:\n\n" + (dir / "r.csv").string() + "\n\n" + folderIs);
+        EXPECT_EQ(p->messages[1].text, "The report was not written:\n\n" + SetName() + "\n\n" + folderIs +
+                                           "\n\nThe files already there were left as they were.");
+        ExpectOldSet();
+        EXPECT_EQ(FilesInDir(), 3u);
+    }
 }
 
 TEST_F(ReportWriterTest, DeleteFileIfPresent) {

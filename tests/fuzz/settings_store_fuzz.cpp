@@ -138,8 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             struct stat info {};
             const bool tooLarge = ::stat(path.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > kSettingsFileBytes;
             const bool refused = saving.find(path + "\n(with the changes it would be larger than") != std::string::npos;
-            // A file in an encoding the program does not read is never saved over.
-            const bool notRead = warned.find(path + "\nis written in") != std::string::npos;
+            // A file whose text the program does not read (a NUL in it, a mark of UTF-16 or UTF-32)
+            // is never saved over.
+            const bool notRead = warned.find("The preferences file\n" + path + "\n") != std::string::npos;
             if (!tooLarge && !refused && !notRead) continue;
             kept.insert(app);
             if (fuzz::ReadFile(path) != given.at(app)) fuzz::Finding("%s.ini, not read or too large, was written", app);

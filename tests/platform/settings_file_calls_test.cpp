@@ -440,17 +440,21 @@ TEST_F(SettingsFileCallsTest, AFileAtTheMarkersNameThatIsNotTheMarkerIsLeftAlone
         std::function<void()> put;
         std::string reads;  // the start-up marker as a start reads it
         bool inTheWay;      // the marker cannot be put beside the file
+        const char* kind;   // what stands in the way, as the message names it
     } cases[] = {
-        {"a hard link to a file of the user's", [&] { fs::create_hard_link(mine, marker); }, "OK", true},
-        {"a file of the user's", [&] { WriteBytes(marker, "my notes\n"); }, "OK", true},
+        {"a hard link to a file of the user's", [&] { fs::create_hard_link(mine, marker); }, "OK", true, "a file"},
+        {"a file of the user's", [&] { WriteBytes(marker, "my notes\n"); }, "OK", true, "a file"},
         {"a file of the user's that begins as the marker does",
-         [&] { WriteBytes(marker, markerText + "and more"); }, "OK", true},
+         [&] { WriteBytes(marker, markerText + "and more"); }, "OK", true, "a file"},
+        {"a file of the user's as long as the marker",
+         [&] { WriteBytes(marker, std::string(markerText.size() - 1, 'm') + "\n"); }, "OK", true, "a file"},
         {"a link to the marker's text", [&] {
              WriteBytes(mine, markerText);
              fs::create_symlink(mine, marker);
-         }, "OK", true},
-        {"a folder", [&] { fs::create_directory(marker); }, "OK", true},
-        {"the marker", [&] { WriteBytes(marker, markerText); }, "", false},
+         }, "OK", true, "a link"},
+        {"a folder", [&] { fs::create_directory(marker); }, "OK", true, "a folder"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(marker.c_str(), 0600), 0); }, "OK", true, "a named pipe"},
+        {"the marker", [&] { WriteBytes(marker, markerText); }, "", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -476,8 +480,8 @@ TEST_F(SettingsFileCallsTest, AFileAtTheMarkersNameThatIsNotTheMarkerIsLeftAlone
             const std::string said = files.Flush(Retell::Yes);
             if (c.inTheWay) {
                 EXPECT_EQ(said, "The preferences could not be saved to\n" + file.string() +
-                                    "\n(the start-up marker cannot be kept beside it: " + marker.string() +
-                                    " is a file that is not Orvendal's marker, and it is left as it is).");
+                                    "\n(the start-up marker cannot be kept beside it: " + marker.string() + " is " +
+                                    c.kind + " that is not Orvendal's marker, and it is left as it is).");
             } else {
                 EXPECT_EQ(said, "");
             }
@@ -558,6 +562,46 @@ TEST_F(SettingsFileCallsTest, AMarkerThatCannotBeWrittenIsNamedWithWhy) {
             EXPECT_NE(said.find(expected), std::string::npos) << said;
             EXPECT_EQ(ReadBytes(file), text);
         }
+    }
+}
+
+// A save into a folder that may not be written names the folder as the cause where its lock file
+// cannot be made, as the marker's message does, and keeps the file as it was.
+TEST_F(SettingsFileCallsTest, ALockFileThatCannotBeMadeSaysWhy) {
+    const fs::path file = Config() / "Orvendal.ini";
+    const fs::path lock = Config() / ".Orvendal.ini.lock";
+    const struct Case {
+        int err;
+        const char* why;
+    } cases[] = {{EROFS, "the file system is read-only"}, {EACCES, "its folder is read-only"},
+                 {EPERM, "its folder is read-only"}, {EIO, "Input/output error"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(scratch_.path());
+        fs::create_directories(Config());
+        WriteBytes(file, kOld);
+        SettingsFiles files(Config().string());
+        files.Save("Orvendal", "Item", "Step", "4");
+        size_t at = 0;
+        {
+            const Armed armed(0, 0);
+            ASSERT_EQ(files.Flush(Retell::Yes), "") << "(counted)";
+            for (size_t i = 0; i < made.size() && at == 0; ++i)
+                if (made[i].call == FileCall::Open && (made[i].flags & O_CREAT) && madeNames[i] == lock.filename().string())
+                    at = i + 1;
+        }
+        ASSERT_NE(at, 0u);
+        WriteBytes(file, kOld);
+        SettingsFiles again(Config().string());
+        again.Save("Orvendal", "Item", "Step", "4");
+        std::string said;
+        {
+            const Armed armed(at, c.err);
+            said = again.Flush(Retell::Yes);
+        }
+        EXPECT_EQ(said, "The preferences could not be saved to\n" + file.string() + "\n(its lock file " + lock.string() +
+                            " cannot be made (" + c.why + ")).");
+        EXPECT_EQ(ReadBytes(file), kOld);
     }
 }
 

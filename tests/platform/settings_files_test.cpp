@@ -231,11 +231,11 @@ std::string Wide(const std::u32string& text, size_t width, bool lowFirst, const 
     return bytes;
 }
 
-// A text in UTF-16 or UTF-32, in either byte order, with its byte-order mark or without, is not read
-// and never saved over, whatever it begins with, and the start says so once; a UTF-8 or Latin-1 text,
-// with a mark or without, and one of the program's with NULs in it, is read, and what its save writes
-// is read again.
-TEST(SettingsFiles, ATextInUnitsWiderThanAByteIsNotReadAndATextWithNulsIs) {
+// A text in UTF-16 or UTF-32, in either byte order, with its byte-order mark or without, whatever it
+// begins with and however its characters fall into bytes, and any text with a NUL byte in it, is not
+// read and never saved over, and only the start says so, once; a UTF-8 or Latin-1 text, with a mark
+// or without, is read, and what its save writes is read again.
+TEST(SettingsFiles, ATextInUnitsWiderThanAByteOrWithANulIsNotReadNorSavedOver) {
     const orv::testing::ScratchFolder scratch("orv_settings_wide_");
     const fs::path file = scratch / "Orvendal.ini";
     struct Text {
@@ -250,6 +250,10 @@ TEST(SettingsFiles, ATextInUnitsWiderThanAByteIsNotReadAndATextWithNulsIs) {
         // first plane.
         {"Chinese first", U"\u4E0A\u4E0D\u4E0A\u4E0D\u4E0A \u0A15\U0001F600\n[Item]\nStep=3\n"},
         {"one line", U"[Item]"},
+        // Lines whose units are two printable bytes each: in UTF-16 they read, byte by byte, as a
+        // line of a settings file in plain ASCII ("Nwm=N" in UTF-16 LE, "[fN`N" in UTF-16 BE).
+        {"a last line of Chinese", U"[Item]\nStep=3\n; \u57CE\u5E02\uFF1A\u4E0A\u6D77\u4E3D"},
+        {"a last line of Chinese, another", U"[Item]\nStep=3\n; \u4E66\u300A\u5B66\u4E60\u4E0A"},
     };
     struct Encoding {
         const char* what;
@@ -267,28 +271,33 @@ TEST(SettingsFiles, ATextInUnitsWiderThanAByteIsNotReadAndATextWithNulsIs) {
         {"UTF-32 LE with its mark", 4, true, std::string("\xFF\xFE\0\0", 4)},
         {"UTF-32 BE with its mark", 4, false, std::string("\0\0\xFE\xFF", 4)},
     };
+    const std::string nuls = "is not the UTF-8 text Orvendal reads: it holds NUL bytes, as a text saved in UTF-16 or UTF-32 does";
+    const std::string aNul = "is not the UTF-8 text Orvendal reads: it holds a NUL byte";
     struct Case {
         std::string what;
         std::string bytes;
-        const char* encoding;  // nullptr: read
-        bool stepRead;         // (read) "Step" of "Item" holds 3
+        std::string said;  // why it is not read ("" read)
     };
     std::vector<Case> cases;
     for (const Text& t : texts)
         for (const Encoding& e : encodings)
             cases.push_back({std::string(e.what) + ", " + t.what, Wide(t.text, e.width, e.lowFirst, e.mark),
-                             e.width == 2 ? "UTF-16" : "UTF-32", false});
+                             e.mark.empty() ? nuls
+                                            : std::string("is written in ") + (e.width == 2 ? "UTF-16" : "UTF-32") +
+                                                  ", not in the UTF-8 text Orvendal reads"});
     const std::string text = "[Item]\nStep=3\n";
     const std::vector<Case> narrow = {
-        {"UTF-8", "; \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n" + text, nullptr, true},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF; \xE4\xB8\x8A\n" + text, nullptr, true},
-        {"Latin-1", "; caf\xE9 \xFF\xFE\n" + text, nullptr, true},
-        {"a NUL alone", std::string(1, '\0'), nullptr, false},
-        {"a NUL before a section", std::string("\0\n", 2) + text, nullptr, true},
-        {"NULs in a value", text + std::string("X=a\0b\0c\0d\0\n", 12), nullptr, true},
-        {"two letters and a NUL", std::string("a\0b", 3), nullptr, false},
-        {"NULs in a value, Latin-1 after", text + std::string("X=\xE9\0\xE9\0\n", 8), nullptr, true},
-        {"a NUL after each line end", std::string("[Item]\n\0Step=3\n\0", 16), nullptr, false},
+        {"UTF-8", "; \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n" + text, ""},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF; \xE4\xB8\x8A\n" + text, ""},
+        {"Latin-1", "; caf\xE9 \xFF\xFE\n" + text, ""},
+        {"UTF-16 LE with a line end added", Wide(U"[Item]\nStep=3\n", 2, true) + "\n", nuls},
+        {"UTF-8 with a U+0000 in a comment", text + std::string("; a\0b\n", 6), aNul},
+        {"a NUL alone", std::string(1, '\0'), aNul},
+        {"a NUL before a section", std::string("\0\n", 2) + text, aNul},
+        {"NULs in a value", text + std::string("X=a\0b\0c\0d\0\n", 12), nuls},
+        {"two letters and a NUL", std::string("a\0b", 3), aNul},
+        {"NULs in a value, Latin-1 after", text + std::string("X=\xE9\0\xE9\0\n", 8), nuls},
+        {"a NUL after each line end", std::string("[Item]\n\0Step=3\n\0", 16), nuls},
     };
     cases.insert(cases.end(), narrow.begin(), narrow.end());
     for (const Case& c : cases) {
@@ -296,27 +305,29 @@ TEST(SettingsFiles, ATextInUnitsWiderThanAByteIsNotReadAndATextWithNulsIs) {
         WriteBytes(file, c.bytes);
         {
             SettingsFiles files(scratch.path().string());
-            EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), c.stepRead ? "3" : "-");
+            EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), c.said.empty() ? "3" : "-");
             const std::string warning = files.TakeWarning();
-            if (c.encoding) {
-                const std::string said = file.string() + "\nis written in " + c.encoding + ", not in the UTF-8 text";
-                const size_t at = warning.find(said);
-                EXPECT_NE(at, std::string::npos) << warning;
-                EXPECT_EQ(warning.find(said, at + 1), std::string::npos) << warning;
+            if (!c.said.empty()) {
+                EXPECT_EQ(warning.rfind("The preferences file\n" + file.string() + "\n" + c.said + ", so it was not read.", 0),
+                          0u)
+                    << warning;
             } else {
                 EXPECT_EQ(warning, "");
             }
             files.Save("Orvendal", "User 3", "Name", "Home");
-            const std::string said = files.Flush(Retell::No);
-            EXPECT_EQ(said, "") << "told at the start, not again";
+            // Told at the start, not again: neither at a save of the program's own nor at one the
+            // user asks for.
+            EXPECT_EQ(files.Flush(Retell::No), "");
+            files.Save("Orvendal", "User 3", "Name", "Work");
+            EXPECT_EQ(files.Flush(Retell::Yes), "");
             EXPECT_EQ(files.TakeWarning(), "");
         }
-        if (c.encoding) {
+        if (!c.said.empty()) {
             EXPECT_EQ(ReadBytes(file), c.bytes);
             continue;
         }
         SettingsFiles again(scratch.path().string());
-        EXPECT_EQ(again.Get("Orvendal", "User 3", "Name", "-"), "Home");
+        EXPECT_EQ(again.Get("Orvendal", "User 3", "Name", "-"), "Work");
         EXPECT_EQ(again.TakeWarning(), "");
     }
 }

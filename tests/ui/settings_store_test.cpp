@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,9 @@ TEST_F(QtSettingsStoreTest, AHandEditedFileThatCannotBeWrittenBackIsReplacedBySa
     };
     for (const Case& c : cases) {
         for (const bool whileRunning : {false, true}) {
+            // A file with a NUL byte in it at the start is not read at all
+            // (AFileInUtf16OrWithANulIsNotReadAndNeverWrittenOver).
+            if (!whileRunning && c.text.find('\0') != std::string::npos) continue;
             const std::string what = std::string(c.what) + (whileRunning ? ", edited while running" : "");
             fs::remove_all(File("Orvendal"));
             std::ofstream(File("Orvendal"), std::ios::binary) << (whileRunning ? "[Item]\nStep=3\n" : c.text);
@@ -326,7 +330,6 @@ public:
     void WaitOver() override {}
     void ClearClipboard() override {}
     bool SetClipboardText(const std::string&) override { return true; }
-    std::string ClipboardText() override { return {}; }
     bool OpenDocument(const std::string&) override { return true; }
     bool ShowInFileManager(const std::string&) override { return true; }
     std::string WorkingFolder() override { return qt_.WorkingFolder(); }
@@ -607,33 +610,68 @@ TEST_F(QtSettingsStoreTest, TheResetAfterAnUnfinishedStartKeepsTheUsersOwnLines)
     }
 }
 
-// A file in an encoding wider than a byte (the program's own file saved as UTF-16 by an editor) holds
-// none of the program's keys as it reads them, and a save would write over all of it: it is not read,
-// the start says so once with the way out, and it is never written over.
-TEST_F(QtSettingsStoreTest, AFileInUtf16IsNotReadAndNeverWrittenOver) {
+// A file in an encoding wider than a byte (the program's own file saved as UTF-16 by an editor), or
+// with a NUL byte anywhere, holds none of the program's keys as it reads them, and a save would write
+// over all of it: it is not read, the start says so once with the way out, a quit with saving and a
+// quit without say nothing more, and it is never written over; Reset All Preferences moves it aside
+// whole. So for either file, however the text's characters fall into bytes.
+TEST_F(QtSettingsStoreTest, AFileInUtf16OrWithANulIsNotReadAndNeverWrittenOver) {
     ASSERT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
-    const std::string own = FileBytes(File("Orvendal"));
-    const auto utf16 = [&](bool bigEndian, bool mark) {
-        std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
-        for (const char c : own) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    const std::map<std::string, std::string> own = {{"Orvendal", FileBytes(File("Orvendal"))},
+                                                    {"Orvendal-UDLs", FileBytes(File("Orvendal-UDLs"))}};
+    // Text (UTF-8) in UTF-16, after Mark.
+    const auto utf16 = [](const std::string& utf8, bool bigEndian, const std::string& mark) {
+        std::string out = mark;
+        const std::u16string units = QString::fromStdString(utf8).toStdU16String();
+        for (const char16_t u : units) {
+            const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+            out += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
         return out;
     };
-    const std::string cases[] = {utf16(false, true), utf16(true, true), utf16(false, false), utf16(true, false)};
-    for (const std::string& text : cases) {
-        const std::string what = ::testing::PrintToString(text.substr(0, 6));
-        std::ofstream(File("Orvendal"), std::ios::binary | std::ios::trunc) << text;
-        for (const auto quit : {&OrvendalMDI::QuitWithoutSavePrefs_Click, &OrvendalMDI::MenuExit_Click}) {
-            const auto told = PreferencesToldInASession(folder_.string(), quit);
-            ASSERT_FALSE(told.empty()) << what;
-            EXPECT_EQ(told[0].rfind("Preferences: The preferences file\n" + File("Orvendal").string() +
-                                        "\nis written in UTF-16, not in the UTF-8 text Orvendal reads, so it was not read.",
-                                    0),
-                      0u)
-                << told[0];
-            EXPECT_NE(told[0].find("File, Quit, but Reset All Preferences moves it aside"), std::string::npos) << told[0];
-            // Said once at the start; a save asked for says that it was not saved.
-            EXPECT_EQ(told.size(), quit == &OrvendalMDI::MenuExit_Click ? 2u : 1u) << ::testing::PrintToString(told);
-            EXPECT_EQ(FileBytes(File("Orvendal")), text) << what;
+    const std::string written16 = "is written in UTF-16, not in the UTF-8 text Orvendal reads";
+    const std::string nuls = "is not the UTF-8 text Orvendal reads: it holds NUL bytes, as a text saved in UTF-16 or UTF-32 does";
+    const struct Shape {
+        const char* what;
+        std::function<std::string(const std::string&)> make;  // from the program's own text
+        std::string said;
+    } shapes[] = {
+        {"UTF-16 LE with its mark", [&](const std::string& t) { return utf16(t, false, "\xFF\xFE"); }, written16},
+        {"UTF-16 BE with its mark", [&](const std::string& t) { return utf16(t, true, "\xFE\xFF"); }, written16},
+        {"UTF-16 LE", [&](const std::string& t) { return utf16(t, false, ""); }, nuls},
+        {"UTF-16 BE", [&](const std::string& t) { return utf16(t, true, ""); }, nuls},
+        // Units of two printable bytes: byte by byte, the last line reads as "Nwm=N" and "[fN`N".
+        {"UTF-16 LE, a last line of Chinese",
+         [&](const std::string& t) { return utf16(t + "; \u57CE\u5E02\uFF1A\u4E0A\u6D77\u4E3D", false, ""); }, nuls},
+        {"UTF-16 BE, a last line of Chinese",
+         [&](const std::string& t) { return utf16(t + "; \u4E66\u300A\u5B66\u4E60\u4E0A", true, ""); }, nuls},
+        {"UTF-16 LE, a line end added", [&](const std::string& t) { return utf16(t, false, "") + "\n"; }, nuls},
+        {"UTF-8, a U+0000 in a comment",
+         [](const std::string& t) { return t + std::string("; mine\0 too\n", 12); },
+         "is not the UTF-8 text Orvendal reads: it holds a NUL byte"},
+    };
+    for (const char* app : {"Orvendal", "Orvendal-UDLs"}) {
+        for (const Shape& shape : shapes) {
+            const std::string what = std::string(app) + ", " + shape.what;
+            const std::string text = shape.make(own.at(app));
+            for (const auto& [name, bytes] : own) std::ofstream(File(name.c_str()), std::ios::binary | std::ios::trunc) << bytes;
+            std::ofstream(File(app), std::ios::binary | std::ios::trunc) << text;
+            for (const auto quit : {&OrvendalMDI::QuitWithoutSavePrefs_Click, &OrvendalMDI::MenuExit_Click}) {
+                const auto told = PreferencesToldInASession(folder_.string(), quit);
+                ASSERT_EQ(told.size(), 1u) << what << ::testing::PrintToString(told);
+                EXPECT_EQ(told[0].rfind("Preferences: The preferences file\n" + File(app).string() + "\n" + shape.said +
+                                            ", so it was not read.",
+                                        0),
+                          0u)
+                    << told[0];
+                EXPECT_NE(told[0].find("File, Quit, but Reset All Preferences moves it aside"), std::string::npos)
+                    << told[0];
+                EXPECT_EQ(FileBytes(File(app)), text) << what;
+            }
+            const auto reset = PreferencesToldInASession(folder_.string(), &OrvendalMDI::ResetPrefsAndQuit_Click);
+            ASSERT_EQ(reset.size(), 2u) << what << ::testing::PrintToString(reset);
+            EXPECT_EQ(FileBytes(File(app).string() + ".unreadable"), text) << what;
+            fs::remove(File(app).string() + ".unreadable");
         }
     }
 }

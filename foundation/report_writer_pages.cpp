@@ -1,0 +1,195 @@
+#include "foundation/report_writer_pages.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace orv {
+namespace {
+
+// Whether Info is the file known by Dev and Ino.
+bool SameFile(const struct stat& info, dev_t dev, ino_t ino) { return info.st_dev == dev && info.st_ino == ino; }
+
+// What stands at a page's name now.
+enum class PageNow { Gone, Reports, Changed, Other, Unknown, Unreadable };
+struct PageLook {
+    PageNow now;
+    int err = 0;  // (Unreadable) why
+};
+
+// The page's name in the open folder DirFd, looked at as it is now: the file the report put there,
+// holding the bytes the report wrote, or something else.
+PageLook LookAtPage(int dirFd, const WrittenPages::Page& page) {
+    struct stat info {};
+    if (::fstatat(dirFd, page.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? PageLook{PageNow::Gone} : PageLook{PageNow::Unreadable, errno};
+    if (page.ino == 0) return {PageNow::Unknown};
+    if (!S_ISREG(info.st_mode) || !SameFile(info, page.dev, page.ino)) return {PageNow::Other};
+    if (info.st_size != page.size) return {PageNow::Changed};
+    // Its bytes, read through a descriptor of the very file looked at.
+    int err = 0;
+    const OwnedFd fd = OpenAt(dirFd, page.name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
+    if (!fd.valid()) return err == ENOENT ? PageLook{PageNow::Gone} : PageLook{PageNow::Unreadable, err};
+    if (::fstat(fd.get(), &info) != 0) return {PageNow::Unreadable, errno};
+    if (!S_ISREG(info.st_mode) || !SameFile(info, page.dev, page.ino)) return {PageNow::Other};
+    std::string bytes;
+    if ((err = ReadWhole(fd.get(), static_cast<size_t>(page.size), bytes)) != 0)
+        return err == EFBIG ? PageLook{PageNow::Changed} : PageLook{PageNow::Unreadable, err};
+    ContentHash hash;
+    hash.Add(bytes);
+    return {bytes.size() == static_cast<size_t>(page.size) && hash.value() == page.hash ? PageNow::Reports
+                                                                                       : PageNow::Changed};
+}
+
+// Why a page that is not the report's stays, as a sentence of its own, and as the end of one that
+// began with its folder's move ("Its folder was moved ... since the report wrote it").
+std::string WhyItStays(const PageLook& look) {
+    switch (look.now) {
+        case PageNow::Changed: return "It was changed after the report wrote it.";
+        case PageNow::Other: return "It is no longer the file the report wrote.";
+        case PageNow::Unknown: return "It could not be told to be the file the report wrote.";
+        case PageNow::Unreadable: return "It could not be read to tell whether it is the file the report wrote (" +
+                                         std::string(std::strerror(look.err)) + ").";
+        case PageNow::Gone:
+        case PageNow::Reports: break;
+    }
+    return {};
+}
+std::string WhyItStaysThere(const PageLook& look) {
+    switch (look.now) {
+        case PageNow::Reports: return "; the file is there.";
+        case PageNow::Changed: return ", and the file there was changed after the report wrote it.";
+        case PageNow::Other: return ", and the file of that name there is no longer the file the report wrote.";
+        case PageNow::Unknown: return ", and the file there could not be told to be the file the report wrote.";
+        case PageNow::Unreadable: return ", and the file there could not be read (" + std::string(std::strerror(look.err)) + ").";
+        case PageNow::Gone: break;
+    }
+    return {};
+}
+
+// The folder's path where the open folder Fd lies now ("" when it cannot be told).
+std::string WhereFolderIs(int fd) {
+    char buf[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buf || buf[0] != '/') return {};
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+// The pages of a folder no longer at its path (moved, renamed or removed): nothing at the path now
+// is the report's, and nothing is removed. A folder removed holds no page any more; one moved holds
+// them still, each looked at as any page is, and the user is told where. Err: why the path could not
+// be opened.
+void TellPagesOfAMovedFolder(const WrittenPages& written, const std::string& shown, bool openedPath, int err,
+                             std::vector<PageLeft>& left) {
+    const int held = written.folderFd ? written.folderFd->get() : -1;
+    struct stat heldInfo {};
+    const bool heldKnown = held >= 0 && ::fstat(held, &heldInfo) == 0;
+    if (heldKnown && heldInfo.st_nlink == 0) return;
+    const std::string where = heldKnown ? WhereFolderIs(held) : std::string();
+    const bool movedTo = !where.empty() && where != shown;
+    std::string reason;
+    if (!openedPath && err != ENOENT && err != ENOTDIR)
+        reason = std::strerror(err);
+    else if (!movedTo)
+        reason = "Its folder " + shown + " was moved, renamed or removed since the report wrote it.";
+    for (const WrittenPages::Page& page : written.pages) {
+        const PageLook look = heldKnown ? LookAtPage(held, page) : PageLook{PageNow::Unknown};
+        // A page the moved folder no longer holds is gone: nothing of it stays.
+        if (heldKnown && look.now == PageNow::Gone) continue;
+        left.push_back({written.folder + page.name,
+                        !reason.empty() ? reason
+                                        : "Its folder was moved or renamed to " + where + " since the report wrote it" +
+                                              WhyItStaysThere(look)});
+    }
+}
+
+}  // namespace
+
+OwnedFd OpenFolderToWorkIn(const std::string& shown, int& err) {
+    OwnedFd folder = OpenFolder(shown, err);
+    if (!folder.valid()) folder = OpenFolder(shown, err, true);
+    return folder;
+}
+
+std::string FolderShown(const std::string& folder) {
+    if (folder.empty()) return ".";
+    return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+WrittenPages WrittenPages::Only(const std::string& path) const {
+    WrittenPages only;
+    only.folder = folder;
+    only.folderFd = folderFd;
+    only.folderDev = folderDev;
+    only.folderIno = folderIno;
+    if (FolderPart(path) != folder) return only;
+    for (const Page& page : pages)
+        if (page.name == NamePart(path)) only.pages.push_back(page);
+    return only;
+}
+
+WrittenPages::Page PageAsPlaced(const std::string& name, const struct stat& file, int64_t size, const ContentHash& hash) {
+    WrittenPages::Page page;
+    page.name = name;
+    if (!S_ISREG(file.st_mode) || file.st_ino == 0) return page;
+    page.dev = file.st_dev;
+    page.ino = file.st_ino;
+    page.size = size;
+    page.hash = hash.value();
+    return page;
+}
+
+void HoldWrittenFolder(WrittenPages& written, const std::string& folder, int dirFd) {
+    written.folder = folder;
+    int err = 0;
+    OwnedFd held = OpenAt(dirFd, ".", O_PATH | O_DIRECTORY, 0, err);
+    struct stat info {};
+    if (!held.valid() || ::fstat(held.get(), &info) != 0) return;
+    written.folderDev = info.st_dev;
+    written.folderIno = info.st_ino;
+    written.folderFd = std::make_shared<OwnedFd>(std::move(held));
+}
+
+std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written) {
+    std::vector<PageLeft> left;
+    if (written.pages.empty()) return left;
+    const std::string shown = FolderShown(written.folder);
+    int err = 0;
+    // Opened once, so that every name is removed in it and no link on the way is followed anew for
+    // each page.
+    const OwnedFd folder = OpenFolderToWorkIn(shown, err);
+    struct stat info {};
+    const bool sameFolder = folder.valid() && (written.folderIno == 0 || (::fstat(folder.get(), &info) == 0 &&
+                                                                          SameFile(info, written.folderDev, written.folderIno)));
+    if (!sameFolder) {
+        TellPagesOfAMovedFolder(written, shown, folder.valid(), err, left);
+        return left;
+    }
+    for (const WrittenPages::Page& page : written.pages) {
+        const PageLook look = LookAtPage(folder.get(), page);
+        if (look.now == PageNow::Gone) continue;  // gone already: nothing of it stays
+        if (look.now != PageNow::Reports) {
+            left.push_back({written.folder + page.name, WhyItStays(look)});
+            continue;
+        }
+        if (const int unlinkErr = UnlinkAt(folder.get(), page.name); unlinkErr != 0 && unlinkErr != ENOENT)
+            left.push_back({written.folder + page.name, std::strerror(unlinkErr)});
+    }
+    return left;
+}
+
+MessageRequest PagesLeftMessage(const std::vector<PageLeft>& left) {
+    MessageRequest m;
+    m.title = "Report Not Deleted";
+    m.text = left.size() == 1 ? "This file of the report could not be deleted and stays:\n"
+                              : "These files of the report could not be deleted and stay:\n";
+    for (const PageLeft& page : left) m.text += "\n" + page.path + "\n    " + page.reason;
+    m.icon = MsgIcon::Exclamation;
+    m.buttons = MsgButtons::OK;
+    return m;
+}
+
+}  // namespace orv

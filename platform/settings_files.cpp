@@ -311,6 +311,12 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
     const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, true, true);
     if (!cutOff.failed.empty()) return Written(link + cutOff.failed, false, cutOff.told);
     ClearLeftovers(lock.folderFd(), folder, name);
+    // A file saved meanwhile in a text the program does not read (an editor's UTF-16) holds the
+    // user's keys all the same: it is not written over either, and is told once.
+    if (const FileRead now = ReadSettingsFile(file.path); now.notText) {
+        stored.toldOnce = true;
+        return Written(link + "it was changed since the start and now " + now.why + ", so it is kept as it is");
+    }
     std::string bytes = stored.fresh ? stored.text.SavedAnew() : stored.text.Saved();
     // The start-up marker goes into the file, or, where the file holds none, it stays beside it as it
     // is. A file too large to take the marker keeps its bytes: the marker lies beside it, an empty one

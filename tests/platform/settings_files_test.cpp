@@ -332,6 +332,48 @@ TEST(SettingsFiles, ATextInUnitsWiderThanAByteOrWithANulIsNotReadNorSavedOver) {
     }
 }
 
+// A file read as the program's text at the start and then saved in another encoding by the user
+// (an editor's UTF-16, a NUL put in a comment) is not written over by a save or a reset either; the
+// user is told at the first save only. Put back as UTF-8, it is saved again.
+TEST(SettingsFiles, AFileThatStopsBeingTextWhileTheProgramRunsIsNotSavedOver) {
+    const orv::testing::ScratchFolder scratch("orv_settings_became_wide_");
+    const fs::path file = scratch / "Orvendal.ini";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string why;
+    } cases[] = {
+        {"UTF-16 LE", Wide(U"[Item]\nStep=4\n; \u4E0A\u6D77\n", 2, true),
+         "is not the UTF-8 text Orvendal reads: it holds NUL bytes, as a text saved in UTF-16 or UTF-32 does"},
+        {"UTF-16 BE with its mark", Wide(U"[Item]\nStep=4\n", 2, false, "\xFE\xFF"),
+         "is written in UTF-16, not in the UTF-8 text Orvendal reads"},
+        {"a NUL in a comment", std::string("[Item]\nStep=4\n; a\0b\n", 20),
+         "is not the UTF-8 text Orvendal reads: it holds a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(file, "[Item]\nStep=3\n");
+        SettingsFiles files(scratch.path().string());
+        EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3");
+        WriteBytes(file, c.bytes);
+        files.Save("Orvendal", "Item", "Step", "5");
+        EXPECT_EQ(files.Flush(Retell::No), "The preferences could not be saved to\n" + file.string() + "\n(it was changed since the start and now " +
+                                               c.why + ", so it is kept as it is).");
+        EXPECT_EQ(ReadBytes(file), c.bytes);
+        // Asked for again (Save Preferences, then Quit and Save): kept, and not told again.
+        files.Save("Orvendal", "Item", "Step", "6");
+        EXPECT_EQ(files.Flush(Retell::Yes), "");
+        files.Delete("Orvendal", "Item", "Step");
+        EXPECT_EQ(files.Flush(Retell::Yes), "");
+        EXPECT_EQ(ReadBytes(file), c.bytes);
+        // Put back in UTF-8 by the user: the next save writes it.
+        WriteBytes(file, "[Item]\nStep=3\n");
+        files.Save("Orvendal", "Item", "Step", "7");
+        EXPECT_EQ(files.Flush(Retell::Yes), "");
+        EXPECT_EQ(ReadBytes(file), "[Item]\nStep=7\n");
+    }
+}
+
 TEST(SettingsFiles, ASaveThatWouldPassTheLargestSizeReadKeepsTheFileAndSaysSoOnce) {
     const orv::testing::ScratchFolder scratch("orv_settings_largest_");
     const fs::path file = scratch / "Orvendal.ini";

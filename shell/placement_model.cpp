@@ -219,9 +219,7 @@ void PlacementModel::Start(std::vector<Frame> frames, Size area) {
     // accord below them, in the order of their default places.
     std::vector<const Frame*> turned, own;
     for (Frame& f : frames_) {
-        // The user's extra, never negative, and never more than the area holds beside the content.
-        f.extra = {std::clamp(f.extra.width, 0, std::max(0, area.width - f.content.width)),
-                   std::clamp(f.extra.height, 0, std::max(0, area.height - f.content.height))};
+        f.extra = {std::max(0, f.extra.width), std::max(0, f.extra.height)};
         f.size = Plus(f.content, f.extra);
         if (f.shown) (f.stackTurn > 0 ? turned : own).push_back(&f);
     }

@@ -19,9 +19,8 @@
 //    the user resized it. The extra is kept across content changes and starts, and is never
 //    negative: a frame the user made smaller than its content keeps that size only until its
 //    content changes or the program starts again; then the content shows whole (the dawn-to-dusk
-//    bars shown again are whole, whatever the user did while they were hidden). A start gives a
-//    frame no more extra than the area holds beside its content: a stored size never makes a frame
-//    larger than the area it starts in. Nothing else sizes a frame: an opening never enlarges one.
+//    bars shown again are whole, whatever the user did while they were hidden). Nothing else
+//    sizes a frame: an opening never enlarges one.
 // 4. Openings. A window opens at its place (rule 1): where the user put it, or where it stood when
 //    it last closed. One without a place yet comes wholly inside the area wherever it fits there,
 //    so that all its buttons are in reach; among such positions, where it covers least of the

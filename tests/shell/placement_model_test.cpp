@@ -430,34 +430,6 @@ TEST(PlacementModelTest, AWindowAStartShowsGoesWhereTheFramesAboveLeaveItsTitleB
     EXPECT_EQ(AtOf(model, "C").topLeft(), (Point{50, 200}));
 }
 
-// Rule 3: a stored size gives no frame more than the area it starts in, and no less than its
-// content; an opening in a small area sizes no frame.
-TEST(PlacementModelTest, AStoredExtraGivesNoFrameMoreThanTheArea) {
-    const struct {
-        const char* what;
-        Size content, extra, area, size;
-    } cases[] = {
-        {"within the area", {743, 141}, {100, 40}, {1280, 731}, {843, 181}},
-        {"wider than the area", {743, 141}, {904, 0}, {1280, 731}, {1280, 141}},
-        {"taller than the area", {743, 141}, {0, 800}, {1280, 731}, {743, 731}},
-        {"the content alone larger", {743, 141}, {100, 100}, {640, 120}, {743, 141}},
-        {"negative", {743, 141}, {-40, -4}, {1280, 731}, {743, 141}},
-    };
-    for (const auto& c : cases) {
-        Frame a = Shown("A", {0, 0}, c.content, 1);
-        a.extra = c.extra;
-        Frame b = a;
-        b.name = "B";
-        b.shown = false;
-        b.place.reset();
-        PlacementModel model;
-        model.Start({a, b}, c.area);
-        EXPECT_EQ(AtOf(model, "A").size(), c.size) << c.what;
-        model.Open("B");
-        EXPECT_EQ(AtOf(model, "B").size(), c.size) << c.what << ", opened";
-    }
-}
-
 // Rule 5: a first start lays the frames out wholly inside the area with every title bar whole,
 // most of each frame showing from a 1024 x 768 screen up, at their default places where the area
 // holds them all; a cascade only in an area where no such layout is found, with every frame that

@@ -11,8 +11,7 @@
 //   first start, the first start's layout is the area's own);
 // - sizes follow the content: a frame the user resized has the user's size until its content
 //   changes or the program starts again, and then its content's size plus the user's extra over the
-//   content, never less than the content and, at a start, no larger than the area where the content
-//   fits it (a window that asks for no size, the events list, keeps
+//   content, never less than the content (a window that asks for no size, the events list, keeps
 //   the size it had at Quit);
 // - the active frame is the top one; the stacking changes only as the step says (a raised, moved,
 //   resized or opened frame goes on top, a closed one leaves), and a start stacks the frames as the
@@ -120,12 +119,7 @@ public:
                         content_[name] = size;
                         extra_[name] = {};
                     } else {
-                        // The user's extra, but never more than the area holds beside the content.
-                        const Size content = Content(name);
-                        Size& extra = extra_[name];
-                        extra = {std::min(extra.width, std::max(0, step.area.width - content.width)),
-                                 std::min(extra.height, std::max(0, step.area.height - content.height))};
-                        size = Plus(content, extra);
+                        size = Plus(Content(name), extra_[name]);
                     }
                 }
                 break;

@@ -33,7 +33,8 @@ void Clamped(std::vector<int>& values, int last) {
 // limits, or at its default place's coordinates (what a frame covers changes only there); the
 // search is depth first with the best layout so far as its bound, and gives up after
 // kArrangeBudget candidate positions, keeping the best found by then. A layout it does not reach
-// within that budget counts as none (a cascade then). Seven frames take well under a millisecond.
+// within that budget counts as none (a cascade then). For the seven frames of a first start it
+// takes a few milliseconds at most.
 constexpr long kArrangeBudget = 40000;
 
 struct Piece {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace orv::placement {
 
@@ -13,6 +14,139 @@ Size Plus(Size a, Size b) { return {a.width + b.width, a.height + b.height}; }
 // rounded up.
 int Quarter(int width) { return (std::max(width, 0) + 3) / 4; }
 
+// Each of Values brought into 0 to Last, once.
+void Clamped(std::vector<int>& values, int last) {
+    for (int& v : values) v = std::clamp(v, 0, last);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+}
+
+// A first start's search for a layout. The frames are placed one by one in the order of their
+// default places, each wholly inside the area, where it covers no title bar of a frame below it and
+// no frame above it covers its own. Among such layouts the search takes the one with the fewest
+// frames of which half or more is hidden, then the fewest pixels hidden (counted frame by frame
+// over those above it, so a pixel under two frames counts twice: never fewer than are hidden);
+// among equal ones, the first found, and the candidates are tried nearest their default places
+// first, so a frame that loses nothing there stands at its default place.
+//
+// Limits: each frame is tried only where its edges meet another's edges, title bar or the area's
+// limits, or at its default place's coordinates (what a frame covers changes only there); the
+// search is depth first with the best layout so far as its bound, and gives up after
+// kArrangeBudget candidate positions, keeping the best found by then. A layout it does not reach
+// within that budget counts as none (a cascade then). For the seven frames of a first start it
+// takes a few milliseconds at most.
+constexpr long kArrangeBudget = 40000;
+
+struct Piece {
+    Size size;
+    int title = 0;
+    Point home;     // its default place
+    int level = 0;  // its turn in the stacking: a higher one lies above
+};
+
+// Frames of which half or more is hidden, then the pixels hidden.
+using Cost = std::pair<int, int64_t>;
+
+class Arranger {
+public:
+    Arranger(const std::vector<Piece>& pieces, Size area) : pieces_(pieces), area_(area) {}
+
+    std::optional<std::vector<Point>> Run() {
+        for (const Piece& p : pieces_)
+            if (p.size.width > area_.width || p.size.height > area_.height) return std::nullopt;
+        hidden_.assign(pieces_.size(), 0);
+        Place(0, {0, 0});
+        if (!best_) return std::nullopt;
+        return bestAt_;
+    }
+
+private:
+    struct Candidate {
+        Cost cost;
+        int64_t distance;
+        Point at;
+        bool operator<(const Candidate& c) const {
+            return std::tie(cost, distance, at.y, at.x) < std::tie(c.cost, c.distance, c.at.y, c.at.x);
+        }
+    };
+
+    static bool MostlyHidden(int64_t hidden, Size size) { return 2 * hidden >= int64_t{size.width} * size.height; }
+
+    // The cost with piece K at R over those placed, or none where a title bar would be covered;
+    // Hidden takes the pixels hidden of each piece then.
+    std::optional<Cost> With(size_t k, const Rect& r, Cost cost, std::vector<int64_t>& hidden) const {
+        const Piece& p = pieces_[k];
+        hidden = hidden_;
+        for (size_t q = 0; q < k; ++q) {
+            const Piece& o = pieces_[q];
+            const bool over = p.level > o.level;
+            const Rect& lower = over ? at_[q] : r;
+            const Rect& upper = over ? r : at_[q];
+            if (TitleBarOf(lower, over ? o.title : p.title).intersects(upper)) return std::nullopt;
+            const int64_t overlap = r.intersected(at_[q]).area();
+            if (overlap == 0) continue;
+            const size_t under = over ? q : k;
+            const Size size = over ? o.size : p.size;
+            const bool was = MostlyHidden(hidden[under], size);
+            hidden[under] += overlap;
+            cost.second += overlap;
+            if (!was && MostlyHidden(hidden[under], size)) ++cost.first;
+        }
+        return cost;
+    }
+
+    void Place(size_t k, Cost cost) {
+        if (k == pieces_.size()) {
+            if (!best_ || cost < *best_) {
+                best_ = cost;
+                bestAt_.clear();
+                for (const Rect& r : at_) bestAt_.push_back(r.topLeft());
+            }
+            return;
+        }
+        const Piece& p = pieces_[k];
+        const int lastX = area_.width - p.size.width, lastY = area_.height - p.size.height;
+        std::vector<int> xs = {p.home.x, 0, lastX}, ys = {p.home.y, 0, lastY};
+        for (size_t q = 0; q < k; ++q) {
+            const Rect& r = at_[q];
+            xs.insert(xs.end(), {r.x - p.size.width, r.x, r.right() - p.size.width, r.right()});
+            ys.insert(ys.end(), {r.y - p.size.height, r.y, r.bottom() - p.size.height, r.bottom(),
+                                 r.y + pieces_[q].title, r.y - p.title});
+        }
+        Clamped(xs, lastX);
+        Clamped(ys, lastY);
+        std::vector<Candidate> candidates;
+        std::vector<int64_t> hidden;
+        for (const int y : ys)
+            for (const int x : xs) {
+                if (--budget_ < 0) return;
+                const Rect r = Rect::At({x, y}, p.size);
+                const std::optional<Cost> c = With(k, r, cost, hidden);
+                if (!c || (best_ && !(*c < *best_))) continue;
+                candidates.push_back({*c, Distance({x, y}, p.home), {x, y}});
+            }
+        std::sort(candidates.begin(), candidates.end());
+        for (const Candidate& c : candidates) {
+            if (budget_ < 0 || (best_ && !(c.cost < *best_))) return;
+            const Rect r = Rect::At(c.at, p.size);
+            const std::vector<int64_t> before = hidden_;
+            With(k, r, cost, hidden_);
+            at_.push_back(r);
+            Place(k + 1, c.cost);
+            at_.pop_back();
+            hidden_ = before;
+        }
+    }
+
+    const std::vector<Piece>& pieces_;
+    Size area_;
+    std::vector<Rect> at_;  // the pieces placed so far
+    std::vector<int64_t> hidden_;
+    std::optional<Cost> best_;
+    std::vector<Point> bestAt_;
+    long budget_ = kArrangeBudget;
+};
+
 }  // namespace
 
 Point Standing(Point place, Size size, int title, Size area) {
@@ -23,33 +157,31 @@ Point Standing(Point place, Size size, int title, Size area) {
 
 Point LeastCovering(Size size, int title, Point defaultPlace, const std::vector<Rect>& titleBars,
                     const std::vector<Rect>& above, Size area) {
+    // Wholly inside wherever it fits; at the area's left or top edge where it is wider or taller.
+    const int lastX = std::max(0, area.width - size.width), lastY = std::max(0, area.height - size.height);
     // What the frame covers of the title bars below it, and the frames above it of its own, change
-    // only where an edge of the frame meets an edge of another: the best position lies on such
-    // edges, at the default place's own coordinates, or at the area's limits.
-    const Point home = Standing(defaultPlace, size, title, area);
-    std::vector<int> xs = {home.x, 0, std::max(0, area.width - size.width)};
-    std::vector<int> ys = {home.y, 0, std::max(0, area.height - size.height)};
-    for (const Rect& t : titleBars) {
-        xs.insert(xs.end(), {t.x - size.width, t.right()});
-        ys.insert(ys.end(), {t.y - size.height, t.bottom()});
-    }
-    for (const Rect& r : above) {
-        xs.insert(xs.end(), {r.x - size.width, r.right()});
-        ys.insert(ys.end(), {r.y - title, r.bottom()});
-    }
+    // slope only where an edge of the frame meets an edge of another: the best position lies on
+    // such edges, at the default place's own coordinates, or at the area's limits.
+    std::vector<int> xs = {defaultPlace.x, 0, lastX}, ys = {defaultPlace.y, 0, lastY};
+    const auto edges = [&](const Rect& r, int height) {
+        xs.insert(xs.end(), {r.x - size.width, r.x, r.right() - size.width, r.right()});
+        ys.insert(ys.end(), {r.y - height, r.y, r.bottom() - height, r.bottom()});
+    };
+    for (const Rect& t : titleBars) edges(t, size.height);
+    for (const Rect& r : above) edges(r, title);
+    Clamped(xs, lastX);
+    Clamped(ys, lastY);
     const Rect inside{0, 0, area.width, area.height};
-    Point best = home;
-    // Title bar covered, then the frame's part outside the area, then the distance from its default.
-    std::optional<std::tuple<int64_t, int64_t, int64_t, int, int>> bestScore;
+    Point best{xs.front(), ys.front()};
+    // Title bar covered, then the distance from its default place.
+    std::optional<std::tuple<int64_t, int64_t, int, int>> bestScore;
     for (const int x : xs)
         for (const int y : ys) {
-            if (Standing({x, y}, size, title, area) != Point{x, y}) continue;
             const Rect frame = Rect::At({x, y}, size), own = TitleBarOf(frame, title).intersected(inside);
             int64_t covered = 0;
             for (const Rect& t : titleBars) covered += frame.intersected(t.intersected(inside)).area();
             for (const Rect& r : above) covered += own.intersected(r).area();
-            const std::tuple<int64_t, int64_t, int64_t, int, int> score{
-                covered, frame.area() - frame.intersected(inside).area(), Distance({x, y}, defaultPlace), y, x};
+            const std::tuple<int64_t, int64_t, int, int> score{covered, Distance({x, y}, defaultPlace), y, x};
             if (!bestScore || score < *bestScore) {
                 bestScore = score;
                 best = {x, y};
@@ -109,27 +241,28 @@ void PlacementModel::Start(std::vector<Frame> frames, Size area) {
 }
 
 void PlacementModel::FirstStart() {
-    // The shown frames open one by one, bottom first, as a window without a place opens (rule 4):
-    // each at its default place where that covers no title bar and lies inside the area, else
-    // where it covers least, nearest that place.
     for (const std::string& name : stack_) Get(name)->place.reset();
-    for (const std::string& name : stack_) PlaceOpening(*Get(name));
-    // Where one then lies partly outside the area or over a title bar (a small area), a cascade.
-    const Rect inside{0, 0, area_.width, area_.height};
-    bool cascade = false;
-    for (size_t i = 0; i < stack_.size() && !cascade; ++i) {
-        const Frame& f = *Find(stack_[i]);
-        const Rect title = TitleBarOf(At(f), f.title);
-        cascade = !inside.contains(At(f));
-        for (size_t j = i + 1; j < stack_.size() && !cascade; ++j) cascade = At(*Find(stack_[j])).intersects(title);
+    // The shown frames in the order of their default places, each with its turn in the stacking.
+    std::vector<Piece> pieces;
+    std::vector<Frame*> placed;
+    for (Frame& f : frames_) {
+        const auto turn = std::find(stack_.begin(), stack_.end(), f.name);
+        if (turn == stack_.end()) continue;
+        pieces.push_back({f.size, f.title, f.defaultPlace, static_cast<int>(turn - stack_.begin())});
+        placed.push_back(&f);
     }
-    if (!cascade) return;
-    // Bottom first, each a title bar lower and further right than the one below it: the frames
-    // above leave every title bar below whole.
+    if (const auto at = Arranger(pieces, area_).Run()) {
+        for (size_t k = 0; k < placed.size(); ++k) placed[k]->place = (*at)[k];
+        return;
+    }
+    // No such layout (a small area): a cascade, bottom first, each a title bar lower and further
+    // right than the one below it, so that the frames above leave the title bars below whole; a
+    // frame that fits the area stays wholly inside it, the top one (the active one) with it.
     int offset = 0;
     for (const std::string& name : stack_) {
         Frame& f = *Get(name);
-        f.place = Point{offset, offset};
+        f.place = Point{std::clamp(offset, 0, std::max(0, area_.width - f.size.width)),
+                        std::clamp(offset, 0, std::max(0, area_.height - f.size.height))};
         offset += f.title;
     }
 }

@@ -19,23 +19,29 @@
 //    the user resized it. The extra is kept across content changes and starts, and is never
 //    negative: a frame the user made smaller than its content keeps that size only until its
 //    content changes or the program starts again; then the content shows whole (the dawn-to-dusk
-//    bars shown again are whole, whatever the user did while they were hidden).
+//    bars shown again are whole, whatever the user did while they were hidden). Nothing else
+//    sizes a frame: an opening never enlarges one.
 // 4. Openings. A window opens at its place (rule 1): where the user put it, or where it stood when
-//    it last closed. One without a place yet comes where it covers least of the shown frames'
-//    title bars (and, below them, where they cover least of its own), inside the area where it
-//    fits, nearest its default place; that is its place from then on. It comes on top
-//    and active; no other frame moves for it. A window a start shows of its own accord goes below
-//    the others, and a start stacks the others as the last Quit left them. The user's move, resize
-//    or raise puts a frame on top; the active frame is the top one.
+//    it last closed. One without a place yet comes wholly inside the area wherever it fits there,
+//    so that all its buttons are in reach; among such positions, where it covers least of the
+//    shown frames' title bars (and the frames above it least of its own); among those, nearest its
+//    default place. One wider or taller than the area comes at the area's left or top edge. That
+//    is its place from then on. It comes on top and active; no other frame moves for it. A window
+//    a start shows of its own accord goes below the others, and a start stacks the others as the
+//    last Quit left them. The user's move, resize or raise puts a frame on top; the active frame is
+//    the top one.
 // 5. First start (no frame has a place: an empty store, or after Reset All Preferences). The shown
-//    frames open one by one in the order of their default places, each as rule 4 opens a window
-//    without a place: at its default place where it lies inside the area and covers no title bar
-//    there, else where it covers least, nearest that place. Where one then lies partly outside
-//    the area or over another's title bar (a small area), they are cascaded instead, bottom first,
-//    each a title bar's height below and to the right of the one under it, so that every title
-//    bar shows. Until the user's first step (a window opened, closed, moved, resized or raised)
-//    this is chosen anew whenever the area changes: the window system may maximise the main
-//    window only after the start. That too depends on the sizes and the area alone.
+//    frames are placed one by one in the order of their default places (the order Start is given
+//    them), stacked as the start stacked them: every frame wholly inside the area, no frame over
+//    another's title bar; among such layouts, the one where the fewest frames are half hidden or
+//    more, then where frames hide the least of each other, each frame as near its default place as
+//    that allows (Arranger in the .cpp; its limits are stated there). Only where no such layout is
+//    found (a small area) are they cascaded instead, bottom first, each a title bar's height below
+//    and to the right of the one under it, so that the frames above leave the title bars below
+//    whole; a frame that fits the area stays wholly inside it even there (the time panel, on top,
+//    with its close box). Until the user's first step (a window opened, closed, moved, resized or
+//    raised) this is chosen anew whenever the area changes: the window system may maximise the
+//    main window only after the start. That too depends on the sizes and the area alone.
 // 6. The main window's normal size fits the available area of the screen it is on (OnScreen).
 //
 // Nothing else is kept: no layout per area size, and no frame moves to make room for another.
@@ -65,10 +71,10 @@ struct Frame {
 // place is Place.
 Point Standing(Point place, Size size, int title, Size area);
 
-// Rule 4: the position for a frame of Size, with a title bar Title high, where it covers least of
-// TitleBars (those of the shown frames below it) and Above (the shown frames above it) covers
-// least of its own; then, where it lies most inside the area; then, nearest DefaultPlace. Its own
-// title bar is in reach there.
+// Rule 4: the position for a frame of Size, with a title bar Title high: wholly inside the area
+// where it fits (at the area's left or top edge in a dimension where it does not); there, where it
+// covers least of TitleBars (those of the shown frames below it) and Above (the shown frames above
+// it) covers least of its own; then, nearest DefaultPlace.
 Point LeastCovering(Size size, int title, Point defaultPlace, const std::vector<Rect>& titleBars,
                     const std::vector<Rect>& above, Size area);
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,12 @@ namespace sessions = orv::testing::placement;
 
 constexpr int kTitle = sessions::kTitleBar;
 
-// The frames of a first start: every one at its default place, with its first size, those a first
-// start shows shown.
+// The frames of a first start in the order of their default places: every one at its default
+// place, with its first size, those a first start shows shown and stacked as the program's start
+// stacks them (the time panel on top).
 std::vector<Frame> FirstStartFrames() {
+    const std::vector<std::string> stacking = {"Lunar", "Gregorian", "Symmetry", "Monthly", "Hebrew", "Events",
+                                               "TimeAstro"};
     std::vector<Frame> frames;
     for (const sessions::ProgramFrame& frame : sessions::ProgramFrames()) {
         Frame f;
@@ -30,10 +35,50 @@ std::vector<Frame> FirstStartFrames() {
         f.content = frame.size;
         f.defaultPlace = frame.rule;
         f.shown = frame.shownAtFirstStart;
+        const auto turn = std::find(stacking.begin(), stacking.end(), f.name);
+        if (f.shown && turn != stacking.end()) f.stackTurn = static_cast<int>(turn - stacking.begin()) + 1;
         frames.push_back(f);
     }
     return frames;
 }
+
+// The pixels of Frame that show inside an area of Area under the frames Above it, counted row by row.
+int64_t PixelsShown(const Rect& frame, Size area, const std::vector<Rect>& above) {
+    int64_t shown = 0;
+    for (int y = frame.y; y < frame.y + frame.height; ++y)
+        shown += sessions::PixelsSeen({frame.x, y, frame.width, 1}, area, above);
+    return shown;
+}
+
+// Whether R lies wholly inside an area of Area.
+bool Inside(const Rect& r, Size area) {
+    return r.x >= 0 && r.y >= 0 && r.x + r.width <= area.width && r.y + r.height <= area.height;
+}
+bool Fits(Size s, Size area) { return s.width <= area.width && s.height <= area.height; }
+
+// What the placement checker leaves to the model's own sessions: a window opened without a place (one
+// never shown in the session) lies wholly inside the area where it fits, and so does every frame of
+// a first start, in each area until the user's first step. Counted on the layouts alone.
+class InsideChecker {
+public:
+    void Check(const sessions::Step& step, const sessions::Layout& after, std::vector<std::string>& failures) {
+        if (step.act == sessions::Act::Start) untouched_ = true;
+        if (step.act != sessions::Act::Start && step.act != sessions::Act::Area && step.act != sessions::Act::Content)
+            untouched_ = false;
+        for (const sessions::Seen& s : after.stack) {
+            const bool opening = step.act == sessions::Act::Open && step.name == s.name && !everShown_.count(s.name);
+            const bool firstStart =
+                untouched_ && (step.act == sessions::Act::Start || step.act == sessions::Act::Area);
+            if ((opening || firstStart) && Fits(s.rect.size(), after.area) && !Inside(s.rect, after.area))
+                failures.push_back(s.name + (opening ? " opened" : " at the first start") + " partly outside the area");
+        }
+        for (const sessions::Seen& s : after.stack) everShown_.insert(s.name);
+    }
+
+private:
+    bool untouched_ = false;
+    std::set<std::string> everShown_;
+};
 
 // A frame of Content at Place, shown, for the hand-worked cases.
 Frame Shown(const std::string& name, Point place, Size content, int turn) {
@@ -125,13 +170,25 @@ private:
 TEST(PlacementModelTest, AThousandRandomSessionsKeepEveryRuleAfterEveryStep) {
     const auto [failures, failing] = sessions::CheckedSessions(1, 1000, [](uint64_t seed) {
         ModelSession model;
-        return sessions::CheckedSession(
+        InsideChecker inside;
+        std::vector<std::string> outside;
+        std::string steps;
+        const std::string failure = sessions::CheckedSession(
             seed, 45,
             [&](const sessions::Step& step) {
                 model.Take(step);
+                steps += "\n  " + step.Text();
+                if (outside.empty()) {
+                    inside.Check(step, model.Now(), outside);
+                    if (!outside.empty()) outside.push_back("after:" + model.Now().Text() + "\nsteps:" + steps);
+                }
                 return true;
             },
             [&] { return model.Now(); }, [&] { return "\nthe model's frames:" + model.State(); });
+        if (!failure.empty() || outside.empty()) return failure;
+        std::string text = "seed " + std::to_string(seed) + ":";
+        for (const std::string& line : outside) text += "\n  " + line;
+        return text;
     });
     EXPECT_EQ(failing, 0) << failures;
 }
@@ -323,26 +380,75 @@ TEST(PlacementModelTest, AWindowOpensAtItsPlaceOrWhereItCoversLeastNearItsDefaul
     }
 }
 
-// Rule 5: a first start opens the frames one by one as windows without a place open: at their
-// default places in a large area, moved inside it where it is a little too small for them (a
-// laptop's screen), and as a cascade where that would leave one partly outside the area; from a
-// 640 x 480 main window up, no frame covers any part of a title bar.
-TEST(PlacementModelTest, AFirstStartLeavesEveryTitleBarUncoveredAndInReach) {
-    enum class Layout { Cascade, Inside, Defaults };
+// Rule 4: a window without a place opens wholly inside the area wherever it fits, even where every
+// position inside covers some title bar; there, where it covers least, nearest its default place.
+// One larger than the area comes at its left or top edge. No shown frame moves for it.
+TEST(PlacementModelTest, AWindowWithoutAPlaceOpensWhollyInsideWhereItFits) {
+    // Three bands, 600 wide, with their title bars at y 0, 150 and 300: a 200-high frame inside
+    // the area covers 24 rows of some title bar wherever it stands; below y 324 it would cover
+    // none, but stick out below the area.
+    const std::vector<Frame> bands = {Shown("A", {0, 0}, {600, 150}, 1), Shown("B", {0, 150}, {600, 150}, 2),
+                                      Shown("D", {0, 300}, {600, 100}, 3)};
+    const struct {
+        const char* what;
+        Size size;
+        Point defaultPlace;
+        Point opens;
+    } cases[] = {
+        {"fits: inside, over 24 rows of D's title bar, nearest its default", {300, 200}, {300, 250}, {300, 200}},
+        {"fits, its default far out", {300, 200}, {900, 900}, {300, 200}},
+        {"fits exactly", {600, 400}, {50, 50}, {0, 0}},
+        {"wider than the area: at its left edge, between two title bars", {700, 100}, {300, 250}, {0, 200}},
+        {"taller than the area: at its top", {200, 500}, {300, 250}, {300, 0}},
+        {"larger than the area: at its top left", {700, 500}, {300, 250}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Frame> frames = bands;
+        Frame f = Shown("C", c.defaultPlace, c.size, 0);
+        f.shown = false;
+        f.place.reset();
+        frames.push_back(f);
+        PlacementModel model;
+        model.Start(frames, {600, 400});
+        model.Open("C");
+        EXPECT_EQ(AtOf(model, "C").topLeft(), c.opens) << c.what;
+        EXPECT_EQ(AtOf(model, "C").size(), c.size) << c.what;
+        for (const Frame& band : bands) {
+            EXPECT_EQ(AtOf(model, band.name).topLeft(), *band.place) << c.what << ": " << band.name;
+        }
+    }
+}
+
+// Rule 4 for a window a start shows of its own accord, which goes below the frames the last Quit
+// left: where those above it leave its own title bar whole, nearest its default place.
+TEST(PlacementModelTest, AWindowAStartShowsGoesWhereTheFramesAboveLeaveItsTitleBar) {
+    Frame c = Shown("C", {50, 50}, {200, 100}, 0);
+    c.place.reset();
+    PlacementModel model;
+    model.Start({Shown("A", {0, 0}, {300, 200}, 1), c}, {1000, 700});
+    EXPECT_EQ(model.Stacking(), (std::vector<std::string>{"C", "A"}));
+    EXPECT_EQ(AtOf(model, "C").topLeft(), (Point{50, 200}));
+}
+
+// Rule 5: a first start lays the frames out wholly inside the area with every title bar whole,
+// most of each frame showing from a 1024 x 768 screen up, at their default places where the area
+// holds them all; a cascade only in an area where no such layout is found, with every frame that
+// fits the area inside it.
+TEST(PlacementModelTest, AFirstStartShowsEveryFrameInsideWithItsTitleBarWhole) {
+    enum class Layout { Cascade, Inside, Readable, Defaults };
     const struct {
         Size area;
         Layout layout;
-    } cases[] = {{{640, 411}, Layout::Cascade},  {{800, 531}, Layout::Inside},   {{1024, 699}, Layout::Inside},
-                 {{1280, 731}, Layout::Inside},
-                 {{1366, 699}, Layout::Inside},    {{1600, 831}, Layout::Inside},    {{1920, 1011}, Layout::Inside},
-                 {{2560, 1371}, Layout::Defaults}};
+    } cases[] = {{{640, 411}, Layout::Cascade},    {{800, 531}, Layout::Cascade},
+                 {{1024, 699}, Layout::Readable},  {{1280, 731}, Layout::Readable},
+                 {{1366, 699}, Layout::Readable},  {{1600, 831}, Layout::Readable},
+                 {{1920, 1011}, Layout::Readable}, {{2560, 1371}, Layout::Defaults}};
     for (const auto& c : cases) {
         const std::string area = std::to_string(c.area.width) + "x" + std::to_string(c.area.height);
         PlacementModel model;
         model.Start(FirstStartFrames(), c.area);
         const std::vector<std::string> stack = model.Stacking();
         ASSERT_EQ(stack.size(), 7u) << area;
-        const Rect inside{0, 0, c.area.width, c.area.height};
         int cascaded = 0;
         for (size_t k = 0; k < stack.size(); ++k) {
             const Rect r = AtOf(model, stack[k]);
@@ -350,24 +456,52 @@ TEST(PlacementModelTest, AFirstStartLeavesEveryTitleBarUncoveredAndInReach) {
             if (c.layout == Layout::Defaults) {
                 EXPECT_EQ(r.topLeft(), rule) << area << " " << stack[k];
             }
-            if (r.topLeft() == Point{static_cast<int>(k) * kTitle, static_cast<int>(k) * kTitle}) ++cascaded;
-            if (c.layout != Layout::Cascade) {
-                // A frame that lies inside the area at its default place stays there.
-                if (inside.contains(Rect::At(rule, r.size()))) {
-                    EXPECT_EQ(r.topLeft(), rule) << area << " " << stack[k];
-                }
-                EXPECT_TRUE(inside.contains(r)) << area << " " << stack[k] << " lies partly outside";
+            const int offset = static_cast<int>(k) * kTitle;
+            if (r.topLeft() == Point{std::min(offset, std::max(0, c.area.width - r.width)),
+                                     std::min(offset, std::max(0, c.area.height - r.height))})
+                ++cascaded;
+            // Inside wherever it fits, in a cascade too.
+            if (Fits(r.size(), c.area)) {
+                EXPECT_TRUE(Inside(r, c.area)) << area << " " << stack[k] << " lies partly outside";
             }
             std::vector<Rect> above;
             for (size_t j = k + 1; j < stack.size(); ++j) above.push_back(AtOf(model, stack[j]));
-            const Rect title{r.x, r.y, r.width, kTitle};
-            EXPECT_EQ(sessions::PixelsSeen(title, c.area, above), sessions::PixelsSeen(title, c.area, {}))
-                << area << " " << stack[k] << " under the frames above it";
+            if (c.layout != Layout::Cascade) {
+                const Rect title{r.x, r.y, r.width, kTitle};
+                EXPECT_EQ(sessions::PixelsSeen(title, c.area, above), title.area())
+                    << area << " " << stack[k] << " under the frames above it";
+            }
+            if (c.layout == Layout::Readable || c.layout == Layout::Defaults) {
+                EXPECT_GT(2 * PixelsShown(r, c.area, above), r.area()) << area << " " << stack[k] << " mostly hidden";
+            }
             EXPECT_LE(r.y + kTitle, c.area.height) << area << " " << stack[k];
             EXPECT_GE(r.y, 0) << area << " " << stack[k];
         }
         EXPECT_EQ(cascaded == static_cast<int>(stack.size()), c.layout == Layout::Cascade) << area;
     }
+}
+
+// Rule 5: the frames are placed in the order of their default places, not in their stacking: of
+// two frames that want the same place, the one given first has it. The events list, given before
+// the Hebrew window, stands at its default place in an area that holds it (1920 x 1080), and the
+// Hebrew window, whose default place lies below the area, goes where it covers neither it nor its
+// title bar.
+TEST(PlacementModelTest, AFirstStartPlacesTheFramesInTheOrderOfTheirDefaultPlaces) {
+    {
+        Frame a = Shown("A", {0, 0}, {200, 100}, 2), b = Shown("B", {0, 50}, {200, 100}, 1);
+        a.place.reset();
+        b.place.reset();
+        PlacementModel model;
+        model.Start({a, b}, {400, 300});
+        EXPECT_EQ(model.Stacking(), (std::vector<std::string>{"B", "A"}));
+        EXPECT_EQ(AtOf(model, "A").topLeft(), (Point{0, 0}));
+        EXPECT_NE(AtOf(model, "B").topLeft(), (Point{0, 50}));
+    }
+    PlacementModel model;
+    model.Start(FirstStartFrames(), {1920, 1011});
+    const Rect events = AtOf(model, "Events"), hebrew = AtOf(model, "Hebrew");
+    EXPECT_EQ(events.topLeft(), sessions::ProgramFrameNamed("Events")->rule);
+    EXPECT_FALSE(hebrew.intersects(events));
 }
 
 // Rule 6: the main window's stored rectangle comes wholly onto the screen's available area, no

@@ -229,15 +229,23 @@ void PlacementModel::Start(std::vector<Frame> frames, Size area) {
     for (const Frame* f : own) stack_.push_back(f->name);
     for (const Frame* f : turned) stack_.push_back(f->name);
     for (Frame& f : frames_) f.stackTurn = 0;
-    untouched_ = std::none_of(frames_.begin(), frames_.end(), [](const Frame& f) { return f.place.has_value(); });
-    if (untouched_) {
+    untouched_ = true;
+    startPlaced_.clear();
+    firstStart_ = std::none_of(frames_.begin(), frames_.end(), [](const Frame& f) { return f.place.has_value(); });
+    if (firstStart_) {
         FirstStart();
         return;
     }
+    for (const std::string& name : stack_)
+        if (!Find(name)->place) startPlaced_.push_back(name);
+    PlaceStartShown();
+}
+
+void PlacementModel::PlaceStartShown() {
     // A window the start shows that never had a place opens as one opened by the user does, among
     // the frames that stand at theirs.
-    for (const std::string& name : std::vector<std::string>(stack_))
-        if (Frame* f = Get(name); !f->place) PlaceOpening(*f);
+    for (const std::string& name : startPlaced_) Get(name)->place.reset();
+    for (const std::string& name : startPlaced_) PlaceOpening(*Get(name));
 }
 
 void PlacementModel::FirstStart() {
@@ -329,7 +337,11 @@ void PlacementModel::Raise(const std::string& name) {
 
 void PlacementModel::AreaResized(Size area) {
     area_ = area;
-    if (untouched_) FirstStart();
+    if (!untouched_) return;
+    if (firstStart_)
+        FirstStart();
+    else
+        PlaceStartShown();
 }
 
 void PlacementModel::ContentResized(const std::string& name, Size content) {

@@ -40,8 +40,9 @@
 //    and to the right of the one under it, so that the frames above leave the title bars below
 //    whole; a frame that fits the area stays wholly inside it even there (the time panel, on top,
 //    with its close box). Until the user's first step (a window opened, closed, moved, resized or
-//    raised) this is chosen anew whenever the area changes: the window system may maximise the
-//    main window only after the start. That too depends on the sizes and the area alone.
+//    raised) this is chosen anew whenever the area changes, and so are the places of the windows
+//    any other start shows without a place of their own (rule 4): the window system may maximise
+//    the main window only after the start. That too depends on the sizes and the area alone.
 // 6. The main window's normal size fits the available area of the screen it is on (OnScreen).
 //
 // Nothing else is kept: no layout per area size, and no frame moves to make room for another.
@@ -113,9 +114,15 @@ private:
     void PlaceOpening(Frame& f);
     // Rule 5.
     void FirstStart();
+    // Rule 4 for the windows the start shows that have no place yet (StartPlaced).
+    void PlaceStartShown();
 
     bool started_ = false;
-    bool untouched_ = false;  // a first start, and no step of the user's since
+    bool untouched_ = false;  // no step of the user's since the start
+    bool firstStart_ = false; // the start was a first start (no frame had a place)
+    // The frames a start that is no first start placed itself (shown, with no place of their own),
+    // bottom first: placed again as the area changes until the user's first step.
+    std::vector<std::string> startPlaced_;
     Size area_;
     std::vector<Frame> frames_;
     std::vector<std::string> stack_;  // shown frames, bottom first

@@ -430,6 +430,34 @@ TEST(PlacementModelTest, AWindowAStartShowsGoesWhereTheFramesAboveLeaveItsTitleB
     EXPECT_EQ(AtOf(model, "C").topLeft(), (Point{50, 200}));
 }
 
+// A window a start shows without a place is placed again as the area changes (the window system
+// maximises the main window after the start) until the user's first step, as a first start's
+// frames are: it goes below A and B, which in the small area cover part of its title bar wherever
+// it lies inside, and in the large one none. After the user's step it keeps its place; frames with
+// places of their own never move.
+TEST(PlacementModelTest, AWindowAStartPlacedIsPlacedAgainInTheAreaUntilTheUsersFirstStep) {
+    Frame c = Shown("C", {0, 0}, {300, 250}, 0);
+    c.place.reset();
+    PlacementModel model;
+    model.Start({Shown("A", {0, 0}, {300, 200}, 1), Shown("B", {0, 300}, {300, 200}, 2), c}, {400, 400});
+    const auto covered = [&](const Rect& r) {
+        const Rect bar{r.x, r.y, r.width, kTitle};
+        return bar.intersects(AtOf(model, "A")) || bar.intersects(AtOf(model, "B"));
+    };
+    const Rect small = AtOf(model, "C");
+    EXPECT_TRUE(Inside(small, {400, 400}));
+    EXPECT_TRUE(covered(small));
+    model.AreaResized({1000, 800});
+    const Rect large = AtOf(model, "C");
+    EXPECT_TRUE(Inside(large, {1000, 800}));
+    EXPECT_FALSE(covered(large));
+    EXPECT_EQ(AtOf(model, "A").topLeft(), (Point{0, 0}));
+    EXPECT_EQ(AtOf(model, "B").topLeft(), (Point{0, 300}));
+    model.Raise("A");
+    model.AreaResized({900, 700});
+    EXPECT_EQ(AtOf(model, "C"), large);
+}
+
 // Rule 5: a first start lays the frames out wholly inside the area with every title bar whole,
 // most of each frame showing from a 1024 x 768 screen up, at their default places where the area
 // holds them all; a cascade only in an area where no such layout is found, with every frame that

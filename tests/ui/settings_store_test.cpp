@@ -170,13 +170,12 @@ TEST_F(QtSettingsStoreTest, AHandEditedFileThatCannotBeWrittenBackIsReplacedBySa
         {"broken section line", "[Item]\nStep=3\n[Color\nLBC=255\n"},
         {"control bytes without =", "[Item]\nStep=3\n\x01\x02\x7f\n"},
         {"line before every section", "\x01garbage\n[Item]\nStep=3\n"},
-        {"NUL bytes", std::string("[Item]\nStep=3\n\0\0\n[Prog]\nLaunch=OK\n", 34)},
     };
+    // A file with a NUL byte in it, at the start or put there while the program runs, is never
+    // written over (AFileInUtf16OrWithANulIsNotReadAndNeverWrittenOver, and the settings files'
+    // own AFileThatStopsBeingTextWhileTheProgramRunsIsNotSavedOver).
     for (const Case& c : cases) {
         for (const bool whileRunning : {false, true}) {
-            // A file with a NUL byte in it at the start is not read at all
-            // (AFileInUtf16OrWithANulIsNotReadAndNeverWrittenOver).
-            if (!whileRunning && c.text.find('\0') != std::string::npos) continue;
             const std::string what = std::string(c.what) + (whileRunning ? ", edited while running" : "");
             fs::remove_all(File("Orvendal"));
             std::ofstream(File("Orvendal"), std::ios::binary) << (whileRunning ? "[Item]\nStep=3\n" : c.text);

@@ -2,62 +2,28 @@
 // most of it, whole, and only a rectangle on no screen goes to the primary one. The offscreen
 // platform makes two screens side by side when told so by a file; the suite's platform has one,
 // so the test runs itself again, alone, on a platform with two.
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "sessions_support.h"
 #include "shell/twips.h"
-#include "support/scratch_folder.h"
-#include "ui_test_support.h"
 
 namespace orv {
 namespace {
 
-constexpr const char* kTwoScreensVariable = "ORV_TEST_TWO_SCREENS";
 // The first screen, the primary, 1280x800 at the origin; the second, 1600x900, to its right.
 constexpr const char* kTwoScreens = R"({"screens": [
   {"name": "First", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
   {"name": "Second", "x": 1280, "y": 0, "width": 1600, "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
 ]})";
 
-std::string Text(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
-}
+using testing::Text;
 
 class MainWindowScreensTest : public testing::UiTest {
 protected:
-    // Whether this run has the two screens; otherwise the test has run itself on them.
-    bool OnTwoScreens() {
-        if (QGuiApplication::screens().size() >= 2) return true;
-        if (std::getenv(kTwoScreensVariable)) {
-            ADD_FAILURE() << "the offscreen platform made " << QGuiApplication::screens().size()
-                          << " screen(s) from its configuration file";
-            return false;
-        }
-        testing::ScratchFolder folder("orv_screens_");
-        const std::string config = (folder.path() / "screens.json").string();
-        std::ofstream(config) << kTwoScreens;
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + config));
-        env.insert(kTwoScreensVariable, "1");
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-        EXPECT_TRUE(child.waitForFinished(-1));
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
-        return false;
-    }
     void Start() {
         app_.emplace();
         app_->Start();
@@ -75,7 +41,8 @@ protected:
 };
 
 TEST_F(MainWindowScreensTest, TheMainWindowComesBackOnTheScreenThatHoldsMostOfIt) {
-    if (!OnTwoScreens()) return;
+    if (!testing::OnScreens(kTwoScreens)) return;
+    ASSERT_EQ(QGuiApplication::screens().size(), 2u);
     platform_->clock = {2026, 9, 21, 12, 0, 0, 0};
     struct Case {
         const char* what;
@@ -124,6 +91,21 @@ TEST_F(MainWindowScreensTest, TheMainWindowComesBackOnTheScreenThatHoldsMostOfIt
         EXPECT_EQ(Text(mdi_->geometry()), Text(left)) << c.what << ", at the start after";
         app_.reset();
     }
+}
+
+// A first start: the main window maximised, its normal size the screen's. The window system has not
+// framed it yet, so its frame is not known: its borders are counted all the same, and the first
+// restore from maximised shows the whole window, borders and all, on the screen.
+TEST_F(MainWindowScreensTest, TheFirstNormalSizeLeavesRoomForTheWindowsBorders) {
+    platform_->clock = {2026, 9, 21, 12, 0, 0, 0};
+    Start();
+    const QRect screen = mdi_->screen()->availableGeometry();
+    const QRect normal = mdi_->normalGeometry();
+    ASSERT_EQ(mdi_->frameGeometry(), mdi_->geometry()) << "this platform frames its windows";
+    EXPECT_TRUE(normal.left() > screen.left() && normal.right() < screen.right() && normal.bottom() < screen.bottom())
+        << Text(normal) << " on " << Text(screen);
+    EXPECT_GT(normal.top(), screen.top()) << "its title bar";
+    app_.reset();
 }
 
 }  // namespace

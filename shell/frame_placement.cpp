@@ -146,14 +146,14 @@ void FramePlacement::Start() {
 void FramePlacement::Shown(QMdiSubWindow* frame) {
     // The window takes its place once the handler that opened it is over: it is filled then, and
     // its place is chosen for the size it has filled.
-    QTimer::singleShot(0, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
+    [this, frame = QPointer<QMdiSubWindow>(frame)] {
         if (detached_ || !frame || frame->isHidden()) return;
         const std::string name = NameOf(frame);
         const placement::Frame* f = model_.Find(name);
         if (!f || f->shown) return;
         model_.Open(name);
         Apply(name);
-    });
+    }();
 }
 
 void FramePlacement::Hidden(QMdiSubWindow* frame) {
@@ -189,8 +189,10 @@ QSize FramePlacement::OwnSize(const QMdiSubWindow* frame) const {
     if (const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr)
         return QSize(f->content.width, f->content.height);
     if (const auto asked = asked_.find(NameOf(frame)); asked != asked_.end()) return asked->second;
+    // Before the window asks anything at this start: what it asked for at the last Quit, so that a
+    // height it set itself (one that only grows, or one it took hiding a part) comes back.
     const LoadedFrame* loaded = LoadedOf(NameOf(frame));
-    if (loaded && loaded->userSized && loaded->content) return *loaded->content;
+    if (loaded && loaded->content) return *loaded->content;
     return frame ? frame->size() : QSize();
 }
 

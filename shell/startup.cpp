@@ -449,6 +449,9 @@ void TimeAstro::Form_Load() {
     // a calendar window that hands its keys on to the time panel takes it itself, not one of its
     // boxes, which the user has not chosen: an arrow key would change that box.
     mdi_->placement().FocusGoesTo(objectName().toStdString(), fixedDayNum_);
+    // Where the store keeps no stacking (a first start), the time panel is on top of the stacking
+    // start-up made.
+    if (QWidget* frame = parentWidget()) frame->raise();
     failures.Attempt("the windows' places", [&] {
         if (const QMdiSubWindow* user = Windows().user ? FrameOf("User") : nullptr; user && !user->isHidden())
             mdi_->FitUserFrame();

@@ -146,14 +146,14 @@ void FramePlacement::Start() {
 void FramePlacement::Shown(QMdiSubWindow* frame) {
     // The window takes its place once the handler that opened it is over: it is filled then, and
     // its place is chosen for the size it has filled.
-    [this, frame = QPointer<QMdiSubWindow>(frame)] {
+    QTimer::singleShot(0, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
         if (detached_ || !frame || frame->isHidden()) return;
         const std::string name = NameOf(frame);
         const placement::Frame* f = model_.Find(name);
         if (!f || f->shown) return;
         model_.Open(name);
         Apply(name);
-    }();
+    });
 }
 
 void FramePlacement::Hidden(QMdiSubWindow* frame) {

@@ -93,18 +93,20 @@ TEST_F(MainWindowScreensTest, TheMainWindowComesBackOnTheScreenThatHoldsMostOfIt
     }
 }
 
-// A first start: the main window maximised, its normal size the screen's. The window system has not
-// framed it yet, so its frame is not known: its borders are counted all the same, and the first
-// restore from maximised shows the whole window, borders and all, on the screen.
-TEST_F(MainWindowScreensTest, TheFirstNormalSizeLeavesRoomForTheWindowsBorders) {
+// A first start: the main window maximised, its normal size the screen's. The window system frames
+// the window only once it is shown, after its normal size is chosen: the borders it then draws are
+// on the screen all the same, and the first restore from maximised shows the whole window.
+TEST_F(MainWindowScreensTest, TheFirstNormalSizeLeavesRoomForTheWindowsFrame) {
     platform_->clock = {2026, 9, 21, 12, 0, 0, 0};
     Start();
     const QRect screen = mdi_->screen()->availableGeometry();
-    const QRect normal = mdi_->normalGeometry();
-    ASSERT_EQ(mdi_->frameGeometry(), mdi_->geometry()) << "this platform frames its windows";
-    EXPECT_TRUE(normal.left() > screen.left() && normal.right() < screen.right() && normal.bottom() < screen.bottom())
-        << Text(normal) << " on " << Text(screen);
-    EXPECT_GT(normal.top(), screen.top()) << "its title bar";
+    const QMargins frame(mdi_->geometry().left() - mdi_->frameGeometry().left(),
+                         mdi_->geometry().top() - mdi_->frameGeometry().top(),
+                         mdi_->frameGeometry().right() - mdi_->geometry().right(),
+                         mdi_->frameGeometry().bottom() - mdi_->geometry().bottom());
+    ASSERT_FALSE(frame.isNull()) << "the platform draws no frame";
+    const QRect normal = mdi_->normalGeometry().marginsAdded(frame);
+    EXPECT_TRUE(screen.contains(normal)) << Text(normal) << " on " << Text(screen);
     app_.reset();
 }
 

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "foundation/state.h"
 #include "sessions_support.h"
 
 namespace orv {
@@ -55,23 +56,42 @@ TEST_F(PlacementOwnersTest, AWindowChosenFromTheWindowMenuComesOnTopWithTheFocus
     }
 }
 
-// The program shows or hides a frame itself (the Hebrew window hides before the Hebrew epoch and
-// shows again after it): the placement hears of it from the frame, with no call of its own.
-TEST_F(PlacementOwnersTest, AFrameShownOrHiddenByAnyPathOpensOrClosesItsWindow) {
+// The program shows or hides a frame itself, with no menu item (as the Hebrew window hides itself
+// before the Hebrew epoch and shows again after it): the placement hears of it from the frame, and
+// the Quit stores the window as open on top, or as closed.
+TEST_F(PlacementOwnersTest, AFrameShownOrHiddenByTheProgramOpensOrClosesItsWindow) {
     Start(kScreen);
-    QMdiSubWindow* gregorian = Frame("Gregorian");
-    ASSERT_TRUE(gregorian->isVisible());
-    gregorian->hide();
+    Frame("Gregorian")->hide();
+    Frame("Julian")->show();
     QApplication::processEvents();
-    EXPECT_NE(Active(), "Gregorian");
-    EXPECT_EQ(Active(), Top()) << "the top frame is the active one once Gregorian closed" << Layout();
-    QMdiSubWindow* julian = Frame("Julian");
-    julian->show();
-    QApplication::processEvents();
-    EXPECT_EQ(Top(), "Julian") << Layout();
     EXPECT_EQ(Active(), "Julian");
-    const QRect room = Room();
-    EXPECT_TRUE(room.contains(testing::TitleBar(julian))) << Text(julian->geometry()) << Layout();
+    const std::string shown = std::to_string(Shown().size());
+    QuitAndSave();
+    auto& store = platform_->settings["Orvendal"];
+    EXPECT_EQ(store["Julian"]["Stack"], shown) << "opened: on top";
+    EXPECT_EQ(store["Gregorian"]["Stack"], "0") << "closed";
+}
+
+// The user closes the window on top; the calendar window below it comes on top with the focus on
+// itself, not on one of its boxes, which the user has not chosen: Down steps the day back.
+TEST_F(PlacementOwnersTest, ACalendarWindowComingOnTopTakesTheKeysForTheTimePanel) {
+    Start(kScreen);
+    if (Frame("Events")->isVisible()) Type(Qt::Key_E);
+    for (const auto& [key, window] : {std::pair{Qt::Key_J, "Julian"}, std::pair{Qt::Key_O, "Chinese"},
+                                      std::pair{Qt::Key_P, "Persian"}, std::pair{Qt::Key_G, "Gregorian"},
+                                      std::pair{Qt::Key_H, "Hebrew"}}) {
+        if (Frame(window)->isVisible()) Type(key);  // closed, to open on top
+        Type(key);
+        ASSERT_EQ(Top(), window) << Layout();
+        Type(Qt::Key_E);  // the events list opens over it, and closes again
+        Type(Qt::Key_E);
+        ExpectOnTopWithTheFocus(window, std::string("the events list closed over ") + window);
+        EXPECT_EQ(QApplication::focusWidget(), Frame(window)->widget()) << window;
+        const double before = CurrentMoment;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(CurrentMoment, before - 1) << "Down (a day back) with " << window << " on top";
+    }
 }
 
 // The frame's keyboard move (its system menu's Move, then the arrow keys) is the user's: the frame

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+#include <iterator>
 #include <string>
 
 #include "foundation/state.h"
@@ -72,25 +73,45 @@ TEST_F(PlacementOwnersTest, AFrameShownOrHiddenByTheProgramOpensOrClosesItsWindo
     EXPECT_EQ(store["Gregorian"]["Stack"], "0") << "closed";
 }
 
-// The user closes the window on top; the calendar window below it comes on top with the focus on
-// itself, not on one of its boxes, which the user has not chosen: Down steps the day back.
+// At a start the calendar windows come back stacked as the Quit left them; the user closes the top
+// one after another. Each calendar window coming on top takes the focus itself, not one of its boxes:
+// Down steps the day back. So does one the user had chosen a box of before another window came over.
 TEST_F(PlacementOwnersTest, ACalendarWindowComingOnTopTakesTheKeysForTheTimePanel) {
+    const std::pair<Qt::Key, const char*> windows[] = {
+        {Qt::Key_J, "Julian"}, {Qt::Key_O, "Chinese"}, {Qt::Key_P, "Persian"}, {Qt::Key_G, "Gregorian"},
+        {Qt::Key_H, "Hebrew"}};
     Start(kScreen);
     if (Frame("Events")->isVisible()) Type(Qt::Key_E);
-    for (const auto& [key, window] : {std::pair{Qt::Key_J, "Julian"}, std::pair{Qt::Key_O, "Chinese"},
-                                      std::pair{Qt::Key_P, "Persian"}, std::pair{Qt::Key_G, "Gregorian"},
-                                      std::pair{Qt::Key_H, "Hebrew"}}) {
+    for (const auto& [key, window] : windows) {
         if (Frame(window)->isVisible()) Type(key);  // closed, to open on top
         Type(key);
         ASSERT_EQ(Top(), window) << Layout();
-        Type(Qt::Key_E);  // the events list opens over it, and closes again
-        Type(Qt::Key_E);
-        ExpectOnTopWithTheFocus(window, std::string("the events list closed over ") + window);
+    }
+    QuitAndSave();
+    Start(kScreen);
+    for (size_t i = std::size(windows) - 1; i > 0; --i) {
+        ASSERT_EQ(Top(), windows[i].second) << Layout();
+        Type(windows[i].first);
+        const char* window = windows[i - 1].second;
+        ExpectOnTopWithTheFocus(window, std::string("closed over ") + window);
         EXPECT_EQ(QApplication::focusWidget(), Frame(window)->widget()) << window;
         const double before = CurrentMoment;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QApplication::processEvents();
         EXPECT_EQ(CurrentMoment, before - 1) << "Down (a day back) with " << window << " on top";
+    }
+    // A box the user chose in the window before another came over it is not chosen again.
+    for (const auto& [key, window] : windows) {
+        if (!Frame(window)->isVisible()) Type(key);
+        QWidget* box = nullptr;
+        for (QWidget* w : Frame(window)->widget()->findChildren<QWidget*>())
+            if (!box && w->isVisible() && w->focusPolicy() == Qt::StrongFocus && w->objectName() != "Dummy") box = w;
+        if (!box) continue;
+        box->setFocus(Qt::MouseFocusReason);
+        Type(Qt::Key_E);
+        Type(Qt::Key_E);
+        EXPECT_EQ(QApplication::focusWidget(), Frame(window)->widget())
+            << window << ": the focus is on " << QApplication::focusWidget()->objectName().toStdString();
     }
 }
 

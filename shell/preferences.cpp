@@ -126,14 +126,9 @@ QScreen* ScreenHolding(const QRect& outer) {
     return holding ? holding : QGuiApplication::primaryScreen();
 }
 
-// The main window's rectangle (without its window frame) brought, frame and all, wholly onto the
-// screen that holds most of it, no larger than that screen leaves free; the window goes to that
-// screen. A window stored on a larger screen, or one whose first size the screen does not hold,
-// would otherwise stand partly beyond the screen with its title bar and menus out of reach.
-QRect OnTheScreen(QWidget& window, const QRect& client) {
-    // The frame the window system draws around it; before it has drawn one, a title bar and
-    // borders as the style would draw them around a frame of its own (no thinner than a few
-    // pixels): counted as none, the borders would stand beyond the screen's edges.
+}  // namespace
+
+QMargins WindowFrameOf(const QWidget& window) {
     QMargins frame(window.geometry().left() - window.frameGeometry().left(),
                    window.geometry().top() - window.frameGeometry().top(),
                    window.frameGeometry().right() - window.geometry().right(),
@@ -143,6 +138,17 @@ QRect OnTheScreen(QWidget& window, const QRect& client) {
         const int border = std::max(window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth), kLeastBorder);
         frame = QMargins(border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight), border, border);
     }
+    return frame;
+}
+
+namespace {
+
+// The main window's rectangle (without its window frame) brought, frame and all, wholly onto the
+// screen that holds most of it, no larger than that screen leaves free; the window goes to that
+// screen. A window stored on a larger screen, or one whose first size the screen does not hold,
+// would otherwise stand partly beyond the screen with its title bar and menus out of reach.
+QRect OnTheScreen(QWidget& window, const QRect& client) {
+    const QMargins frame = WindowFrameOf(window);
     const QRect outer = client.marginsAdded(frame);
     QScreen* screen = ScreenHolding(outer);
     if (!screen) return client;

@@ -3,12 +3,15 @@
 // platform makes two screens side by side when told so by a file; the suite's platform has one,
 // so the test runs itself again, alone, on a platform with two.
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
+#include <QStyle>
 
 #include <cmath>
 #include <string>
 
 #include "sessions_support.h"
+#include "shell/preferences.h"
 #include "shell/twips.h"
 
 namespace orv {
@@ -93,21 +96,25 @@ TEST_F(MainWindowScreensTest, TheMainWindowComesBackOnTheScreenThatHoldsMostOfIt
     }
 }
 
-// A first start: the main window maximised, its normal size the screen's. The window system frames
-// the window only once it is shown, after its normal size is chosen: the borders it then draws are
-// on the screen all the same, and the first restore from maximised shows the whole window.
-TEST_F(MainWindowScreensTest, TheFirstNormalSizeLeavesRoomForTheWindowsFrame) {
-    platform_->clock = {2026, 9, 21, 12, 0, 0, 0};
-    Start();
-    const QRect screen = mdi_->screen()->availableGeometry();
-    const QMargins frame(mdi_->geometry().left() - mdi_->frameGeometry().left(),
-                         mdi_->geometry().top() - mdi_->frameGeometry().top(),
-                         mdi_->frameGeometry().right() - mdi_->geometry().right(),
-                         mdi_->frameGeometry().bottom() - mdi_->geometry().bottom());
-    ASSERT_FALSE(frame.isNull()) << "the platform draws no frame";
-    const QRect normal = mdi_->normalGeometry().marginsAdded(frame);
-    EXPECT_TRUE(screen.contains(normal)) << Text(normal) << " on " << Text(screen);
-    app_.reset();
+// The main window's first normal size is chosen before the window system has framed it (on a
+// desktop it draws the frame only once the window is shown): its borders are counted all the same,
+// as wide as the style draws a frame's, and a window sized to the screen leaves room for them. Once
+// framed, the frame is the window system's.
+TEST_F(MainWindowScreensTest, AWindowNotYetFramedCountsItsBorders) {
+    QMainWindow window;
+    const QMargins guessed = WindowFrameOf(window);
+    EXPECT_GE(guessed.left(), 1);
+    EXPECT_GE(guessed.right(), 1);
+    EXPECT_GE(guessed.bottom(), 1);
+    EXPECT_GE(guessed.top(), window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    window.show();
+    QApplication::processEvents();
+    const QMargins drawn(window.geometry().left() - window.frameGeometry().left(),
+                         window.geometry().top() - window.frameGeometry().top(),
+                         window.frameGeometry().right() - window.geometry().right(),
+                         window.frameGeometry().bottom() - window.geometry().bottom());
+    ASSERT_FALSE(drawn.isNull()) << "the platform draws no frame";
+    EXPECT_EQ(WindowFrameOf(window), drawn);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "shell/frame_placement.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -144,16 +143,24 @@ void FramePlacement::Start() {
 }
 
 void FramePlacement::Shown(QMdiSubWindow* frame) {
-    // The window takes its place once the handler that opened it is over: it is filled then, and
-    // its place is chosen for the size it has filled.
-    QTimer::singleShot(0, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
-        if (detached_ || !frame || frame->isHidden()) return;
+    // The window takes its place once the handler that opened it is over (or before, should the
+    // preferences be saved first): it is filled then, and its place is chosen for the size it has
+    // filled.
+    if (opening_.empty()) QTimer::singleShot(0, this, [this] { OpenShown(); });
+    opening_.emplace_back(frame);
+}
+
+void FramePlacement::OpenShown() {
+    std::string opened;
+    for (const QPointer<QMdiSubWindow>& frame : std::exchange(opening_, {})) {
+        if (detached_ || !frame || frame->isHidden()) continue;
         const std::string name = NameOf(frame);
         const placement::Frame* f = model_.Find(name);
-        if (!f || f->shown) return;
+        if (!f || f->shown) continue;
         model_.Open(name);
-        Apply(name);
-    });
+        opened = name;
+    }
+    if (!opened.empty()) Apply(opened);
 }
 
 void FramePlacement::Hidden(QMdiSubWindow* frame) {
@@ -196,8 +203,9 @@ QSize FramePlacement::OwnSize(const QMdiSubWindow* frame) const {
     return frame ? frame->size() : QSize();
 }
 
-std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) const {
+std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) {
     if (!model_.started() || !FrameNamed(name)) return std::nullopt;
+    OpenShown();
     for (const placement::Frame& f : model_.Quit()) {
         if (f.name != name) continue;
         const placement::Point place = f.place.value_or(f.defaultPlace);

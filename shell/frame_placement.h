@@ -73,7 +73,7 @@ public:
     // and whatever the area holds of it.
     QSize OwnSize(const QMdiSubWindow* frame) const;
     // What to store of a window's frame; nothing before the start or for a window not there.
-    std::optional<SavedFrame> Saved(const std::string& name) const;
+    std::optional<SavedFrame> Saved(const std::string& name);
 
     // The main window is going: the frames and the area are no longer followed, while they are
     // taken down.
@@ -102,6 +102,8 @@ private:
     void Apply(const std::string& opened = {});
     // The frame shown or hidden of its own (not with the main window).
     void Shown(QMdiSubWindow* frame);
+    // The windows whose frames were shown since, opened in that order.
+    void OpenShown();
     void Hidden(QMdiSubWindow* frame);
     // A frame moved or resized by the user, or resized by its window.
     void FrameChanged(QMdiSubWindow* frame);
@@ -117,6 +119,7 @@ private:
     std::map<std::string, QSize> asked_;  // what each window asked for before the start, by name
     std::set<std::string> takesFocus_;
     std::map<std::string, QPointer<QWidget>> focusControl_;
+    std::vector<QPointer<QMdiSubWindow>> opening_;  // frames shown, their windows not yet opened
     bool applying_ = false;
     bool detached_ = false;
     QPointer<QMdiSubWindow> held_;   // the frame the mouse holds

@@ -1,12 +1,11 @@
 #include "shell/frame_placement.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -17,15 +16,12 @@ placement::Size FromQt(QSize s) { return {s.width(), s.height()}; }
 placement::Point FromQt(QPoint p) { return {p.x(), p.y()}; }
 
 // The user's extra over what the window asks for now, from what the loader found: the stored
-// size less what the window asked for then (or, from a store without that, now). No larger than
-// the screen: a stored size beyond it is no size a user gave.
+// size less what the window asked for then (or, from a store without that, now). The model bounds
+// it by the area.
 placement::Size ExtraOf(const LoadedFrame* l, QSize content) {
     if (!l || !l->userSized || !l->size) return {};
     const QSize asked = l->content ? *l->content : content;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize most = screen ? screen->size() : QSize(1024, 768);
-    return {std::clamp(l->size->width() - asked.width(), 0, most.width()),
-            std::clamp(l->size->height() - asked.height(), 0, most.height())};
+    return {std::max(l->size->width() - asked.width(), 0), std::max(l->size->height() - asked.height(), 0)};
 }
 
 }  // namespace
@@ -142,27 +138,37 @@ void FramePlacement::Start() {
         }
     }
     model_.Start(std::move(frames), AreaSize());
-    Apply();
+    // The top frame is active as one just opened is.
+    Apply(model_.Active());
 }
 
-void FramePlacement::Follow() {
-    if (!model_.started() || detached_) return;
-    bool changed = false;
-    for (const placement::Frame& f : std::vector<placement::Frame>(model_.frames())) {
-        const QMdiSubWindow* frame = FrameNamed(f.name);
-        if (f.shown && !(frame && frame->isVisible())) {
-            model_.Close(f.name);
-            changed = true;
-        }
+void FramePlacement::Shown(QMdiSubWindow* frame) {
+    // The window takes its place once the handler that opened it is over (or before, should the
+    // preferences be saved first): it is filled then, and its place is chosen for the size it has
+    // filled.
+    if (opening_.empty()) QTimer::singleShot(0, this, [this] { OpenShown(); });
+    opening_.emplace_back(frame);
+}
+
+void FramePlacement::OpenShown() {
+    std::string opened;
+    for (const QPointer<QMdiSubWindow>& frame : std::exchange(opening_, {})) {
+        if (detached_ || !frame || frame->isHidden()) continue;
+        const std::string name = NameOf(frame);
+        const placement::Frame* f = model_.Find(name);
+        if (!f || f->shown) continue;
+        model_.Open(name);
+        opened = name;
     }
-    for (const placement::Frame& f : std::vector<placement::Frame>(model_.frames())) {
-        const QMdiSubWindow* frame = FrameNamed(f.name);
-        if (!f.shown && frame && frame->isVisible()) {
-            model_.Open(f.name);
-            changed = true;
-        }
-    }
-    if (changed) Apply();
+    if (!opened.empty()) Apply(opened);
+}
+
+void FramePlacement::Hidden(QMdiSubWindow* frame) {
+    const std::string name = NameOf(frame);
+    const placement::Frame* f = model_.Find(name);
+    if (!f || !f->shown) return;
+    model_.Close(name);
+    Apply();
 }
 
 void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
@@ -190,13 +196,16 @@ QSize FramePlacement::OwnSize(const QMdiSubWindow* frame) const {
     if (const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr)
         return QSize(f->content.width, f->content.height);
     if (const auto asked = asked_.find(NameOf(frame)); asked != asked_.end()) return asked->second;
+    // Before the window asks anything at this start: what it asked for at the last Quit, so that a
+    // height it set itself (one that only grows, or one it took hiding a part) comes back.
     const LoadedFrame* loaded = LoadedOf(NameOf(frame));
-    if (loaded && loaded->userSized && loaded->content) return *loaded->content;
+    if (loaded && loaded->content) return *loaded->content;
     return frame ? frame->size() : QSize();
 }
 
-std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) const {
+std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) {
     if (!model_.started() || !FrameNamed(name)) return std::nullopt;
+    OpenShown();
     for (const placement::Frame& f : model_.Quit()) {
         if (f.name != name) continue;
         const placement::Point place = f.place.value_or(f.defaultPlace);
@@ -212,7 +221,7 @@ std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) const {
     return std::nullopt;
 }
 
-void FramePlacement::Apply() {
+void FramePlacement::Apply(const std::string& opened) {
     if (detached_) return;
     applying_ = true;
     for (const placement::Frame& f : model_.frames()) {
@@ -231,19 +240,33 @@ void FramePlacement::Apply() {
     // The active frame is the top one, and it holds the main window's focus: the main window,
     // activated again, activates the frame that holds its focus.
     if (QMdiSubWindow* top = FrameNamed(model_.Active())) {
+        const std::string name = NameOf(top);
+        QWidget* window = top->widget();
         // A calendar window takes the focus itself first: activated with the focus in its focus
         // sink, it would hand the focus on to the time panel, which would come on top.
-        QWidget* window = top->widget();
-        const bool calendar = window && takesFocus_.count(NameOf(top)) > 0;
+        const bool itself = window && takesFocus_.count(name) > 0;
+        const auto control = focusControl_.find(name);
         const QWidget* focus = area_->window()->focusWidget();
-        if (area_->currentSubWindow() != top || !focus || !top->isAncestorOf(focus)) {
-            if (calendar) window->setFocus();
+        if (area_->currentSubWindow() != top || !focus || !top->isAncestorOf(focus) || name == opened) {
+            if (itself) window->setFocus();
             if (area_->currentSubWindow() != top) area_->setActiveSubWindow(top);
             focus = area_->window()->focusWidget();
-            if (!focus || !top->isAncestorOf(focus)) {
-                QWidget* last = window && !calendar ? window->focusWidget() : nullptr;
-                (last ? last : window ? window : top)->setFocus();
+            QWidget* own = control != focusControl_.end() && control->second && control->second->isVisible()
+                               ? control->second.data()
+                               : nullptr;
+            QWidget* to = nullptr;
+            if (name == opened) {
+                // Opened (or on top at a start), the window's own control has the focus, else the
+                // window itself, however it was closed: a box its frame remembered (the first box,
+                // which a click on the close box leaves chosen) would take the keys the window
+                // hands on to the time panel.
+                to = own ? own : window && window->focusPolicy() != Qt::NoFocus ? window : nullptr;
             }
+            if (!to && (!focus || !top->isAncestorOf(focus))) {
+                QWidget* last = window && !itself ? window->focusWidget() : nullptr;
+                to = last ? last : own ? own : window ? window : top;
+            }
+            if (to && to != focus) to->setFocus(Qt::OtherFocusReason);
         }
     }
     applying_ = false;
@@ -257,20 +280,18 @@ void FramePlacement::FrameChanged(QMdiSubWindow* frame) {
     const QRect now = frame->geometry(), was = ToQt(model_.At(*f));
     if (now == was) return;
     const bool resized = now.size() != was.size(), moved = now.topLeft() != was.topLeft();
-    if (held_ == frame) {
-        // The user's drag.
+    if (held_ == frame || keyed_ == frame) {
+        // The user's drag with the mouse, or the frame's keyboard move or size (its system menu's
+        // Move and Size, then the arrow keys).
         if (resized)
             model_.UserResize(name, FromQt(now));
-        else
+        else if (moved)
             model_.UserMove(name, FromQt(now.topLeft()));
-    } else {
-        // The window sized its frame itself (its controls ask for more than the frame gave them);
-        // a frame moved otherwise than by the mouse was moved by the user, with the frame's
-        // keyboard move.
-        if (resized)
-            model_.ContentResized(name, {now.width() - f->extra.width, now.height() - f->extra.height});
-        if (moved) model_.UserMove(name, FromQt(now.topLeft()));
+    } else if (resized) {
+        // The window sized its frame itself (its controls ask for more than the frame gave them).
+        model_.ContentResized(name, {now.width() - f->extra.width, now.height() - f->extra.height});
     }
+    // A frame moved by anything else than the user goes back to its place.
     Apply();
 }
 
@@ -279,7 +300,6 @@ void FramePlacement::Activated(QMdiSubWindow* frame) {
     // The active frame closed: the area activates another of its own accord, which is no raise of
     // the user's; the model's top frame is the active one.
     if (const QMdiSubWindow* active = FrameNamed(model_.Active()); active && !active->isVisible()) {
-        Follow();
         Apply();
         return;
     }
@@ -318,6 +338,23 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::MouseButtonRelease:
             held_ = nullptr;
+            break;
+        case QEvent::KeyPress:
+            // Keys reach the frame itself only in its keyboard move or size; what they do to it,
+            // as it handles them, is the user's.
+            keyed_ = frame;
+            QTimer::singleShot(0, this, [this] { keyed_ = nullptr; });
+            break;
+        case QEvent::KeyRelease:
+            keyed_ = nullptr;
+            break;
+        // The frame's own showing and hiding (not with the main window): the window opened or
+        // closed.
+        case QEvent::ShowToParent:
+            if (!applying_ && model_.started()) Shown(frame);
+            break;
+        case QEvent::HideToParent:
+            if (!applying_ && model_.started()) Hidden(frame);
             break;
         case QEvent::Move:
         case QEvent::Resize:

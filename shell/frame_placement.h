@@ -2,8 +2,10 @@
 // what happens to the child windows' frames (the preference loader's places, a window shown or
 // hidden, the user dragging, resizing or raising a frame, the document area changing its size, a
 // window's content asking for another size) and moves, sizes, stacks and activates the frames as
-// the model answers. It decides nothing of where a frame goes. It knows the windows only by their
-// names and by what they register with it.
+// the model answers. It decides nothing of where a frame goes, and it alone shows which frame is on
+// top and active and where the keyboard focus goes. It hears of a window opened or closed from its
+// frame's own showing and hiding. It knows the windows only by their names and by what they
+// register with it.
 #pragma once
 
 #include <QObject>
@@ -11,6 +13,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 #include <map>
 #include <optional>
 #include <set>
@@ -64,15 +67,13 @@ public:
     bool started() const { return model_.started(); }
     // The name of the window whose frame is on top and active.
     std::string Active() const { return model_.Active(); }
-    // Frames shown or hidden since the model last heard of it: opened or closed.
-    void Follow();
     // A window's content asks for Size: the frame takes it, plus the user's extra (rule 3).
     void Fit(QMdiSubWindow* frame, QSize size);
     // What the frame's window last asked for: its content's size, whatever the user's change to it
     // and whatever the area holds of it.
     QSize OwnSize(const QMdiSubWindow* frame) const;
     // What to store of a window's frame; nothing before the start or for a window not there.
-    std::optional<SavedFrame> Saved(const std::string& name) const;
+    std::optional<SavedFrame> Saved(const std::string& name);
 
     // The main window is going: the frames and the area are no longer followed, while they are
     // taken down.
@@ -81,6 +82,8 @@ public:
     // The window takes the keyboard focus itself when its frame becomes active, rather than the
     // control it last had: it hands its keys on to the time panel.
     void TakesFocusItself(const std::string& name) { takesFocus_.insert(name); }
+    // The control of the window that takes the keyboard focus whenever its frame becomes active.
+    void FocusGoesTo(const std::string& name, QWidget* control) { focusControl_[name] = control; }
 
     // The height of the frame's strip above its window: its title bar.
     static int TitleBarHeight(const QMdiSubWindow* frame);
@@ -94,8 +97,14 @@ private:
     const LoadedFrame* LoadedOf(const std::string& name) const;
     static std::string NameOf(const QMdiSubWindow* frame);
     placement::Size AreaSize() const;
-    // Moves, sizes, stacks and activates the frames as the model has them.
-    void Apply();
+    // Moves, sizes, stacks and activates the frames as the model has them; Opened names a window
+    // just opened.
+    void Apply(const std::string& opened = {});
+    // The frame shown or hidden of its own (not with the main window).
+    void Shown(QMdiSubWindow* frame);
+    // The windows whose frames were shown since, opened in that order.
+    void OpenShown();
+    void Hidden(QMdiSubWindow* frame);
     // A frame moved or resized by the user, or resized by its window.
     void FrameChanged(QMdiSubWindow* frame);
     void Activated(QMdiSubWindow* frame);
@@ -109,9 +118,12 @@ private:
     std::vector<Pending> loaded_;  // in the loader's order, which is the rules' order
     std::map<std::string, QSize> asked_;  // what each window asked for before the start, by name
     std::set<std::string> takesFocus_;
+    std::map<std::string, QPointer<QWidget>> focusControl_;
+    std::vector<QPointer<QMdiSubWindow>> opening_;  // frames shown, their windows not yet opened
     bool applying_ = false;
     bool detached_ = false;
-    QPointer<QMdiSubWindow> held_;  // the frame the mouse holds
+    QPointer<QMdiSubWindow> held_;   // the frame the mouse holds
+    QPointer<QMdiSubWindow> keyed_;  // the frame handling a key: its keyboard move or size
 };
 
 }  // namespace orv

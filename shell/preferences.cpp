@@ -9,7 +9,10 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "astro/time_scales.h"
@@ -123,18 +126,29 @@ QScreen* ScreenHolding(const QRect& outer) {
     return holding ? holding : QGuiApplication::primaryScreen();
 }
 
+}  // namespace
+
+QMargins WindowFrameOf(const QWidget& window) {
+    QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                   window.geometry().top() - window.frameGeometry().top(),
+                   window.frameGeometry().right() - window.geometry().right(),
+                   window.frameGeometry().bottom() - window.geometry().bottom());
+    if (frame.isNull()) {
+        constexpr int kLeastBorder = 4;
+        const int border = std::max(window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth), kLeastBorder);
+        frame = QMargins(border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight), border, border);
+    }
+    return frame;
+}
+
+namespace {
+
 // The main window's rectangle (without its window frame) brought, frame and all, wholly onto the
 // screen that holds most of it, no larger than that screen leaves free; the window goes to that
 // screen. A window stored on a larger screen, or one whose first size the screen does not hold,
 // would otherwise stand partly beyond the screen with its title bar and menus out of reach.
 QRect OnTheScreen(QWidget& window, const QRect& client) {
-    // The frame the window system draws around it; before it has drawn one, its title bar as the
-    // style would draw it.
-    QMargins frame(window.geometry().left() - window.frameGeometry().left(),
-                   window.geometry().top() - window.frameGeometry().top(),
-                   window.frameGeometry().right() - window.geometry().right(),
-                   window.frameGeometry().bottom() - window.geometry().bottom());
-    if (frame.isNull()) frame.setTop(window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QMargins frame = WindowFrameOf(window);
     const QRect outer = client.marginsAdded(frame);
     QScreen* screen = ScreenHolding(outer);
     if (!screen) return client;
@@ -149,12 +163,6 @@ QRect OnTheScreen(QWidget& window, const QRect& client) {
 // each key on its own: one that cannot be read leaves the frame as start-up makes it. Keys of
 // earlier builds (kRetiredFrameKeys) are not read: the frame stands at "Top" and "Left".
 void LoadFrameKeys(const char* section, const std::string& top, const std::string& left, LoadedFrame& loaded) {
-    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
-    // A stored size in twips as pixels, no larger than the screen.
-    const auto onScreen = [&screen](int32_t width, int32_t height) {
-        return QSize(TwipsToPixels(WindowSizeWithin(width, Twips(PixelsToTwips(screen.width())))),
-                     TwipsToPixels(WindowSizeWithin(height, Twips(PixelsToTwips(screen.height())))));
-    };
     // A store without the key (an earlier build's) placed every frame it has a position for.
     loaded.placed = ParseFlagSetting(platform().GetSetting(kApp, section, kPlacedKey, "True")).value_or(true);
     // The events list keeps its size in keys of its own.
@@ -168,9 +176,11 @@ void LoadFrameKeys(const char* section, const std::string& top, const std::strin
     const auto stack = ParseLongSetting(platform().GetSetting(kApp, section, kStackKey, "0"));
     loaded.stack = stack && *stack > 0 && *stack <= kMaxStackTurn ? *stack : 0;
     // What the window asked for at Quit, while the section is as a build that knows the key wrote it.
+    // Read as written, as the frame's size is: the user's extra is their difference, whatever the
+    // screen of this start (the area bounds the frame once the windows are placed).
     const auto content = ParseContent(platform().GetSetting(kApp, section, kContentKey, ""));
     if (content && content->written == SectionTexts{top, left, sized ? widthText : "", sized ? heightText : ""})
-        loaded.content = onScreen(content->width, content->height);
+        loaded.content = QSize(TwipsToPixels(content->width), TwipsToPixels(content->height));
 }
 
 }  // namespace
@@ -195,34 +205,92 @@ const PrefKeyNames& ProgramKeys() {
 // Window placement.
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// Where a window's default place is taken from: the windows' places and sizes, by section.
+using PlaceOf = std::function<Placement(const char* section)>;
+
+// A window's place at its step of the loader: its Window-menu item, its default check mark, and its
+// default top and left in twips, computed from the places and sizes of the windows before it (and
+// from sizes alone of those after it).
+struct DefaultPlace {
+    const char* section;
+    const char* menuItem;
+    bool check;
+    double (*top)(const PlaceOf& at);
+    double (*left)(const PlaceOf& at);
+};
+
+// The default places, in the loader's order.
+constexpr DefaultPlace kDefaultPlaces[] = {
+    {"TimeAstro", "AlwaysToday", true, [](const PlaceOf&) { return 0.0; }, [](const PlaceOf&) { return 0.0; }},
+    {"Monthly", "CalendarMonth", true, [](const PlaceOf&) { return 0.0; },
+     [](const PlaceOf& at) { return at("TimeAstro").width + 20; }},
+    {"Symmetry", "SymCal", true, [](const PlaceOf&) { return static_cast<double>(FullHeight + 20); },
+     [](const PlaceOf&) { return 0.0; }},
+    {"Julian", "JulianCal", false, [](const PlaceOf& at) { return at("Symmetry").top + at("Symmetry").height + 20; },
+     [](const PlaceOf&) { return 0.0; }},
+    {"Events", "ShowEvents", true, [](const PlaceOf& at) { return at("Julian").top + at("Julian").height + 20; },
+     [](const PlaceOf&) { return 1.0; }},
+    {"Hebrew", "HebrewCal", true,
+     [](const PlaceOf& at) { return at("Events").top + at("User").height - at("Hebrew").height + 20; },
+     [](const PlaceOf&) { return 1.0; }},
+    {"User", "SetUserLoc", false, [](const PlaceOf& at) { return at("Events").top; },
+     [](const PlaceOf& at) { return at("Events").width + 20; }},
+    {"Gregorian", "GregCal", true, [](const PlaceOf& at) { return at("Monthly").top + at("Monthly").height + 20; },
+     [](const PlaceOf& at) { return at("Symmetry").width + 20; }},
+    {"Lunar", "LunarWindow", true, [](const PlaceOf& at) { return at("Gregorian").top - 360; },
+     [](const PlaceOf& at) { return at("Gregorian").left + at("Gregorian").width + 20; }},
+    {"Persian", "PersianCal", false, [](const PlaceOf& at) { return at("User").top; },
+     [](const PlaceOf& at) { return at("User").left; }},
+    {"Chinese", "OrientCal", false, [](const PlaceOf& at) { return at("Persian").top + at("Persian").height; },
+     [](const PlaceOf& at) { return at("Persian").left; }},
+};
+
+const DefaultPlace& DefaultPlaceOf(const char* section) {
+    for (const DefaultPlace& d : kDefaultPlaces)
+        if (std::string(d.section) == section) return d;
+    throw std::logic_error(std::string("no default place for ") + section);
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, QPoint>> DefaultFramePlaces() {
-    const Placement time = PlacementOf("TimeAstro"), monthly = PlacementOf("Monthly"), sym = PlacementOf("Symmetry"),
-                    julian = PlacementOf("Julian"), events = PlacementOf("Events"), greg = PlacementOf("Gregorian"),
-                    persian = PlacementOf("Persian");
-    // Top and left in twips, as the loader's table has them.
-    const double symTop = FullHeight + 20, julianTop = symTop + sym.height + 20;
-    const double eventsTop = julianTop + julian.height + 20, userLeft = events.width + 20;
-    const double gregTop = monthly.height + 20, gregLeft = sym.width + 20;
-    const std::pair<const char*, std::pair<double, double>> table[] = {
-        {"TimeAstro", {0, 0}},
-        {"Monthly", {0, time.width + 20}},
-        {"Symmetry", {symTop, 0}},
-        {"Julian", {julianTop, 0}},
-        {"Events", {eventsTop, 1}},
-        // (Below the events list as it is: at its default height, the User dialog's less the
-        // Hebrew window's, the same place.)
-        {"Hebrew", {eventsTop + events.height + 20, 1}},
-        {"User", {eventsTop, userLeft}},
-        {"Gregorian", {gregTop, gregLeft}},
-        {"Lunar", {gregTop - 360, gregLeft + greg.width + 20}},
-        {"Persian", {eventsTop, userLeft}},
-        {"Chinese", {eventsTop + persian.height, userLeft}},
+    // Every window at its own default place, with the size its frame has now.
+    std::map<std::string, std::pair<double, double>> placed;
+    const PlaceOf atDefault = [&placed](const char* section) {
+        Placement p = PlacementOf(section);
+        const auto it = placed.find(section);
+        p.top = it == placed.end() ? 0 : it->second.first;
+        p.left = it == placed.end() ? 0 : it->second.second;
+        return p;
     };
     std::vector<std::pair<std::string, QPoint>> places;
-    for (const auto& [section, place] : table)
-        places.emplace_back(section, QPoint(TwipsToPixels(Twips(place.second)), TwipsToPixels(Twips(place.first))));
+    for (const DefaultPlace& d : kDefaultPlaces) {
+        const int32_t top = Twips(d.top(atDefault)), left = Twips(d.left(atDefault));
+        placed[d.section] = {top, left};
+        places.emplace_back(d.section, QPoint(TwipsToPixels(left), TwipsToPixels(top)));
+    }
     return places;
 }
+
+namespace {
+
+// What the loader's step for a window passes to LoadFormPlacement: the default place computed from
+// the windows as the loader has placed them so far.
+struct StepPlace {
+    const char* section;
+    const char* menuItem;
+    int32_t top, left;
+    bool check;
+};
+StepPlace AtStep(const char* section) {
+    const DefaultPlace& d = DefaultPlaceOf(section);
+    const PlaceOf asLoaded = [](const char* s) { return PlacementOf(s); };
+    return {d.section, d.menuItem, Twips(d.top(asLoaded)), Twips(d.left(asLoaded)), d.check};
+}
+
+}  // namespace
 
 void TimeAstro::LoadFormPlacement(const char* section, const char* menuItem, int32_t defTop, int32_t defLeft,
                                   bool defChk) {
@@ -273,9 +341,9 @@ void TimeAstro::SaveFormPlacement(const char* section, const char* menuItem) {
     platform().SaveSetting(kApp, section, kStackKey, IntSettingText(saved->stack));
     platform().SaveSetting(kApp, section, kContentKey,
                            ContentText({ToInt32(PixelsToTwips(saved->content.width())),
-                                        ToInt32(PixelsToTwips(saved->content.height())),
-                                        ToInt32(PixelsToTwips(saved->size.width())),
-                                        ToInt32(PixelsToTwips(saved->size.height())), written}));
+                                        ToInt32(PixelsToTwips(saved->content.height())), written},
+                                       ToInt32(PixelsToTwips(saved->size.width())),
+                                       ToInt32(PixelsToTwips(saved->size.height()))));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -385,23 +453,26 @@ void TimeAstro::LoadPrefs() {
 // The time panel, the month grid, the Symmetry and the Julian windows, each default from those
 // placed before.
 void TimeAstro::PlaceUpperWindows() {
-    LoadFormPlacement("TimeAstro", "AlwaysToday", 0, 0, true);
-    LoadFormPlacement("Monthly", "CalendarMonth", 0, Twips(PlacementOf("TimeAstro").width + 20), true);
-    LoadFormPlacement("Symmetry", "SymCal", FullHeight + 20, 0, true);
-    const Placement sym = PlacementOf("Symmetry");
-    LoadFormPlacement("Julian", "JulianCal", Twips(sym.top + sym.height + 20), 0, false);
+    for (const char* section : {"TimeAstro", "Monthly", "Symmetry", "Julian"}) {
+        const StepPlace p = AtStep(section);
+        LoadFormPlacement(p.section, p.menuItem, p.top, p.left, p.check);
+    }
 }
 
 // The events window below the Julian one, the Hebrew window, the events window's size, and the
 // User dialog beside the events window.
 void TimeAstro::PlaceEventsHebrewAndUser() {
     {
-        const Placement julian = PlacementOf("Julian");
-        LoadFormPlacement("Events", "ShowEvents", Twips(julian.top + julian.height + 20), 1, true);
+        const StepPlace p = AtStep("Events");
+        LoadFormPlacement(p.section, p.menuItem, p.top, p.left, p.check);
     }
+    // The Hebrew window's default place and the events list's default height are taken from the
+    // User dialog's height: the dialog is made here, hidden, on the locales and the number just read.
+    if (const auto it = WindowCreators().find("User"); it != WindowCreators().end() && !FrameOf("User"))
+        it->second(mdi_);
     {
-        const Placement events = PlacementOf("Events"), user = PlacementOf("User"), hebrew = PlacementOf("Hebrew");
-        LoadFormPlacement("Hebrew", "HebrewCal", Twips(events.top + user.height - hebrew.height + 20), 1, true);
+        const StepPlace p = AtStep("Hebrew");
+        LoadFormPlacement(p.section, p.menuItem, p.top, p.left, p.check);
     }
     // The events window's size. Its default height comes from the User dialog and the Hebrew
     // window; while the program has neither, the window keeps the height it has.
@@ -416,8 +487,8 @@ void TimeAstro::PlaceEventsHebrewAndUser() {
             f->resize(TwipsToPixels(WindowSizeWithin(KeptInt("Item", "EW"), Twips(PixelsToTwips(screen.width())))),
                       TwipsToPixels(WindowSizeWithin(KeptInt("Item", "EH"), Twips(PixelsToTwips(screen.height())))));
     }
-    const Placement events = PlacementOf("Events");
-    LoadFormPlacement("User", "SetUserLoc", Twips(events.top), Twips(events.width + 20), false);
+    const StepPlace p = AtStep("User");
+    LoadFormPlacement(p.section, p.menuItem, p.top, p.left, p.check);
 }
 
 // The panel's colours (the other windows take theirs when they exist), the step, the year, the two
@@ -441,10 +512,10 @@ void TimeAstro::LoadPanelOptions() {
 
 // The Gregorian window below the month grid, and the lunar window beside it.
 void TimeAstro::PlaceGregorianAndLunar() {
-    LoadFormPlacement("Gregorian", "GregCal", Twips(PlacementOf("Monthly").top + PlacementOf("Monthly").height + 20),
-                      Twips(PlacementOf("Symmetry").width + 20), true);
-    const Placement greg = PlacementOf("Gregorian");
-    LoadFormPlacement("Lunar", "LunarWindow", Twips(greg.top - 360), Twips(greg.left + greg.width + 20), true);
+    for (const char* section : {"Gregorian", "Lunar"}) {
+        const StepPlace p = AtStep(section);
+        LoadFormPlacement(p.section, p.menuItem, p.top, p.left, p.check);
+    }
 }
 
 // The panel's check boxes, each set as a user's click sets it.
@@ -475,12 +546,10 @@ void TimeAstro::LoadOptionsAndLocale(int chosen) {
 
 // The Persian window where the User dialog is, and the Chinese window below it.
 void TimeAstro::PlaceOrientalWindows() {
-    {
-        const Placement user = PlacementOf("User");
-        LoadFormPlacement("Persian", "PersianCal", Twips(user.top), Twips(user.left), false);
+    for (const char* section : {"Persian", "Chinese"}) {
+        const StepPlace p = AtStep(section);
+        LoadFormPlacement(p.section, p.menuItem, p.top, p.left, p.check);
     }
-    const Placement persian = PlacementOf("Persian");
-    LoadFormPlacement("Chinese", "OrientCal", Twips(persian.top + persian.height), Twips(persian.left), false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -30,9 +30,9 @@ std::string FromDash(const std::string& word) { return word == "-" ? std::string
 
 }  // namespace
 
-std::string ContentText(const StoredContent& c) {
-    return IntSettingText(c.width) + " " + IntSettingText(c.height) + " " + IntSettingText(c.frameWidth) + " " +
-           IntSettingText(c.frameHeight) + " for " + OrDash(c.written.top) + " " + OrDash(c.written.left) + " " +
+std::string ContentText(const StoredContent& c, int32_t frameWidth, int32_t frameHeight) {
+    return IntSettingText(c.width) + " " + IntSettingText(c.height) + " " + IntSettingText(frameWidth) + " " +
+           IntSettingText(frameHeight) + " for " + OrDash(c.written.top) + " " + OrDash(c.written.left) + " " +
            OrDash(c.written.width) + " " + OrDash(c.written.height);
 }
 
@@ -43,11 +43,7 @@ std::optional<StoredContent> ParseContent(const std::string& text) {
     if (!width || !height || !frameWidth || !frameHeight || *width <= 0 || *height <= 0 || *frameWidth <= 0 ||
         *frameHeight <= 0)
         return std::nullopt;
-    return StoredContent{*width,
-                         *height,
-                         *frameWidth,
-                         *frameHeight,
-                         {FromDash(w[5]), FromDash(w[6]), FromDash(w[7]), FromDash(w[8])}};
+    return StoredContent{*width, *height, {FromDash(w[5]), FromDash(w[6]), FromDash(w[7]), FromDash(w[8])}};
 }
 
 }  // namespace orv

@@ -45,16 +45,16 @@ struct SectionTexts {
     friend bool operator==(const SectionTexts&, const SectionTexts&) = default;
 };
 
-// What the frame's window asked for (twips), the frame's own size then, and the section's texts it
-// was written with.
+// What the frame's window asked for (twips), and the section's texts it was written with.
 struct StoredContent {
     int32_t width = 0, height = 0;
-    int32_t frameWidth = 0, frameHeight = 0;
     SectionTexts written;
 };
-// "5610 3645 6210 4095 for 900 1500 5610 3645": the width and height, the frame's, then the
-// section's texts ("-" for one that is empty).
-std::string ContentText(const StoredContent& content);
+// "5610 3645 6210 4095 for 900 1500 5610 3645": the width and height, the frame's size (FrameWidth,
+// FrameHeight), then the section's texts ("-" for one that is empty). The frame's size is there
+// only for earlier builds, which read the text only in this form of nine words; this build reads
+// the frame's size from "Width" and "Height" and skips it here.
+std::string ContentText(const StoredContent& content, int32_t frameWidth, int32_t frameHeight);
 // Nothing when the text is not in that form or holds a size no window could have.
 std::optional<StoredContent> ParseContent(const std::string& text);
 

@@ -444,8 +444,14 @@ void TimeAstro::Form_Load() {
     // Items of windows the program does not have stay disabled; the menu groups of the windows that
     // start closed are disabled.
     mdi_->ApplyWindowAvailability();
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) mdi_->area()->setActiveSubWindow(frame);
-    // The windows as the last session left them, stacked as they were, the top one active.
+    // The windows as the last session left them, stacked as they were, the top one active with the
+    // keyboard focus: the keys step the day at once. On the time panel the day-number box has it;
+    // a calendar window that hands its keys on to the time panel takes it itself, not one of its
+    // boxes, which the user has not chosen: an arrow key would change that box.
+    mdi_->placement().FocusGoesTo(objectName().toStdString(), fixedDayNum_);
+    // Where the store keeps no stacking (a first start), the time panel is on top of the stacking
+    // start-up made.
+    if (QWidget* frame = parentWidget()) frame->raise();
     failures.Attempt("the windows' places", [&] {
         if (const QMdiSubWindow* user = Windows().user ? FrameOf("User") : nullptr; user && !user->isHidden())
             mdi_->FitUserFrame();
@@ -453,15 +459,6 @@ void TimeAstro::Form_Load() {
         for (const auto& [name, place] : DefaultFramePlaces()) mdi_->placement().SetDefaultPlace(name, place);
         mdi_->placement().Start();
     });
-    // The keys step the day at once. The day-number box has the focus when the time panel is on
-    // top; on the box, the focus would raise the panel over the windows the last session left
-    // above it. Another top window that hands its keys to the time panel takes the focus itself,
-    // not one of its boxes, which the user has not chosen: an arrow key would change that box.
-    const std::string top = mdi_->placement().Active();
-    if (top == objectName().toStdString())
-        fixedDayNum_->setFocus();
-    else if (QWidget* window = ChildWindow(top.c_str()); window && window->focusPolicy() != Qt::NoFocus)
-        window->setFocus(Qt::OtherFocusReason);
     SetFixedDayNumberToolTip();
     mdi_->ColorPicking(true);
     // A start that could not build everything leaves the marker empty, so that the next start

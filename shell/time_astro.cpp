@@ -326,8 +326,6 @@ void TimeAstro::UpdateStatus() {
         for (RefreshedWindow* window :
              {w.lunar, w.symmetry, w.gregorian, w.julian, w.persian, w.chinese, w.hebrew, w.monthly})
             w.mdi->FitFrame(dynamic_cast<QWidget*>(window));
-    // Windows shown since the last pass take their places.
-    if (w.mdi) w.mdi->placement().Follow();
     if (SuspendUpdates < 0) SuspendUpdates = 0;
 }
 

@@ -766,11 +766,8 @@ void OrvendalMDI::SetUserLoc_Click() {
     if (!user || !item) return;
     if (item->isChecked() && user->isDirty() == kAnswerCancel) return;
     auto* frame = qobject_cast<QMdiSubWindow*>(user->parentWidget());
-    if (ToggleWindow(item, user) && frame) {
-        // At its full size, the dialog takes its place as a calendar window does when it opens.
-        FitUserFrame();
-        placement_->Follow();
-    }
+    // At its full size once open.
+    if (ToggleWindow(item, user) && frame) FitUserFrame();
 }
 
 void OrvendalMDI::FitUserFrame() {

@@ -123,8 +123,6 @@ void OrvendalMDI::RunWindowUpdate(const char* item) {
     QWidget* w = WindowOf(item);
     if (auto* r = dynamic_cast<RefreshedWindow*>(w)) r->Update();
     FitFrame(w);
-    // Filled, the window just opened takes its place.
-    placement_->Follow();
 }
 
 namespace {
@@ -176,25 +174,17 @@ bool OrvendalMDI::ToggleWindow(QAction* mnu, QWidget* frm) {
             if (frame) frame->hide();
             frm->hide();
         } else {
+            // Opened, the window comes on top as the active one with the focus (the placement
+            // hears of it from its frame).
             frm->show();
             if (frame) frame->show();
-            // Opened, the window comes on top as the active one, whatever had the focus (a cell of
-            // the month grid too), and holds the focus itself, however it was closed before: a box
-            // its frame remembered (the first box, which a click on the close box leaves chosen)
-            // would take the arrow keys the window hands to the time panel.
-            if (frame && frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
-            if (frm->focusPolicy() != Qt::NoFocus) frm->setFocus(Qt::OtherFocusReason);
         }
     }
     mnu->setChecked(newState);
-    // A window closed leaves the layout; one opened takes its place once it is filled.
-    if (!newState) placement_->Follow();
     return newState;
 }
 
-void OrvendalMDI::ShowEvents_Click() {
-    if (ToggleWindow(Item("ShowEvents"), WindowOf("ShowEvents"))) placement_->Follow();
-}
+void OrvendalMDI::ShowEvents_Click() { ToggleWindow(Item("ShowEvents"), WindowOf("ShowEvents")); }
 
 // A calendar window's toggle: opening it redraws only that window, closing it refreshes the rest;
 // the menu items that need the window follow it.

@@ -14,19 +14,18 @@ namespace {
 // texts it was written with; any other form, or a size no window could have, reads as nothing.
 TEST(ProgramPlacesTest, WhatTheWindowAskedForReadsBackAsWritten) {
     const StoredContent contents[] = {
-        {11145, 2115, 11745, 2565, {"8850", "0", "11745", "2565"}},
-        {4650, 3525, 4650, 3525, {"0", "9510", "", ""}},
+        {11145, 2115, {"8850", "0", "11745", "2565"}},
+        {4650, 3525, {"0", "9510", "", ""}},
     };
     for (const StoredContent& c : contents) {
-        const std::string text = ContentText(c);
+        const std::string text = ContentText(c, 11745, 2565);
         const auto read = ParseContent(text);
         ASSERT_TRUE(read.has_value()) << text;
-        EXPECT_EQ(std::vector<int32_t>({read->width, read->height, read->frameWidth, read->frameHeight}),
-                  std::vector<int32_t>({c.width, c.height, c.frameWidth, c.frameHeight}))
-            << text;
+        EXPECT_EQ(std::vector<int32_t>({read->width, read->height}), std::vector<int32_t>({c.width, c.height})) << text;
         EXPECT_EQ(read->written, c.written) << text;
     }
-    EXPECT_EQ(ContentText(contents[1]), "4650 3525 4650 3525 for 0 9510 - -");
+    // The frame's size stays in the text, where earlier builds read it.
+    EXPECT_EQ(ContentText(contents[1], 4650, 3525), "4650 3525 4650 3525 for 0 9510 - -");
     for (const char* text : {"", "4650 3525 4650 3525", "4650 3525 4650 3525 at 0 9510 - -", "4650 3525 for 0 9510 - -",
                              "0 3525 4650 3525 for 0 9510 - -", "4650 -1 4650 3525 for 0 9510 - -",
                              "4650 3525 0 3525 for 0 9510 - -", "4650 288001 4650 3525 for 0 9510 - -",

@@ -2,62 +2,31 @@
 // most of it, whole, and only a rectangle on no screen goes to the primary one. The offscreen
 // platform makes two screens side by side when told so by a file; the suite's platform has one,
 // so the test runs itself again, alone, on a platform with two.
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QProcess>
+#include <QMainWindow>
 #include <QScreen>
+#include <QStyle>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "sessions_support.h"
+#include "shell/preferences.h"
 #include "shell/twips.h"
-#include "support/scratch_folder.h"
-#include "ui_test_support.h"
 
 namespace orv {
 namespace {
 
-constexpr const char* kTwoScreensVariable = "ORV_TEST_TWO_SCREENS";
 // The first screen, the primary, 1280x800 at the origin; the second, 1600x900, to its right.
 constexpr const char* kTwoScreens = R"({"screens": [
   {"name": "First", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
   {"name": "Second", "x": 1280, "y": 0, "width": 1600, "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
 ]})";
 
-std::string Text(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
-}
+using testing::Text;
 
 class MainWindowScreensTest : public testing::UiTest {
 protected:
-    // Whether this run has the two screens; otherwise the test has run itself on them.
-    bool OnTwoScreens() {
-        if (QGuiApplication::screens().size() >= 2) return true;
-        if (std::getenv(kTwoScreensVariable)) {
-            ADD_FAILURE() << "the offscreen platform made " << QGuiApplication::screens().size()
-                          << " screen(s) from its configuration file";
-            return false;
-        }
-        testing::ScratchFolder folder("orv_screens_");
-        const std::string config = (folder.path() / "screens.json").string();
-        std::ofstream(config) << kTwoScreens;
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + config));
-        env.insert(kTwoScreensVariable, "1");
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-        EXPECT_TRUE(child.waitForFinished(-1));
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
-        return false;
-    }
     void Start() {
         app_.emplace();
         app_->Start();
@@ -75,7 +44,8 @@ protected:
 };
 
 TEST_F(MainWindowScreensTest, TheMainWindowComesBackOnTheScreenThatHoldsMostOfIt) {
-    if (!OnTwoScreens()) return;
+    if (!testing::OnScreens(kTwoScreens)) return;
+    ASSERT_EQ(QGuiApplication::screens().size(), 2u);
     platform_->clock = {2026, 9, 21, 12, 0, 0, 0};
     struct Case {
         const char* what;
@@ -124,6 +94,27 @@ TEST_F(MainWindowScreensTest, TheMainWindowComesBackOnTheScreenThatHoldsMostOfIt
         EXPECT_EQ(Text(mdi_->geometry()), Text(left)) << c.what << ", at the start after";
         app_.reset();
     }
+}
+
+// The main window's first normal size is chosen before the window system has framed it (on a
+// desktop it draws the frame only once the window is shown): its borders are counted all the same,
+// as wide as the style draws a frame's, and a window sized to the screen leaves room for them. Once
+// framed, the frame is the window system's.
+TEST_F(MainWindowScreensTest, AWindowNotYetFramedCountsItsBorders) {
+    QMainWindow window;
+    const QMargins guessed = WindowFrameOf(window);
+    EXPECT_GE(guessed.left(), 1);
+    EXPECT_GE(guessed.right(), 1);
+    EXPECT_GE(guessed.bottom(), 1);
+    EXPECT_GE(guessed.top(), window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    window.show();
+    QApplication::processEvents();
+    const QMargins drawn(window.geometry().left() - window.frameGeometry().left(),
+                         window.geometry().top() - window.frameGeometry().top(),
+                         window.frameGeometry().right() - window.geometry().right(),
+                         window.frameGeometry().bottom() - window.geometry().bottom());
+    ASSERT_FALSE(drawn.isNull()) << "the platform draws no frame";
+    EXPECT_EQ(WindowFrameOf(window), drawn);
 }
 
 }  // namespace

@@ -6,19 +6,56 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QRegion>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/scratch_folder.h"
 #include "ui_test_support.h"
 
 namespace orv::testing {
+
+// Whether this process has the screens Screens (the offscreen platform's configuration, JSON) make.
+// The suite's platform has one screen of 800 x 600; a test that needs others runs itself again,
+// alone, on a platform made from Screens, and is false here (the run's failures are this test's).
+inline bool OnScreens(const char* screens) {
+    constexpr const char* kVariable = "ORV_TEST_SCREENS";
+    if (const char* made = std::getenv(kVariable)) {
+        EXPECT_STREQ(made, screens) << "the test ran on another platform's screens";
+        return std::string(made) == screens;
+    }
+    ScratchFolder folder("orv_screens_");
+    const std::string config = (folder.path() / "screens.json").string();
+    std::ofstream(config) << screens;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + config));
+    env.insert(kVariable, screens);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    EXPECT_TRUE(child.waitForFinished(-1));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    return false;
+}
+
+// One screen of Width x Height at the origin, in the offscreen platform's configuration.
+inline std::string OneScreen(int width, int height) {
+    return R"({"screens": [{"name": "Only", "x": 0, "y": 0, "width": )" + std::to_string(width) +
+           R"(, "height": )" + std::to_string(height) + R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+}
 
 inline std::string NameOf(const QMdiSubWindow* frame) {
     return frame->widget() ? frame->widget()->objectName().toStdString() : std::string("?");

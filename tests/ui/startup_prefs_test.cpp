@@ -569,6 +569,7 @@ TEST_F(StartupPrefsTest, TheUserDialogOpensInsideTheMainWindow) {
             ASSERT_NE(frame, nullptr);
             frame->move(far);
             Windows().mdi->SetUserLoc_Click();
+            QApplication::processEvents();  // opened, the dialog takes its place once filled
             ASSERT_TRUE(frame->isVisible());
             const QRect room = Windows().mdi->area()->viewport()->rect();
             EXPECT_TRUE(room.contains(frame->geometry())) << far.x() << "," << far.y();

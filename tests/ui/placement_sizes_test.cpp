@@ -1,0 +1,101 @@
+// The sizes a start gives back: every frame as large as at the Quit, whatever the screen the next
+// start has and wherever the frame stood, and never more than the area.
+#include <QCheckBox>
+#include <QMdiSubWindow>
+
+#include <string>
+#include <vector>
+
+#include "sessions_support.h"
+
+namespace orv {
+namespace {
+
+using testing::Drag;
+using testing::SizeText;
+using testing::Text;
+using testing::TitleBar;
+
+class PlacementSizesTest : public testing::SessionsFixture {
+public:
+    void ClickBars() {
+        auto* box = testing::FindWidget<QCheckBox>("ShowDawnDusk");
+        ASSERT_NE(box, nullptr);
+        box->click();
+        QApplication::processEvents();
+    }
+    void DragCorner(const char* window, QPoint by) {
+        QMdiSubWindow* f = Frame(window);
+        ASSERT_NE(f, nullptr);
+        Drag(f, QPoint(f->width() - 2, f->height() - 2), by);
+    }
+    void DragTitle(const char* window, QPoint by) {
+        QMdiSubWindow* f = Frame(window);
+        ASSERT_NE(f, nullptr);
+        Drag(f, QPoint(f->width() / 2, TitleBar(f).height() / 2), by);
+    }
+};
+
+// The user narrows Hebrew below what it asks for while its bars are hidden, makes it taller, shows
+// the bars again, drags it partly beyond the left edge and closes it; then the program starts on a
+// screen narrower than the window (640 x 480). Opened there, and at each start after, Hebrew has the
+// size it had at the Quit before.
+TEST_F(PlacementSizesTest, NoFrameGrowsFromStartToStart) {
+    if (!testing::OnScreens(testing::OneScreen(640, 480).c_str())) return;
+    Start(QSize(1366, 768));
+    ClickBars();
+    DragCorner("Hebrew", QPoint(-46, 123));
+    ClickBars();
+    DragTitle("Hebrew", QPoint(-203, 0));
+    const QSize atQuit = Frame("Hebrew")->size();
+    Type(Qt::Key_H);
+    ASSERT_FALSE(Frame("Hebrew")->isVisible());
+    QuitAndSave();
+
+    Start(QSize(640, 480));
+    Type(Qt::Key_H);
+    ASSERT_TRUE(Frame("Hebrew")->isVisible());
+    EXPECT_EQ(SizeText(Frame("Hebrew")->size()), SizeText(atQuit)) << "opened" << Layout();
+    for (int start = 2; start <= 4; ++start) {
+        const QSize before = Frame("Hebrew")->size();
+        QuitAndSave();
+        Start(QSize(640, 480));
+        ASSERT_TRUE(Frame("Hebrew")->isVisible());
+        EXPECT_EQ(SizeText(Frame("Hebrew")->size()), SizeText(before)) << "start " << start << Layout();
+    }
+}
+
+// A start gives back every frame as the Quit left it, whatever the user and the content did to the
+// frames' sizes before.
+TEST_F(PlacementSizesTest, AStartGivesBackEveryFramesSize) {
+    struct Case {
+        const char* what;
+        void (*act)(PlacementSizesTest&);
+    };
+    const Case cases[] = {
+        {"the bars hidden", [](PlacementSizesTest& t) { t.ClickBars(); }},
+        {"Hebrew made larger, then its bars hidden",
+         [](PlacementSizesTest& t) {
+             t.DragCorner("Hebrew", QPoint(30, 20));
+             t.ClickBars();
+         }},
+        {"Hebrew's bars hidden, then made larger",
+         [](PlacementSizesTest& t) {
+             t.ClickBars();
+             t.DragCorner("Hebrew", QPoint(25, 15));
+         }},
+    };
+    for (const Case& c : cases) {
+        platform_->settings.clear();
+        Start(QSize(1280, 800));
+        c.act(*this);
+        const auto atQuit = Frames();
+        QuitAndSave();
+        Start(QSize(1280, 800));
+        EXPECT_EQ(Frames(), atQuit) << c.what << Layout();
+        QuitAndSave();
+    }
+}
+
+}  // namespace
+}  // namespace orv

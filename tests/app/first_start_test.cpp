@@ -751,6 +751,9 @@ TEST_F(TwoCopiesTest, ACopyKilledInsideItsStartIsFoundUnfinishedByTheNextStart) 
 // is found unfinished by the next one all the same.
 TEST_F(TwoCopiesTest, AFileAtTheSizeLimitWithoutTheMarkerStartsQuietlyAndAKilledStartIsFound) {
     const std::string jerusalem = SaveJerusalem();
+    // A start in Jerusalem first: the session above saved Greenwich's today, and from 22:00 to
+    // midnight universal time Jerusalem's today is the next day, which a start there saves.
+    ASSERT_TRUE(Exited0(Start(home_.path(), "dump start")));
     const fs::path file = SettingsFile(home_.path());
     std::string text = ReadFile(file);
     const size_t marker = text.find("Launch=OK\n");

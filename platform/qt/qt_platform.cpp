@@ -48,7 +48,9 @@ QMessageBox::StandardButton ToButton(MsgAnswer a) {
 }  // namespace
 
 MsgAnswer QtPlatform::MessageBox(const MessageRequest& r) {
-    QMessageBox box(ActiveWindow());
+    delete answered_;
+    answered_ = new QMessageBox(ActiveWindow());
+    QMessageBox& box = *answered_;
     box.setWindowTitle(Q(r.title));
     box.setText(Q(r.text));
     switch (r.icon) {
@@ -189,7 +191,7 @@ std::string DefaultSettingsFolder() {
 QtPlatform::QtPlatform(std::string settingsFolder)
     : settings_(settingsFolder.empty() ? DefaultSettingsFolder() : std::move(settingsFolder)) {}
 
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform() { delete answered_; }
 
 std::string QtPlatform::GetSetting(const std::string& app, const std::string& section, const std::string& key,
                                    const std::string& defaultValue) {

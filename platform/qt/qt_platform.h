@@ -3,6 +3,8 @@
 // platform/settings_files.h.
 #pragma once
 
+#include <QMessageBox>
+#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +80,9 @@ private:
     SettingsFiles settings_;
     std::string lastSaveAsFolder_;  // the folder of the last file a Save As dialog named
     std::unique_ptr<QProgressDialog> wait_;  // the wait for a file another holds, while shown
+    // The last message box answered, hidden: keys typed as it was answered reach its window after
+    // it has gone, and are handed on to the window below it only while that window exists.
+    QPointer<QMessageBox> answered_;
 };
 
 }  // namespace orv

@@ -503,18 +503,23 @@ TEST_F(SettingsFileCallsTest, AFileAtTheMarkersNameThatIsNotTheMarkerIsLeftAlone
     }
 }
 
+// The errors of a call into a folder that may not be written, and what a message says of each.
+struct FolderError {
+    int err;
+    const char* why;
+};
+constexpr FolderError kFolderErrors[] = {{EROFS, "the file system is read-only"},
+                                         {EACCES, "its folder is read-only"},
+                                         {EPERM, "its folder is read-only"},
+                                         {EIO, "Input/output error"}};
+
 // A marker that cannot be written or removed is named in the message, with why: a file system
 // mounted read-only is told apart from a folder that may not be written.
 TEST_F(SettingsFileCallsTest, AMarkerThatCannotBeWrittenIsNamedWithWhy) {
     std::string text = "; mine\n[Item]\nStep=3\n[Mine]\nX=";
     text += std::string(kSettingsFileBytes - text.size() - 1, '7') + "\n";
     const fs::path file = Config() / "Orvendal.ini", marker = Config() / ".Orvendal.ini.launch";
-    const struct Case {
-        int err;
-        const char* why;
-    } cases[] = {{EROFS, "the file system is read-only"}, {EACCES, "its folder is read-only"},
-                 {EPERM, "its folder is read-only"}, {EIO, "Input/output error"}};
-    for (const Case& c : cases) {
+    for (const FolderError& c : kFolderErrors) {
         SCOPED_TRACE(c.why);
         for (const bool begin : {true, false}) {
             fs::remove_all(scratch_.path());
@@ -570,12 +575,7 @@ TEST_F(SettingsFileCallsTest, AMarkerThatCannotBeWrittenIsNamedWithWhy) {
 TEST_F(SettingsFileCallsTest, ALockFileThatCannotBeMadeSaysWhy) {
     const fs::path file = Config() / "Orvendal.ini";
     const fs::path lock = Config() / ".Orvendal.ini.lock";
-    const struct Case {
-        int err;
-        const char* why;
-    } cases[] = {{EROFS, "the file system is read-only"}, {EACCES, "its folder is read-only"},
-                 {EPERM, "its folder is read-only"}, {EIO, "Input/output error"}};
-    for (const Case& c : cases) {
+    for (const FolderError& c : kFolderErrors) {
         SCOPED_TRACE(c.why);
         fs::remove_all(scratch_.path());
         fs::create_directories(Config());

@@ -467,10 +467,14 @@ TEST_F(DesktopPumpTest, AKeyHeldByARepaintPumpIsTypedOnceTheProgramIsIdle) {
 // Keys typed in the instant the start's About box is answered: the window system read them before
 // it took the focus from the box, so they come aimed at the box, now hidden. They reach the main
 // window in their order: "n" answers the box, and each Up steps the day. The desktop's own
-// platform, so that the box is the real one.
+// platform, so that the box is the real one. The Ups come in the same pass of the box's loop as
+// the answer, or in a pass after the box's call has returned (the window system hands the keys to
+// a window only while it exists).
 class AnsweredAndTypedOn : public QObject {
 public:
-    AnsweredAndTypedOn() { QCoreApplication::instance()->installEventFilter(this); }
+    explicit AnsweredAndTypedOn(bool upsAfterTheBox) : upsAfterTheBox_(upsAfterTheBox) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~AnsweredAndTypedOn() override { QCoreApplication::instance()->removeEventFilter(this); }
     AnsweredAndTypedOn(const AnsweredAndTypedOn&) = delete;
     AnsweredAndTypedOn& operator=(const AnsweredAndTypedOn&) = delete;
@@ -483,30 +487,42 @@ protected:
         if (typed || event->type() != QEvent::Show || !box || !box->windowTitle().startsWith("About")) return false;
         typed = true;
         momentAtTheBox = CurrentMoment;
-        // The four keys arrive in one pass of the box's loop, all aimed at the box's window.
-        QMetaObject::invokeMethod(this, [window = QPointer<QWindow>(box->windowHandle())] {
+        // The four keys are all aimed at the box's window.
+        QMetaObject::invokeMethod(this, [this, window = QPointer<QWindow>(box->windowHandle())] {
             if (!window) return;
             QTest::keyClick(window.data(), Qt::Key_N);
-            for (int i = 0; i < 3; ++i) QTest::keyClick(window.data(), Qt::Key_Up);
+            const auto ups = [window] {
+                for (int i = 0; window && i < 3; ++i) QTest::keyClick(window.data(), Qt::Key_Up);
+            };
+            if (upsAfterTheBox_)
+                QMetaObject::invokeMethod(this, ups, Qt::QueuedConnection);
+            else
+                ups();
         }, Qt::QueuedConnection);
         return false;
     }
+
+private:
+    bool upsAfterTheBox_;
 };
 
 TEST_F(QuitAtTheAboutBoxTest, KeysTypedAsTheAboutBoxIsAnsweredReachTheMainWindow) {
-    ResetSharedState();
-    testing::ScratchFolder folder{"orv_after_about_"};
-    QtPlatform desktop(folder.path().string());
-    const testing::ScopedPlatform installed(&desktop);
-    AnsweredAndTypedOn typing;
-    Application app;
-    app.Start();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(typing.typed);
-    ASSERT_NE(Windows().mdi, nullptr);
-    EXPECT_FALSE(Windows().mdi->programEnded());
-    EXPECT_EQ(CurrentMoment, Floor(typing.momentAtTheBox) + 3);
-    if (!Windows().mdi->programEnded()) Windows().mdi->QuitWithoutSavePrefs_Click();
+    for (const bool upsAfterTheBox : {false, true}) {
+        SCOPED_TRACE(upsAfterTheBox ? "the Ups after the box's call" : "the Ups with the answer");
+        ResetSharedState();
+        testing::ScratchFolder folder{"orv_after_about_"};
+        QtPlatform desktop(folder.path().string());
+        const testing::ScopedPlatform installed(&desktop);
+        AnsweredAndTypedOn typing(upsAfterTheBox);
+        Application app;
+        app.Start();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(typing.typed);
+        ASSERT_NE(Windows().mdi, nullptr);
+        EXPECT_FALSE(Windows().mdi->programEnded());
+        EXPECT_EQ(CurrentMoment, Floor(typing.momentAtTheBox) + 3);
+        if (!Windows().mdi->programEnded()) Windows().mdi->QuitWithoutSavePrefs_Click();
+    }
 }
 
 }  // namespace

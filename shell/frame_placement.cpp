@@ -16,8 +16,8 @@ placement::Size FromQt(QSize s) { return {s.width(), s.height()}; }
 placement::Point FromQt(QPoint p) { return {p.x(), p.y()}; }
 
 // The user's extra over what the window asks for now, from what the loader found: the stored
-// size less what the window asked for then (or, from a store without that, now). The model bounds
-// it by the area.
+// size less what the window asked for then (or, from a store without that, now). It is not cut to
+// this start's area or screen: a start gives back the size of the last Quit, wherever that was.
 placement::Size ExtraOf(const LoadedFrame* l, QSize content) {
     if (!l || !l->userSized || !l->size) return {};
     const QSize asked = l->content ? *l->content : content;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace orv::placement {
 
@@ -50,6 +51,9 @@ struct Rect {
 
 // The squared distance between two points.
 int64_t Distance(Point a, Point b);
+
+// Each of Values brought into 0 to Last, sorted, once each: the candidate coordinates of a search.
+void Clamped(std::vector<int>& values, int last);
 
 // The strip at the top of a frame where its title bar is.
 inline Rect TitleBarOf(const Rect& frame, int title) { return {frame.x, frame.y, frame.width, title}; }

@@ -1,11 +1,14 @@
 #include "shell/frame_placement.h"
 
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
+
+#include "shell/guarded_slot.h"
 
 namespace orv {
 namespace {
@@ -14,6 +17,14 @@ QRect ToQt(const placement::Rect& r) { return QRect(r.x, r.y, r.width, r.height)
 placement::Rect FromQt(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 placement::Size FromQt(QSize s) { return {s.width(), s.height()}; }
 placement::Point FromQt(QPoint p) { return {p.x(), p.y()}; }
+
+// What the document area shows of the frame (rule 7 of the model).
+placement::State StateOf(const QMdiSubWindow* frame) {
+    const Qt::WindowStates state = frame->windowState();
+    return state & Qt::WindowMinimized   ? placement::State::Minimised
+           : state & Qt::WindowMaximized ? placement::State::Maximised
+                                         : placement::State::Normal;
+}
 
 // The user's extra over what the window asks for now, from what the loader found: the stored
 // size less what the window asked for then (or, from a store without that, now). It is not cut to
@@ -30,7 +41,7 @@ FramePlacement::FramePlacement(QMdiArea* area, QObject* parent) : QObject(parent
     setObjectName("FramePlacement");
     area_->viewport()->installEventFilter(this);
     area_->window()->installEventFilter(this);
-    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) { Activated(sub); });
+    connect(area_, &QMdiArea::subWindowActivated, this, Guarded([this](QMdiSubWindow* sub) { Activated(sub); }));
 }
 
 void FramePlacement::Detach() {
@@ -82,6 +93,7 @@ void FramePlacement::SetDefaultPlace(const std::string& name, QPoint place) {
 void FramePlacement::Adopt(QMdiSubWindow* frame) {
     frame->removeEventFilter(this);
     frame->installEventFilter(this);
+    NormalSizeHint(frame);
     const LoadedFrame* l = LoadedOf(NameOf(frame));
     if (!l) return;
     if (frame->pos() != l->place) frame->move(l->place);
@@ -159,6 +171,11 @@ void FramePlacement::OpenShown() {
         if (!f || f->shown) continue;
         model_.Open(name);
         opened = name;
+        // Opened normal where it was closed minimised (the area would show it as a bar where the
+        // bar stood then); one closed maximised fills the area as it is now (the area sizes a
+        // closed frame only as it grows).
+        if (frame->isMinimized() && f->state == placement::State::Normal) frame->showNormal();
+        if (frame->isMaximized() && frame->size() != area_->viewport()->size()) frame->resize(area_->viewport()->size());
     }
     if (!opened.empty()) Apply(opened);
 }
@@ -166,9 +183,41 @@ void FramePlacement::OpenShown() {
 void FramePlacement::Hidden(QMdiSubWindow* frame) {
     const std::string name = NameOf(frame);
     const placement::Frame* f = model_.Find(name);
-    if (!f || !f->shown) return;
-    model_.Close(name);
+    if (!f) return;
+    // Hidden again before its opening was taken (keys typed faster than the program turns): the
+    // focus it took as it showed goes back to the top frame all the same.
+    if (f->shown) model_.Close(name);
     Apply();
+}
+
+void FramePlacement::StateChanging(QMdiSubWindow* frame) {
+    // The area shows the frame in its new state, hiding, moving, sizing and showing it on the way:
+    // none of that is the user's or the window's (and a restored frame comes back to its place
+    // once the area is done).
+    model_.SetState(NameOf(frame), StateOf(frame));
+    if (std::find(changing_.begin(), changing_.end(), frame) == changing_.end()) changing_.emplace_back(frame);
+    // The change is over once the handler that made it is: the area shows the frame in its state
+    // and activates another frame around it before that.
+    QTimer::singleShot(0, this, Guarded([this, changed = QPointer<QMdiSubWindow>(frame)] {
+                           if (changed) StateSettled(changed);
+                       }));
+}
+
+bool FramePlacement::Changing(const QMdiSubWindow* frame) const {
+    return std::find(changing_.begin(), changing_.end(), frame) != changing_.end();
+}
+
+void FramePlacement::StateSettled(QMdiSubWindow* frame) {
+    if (detached_ || !Changing(frame)) return;
+    std::erase_if(changing_, [frame](const QPointer<QMdiSubWindow>& f) { return !f || f == frame; });
+    // A window shown as the state changed (opened while the active frame was maximised, which the
+    // area then maximised) is opened first: the model's top frame is the one the area activated.
+    OpenShown();
+    // The frames as the model has them: a frame restored stands at its place with its size,
+    // whatever the area kept of them. Where the change left the keyboard focus is the area's (a box
+    // the frame's hiding passed it to, or the frame itself): on top, the frame's window takes it as
+    // it does when opened.
+    Apply(NameOf(frame));
 }
 
 void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
@@ -181,6 +230,8 @@ void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
             Apply();
             return;
         }
+        // A closed window keeps its state: the area's size for it, not the normal one.
+        if (f->state != placement::State::Normal) return;
         own = QSize(f->size.width, f->size.height);
     } else {
         // Before the start the frame takes the size the next start gives it, so that the default
@@ -201,6 +252,19 @@ QSize FramePlacement::OwnSize(const QMdiSubWindow* frame) const {
     const LoadedFrame* loaded = LoadedOf(NameOf(frame));
     if (loaded && loaded->content) return *loaded->content;
     return frame ? frame->size() : QSize();
+}
+
+QSize FramePlacement::NormalSizeHint(const QMdiSubWindow* frame) {
+    const std::string name = NameOf(frame);
+    if (StateOf(frame) == placement::State::Normal) {
+        chrome_[name] = frame->contentsMargins();
+        return frame->sizeHint();
+    }
+    const QWidget* window = frame->widget();
+    const auto chrome = chrome_.find(name);
+    if (!window || chrome == chrome_.end()) return frame->sizeHint();
+    const QMargins& m = chrome->second;
+    return window->sizeHint().expandedTo(window->minimumSizeHint()).grownBy(m);
 }
 
 std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) {
@@ -225,18 +289,11 @@ void FramePlacement::Apply(const std::string& opened) {
     if (detached_) return;
     applying_ = true;
     for (const placement::Frame& f : model_.frames()) {
-        if (!f.shown) continue;
+        // A frame minimised or maximised is where the area shows it.
+        if (!f.shown || f.state != placement::State::Normal) continue;
         QMdiSubWindow* frame = FrameNamed(f.name);
         if (frame && frame->geometry() != ToQt(model_.At(f))) frame->setGeometry(ToQt(model_.At(f)));
     }
-    // Stacked as the model has them, bottom first.
-    const std::vector<std::string> stacking = model_.Stacking();
-    std::vector<std::string> now;
-    for (const QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder))
-        if (sub->isVisible()) now.push_back(NameOf(sub));
-    if (now != stacking)
-        for (const std::string& name : stacking)
-            if (QMdiSubWindow* frame = FrameNamed(name)) frame->raise();
     // The active frame is the top one, and it holds the main window's focus: the main window,
     // activated again, activates the frame that holds its focus.
     if (QMdiSubWindow* top = FrameNamed(model_.Active())) {
@@ -247,8 +304,12 @@ void FramePlacement::Apply(const std::string& opened) {
         const bool itself = window && takesFocus_.count(name) > 0;
         const auto control = focusControl_.find(name);
         const QWidget* focus = area_->window()->focusWidget();
-        if (area_->currentSubWindow() != top || !focus || !top->isAncestorOf(focus) || name == opened) {
-            if (itself) window->setFocus();
+        // Keys reach the window where the focus is inside it; the frame itself holds them only while
+        // its window is hidden (minimised), as the area leaves a frame restored.
+        const bool shows = window && window->isVisible();
+        const auto holds = [&](const QWidget* w) { return w && top->isAncestorOf(w) && (w != top || !shows); };
+        if (area_->currentSubWindow() != top || !holds(focus) || name == opened) {
+            if (itself && shows) window->setFocus();
             if (area_->currentSubWindow() != top) area_->setActiveSubWindow(top);
             focus = area_->window()->focusWidget();
             QWidget* own = control != focusControl_.end() && control->second && control->second->isVisible()
@@ -256,26 +317,37 @@ void FramePlacement::Apply(const std::string& opened) {
                                : nullptr;
             QWidget* to = nullptr;
             if (name == opened) {
-                // Opened (or on top at a start), the window's own control has the focus, else the
-                // window itself, however it was closed: a box its frame remembered (the first box,
-                // which a click on the close box leaves chosen) would take the keys the window
-                // hands on to the time panel.
-                to = own ? own : window && window->focusPolicy() != Qt::NoFocus ? window : nullptr;
+                // Opened (or on top at a start, or shown in another state), the window's own control
+                // has the focus, else the window itself, however it was closed: a box its frame
+                // remembered (the first box, which a click on the close box leaves chosen) would take
+                // the keys the window hands on to the time panel.
+                to = own ? own : shows && window->focusPolicy() != Qt::NoFocus ? window : nullptr;
             }
-            if (!to && (!focus || !top->isAncestorOf(focus))) {
-                QWidget* last = window && !itself ? window->focusWidget() : nullptr;
-                to = last ? last : own ? own : window ? window : top;
+            if (!to && !holds(focus)) {
+                QWidget* last = shows && !itself ? window->focusWidget() : nullptr;
+                to = last ? last : own ? own : shows ? window : top;
             }
             if (to && to != focus) to->setFocus(Qt::OtherFocusReason);
         }
     }
+    // Stacked as the model has them, bottom first: once the area has activated the top one, which
+    // lowers the minimised frames its own way.
+    const std::vector<std::string> stacking = model_.Stacking();
+    std::vector<std::string> now;
+    for (const QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible()) now.push_back(NameOf(sub));
+    if (now != stacking)
+        for (const std::string& name : stacking)
+            if (QMdiSubWindow* frame = FrameNamed(name)) frame->raise();
     applying_ = false;
 }
 
 void FramePlacement::FrameChanged(QMdiSubWindow* frame) {
     const std::string name = NameOf(frame);
     const placement::Frame* f = model_.Find(name);
-    if (!f || !f->shown || !frame->isVisible()) return;
+    // A frame minimised or maximised is the area's to move and size (the icons' row, the area's
+    // size): nothing of its normal place or size.
+    if (!f || !f->shown || !frame->isVisible() || f->state != placement::State::Normal) return;
     // A frame that changes place and size together hears of both before either event comes.
     const QRect now = frame->geometry(), was = ToQt(model_.At(*f));
     if (now == was) return;
@@ -349,17 +421,27 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
             keyed_ = nullptr;
             break;
         // The frame's own showing and hiding (not with the main window): the window opened or
-        // closed.
+        // closed; not the hiding as the area shows it in another state (a window shown while the
+        // active frame is maximised is maximised as it shows: it opens all the same).
         case QEvent::ShowToParent:
             if (!applying_ && model_.started()) Shown(frame);
             break;
         case QEvent::HideToParent:
-            if (!applying_ && model_.started()) Hidden(frame);
+            if (!applying_ && model_.started() && !Changing(frame)) Hidden(frame);
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (!applying_ && model_.started()) FrameChanged(frame);
+            if (!applying_ && model_.started() && !Changing(frame)) FrameChanged(frame);
             break;
+        // Sent as the frame's state is set, before the area shows it so (and as the area marks the
+        // frame active or not, which is no change of what it shows).
+        case QEvent::WindowStateChange: {
+            constexpr Qt::WindowStates kShown = Qt::WindowMinimized | Qt::WindowMaximized;
+            const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
+            if (model_.started() && !change->isOverride() && (change->oldState() & kShown) != (frame->windowState() & kShown))
+                StateChanging(frame);
+            break;
+        }
         default:
             break;
     }

@@ -8,6 +8,7 @@
 // register with it.
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -72,6 +73,9 @@ public:
     // What the frame's window last asked for: its content's size, whatever the user's change to it
     // and whatever the area holds of it.
     QSize OwnSize(const QMdiSubWindow* frame) const;
+    // What the frame asks for as a normal frame (its size hint then), whatever its state: a
+    // maximised frame has no title bar nor borders, and a minimised one hides its window.
+    QSize NormalSizeHint(const QMdiSubWindow* frame);
     // What to store of a window's frame; nothing before the start or for a window not there.
     std::optional<SavedFrame> Saved(const std::string& name);
 
@@ -98,13 +102,20 @@ private:
     static std::string NameOf(const QMdiSubWindow* frame);
     placement::Size AreaSize() const;
     // Moves, sizes, stacks and activates the frames as the model has them; Opened names a window
-    // just opened.
+    // just opened, or one just shown in another state.
     void Apply(const std::string& opened = {});
     // The frame shown or hidden of its own (not with the main window).
     void Shown(QMdiSubWindow* frame);
     // The windows whose frames were shown since, opened in that order.
     void OpenShown();
     void Hidden(QMdiSubWindow* frame);
+    // The frame's state is set (its buttons, its system menu, a double-click on its title, or the
+    // area as it activates another frame): the model hears of it at once; the area then shows it.
+    void StateChanging(QMdiSubWindow* frame);
+    // Whether the area is showing the frame in a new state now.
+    bool Changing(const QMdiSubWindow* frame) const;
+    // The area has shown the frame in its state: once the handler that changed it is over.
+    void StateSettled(QMdiSubWindow* frame);
     // A frame moved or resized by the user, or resized by its window.
     void FrameChanged(QMdiSubWindow* frame);
     void Activated(QMdiSubWindow* frame);
@@ -117,9 +128,11 @@ private:
     };
     std::vector<Pending> loaded_;  // in the loader's order, which is the rules' order
     std::map<std::string, QSize> asked_;  // what each window asked for before the start, by name
+    std::map<std::string, QMargins> chrome_;  // each frame's title bar and borders when normal, by name
     std::set<std::string> takesFocus_;
     std::map<std::string, QPointer<QWidget>> focusControl_;
     std::vector<QPointer<QMdiSubWindow>> opening_;  // frames shown, their windows not yet opened
+    std::vector<QPointer<QMdiSubWindow>> changing_;  // frames the area is showing in a new state
     bool applying_ = false;
     bool detached_ = false;
     QPointer<QMdiSubWindow> held_;   // the frame the mouse holds

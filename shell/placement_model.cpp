@@ -59,6 +59,12 @@ Point LeastCovering(Size size, int title, Point defaultPlace, const std::vector<
     return best;
 }
 
+Point Inside(Point place, Size size, Size area) {
+    const int lastX = area.width - size.width, lastY = area.height - size.height;
+    return {std::clamp(place.x, std::min(0, lastX), std::max(0, lastX)),
+            std::clamp(place.y, std::min(0, lastY), std::max(0, lastY))};
+}
+
 const Frame* PlacementModel::Find(const std::string& name) const {
     for (const Frame& f : frames_)
         if (f.name == name) return &f;
@@ -77,6 +83,9 @@ std::string PlacementModel::Active() const { return stack_.empty() ? std::string
 
 void PlacementModel::ToTop(const std::string& name) {
     std::erase(stack_, name);
+    // The minimised frames below the others, as the area lowers them when another comes on top.
+    std::stable_partition(stack_.begin(), stack_.end(),
+                          [&](const std::string& n) { return Find(n)->state == State::Minimised; });
     stack_.push_back(name);
 }
 
@@ -89,6 +98,7 @@ void PlacementModel::Start(std::vector<Frame> frames, Size area) {
     // accord below them, in the order of their default places.
     std::vector<const Frame*> turned, own;
     for (Frame& f : frames_) {
+        f.state = State::Normal;
         f.extra = {std::max(0, f.extra.width), std::max(0, f.extra.height)};
         f.size = Plus(f.content, f.extra);
         if (f.shown) (f.stackTurn > 0 ? turned : own).push_back(&f);
@@ -152,7 +162,7 @@ void PlacementModel::PlaceOpening(Frame& f) {
     for (const std::string& name : stack_) {
         const Frame* g = Find(name);
         if (g == &f) over = true;
-        if (!g || g == &f || !g->shown || !g->place) continue;
+        if (!g || g == &f || !g->shown || !g->place || g->state != State::Normal) continue;
         if (over)
             above.push_back(At(*g));
         else
@@ -165,9 +175,14 @@ void PlacementModel::Open(const std::string& name) {
     Frame* f = Get(name);
     if (!f || f->shown) return;
     f->shown = true;
+    // Closed minimised, it opens normal: its window shows.
+    if (f->state == State::Minimised) f->state = State::Normal;
     if (!started_) return;
     untouched_ = false;
-    if (!f->place) PlaceOpening(*f);
+    if (!f->place)
+        PlaceOpening(*f);
+    else
+        f->place = Inside(*f->place, f->size, area_);
     ToTop(name);
 }
 
@@ -183,7 +198,7 @@ void PlacementModel::UserMove(const std::string& name, Point to) {
     Frame* f = Get(name);
     if (!f || !f->shown || !started_) return;
     untouched_ = false;
-    f->place = to;
+    if (f->state == State::Normal) f->place = to;
     ToTop(name);
 }
 
@@ -191,9 +206,11 @@ void PlacementModel::UserResize(const std::string& name, Rect to) {
     Frame* f = Get(name);
     if (!f || !f->shown || !started_) return;
     untouched_ = false;
-    f->place = to.topLeft();
-    f->size = to.size();
-    f->extra = {std::max(0, to.width - f->content.width), std::max(0, to.height - f->content.height)};
+    if (f->state == State::Normal) {
+        f->place = to.topLeft();
+        f->size = to.size();
+        f->extra = {std::max(0, to.width - f->content.width), std::max(0, to.height - f->content.height)};
+    }
     ToTop(name);
 }
 
@@ -202,6 +219,13 @@ void PlacementModel::Raise(const std::string& name) {
     if (!f || !f->shown || !started_ || Active() == name) return;
     untouched_ = false;
     ToTop(name);
+}
+
+void PlacementModel::SetState(const std::string& name, State state) {
+    Frame* f = Get(name);
+    if (!f || !started_ || f->state == state) return;
+    untouched_ = false;
+    f->state = state;
 }
 
 void PlacementModel::AreaResized(Size area) {

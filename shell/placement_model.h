@@ -5,12 +5,12 @@
 // It keeps these rules after every event, and nothing else moves or sizes a frame:
 //
 // 1. Reachable. A frame's place is where the user last put it, else where it was first put (a
-//    first start, rule 5, or its first opening, rule 4). Its title bar is reachable where the bar's
-//    full height and at least a quarter of its width lie inside the area. A frame stands at its
-//    place where its title bar is reachable there, else at the nearest position where it is
-//    (Standing). Where a frame stands depends on its place, its size and the area alone: an area
-//    that shrinks and grows back gives back every frame, and a start in the area of the last Quit
-//    gives back that Quit's layout.
+//    first start, rule 5, or its first opening, rule 4), or where an opening brought it inside
+//    (rule 4). Its title bar is reachable where the bar's full height and at least a quarter of its
+//    width lie inside the area. A normal frame (rule 7) stands at its place where its title bar is
+//    reachable there, else at the nearest position where it is (Standing). Where a frame stands
+//    depends on its place, its size and the area alone: an area that shrinks and grows back gives
+//    back every frame, and a start in the area of the last Quit gives back that Quit's layout.
 // 2. Still. No frame moves for anything but rule 1: not for a window opened, closed or raised, nor
 //    for a frame that grows or shrinks. Content changes a frame's size with its top-left corner
 //    fixed. Frames may overlap and cover title bars after the user's acts and openings, as in every
@@ -22,11 +22,14 @@
 //    bars shown again are whole, whatever the user did while they were hidden). Nothing else
 //    sizes a frame: an opening never enlarges one.
 // 4. Openings. A window opens at its place (rule 1): where the user put it, or where it stood when
-//    it last closed. One without a place yet comes wholly inside the area wherever it fits there,
-//    so that all its buttons are in reach; among such positions, where it covers least of the
-//    shown frames' title bars (and the frames above it least of its own); among those, nearest its
-//    default place. One wider or taller than the area comes at the area's left or top edge. That
-//    is its place from then on. It comes on top and active; no other frame moves for it. A window
+//    it last closed; where part of it would lie outside the area there (a place kept from a larger
+//    screen), at the nearest position wholly inside wherever it fits (Inside), so that all its
+//    buttons are in reach. One without a place yet comes wholly inside the area wherever it fits
+//    there too; among such positions, where it covers least of the normal frames' title bars (and
+//    the frames above it least of its own); among those, nearest its default place. One wider or
+//    taller than the area comes at the area's left or top edge (or, with a place, the nearest
+//    position where the area shows as much of it as it can). That is its place from then on. It
+//    comes on top and active; no other frame moves for it. A window
 //    a start shows of its own accord goes below the others, and a start stacks the others as the
 //    last Quit left them. The user's move, resize or raise puts a frame on top; the active frame is
 //    the top one.
@@ -44,6 +47,18 @@
 //    any other start shows without a place of their own (rule 4): the window system may maximise
 //    the main window only after the start. That too depends on the sizes and the area alone.
 // 6. The main window's normal size fits the available area of the screen it is on (OnScreen).
+// 7. States. A frame is normal, minimised or maximised, as the user made it (its title bar's
+//    buttons, its system menu, a double-click on its title) or as the document area made it
+//    (while the active frame is maximised, the frame that becomes active comes maximised and that
+//    one normal again). What a frame shows in a state is the area's own: minimised, a small title
+//    bar in a row at the area's bottom; maximised, the whole area. The model places nothing for a
+//    state: a frame's place, size and extra are its normal ones, which a state leaves as they are
+//    (the user's drags of a minimised bar are not its place) and only its content changes, and
+//    rules 1 and 4 weigh normal frames alone. Restored, a frame stands where rule 1 puts it, with
+//    its size (rule 3). A minimised frame goes below every other once another frame comes on top,
+//    as the area lowers it. A window closed keeps its state, but one closed minimised opens normal,
+//    so that its window shows. A Quit stores the normal places and sizes; the states are not
+//    stored, and a start shows every frame normal.
 //
 // Nothing else is kept: no layout per area size, and no frame moves to make room for another.
 #pragma once
@@ -56,6 +71,9 @@
 
 namespace orv::placement {
 
+// Rule 7: what the document area shows of a frame.
+enum class State { Normal, Minimised, Maximised };
+
 struct Frame {
     std::string name;
     int title = 0;      // the height of its title bar
@@ -65,6 +83,7 @@ struct Frame {
     std::optional<Point> place;  // none while it has only its default place
     Point defaultPlace;
     bool shown = false;
+    State state = State::Normal;  // rule 7; kept while the window is closed, as the area keeps it
     int stackTurn = 0;  // at a start and a Quit: its turn in the stacking, 1 the bottom; 0 none
 };
 
@@ -79,6 +98,10 @@ Point Standing(Point place, Size size, int title, Size area);
 Point LeastCovering(Size size, int title, Point defaultPlace, const std::vector<Rect>& titleBars,
                     const std::vector<Rect>& above, Size area);
 
+// Rule 4: the position nearest Place where a frame of Size lies wholly inside the area; in a
+// dimension where it does not fit, the nearest where the area shows as much of it as it can.
+Point Inside(Point place, Size size, Size area);
+
 class PlacementModel {
 public:
     // Frames in the order of their default places; shown ones stacked by their turns, those
@@ -87,10 +110,13 @@ public:
     // A window shown; it comes on top.
     void Open(const std::string& name);
     void Close(const std::string& name);
-    // The user dragged the frame to To, or resized it to To; either puts it on top.
+    // The user dragged the frame to To, or resized it to To; either puts it on top. A frame that is
+    // not normal keeps its place and size (rule 7).
     void UserMove(const std::string& name, Point to);
     void UserResize(const std::string& name, Rect to);
     void Raise(const std::string& name);
+    // The document area shows the frame in State (rule 7).
+    void SetState(const std::string& name, State state);
     void AreaResized(Size area);
     // The window's content asks for Size.
     void ContentResized(const std::string& name, Size content);
@@ -101,7 +127,7 @@ public:
     Size area() const { return area_; }
     const std::vector<Frame>& frames() const { return frames_; }
     const Frame* Find(const std::string& name) const;
-    // Where a shown frame stands (rule 1).
+    // Where a shown frame stands when normal (rule 1): where it comes back to from another state.
     Rect At(const Frame& f) const;
     // The shown frames' names, bottom first; the last is the active one.
     std::vector<std::string> Stacking() const;

@@ -583,11 +583,14 @@ void TimeAstro::SavePrefs() {
 
     for (const PlacedWindow& w : PlacedWindows()) SaveFormPlacement(w.section, w.menuItem);
 
-    // Live values; every other key goes back as it was read.
+    // Live values; every other key goes back as it was read. The events list's size is its normal
+    // frame's, whatever the list shows as a minimised or maximised frame now.
     std::map<std::string, std::string> live;
     if (QMdiSubWindow* f = FrameOf("Events")) {
-        live["EW"] = CoordSettingText(PixelsToTwips(f->width()));
-        live["EH"] = CoordSettingText(PixelsToTwips(f->height()));
+        const std::optional<SavedFrame> events = mdi_->placement().Saved("Events");
+        const QSize size = events ? events->size : f->size();
+        live["EW"] = CoordSettingText(PixelsToTwips(size.width()));
+        live["EH"] = CoordSettingText(PixelsToTwips(size.height()));
     }
     if (StepIndex >= 1) live["Step"] = IntSettingText(StepIndex);
     if (const QAction* year = MenuItem("StepBySolarYear")) live["Year"] = FlagSettingText(year->isChecked());

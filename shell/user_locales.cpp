@@ -773,7 +773,7 @@ void OrvendalMDI::SetUserLoc_Click() {
 void OrvendalMDI::FitUserFrame() {
     auto* frame = Windows().user ? qobject_cast<QMdiSubWindow*>(Windows().user->parentWidget()) : nullptr;
     if (!frame) return;
-    placement_->Fit(frame, placement_->OwnSize(frame).expandedTo(frame->sizeHint()));
+    placement_->Fit(frame, placement_->OwnSize(frame).expandedTo(placement_->NormalSizeHint(frame)));
 }
 
 void OrvendalMDI::SetUserLocCaption(int index, const std::string& name) {

@@ -1,7 +1,8 @@
 // The placement model: each of its rules on cases worked by hand, and a thousand random sessions
-// of what users do (windows opened and closed, frames dragged, resized and raised, the main window
-// maximised, restored and moved to other screens, Quit and start, content that asks for another
-// size), every rule of tests/support/placement_checker.h checked after every step.
+// of what users do (windows opened and closed, frames dragged, resized, raised, minimised, maximised
+// and restored, the main window maximised, restored and moved to other screens, Quit and start,
+// content that asks for another size), every rule of tests/support/placement_checker.h checked after
+// every step.
 #include "shell/placement_model.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@ namespace {
 namespace sessions = orv::testing::placement;
 
 constexpr int kTitle = sessions::kTitleBar;
+// The sessions name the states as the model does, in the same order.
+static_assert(static_cast<int>(State::Minimised) == static_cast<int>(sessions::FrameState::Minimised) &&
+              static_cast<int>(State::Maximised) == static_cast<int>(sessions::FrameState::Maximised));
 
 // The frames of a first start in the order of their default places: every one at its default
 // place, with its first size, those a first start shows shown and stacked as the program's start
@@ -56,9 +60,10 @@ bool Inside(const Rect& r, Size area) {
 }
 bool Fits(Size s, Size area) { return s.width <= area.width && s.height <= area.height; }
 
-// What the placement checker leaves to the model's own sessions: a window opened without a place (one
-// never shown in the session) lies wholly inside the area where it fits, and so does every frame of
-// a first start, in each area until the user's first step. Counted on the layouts alone.
+// What the placement checker leaves to the model's own sessions: a window opened lies wholly inside
+// the area where it fits (one never shown in the session, and one whose place lies partly outside),
+// and so does every frame of a first start, in each area until the user's first step. Counted on the
+// layouts alone.
 class InsideChecker {
 public:
     void Check(const sessions::Step& step, const sessions::Layout& after, std::vector<std::string>& failures) {
@@ -66,18 +71,16 @@ public:
         if (step.act != sessions::Act::Start && step.act != sessions::Act::Area && step.act != sessions::Act::Content)
             untouched_ = false;
         for (const sessions::Seen& s : after.stack) {
-            const bool opening = step.act == sessions::Act::Open && step.name == s.name && !everShown_.count(s.name);
+            const bool opening = step.act == sessions::Act::Open && step.name == s.name;
             const bool firstStart =
                 untouched_ && (step.act == sessions::Act::Start || step.act == sessions::Act::Area);
             if ((opening || firstStart) && Fits(s.rect.size(), after.area) && !Inside(s.rect, after.area))
                 failures.push_back(s.name + (opening ? " opened" : " at the first start") + " partly outside the area");
         }
-        for (const sessions::Seen& s : after.stack) everShown_.insert(s.name);
     }
 
 private:
     bool untouched_ = false;
-    std::set<std::string> everShown_;
 };
 
 // A frame of Content at Place, shown, for the hand-worked cases.
@@ -95,7 +98,9 @@ Frame Shown(const std::string& name, Point place, Size content, int turn) {
 
 Rect AtOf(const PlacementModel& model, const std::string& name) { return model.At(*model.Find(name)); }
 
-// The model driven by the steps of a session.
+// The model driven by the steps of a session, told of the states as the document area sets them:
+// a click on a frame's button activates it first, and while the active frame is maximised, the frame
+// that becomes active comes maximised and that one normal again.
 class ModelSession {
 public:
     void Take(const sessions::Step& step) {
@@ -104,7 +109,15 @@ public:
                 model_.Start(FirstStartFrames(), step.area);
                 break;
             case sessions::Act::Open:
+                Activating(step.name);
                 model_.Open(step.name);
+                Activated(step.name);
+                break;
+            case sessions::Act::State:
+                Activating(step.name);
+                model_.Raise(step.name);
+                Activated(step.name);
+                model_.SetState(step.name, static_cast<placement::State>(step.state));
                 break;
             case sessions::Act::Content:
                 model_.ContentResized(step.name, step.rect.size());
@@ -119,7 +132,9 @@ public:
                 model_.UserResize(step.name, step.rect);
                 break;
             case sessions::Act::Raise:
+                Activating(step.name);
                 model_.Raise(step.name);
+                Activated(step.name);
                 break;
             case sessions::Act::Area:
                 model_.AreaResized(step.area);
@@ -146,7 +161,8 @@ public:
     sessions::Layout Now() const {
         sessions::Layout l;
         l.area = model_.area();
-        for (const std::string& name : model_.Stacking()) l.stack.push_back({name, AtOf(model_, name)});
+        for (const std::string& name : model_.Stacking())
+            l.stack.push_back({name, AtOf(model_, name), static_cast<sessions::FrameState>(model_.Find(name)->state)});
         l.active = model_.Active();
         return l;
     }
@@ -155,7 +171,9 @@ public:
         std::string out;
         for (const Frame& f : model_.frames()) {
             const Point p = f.place.value_or(f.defaultPlace);
-            out += "\n    " + f.name + (f.shown ? "" : " (hidden)") + " place " + std::to_string(p.x) + "," +
+            const char* states[] = {"", " minimised", " maximised"};
+            out += "\n    " + f.name + (f.shown ? "" : " (hidden)") + states[static_cast<int>(f.state)] + " place " +
+                   std::to_string(p.x) + "," +
                    std::to_string(p.y) + (f.place ? "" : " (default)") + " content " +
                    std::to_string(f.content.width) + "x" + std::to_string(f.content.height) + " extra " +
                    std::to_string(f.extra.width) + "x" + std::to_string(f.extra.height);
@@ -164,7 +182,20 @@ public:
     }
 
 private:
+    // The area restores the maximised active frame as another is about to become active, and
+    // maximises that one once it is.
+    void Activating(const std::string& name) {
+        const Frame* active = model_.Find(model_.Active());
+        maximised_ = active && active->name != name && active->state == placement::State::Maximised;
+        if (maximised_) model_.SetState(active->name, placement::State::Normal);
+    }
+    void Activated(const std::string& name) {
+        if (maximised_) model_.SetState(name, placement::State::Maximised);
+        maximised_ = false;
+    }
+
     PlacementModel model_;
+    bool maximised_ = false;
 };
 
 TEST(PlacementModelTest, AThousandRandomSessionsKeepEveryRuleAfterEveryStep) {

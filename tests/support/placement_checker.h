@@ -8,14 +8,25 @@
 // - no frame moved but by the user or to keep its title bar reachable: each frame stands at its
 //   place (where the user last put it, else where it first stood) or, where its title bar is out of
 //   reach there, at the nearest position where it is not (until the user's first step after a
-//   first start, the first start's layout is the area's own);
+//   first start, the first start's layout is the area's own); a window opened where part of it
+//   would lie outside the area comes at the nearest position wholly inside where it fits (in a
+//   dimension where it does not, the nearest where the area shows as much of it as it can), which
+//   is its place from then on;
+// - each frame is in the state the user gave it (a start shows every frame normal, and a window
+//   opens normal where it was closed minimised; while the active frame is maximised, the frame that
+//   becomes active comes maximised and that one normal again);
+//   minimised or maximised, a frame keeps its normal place and size, at which it stands again
+//   once restored; as the area draws it, a minimised frame is a title bar in a row at the area's
+//   bottom, below every other frame unless it is the active one, and a maximised one is the whole
+//   area;
 // - sizes follow the content: a frame the user resized has the user's size until its content
 //   changes or the program starts again, and then its content's size plus the user's extra over the
 //   content, never less than the content (a window that asks for no size, the events list, keeps
 //   the size it had at Quit);
 // - the active frame is the top one; the stacking changes only as the step says (a raised, moved,
-//   resized or opened frame goes on top, a closed one leaves), and a start stacks the frames as the
-//   Quit before it left them, a window it shows of its own accord below them;
+//   resized, opened frame or one whose state the user changes goes on top, the minimised ones below
+//   every other, a closed one leaves), and a start stacks the frames as the Quit before it left
+//   them, a window it shows of its own accord below them;
 // - at a first start, and in each area until the user's first step, no frame covers any part of a
 //   title bar.
 //
@@ -92,6 +103,34 @@ public:
         if (step.act != Act::Start && step.act != Act::Area && step.act != Act::Content) untouched_ = false;
         const bool firstStart = untouched_ && (step.act == Act::Start || step.act == Act::Area);
         if (firstStart) place_.clear();
+        // The states: the user's, and what the area does as another frame becomes active.
+        const std::string top = before.stack.empty() ? std::string() : before.stack.back().name;
+        const auto activates = [&](const std::string& name) {
+            if (!top.empty() && name != top && state_[top] == FrameState::Maximised) {
+                state_[top] = FrameState::Normal;
+                state_[name] = FrameState::Maximised;
+            }
+        };
+        switch (step.act) {
+            case Act::Start:
+            case Act::Restart:
+                state_.clear();
+                break;
+            case Act::Open:
+                // Closed minimised, it opens normal.
+                if (state_[step.name] == FrameState::Minimised) state_[step.name] = FrameState::Normal;
+                activates(step.name);
+                break;
+            case Act::Raise:
+                activates(step.name);
+                break;
+            case Act::State:
+                activates(step.name);
+                state_[step.name] = step.state;
+                break;
+            default:
+                break;
+        }
         switch (step.act) {
             case Act::Move:
                 place_[step.name] = step.rect.topLeft();
@@ -126,15 +165,46 @@ public:
             default:
                 break;
         }
-        for (const Seen& s : after.stack) {
+        const bool anyMaximised = std::any_of(after.stack.begin(), after.stack.end(),
+                                              [](const Seen& s) { return s.state == FrameState::Maximised; });
+        for (size_t k = 0; k < after.stack.size(); ++k) {
+            const Seen& s = after.stack[k];
             const Rect& r = s.rect;
+            if (s.state != state_[s.name]) fail(s.name + " is not in the state the user gave it");
+            // Opened where part of it would lie outside: the nearest position wholly inside, for its
+            // normal size (known from when it was last seen normal, where the area draws it in
+            // another state).
+            const bool normalSize = s.state == FrameState::Normal || !after.drawn;
+            if (step.act == Act::Open && step.name == s.name && place_.count(s.name) &&
+                (normalSize || size_.count(s.name))) {
+                const Size size = normalSize ? r.size() : size_[s.name];
+                place_[s.name] = {Nearest(place_[s.name].x, size.width, after.area.width),
+                                  Nearest(place_[s.name].y, size.height, after.area.height)};
+            }
+            if (s.state != FrameState::Normal && after.drawn) {
+                // Where the area draws it; its normal place and size wait for its restore.
+                if (s.state == FrameState::Maximised && r != Rect{0, 0, after.area.width, after.area.height})
+                    fail(s.name + " is maximised at " + Text(r.topLeft()) + " " + Text(r.size()) + ", not over the whole area");
+                // (Under a maximised frame the area lines the bars up again only after a while.)
+                if (s.state == FrameState::Minimised && !anyMaximised && !ABar(r, after.area))
+                    fail(s.name + " is minimised at " + Text(r.topLeft()) + " " + Text(r.size()) +
+                         ", not as a title bar in a row at the area's bottom");
+                if (s.state == FrameState::Minimised && k + 1 < after.stack.size())
+                    for (size_t j = 0; j < k; ++j)
+                        if (after.stack[j].state != FrameState::Minimised) fail(s.name + " is minimised above " + after.stack[j].name);
+                if (measured_ && step.act == Act::Content) unmeasured_.insert(s.name);
+                continue;
+            }
             if (!Reachable(r, after.area))
                 fail(s.name + "'s title bar is out of reach at " + Text(r.topLeft()));
             // Where it stands: at its place, or the nearest position from there where its title
             // bar is reachable: one pixel further toward its place it would not be.
             const auto place = place_.find(s.name);
             if (place == place_.end()) {
-                place_[s.name] = r.topLeft();
+                // Seen for the first time (a window that opened maximised, now restored): it stands
+                // at its place unless that lies beyond where its title bar is in reach, which says
+                // nothing more of where.
+                if (!AtTheLimit(r, after.area)) place_[s.name] = r.topLeft();
             } else if (r.topLeft() != place->second) {
                 const Point p = place->second;
                 const bool nearest =
@@ -144,8 +214,10 @@ public:
                 if (!nearest)
                     fail(s.name + " moved: its place is " + Text(p) + ", it stands at " + Text(r.topLeft()));
             }
-            // Its size.
-            const bool measuredNow = measured_ && (step.act == Act::Content || step.act == Act::Restart);
+            // Its size (a window minimised or maximised as its content changed is measured once it
+            // is normal again).
+            const bool measuredNow = (measured_ && (step.act == Act::Content || step.act == Act::Restart)) ||
+                                     unmeasured_.erase(s.name) > 0;
             const auto size = size_.find(s.name);
             if (measuredNow || size == size_.end()) {
                 size_[s.name] = r.size();
@@ -170,6 +242,7 @@ public:
             case Act::Move:
             case Act::Resize:
             case Act::Raise:
+            case Act::State:
                 std::erase(expected, step.name);
                 expected.push_back(step.name);
                 break;
@@ -188,6 +261,11 @@ public:
             default:
                 break;
         }
+        // A frame that comes on top leaves the minimised ones below every other, as the area lowers
+        // them.
+        if (step.act != Act::Close && !expected.empty())
+            std::stable_partition(expected.begin(), expected.end() - 1,
+                                  [&](const std::string& name) { return state_[name] == FrameState::Minimised; });
         if (Names(after) != expected) fail("the stacking is not what the step makes it");
         // A first start shows every title bar whole.
         if (firstStart)
@@ -206,6 +284,25 @@ private:
     static bool Reachable(const Rect& r, Size area) {
         const int wide = std::min(r.x + r.width, area.width) - std::max(r.x, 0);
         return r.y >= 0 && r.y + kTitleBar <= area.height && AQuarter(wide, r.width);
+    }
+    // Whether a frame at R stands at the limit where its title bar is in reach: one pixel further
+    // out in some direction it would not be.
+    static bool AtTheLimit(const Rect& r, Size area) {
+        for (const Point by : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}})
+            if (!Reachable({r.x + by.x, r.y + by.y, r.width, r.height}, area)) return true;
+        return false;
+    }
+    // Whether a minimised frame at R is a title bar in a row at the bottom of an area of Area: no
+    // higher than a title bar, wholly inside, its bottom a whole number of bars above the area's.
+    static bool ABar(const Rect& r, Size area) {
+        return r.height > 0 && r.height <= kTitleBar && r.x >= 0 && r.y >= 0 && r.x + r.width <= area.width &&
+               r.y + r.height <= area.height && (area.height - r.y - r.height) % r.height == 0;
+    }
+    // The coordinate nearest At where a frame Extent long lies wholly inside an area Room long; where
+    // it does not fit, the nearest where the area shows as much of it as it can.
+    static int Nearest(int at, int extent, int room) {
+        const int last = room - extent;
+        return std::clamp(at, std::min(0, last), std::max(0, last));
     }
     static Size Plus(Size a, Size b) { return {a.width + b.width, a.height + b.height}; }
     static std::string Text(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
@@ -227,6 +324,8 @@ private:
     std::map<std::string, Size> extra_;     // the user's extra over it
     std::map<std::string, Size> size_;      // the size each frame must have
     bool measured_ = false;                 // the content steps say no sizes: the windows' own measure
+    std::set<std::string> unmeasured_;      // frames minimised or maximised at such a step
+    std::map<std::string, FrameState> state_;  // the state each frame must be in
     bool untouched_ = false;                // a first start, and no step of the user's since
     std::vector<std::string> quitStack_;
 };

@@ -67,15 +67,25 @@ inline const std::vector<Size>& Screens() {
 inline Size MaximisedArea(Size screen) { return {screen.width, screen.height - 69}; }
 inline Size RestoredArea(Size screen) { return {std::min(1024, screen.width), std::min(701, screen.height - 69)}; }
 
+// What the document area shows of a frame: the frame itself, a small title bar at the area's
+// bottom, or the whole area.
+enum class FrameState { Normal, Minimised, Maximised };
+
+// How the user changes a frame's state: a button of its title bar (of the menu bar's, for a
+// maximised frame), its system menu, or a double-click on its title.
+enum class Through { Button, SystemMenu, DoubleClick };
+
 // What the user does, or the program's start; or a window's content asking for another size (a
 // choice in the month grid's calendar box, a day step).
-enum class Act { Start, Open, Close, Move, Resize, Raise, Area, Restart, Content };
+enum class Act { Start, Open, Close, Move, Resize, Raise, Area, Restart, Content, State };
 struct Step {
     Act act;
     std::string name;  // the frame acted on
     Rect rect;         // Move: where to (its size unused); Resize: the new rectangle; Content: the size
     Size area;         // Start, Area, Restart: the area's size
     std::string why;   // Area and Restart: the change ("maximised at 1920x1080")
+    FrameState state = FrameState::Normal;  // State: the frame's new state
+    Through through = Through::Button;      // State: how the user gives it
 
     std::string Text() const {
         const auto rect_text = [](const Rect& r) {
@@ -95,6 +105,11 @@ struct Step {
             case Act::Content:
                 return "the content of " + name + " asks for " + std::to_string(rect.width) + "x" +
                        std::to_string(rect.height);
+            case Act::State: {
+                const char* verbs[] = {"restore ", "minimise ", "maximise "};
+                const char* ways[] = {" by its button", " by its system menu", " by a double-click on its title"};
+                return verbs[static_cast<int>(state)] + name + ways[static_cast<int>(through)];
+            }
         }
         return "?";
     }
@@ -104,12 +119,16 @@ struct Step {
 struct Seen {
     std::string name;
     Rect rect;
+    FrameState state = FrameState::Normal;
 };
-// What the user sees: the area's size, the shown frames bottom first, the active one.
+// What the user sees: the area's size, the shown frames bottom first, the active one. Drawn: the
+// rectangles of minimised and maximised frames are where the area draws them (the real windows);
+// else where those frames come back to when restored (the model's account).
 struct Layout {
     Size area;
     std::vector<Seen> stack;
     std::string active;
+    bool drawn = false;
 
     const Seen* Find(const std::string& name) const {
         for (const Seen& s : stack)
@@ -118,9 +137,10 @@ struct Layout {
     }
     std::string Text() const {
         std::string out;
+        const char* states[] = {"", " minimised", " maximised"};
         for (const Seen& s : stack)
             out += "\n    " + s.name + " " + std::to_string(s.rect.x) + "," + std::to_string(s.rect.y) + " " +
-                   std::to_string(s.rect.width) + "x" + std::to_string(s.rect.height);
+                   std::to_string(s.rect.width) + "x" + std::to_string(s.rect.height) + states[static_cast<int>(s.state)];
         return out + "\n    active " + active;
     }
 };
@@ -144,9 +164,11 @@ private:
 };
 
 // A session of Count steps after the first start: windows opened and closed, frames dragged,
-// resized and raised, the main window maximised and restored, moved to another screen, quit and
-// started again (which shows the Symmetry window again, closed or not), and windows whose content
-// asks for another size. Layout gives what is shown before each step (the steps depend on it).
+// resized, raised, minimised, maximised and restored, the main window maximised and restored, moved
+// to another screen, quit and started again (which shows the Symmetry window again, closed or not),
+// and windows whose content asks for another size. Layout gives what is shown before each step (the
+// steps depend on it). While a frame is maximised it covers the others: the user acts on it alone
+// (or raises another, as the Window menu or Ctrl+Tab does); a minimised frame is not dragged.
 class SessionMaker {
 public:
     explicit SessionMaker(uint64_t seed) : random_(seed) {
@@ -155,8 +177,25 @@ public:
     }
     Step First() { return {Act::Start, "", {}, Area(), ""}; }
     Step Next(const Layout& now) {
+        const bool maximised = !now.stack.empty() && now.stack.back().state == FrameState::Maximised;
         for (;;) {
-            const int pick = random_.Below(22);
+            const int pick = random_.Below(25);
+            if (pick >= 22) {
+                // A state the frame is not in; while one is maximised, that one's.
+                const Seen& on = maximised ? now.stack.back()
+                                           : now.stack[static_cast<size_t>(random_.Below(static_cast<int>(now.stack.size())))];
+                const int state = (static_cast<int>(on.state) + 1 + random_.Below(2)) % 3;
+                // A double-click on the title restores a frame that is not normal and maximises one
+                // that is; a maximised frame shows no title bar of its own.
+                auto through = static_cast<Through>(random_.Below(3));
+                const bool clickable = on.state == FrameState::Normal ? state == static_cast<int>(FrameState::Maximised)
+                                                                       : on.state == FrameState::Minimised && state == 0;
+                if (through == Through::DoubleClick && !clickable) through = Through::Button;
+                Step step{Act::State, on.name, {}, {}, ""};
+                step.state = static_cast<FrameState>(state);
+                step.through = through;
+                return step;
+            }
             if (pick >= 20) {
                 // The month grid's calendar box, mostly; else a day step that changes a window.
                 std::vector<std::string> fitting;
@@ -184,6 +223,7 @@ public:
                 return {Act::Close, closable[static_cast<size_t>(random_.Below(static_cast<int>(closable.size())))], {}, {}, ""};
             }
             const Seen& any = now.stack[static_cast<size_t>(random_.Below(static_cast<int>(now.stack.size())))];
+            if (pick < 11 && (maximised || any.state != FrameState::Normal)) continue;
             if (pick < 10) {
                 // Mostly a place inside the area, now and then a small drag, seldom partly out of it.
                 const Size room = now.area;

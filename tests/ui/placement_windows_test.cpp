@@ -1,6 +1,7 @@
 // The random sessions of the placement model's test (tests/support/placement_sessions.h), played on
 // the real windows: the Window-menu items, drags of title bars and frame corners, clicks that raise a
-// frame, the main window resized, Quit and Save Preferences and a new start; every rule of
+// frame, the frames' buttons, system menus and double-clicks on their titles, the main window
+// resized, Quit and Save Preferences and a new start; every rule of
 // tests/support/placement_checker.h is checked on the frames after every step; a content change is
 // a choice in the month grid's calendar box or a day step. A few sessions run
 // here (the model's test runs a thousand); ORV_PLACEMENT_SEEDS=first-last runs others.
@@ -51,10 +52,11 @@ protected:
         l.area = {Room().width(), Room().height()};
         for (const QMdiSubWindow* f : Shown()) {
             const QRect g = f->geometry();
-            l.stack.push_back({NameOf(f), {g.x(), g.y(), g.width(), g.height()}});
+            l.stack.push_back({NameOf(f), {g.x(), g.y(), g.width(), g.height()}, testing::StateOf(f)});
         }
         const QMdiSubWindow* active = mdi_->area()->currentSubWindow();
         l.active = active ? NameOf(active) : std::string("none");
+        l.drawn = true;
         return l;
     }
     void Trigger(const std::string& window) {
@@ -99,8 +101,19 @@ protected:
                 mdi_->area()->setActiveSubWindow(f);
                 QApplication::processEvents();
                 break;
-            case sessions::Act::Area:
+            case sessions::Act::Area: {
                 SizeArea(step.area);
+                // Where a frame is maximised (a closed one too), the area lines the minimised ones
+                // up again only once it has kept its size a fifth of a second.
+                const auto shown = Shown();
+                if (std::any_of(shown.begin(), shown.end(), [](const QMdiSubWindow* w) { return w->isMinimized(); }))
+                    QTest::qWait(300);
+                break;
+            }
+            case sessions::Act::State:
+                EXPECT_NE(f, nullptr);
+                if (!f) return false;
+                testing::GiveState(mdi_, f, step.state, step.through);
                 break;
             case sessions::Act::Restart:
                 QuitAndSave();

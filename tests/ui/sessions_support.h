@@ -3,11 +3,18 @@
 // user sees them.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegion>
+#include <QStyle>
+#include <QStyleOptionComplex>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 
 #include <algorithm>
@@ -19,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/placement_sessions.h"
 #include "support/scratch_folder.h"
 #include "ui_test_support.h"
 
@@ -71,6 +79,94 @@ inline std::string SizeText(const QSize& s) { return std::to_string(s.width()) +
 // The frame's strip above its window: its title bar and its top edge.
 inline QRect TitleBar(const QMdiSubWindow* frame) {
     return QRect(frame->pos(), QSize(frame->width(), frame->widget()->geometry().top()));
+}
+
+// A click at At, a point of W, as the user gives it: the mouse comes there from From (a frame sees
+// what lies under the mouse once it has left the edge or title it last moved or sized the frame
+// by), and the press gives W the focus where W takes it by a click, as the window system's press
+// does.
+inline void ClickAt(QWidget* w, QPoint at, QPoint from) {
+    SendMouse(w, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    SendMouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
+    SendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+}
+
+// The style's title bar of a frame in its present state (a minimised frame hides its window, which
+// may still stand where a maximised frame, without a title bar, laid it out).
+inline QStyleOptionTitleBar TitleBarOption(const QMdiSubWindow* frame) {
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = frame->windowFlags();
+    option.titleBarState = frame->windowState();
+    option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+    return option;
+}
+
+// Where the style draws Button on the title bar of a frame in its present state.
+inline QRect TitleBarButton(const QMdiSubWindow* frame, QStyle::SubControl button) {
+    const QStyleOptionTitleBar option = TitleBarOption(frame);
+    return frame->style()->subControlRect(QStyle::CC_TitleBar, &option, button, frame);
+}
+
+// A click on the frame at At, the mouse coming from the frame's middle (its window), or its title
+// where it is minimised.
+inline void ClickFrame(QMdiSubWindow* frame, QPoint at) {
+    ClickAt(frame, at, frame->isMinimized() ? TitleBarButton(frame, QStyle::SC_TitleBarLabel).center() : frame->rect().center());
+}
+
+// The main window's menu bar holds a maximised frame's buttons: where the style draws Button there.
+inline std::pair<QWidget*, QRect> MenuBarButton(QMainWindow* window, QStyle::SubControl button) {
+    QWidget* buttons = window->menuBar()->cornerWidget(Qt::TopRightCorner);
+    if (!buttons) return {nullptr, QRect()};
+    QStyleOptionComplex option;
+    option.initFrom(buttons);
+    option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    return {buttons, buttons->style()->subControlRect(QStyle::CC_MdiControls, &option, button, buttons)};
+}
+
+// The user puts the frame in State as Through says: a button of its title bar (of the menu bar,
+// where the frame is maximised), its system menu's item, or a double-click on its title.
+inline void GiveState(QMainWindow* window, QMdiSubWindow* frame, placement::FrameState state,
+                      placement::Through through) {
+    using placement::FrameState;
+    // A frame finds its buttons and title where it draws them a fifth of a second after it was last
+    // sized, as a user's mouse reaches them.
+    if (through != placement::Through::SystemMenu) QTest::qWait(250);
+    if (through == placement::Through::SystemMenu) {
+        const char* item = state == FrameState::Minimised ? "Minimize" : state == FrameState::Maximised ? "Maximize" : "Restore";
+        for (QAction* a : frame->systemMenu()->actions())
+            if (a->text().remove('&') == item) {
+                EXPECT_TRUE(a->isEnabled()) << item;
+                a->trigger();
+            }
+    } else if (through == placement::Through::DoubleClick) {
+        const QPoint title = TitleBarButton(frame, QStyle::SC_TitleBarLabel).center();
+        ClickFrame(frame, title);
+        SendMouse(frame, QEvent::MouseButtonDblClick, title, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(frame, QEvent::MouseButtonRelease, title, Qt::LeftButton, Qt::NoButton);
+    } else if (frame->isMaximized()) {
+        const auto [buttons, at] =
+            MenuBarButton(window, state == FrameState::Minimised ? QStyle::SC_MdiMinButton : QStyle::SC_MdiNormalButton);
+        EXPECT_NE(buttons, nullptr) << "no buttons in the menu bar";
+        if (buttons) ClickAt(buttons, at.center(), at.center());
+    } else {
+        const QStyle::SubControl button = state == FrameState::Minimised   ? QStyle::SC_TitleBarMinButton
+                                          : state == FrameState::Maximised ? QStyle::SC_TitleBarMaxButton
+                                                                           : QStyle::SC_TitleBarNormalButton;
+        ClickFrame(frame, TitleBarButton(frame, button).center());
+    }
+    QApplication::processEvents();
+}
+
+// What the area shows of the frame.
+inline placement::FrameState StateOf(const QMdiSubWindow* frame) {
+    return frame->isMinimized()   ? placement::FrameState::Minimised
+           : frame->isMaximized() ? placement::FrameState::Maximised
+                                  : placement::FrameState::Normal;
 }
 
 class SessionsFixture : public UiTest {

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "foundation/clipboard.h"
 #include "foundation/colors.h"
@@ -16,6 +17,7 @@
 #include "shell/calendar_window.h"
 #include "shell/frame_placement.h"
 #include "shell/guarded_slot.h"
+#include "shell/preferences.h"
 #include "shell/window_registry.h"
 
 namespace orv {
@@ -142,6 +144,31 @@ void OrvendalMDI::UndoLastColorChange_Click() { UndoLastColorChange(); }
 void OrvendalMDI::MDIForm_Click() {
     CopyToClipboard("");
     CallHook(Hooks().takeFocus);
+}
+
+void OrvendalMDI::SetChosenGeometry(const QRect& client) {
+    chosen_ = client;
+    setGeometry(client);
+}
+
+bool OrvendalMDI::event(QEvent* event) {
+    // The window system frames the window, or restores it from maximised to the normal rectangle,
+    // only after the start: once it has, the frame it drew is known.
+    const QEvent::Type type = event->type();
+    if (!chosen_.isNull() && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange))
+        QTimer::singleShot(0, this, Guarded([this] { KeepChosenOnScreen(); }));
+    return QMainWindow::event(event);
+}
+
+void OrvendalMDI::KeepChosenOnScreen() {
+    if (chosen_.isNull() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    // Normal elsewhere: the user's place (or the window system's, on the way to the chosen one).
+    if (geometry() != chosen_) return;
+    const QRect onScreen = OnTheScreen(*this, chosen_);
+    if (onScreen == chosen_) return;
+    chosen_ = onScreen;
+    setGeometry(onScreen);
 }
 
 bool OrvendalMDI::eventFilter(QObject* watched, QEvent* event) {

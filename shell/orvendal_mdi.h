@@ -218,8 +218,15 @@ public:
     // menu shortcut instead: then the menu item runs, from whichever box of whichever window.
     bool MenuShortcutWins(const QKeyEvent* event) const;
 
+    // The main window's normal rectangle (without its window frame) as the start chooses it, often
+    // before the window system has framed the window, with a frame guessed from the style. Until the
+    // window stands elsewhere, it is brought wholly onto the screen with the frame the window system
+    // draws once it has drawn one (the first restore from maximised).
+    void SetChosenGeometry(const QRect& client);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void AddColorItems();
@@ -263,6 +270,9 @@ private:
     std::optional<SuspendedUpdates> loading_;
 
     FramePlacement* placement_;
+    // The normal rectangle the start chose (SetChosenGeometry), while the window stands there.
+    QRect chosen_;
+    void KeepChosenOnScreen();
 };
 
 }  // namespace orv

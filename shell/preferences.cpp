@@ -141,12 +141,8 @@ QMargins WindowFrameOf(const QWidget& window) {
     return frame;
 }
 
-namespace {
-
-// The main window's rectangle (without its window frame) brought, frame and all, wholly onto the
-// screen that holds most of it, no larger than that screen leaves free; the window goes to that
-// screen. A window stored on a larger screen, or one whose first size the screen does not hold,
-// would otherwise stand partly beyond the screen with its title bar and menus out of reach.
+// A window stored on a larger screen, or one whose first size the screen does not hold, would
+// otherwise stand partly beyond the screen with its title bar and menus out of reach.
 QRect OnTheScreen(QWidget& window, const QRect& client) {
     const QMargins frame = WindowFrameOf(window);
     const QRect outer = client.marginsAdded(frame);
@@ -158,6 +154,8 @@ QRect OnTheScreen(QWidget& window, const QRect& client) {
                                                    {available.x(), available.y(), available.width(), available.height()});
     return QRect(on.x, on.y, on.width, on.height).marginsRemoved(frame);
 }
+
+namespace {
 
 // What the store says of a window's frame beyond "Top", "Left" and "Chk" (shell/program_places.h);
 // each key on its own: one that cannot be read leaves the frame as start-up makes it. Keys of
@@ -384,13 +382,13 @@ void LoadMainWindow(OrvendalMDI& mdi) {
               : QRect();
     if (st == 0) {
         mdi.setWindowState(Qt::WindowNoState);
-        mdi.setGeometry(OnTheScreen(mdi, sound ? stored : mdi.geometry()));
+        mdi.SetChosenGeometry(OnTheScreen(mdi, sound ? stored : mdi.geometry()));
     } else {
         // Maximised or minimised on the screen it was left on: the window goes there first, with
         // the normal size it comes back to when the user restores it fitting that screen.
         QScreen* there = sound ? ScreenHolding(stored) : nullptr;
         if (!there) there = mdi.screen() ? mdi.screen() : QGuiApplication::primaryScreen();
-        if (there) mdi.setGeometry(OnTheScreen(mdi, QRect(there->availableGeometry().topLeft(), mdi.size())));
+        if (there) mdi.SetChosenGeometry(OnTheScreen(mdi, QRect(there->availableGeometry().topLeft(), mdi.size())));
         mdi.setWindowState(st == 1 ? Qt::WindowMinimized : Qt::WindowMaximized);
     }
 }

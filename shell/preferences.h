@@ -4,6 +4,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,5 +31,10 @@ std::vector<std::pair<std::string, QPoint>> DefaultFramePlaces();
 // thinner than a few pixels: counted as none, the borders of a window sized to the screen would
 // stand beyond the screen's edges.
 QMargins WindowFrameOf(const QWidget& window);
+
+// The main window's rectangle (without its window frame) brought, frame and all, wholly onto the
+// screen that holds most of it, no larger than that screen leaves free; the window goes to that
+// screen.
+QRect OnTheScreen(QWidget& window, const QRect& client);
 
 }  // namespace orv

@@ -117,5 +117,30 @@ TEST_F(MainWindowScreensTest, AWindowNotYetFramedCountsItsBorders) {
     EXPECT_EQ(WindowFrameOf(window), drawn);
 }
 
+// The main window's first normal size is chosen at the start, often before the window system has
+// framed the window, from the frame the style would draw; the frame the window system then draws
+// may be thicker (a window manager's bottom handle). The first restore from maximised, once the
+// frame is drawn, shows the whole window on the screen all the same; where the user then puts the
+// window is the user's.
+TEST_F(MainWindowScreensTest, TheFirstRestoreFromMaximisedShowsTheWholeWindowOnTheScreen) {
+    platform_->clock = {2026, 9, 21, 12, 0, 0, 0};
+    Start();
+    ASSERT_TRUE(mdi_->isMaximized());
+    const QRect screen = mdi_->screen()->availableGeometry();
+    // Chosen as for a window system that draws no frame at all.
+    mdi_->SetChosenGeometry(screen);
+    mdi_->showMaximized();
+    QApplication::processEvents();
+    mdi_->showNormal();
+    QApplication::processEvents();
+    ASSERT_NE(mdi_->frameGeometry(), mdi_->geometry()) << "the platform draws no frame";
+    EXPECT_TRUE(screen.contains(mdi_->frameGeometry())) << Text(mdi_->frameGeometry()) << " on " << Text(screen);
+    const QRect users = mdi_->geometry().translated(0, 40);
+    mdi_->setGeometry(users);
+    QApplication::processEvents();
+    EXPECT_EQ(Text(mdi_->geometry()), Text(users)) << "moved by the user";
+    Quit();
+}
+
 }  // namespace
 }  // namespace orv

@@ -126,6 +126,13 @@ QScreen* ScreenHolding(const QRect& outer) {
     return holding ? holding : QGuiApplication::primaryScreen();
 }
 
+// The largest width and height a screen leaves free of panels; none when there is no screen.
+QSize LargestFreeArea() {
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens()) largest = largest.expandedTo(screen->availableGeometry().size());
+    return largest.isEmpty() ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : largest;
+}
+
 }  // namespace
 
 QMargins WindowFrameOf(const QWidget& window) {
@@ -168,8 +175,10 @@ void LoadFrameKeys(const char* section, const std::string& top, const std::strin
     const std::string widthText = platform().GetSetting(kApp, section, kFrameWidthKey, "");
     const std::string heightText = platform().GetSetting(kApp, section, kFrameHeightKey, "");
     const auto width = ParseLongSetting(widthText), height = ParseLongSetting(heightText);
+    // A size larger than any screen can show (a hand-edited one) is no larger than the largest
+    // screen leaves free; any size a user can give a frame on a screen comes back as it was.
     if (sized && width && height && AcceptableWindowSize(*width) && AcceptableWindowSize(*height))
-        loaded.size = QSize(TwipsToPixels(*width), TwipsToPixels(*height));
+        loaded.size = QSize(TwipsToPixels(*width), TwipsToPixels(*height)).boundedTo(LargestFreeArea());
     loaded.userSized = ParseFlagSetting(platform().GetSetting(kApp, section, kUserSizedKey, "False")).value_or(false);
     const auto stack = ParseLongSetting(platform().GetSetting(kApp, section, kStackKey, "0"));
     loaded.stack = stack && *stack > 0 && *stack <= kMaxStackTurn ? *stack : 0;

@@ -1,12 +1,17 @@
 // The sizes a start gives back: every frame as large as at the Quit, whatever the screen the next
-// start has and wherever the frame stood, and never more than the area.
+// start has and wherever the frame stood; a size no screen could show comes no larger than the
+// largest screen leaves free.
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiSubWindow>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "sessions_support.h"
+#include "shell/twips.h"
 
 namespace orv {
 namespace {
@@ -95,6 +100,30 @@ TEST_F(PlacementSizesTest, AStartGivesBackEveryFramesSize) {
         EXPECT_EQ(Frames(), atQuit) << c.what << Layout();
         QuitAndSave();
     }
+}
+
+// A size larger than any screen can show, hand-edited into the store ("Width" and "Height" 30000
+// twips, "Sized" True), is bad input: the frame comes no larger than the largest screen leaves
+// free, and the next Quit stores that size.
+TEST_F(PlacementSizesTest, AStoredSizeNoScreenCanShowComesNoLargerThanTheLargestScreen) {
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens()) largest = largest.expandedTo(screen->availableGeometry().size());
+    Start(QSize(1280, 800));
+    QuitAndSave();
+    auto& gregorian = platform_->settings["Orvendal"]["Gregorian"];
+    gregorian["Width"] = "30000";
+    gregorian["Height"] = "30000";
+    gregorian["Sized"] = "True";
+    gregorian["Chk"] = "True";
+    Start(QSize(1280, 800));
+    const QMdiSubWindow* frame = Frame("Gregorian");
+    ASSERT_TRUE(frame && frame->isVisible());
+    EXPECT_LE(frame->width(), largest.width()) << SizeText(frame->size()) << " on screens up to " << SizeText(largest);
+    EXPECT_LE(frame->height(), largest.height()) << SizeText(frame->size()) << " on screens up to " << SizeText(largest);
+    const QSize started = frame->size();
+    QuitAndSave();
+    EXPECT_EQ(std::stoi(gregorian["Width"]), std::lround(PixelsToTwips(started.width())));
+    EXPECT_EQ(std::stoi(gregorian["Height"]), std::lround(PixelsToTwips(started.height())));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Where the program's windows come up on a new user's screen: at a first start, every frame inside
-// the document area with its title bar whole, most of each one showing from 1024 x 768 up; and the
+// the document area with its title bar whole, most of each one showing from 1024 x 768 up; the
 // Julian, oriental, Persian and User-Defined Locales windows, opened one by one after it, wholly
-// inside the area where they fit, with nothing else moved.
+// inside the area where they fit, with nothing else moved; and a window opened at a place kept from
+// a larger screen, inside the area too.
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QRegion>
@@ -105,6 +106,51 @@ TEST_F(PlacementOpeningsTest, OnAFullHdScreenTheEventsListStandsAtItsDefaultPlac
     ASSERT_GT(hebrewThere.bottom(), Room().bottom()) << "the Hebrew window's default place lies inside" << Layout();
     EXPECT_EQ(Frame("Events")->pos(), events) << Layout();
     EXPECT_FALSE(Frame("Hebrew")->geometry().intersects(Frame("Events")->geometry())) << Layout();
+}
+
+// A window closed at a place on a large screen (1366 x 768), opened by its shortcut at the next
+// start on a small one (640 x 480): it comes wholly inside the area where it fits (Gregorian), or
+// where the area shows as much of it as it can (Hebrew, wider than the area), nearest its place;
+// no other frame moves, and that is its place from then on, on the large screen again too.
+TEST_F(PlacementOpeningsTest, AWindowOpenedWhereItWouldStandPartlyOutsideComesInside) {
+    const struct {
+        const char* window;
+        Qt::Key key;
+        QPoint place;  // where the user leaves it on the large screen
+    } cases[] = {{"Gregorian", Qt::Key_G, QPoint(697, 236)}, {"Hebrew", Qt::Key_H, QPoint(520, 470)}};
+    for (const auto& c : cases) {
+        platform_->settings.clear();
+        Start(QSize(1366, 768));
+        QMdiSubWindow* frame = Frame(c.window);
+        ASSERT_TRUE(frame && frame->isVisible()) << c.window;
+        testing::Drag(frame, QPoint(frame->width() / 2, testing::TitleBar(frame).height() / 2), c.place - frame->pos());
+        ASSERT_EQ(frame->pos(), c.place) << c.window;
+        Type(c.key);  // closed there
+        QuitAndSave();
+
+        Start(QSize(640, 480));
+        std::map<std::string, QRect> before;
+        for (const QMdiSubWindow* f : Shown()) before[NameOf(f)] = f->geometry();
+        Type(c.key);
+        frame = Frame(c.window);
+        ASSERT_TRUE(frame->isVisible()) << c.window;
+        const QRect at = frame->geometry(), room = Room();
+        if (at.width() <= room.width()) {
+            EXPECT_TRUE(room.contains(at)) << c.window << " at " << Text(at) << " in " << SizeText(room.size()) << Layout();
+        } else {
+            EXPECT_TRUE(at.left() <= room.left() && at.right() >= room.right()) << c.window << " at " << Text(at) << Layout();
+            EXPECT_TRUE(at.top() >= room.top() && at.bottom() <= room.bottom()) << c.window << " at " << Text(at) << Layout();
+        }
+        for (const QMdiSubWindow* f : Shown())
+            if (f != frame) {
+                EXPECT_EQ(f->geometry(), before[NameOf(f)]) << c.window << " opened: " << NameOf(f) << " moved" << Layout();
+            }
+        const QPoint opened = frame->pos();
+        QuitAndSave();
+        Start(QSize(1366, 768));
+        EXPECT_EQ(Frame(c.window)->pos(), opened) << c.window << ": its place, at the next start" << Layout();
+        QuitAndSave();
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "foundation/state.h"
 #include "sessions_support.h"
@@ -112,6 +113,36 @@ TEST_F(PlacementOwnersTest, ACalendarWindowComingOnTopTakesTheKeysForTheTimePane
         Type(Qt::Key_E);
         EXPECT_EQ(QApplication::focusWidget(), Frame(window)->widget())
             << window << ": the focus is on " << QApplication::focusWidget()->objectName().toStdString();
+    }
+}
+
+// Windows opened and closed by their shortcuts faster than the program turns (keys typed 0 ms
+// apart, each reaching the box that has the focus as it comes): the focus is never left in a
+// window the last key hid, so that the next key typed at once (Up, a day on) acts in a shown one.
+TEST_F(PlacementOwnersTest, TheFocusNeverStaysInAHiddenWindow) {
+    const struct {
+        const char* what;
+        std::vector<Qt::Key> keys;
+    } cases[] = {{"Ctrl+M three times", {Qt::Key_M, Qt::Key_M, Qt::Key_M}},
+                 {"Ctrl+U twice", {Qt::Key_U, Qt::Key_U}},
+                 {"Ctrl+J, Ctrl+M, Ctrl+J", {Qt::Key_J, Qt::Key_M, Qt::Key_J}}};
+    const auto typed = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(mdi_), key, modifiers);
+    };
+    for (const auto& c : cases) {
+        platform_->settings.clear();
+        Start(kScreen);
+        for (const Qt::Key key : c.keys) typed(key, Qt::ControlModifier);
+        const QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << c.what;
+        EXPECT_TRUE(focus->isVisible()) << c.what << ": the focus is on " << focus->objectName().toStdString()
+                                        << ", which is hidden";
+        const double before = CurrentMoment;
+        typed(Qt::Key_Up, Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(CurrentMoment, before + 1) << c.what << ", then Up";
+        QuitAndSave();
     }
 }
 

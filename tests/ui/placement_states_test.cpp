@@ -1,0 +1,162 @@
+// A child window minimised, maximised and restored by its title bar's buttons (the menu bar's, for a
+// maximised one), its system menu or a double-click on its title, as in any program with a
+// multiple-document area: minimised, a title bar at the area's bottom that covers nothing and takes
+// no other window's clicks; maximised, the whole area, and a window opened then comes maximised,
+// whole; restored, every frame back at its place and size. A Quit stores the normal places and
+// sizes, and the next start shows every frame normal there.
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <string>
+#include <vector>
+
+#include "sessions_support.h"
+
+namespace orv {
+namespace {
+
+using testing::NameOf;
+using testing::SizeText;
+using testing::Text;
+using testing::TitleBar;
+using testing::placement::FrameState;
+using testing::placement::Through;
+
+struct Way {
+    const char* name;
+    Through through;
+};
+constexpr Way kWays[] = {{"its button", Through::Button},
+                         {"its system menu", Through::SystemMenu},
+                         {"a double-click on its title", Through::DoubleClick}};
+
+class PlacementStatesTest : public testing::SessionsFixture {
+protected:
+    void Give(const char* window, FrameState state, Through through) {
+        testing::GiveState(mdi_, Frame(window), state, through);
+    }
+    // The frame the user's mouse meets at At, a point of the area.
+    std::string FrameAt(QPoint at) const {
+        for (QWidget* w = mdi_->area()->viewport()->childAt(at); w; w = w->parentWidget())
+            if (const auto* frame = qobject_cast<const QMdiSubWindow*>(w)) return NameOf(frame);
+        return "none";
+    }
+    std::string Active() const {
+        const QMdiSubWindow* active = mdi_->area()->activeSubWindow();
+        return active ? NameOf(active) : std::string("none");
+    }
+};
+
+// 1280 x 800: the month grid dragged over part of the lunar window, then minimised. It is a title
+// bar at the area's bottom, its window hidden; the lunar window shows where the grid stood and
+// takes the click there; restored, the grid stands where it stood, as large.
+TEST_F(PlacementStatesTest, AMinimisedWindowIsATitleBarAtTheAreasBottomThatCoversNothing) {
+    for (const Way& way : kWays) {
+        if (way.through == Through::DoubleClick) continue;  // a double-click maximises a normal frame
+        platform_->settings.clear();
+        Start(QSize(1280, 800));
+        QMdiSubWindow* grid = Frame("Monthly");
+        QMdiSubWindow* lunar = Frame("Lunar");
+        ASSERT_TRUE(grid && lunar);
+        const QPoint over = lunar->geometry().center() - QPoint(grid->width() / 2, grid->height() / 2);
+        testing::Drag(grid, QPoint(grid->width() / 2, TitleBar(grid).height() / 2), over - grid->pos());
+        const QRect stood = grid->geometry();
+        const QPoint shared = (stood & lunar->geometry()).center();
+        ASSERT_EQ(FrameAt(shared), "Monthly") << way.name << Layout();
+
+        Give("Monthly", FrameState::Minimised, way.through);
+        ASSERT_TRUE(grid->isMinimized()) << way.name;
+        const QRect bar = grid->geometry();
+        EXPECT_LE(bar.height(), TitleBar(lunar).height()) << way.name << ": " << Text(bar);
+        EXPECT_EQ(bar.bottom(), Room().bottom()) << way.name << ": " << Text(bar) << " in " << SizeText(Room().size());
+        EXPECT_TRUE(Room().contains(bar)) << way.name << ": " << Text(bar);
+        EXPECT_FALSE(grid->widget()->isVisible()) << way.name;
+        EXPECT_EQ(FrameAt(shared), "Lunar") << way.name << ": where the grid stood" << Layout();
+        testing::ClickAt(lunar, lunar->mapFromParent(shared), lunar->mapFromParent(shared));
+        EXPECT_EQ(Active(), "Lunar") << way.name;
+        EXPECT_TRUE(lunar->isAncestorOf(QApplication::focusWidget())) << way.name;
+
+        Give("Monthly", FrameState::Normal, way.through);
+        EXPECT_FALSE(grid->isMinimized()) << way.name;
+        EXPECT_EQ(Text(grid->geometry()), Text(stood)) << way.name << ": restored" << Layout();
+        QuitAndSave();
+    }
+}
+
+// 1280 x 800 and 1920 x 1080: the month grid maximised fills the area; Ctrl+J then opens the Julian
+// window maximised, filling the area with its whole window, and the grid is back where it stood;
+// the Julian window restored, every frame stands where it stood before, the Julian window where it
+// opens, as large as it asks; so does every one at the next start.
+TEST_F(PlacementStatesTest, AMaximisedWindowFillsTheAreaAndAWindowOpenedThenComesMaximisedWhole) {
+    for (const QSize screen : {QSize(1280, 800), QSize(1920, 1080)}) {
+        // The Julian window's size opened while no frame is maximised.
+        platform_->settings.clear();
+        Start(screen);
+        Type(Qt::Key_J);
+        const QSize asks = Frame("Julian")->size();
+        QuitAndSave();
+        for (const Way& way : kWays) {
+            const std::string when = SizeText(screen) + ", " + way.name;
+            platform_->settings.clear();
+            Start(screen);
+            const auto normal = Frames();
+            Give("Monthly", FrameState::Maximised, way.through);
+            ASSERT_TRUE(Frame("Monthly")->isMaximized()) << when;
+            EXPECT_EQ(Text(Frame("Monthly")->geometry()), Text(Room())) << when;
+
+            Type(Qt::Key_J);
+            QMdiSubWindow* julian = Frame("Julian");
+            ASSERT_TRUE(julian->isVisible() && julian->isMaximized()) << when << Layout();
+            EXPECT_EQ(Text(julian->geometry()), Text(Room())) << when;
+            EXPECT_EQ(SizeText(julian->widget()->size()), SizeText(Room().size())) << when << ": its window";
+            EXPECT_EQ(Active(), "Julian") << when;
+            for (const auto& [name, rect] : normal) {
+                EXPECT_EQ(Text(Frame(name.c_str())->geometry()), Text(rect)) << when << ": " << name;
+            }
+
+            // Restored by the menu bar's button (its title bar's where it shows one).
+            Give("Julian", FrameState::Normal, way.through == Through::DoubleClick ? Through::Button : way.through);
+            ASSERT_FALSE(julian->isMaximized()) << when;
+            const QRect opened = julian->geometry();
+            EXPECT_TRUE(Room().contains(opened)) << when << ": " << Text(opened);
+            EXPECT_EQ(SizeText(opened.size()), SizeText(asks)) << when << ": as large as it opens normal";
+            auto all = normal;
+            all.emplace_back("Julian", opened);
+            for (const auto& [name, rect] : all) {
+                EXPECT_EQ(Text(Frame(name.c_str())->geometry()), Text(rect)) << when << ": " << name << Layout();
+            }
+            QuitAndSave();
+            Start(screen);
+            for (const auto& [name, rect] : all) {
+                EXPECT_EQ(Text(Frame(name.c_str())->geometry()), Text(rect)) << when << ", the next start: " << name;
+            }
+            QuitAndSave();
+        }
+    }
+}
+
+// The events list and the Hebrew window minimised, the Gregorian window maximised, the user's size
+// given to the events list before: Quit. The next start shows every frame normal where it stood
+// before the states, as large.
+TEST_F(PlacementStatesTest, AQuitStoresTheNormalPlacesAndSizes) {
+    Start(QSize(1280, 800));
+    QMdiSubWindow* events = Frame("Events");
+    testing::Drag(events, QPoint(events->width() - 2, events->height() - 2), QPoint(40, -30));
+    const auto normal = Frames();
+    Give("Events", FrameState::Minimised, Through::Button);
+    Give("Hebrew", FrameState::Minimised, Through::SystemMenu);
+    Give("Gregorian", FrameState::Maximised, Through::DoubleClick);
+    ASSERT_TRUE(Frame("Events")->isMinimized() && Frame("Hebrew")->isMinimized() && Frame("Gregorian")->isMaximized())
+        << Layout();
+    QuitAndSave();
+    Start(QSize(1280, 800));
+    for (const auto& [name, rect] : normal) {
+        const QMdiSubWindow* frame = Frame(name.c_str());
+        EXPECT_FALSE(frame->isMinimized() || frame->isMaximized()) << name;
+        EXPECT_EQ(Text(frame->geometry()), Text(rect)) << name << Layout();
+    }
+}
+
+}  // namespace
+}  // namespace orv

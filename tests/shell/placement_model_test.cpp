@@ -450,6 +450,88 @@ TEST(PlacementModelTest, AWindowWithoutAPlaceOpensWhollyInsideWhereItFits) {
     }
 }
 
+// Rule 4: a window opened at a place where part of it would lie outside the area comes at the
+// nearest position wholly inside where it fits; in a dimension where it does not, at the nearest
+// where the area shows as much of it as it can. That is its place from then on; no other frame
+// moves for it.
+TEST(PlacementModelTest, AWindowOpenedPartlyOutsideTheAreaComesInside) {
+    const struct {
+        const char* what;
+        Point place;
+        Size size;
+        Point opens;
+    } cases[] = {
+        {"inside", {100, 50}, {300, 200}, {100, 50}},
+        {"out to the right (a larger screen's place)", {697, 236}, {374, 163}, {266, 236}},
+        {"out below", {100, 300}, {300, 200}, {100, 200}},
+        {"out to the left and above", {-120, -30}, {300, 200}, {0, 0}},
+        {"wider than the area, out to the right", {500, 100}, {743, 141}, {0, 100}},
+        {"wider than the area, out to the left", {-200, 100}, {743, 141}, {-103, 100}},
+        {"taller than the area", {10, 300}, {200, 500}, {10, 0}},
+    };
+    const Size area{640, 400};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Inside(c.place, c.size, area), c.opens) << c.what;
+        Frame f = Shown("C", c.place, c.size, 0);
+        f.shown = false;
+        PlacementModel model;
+        model.Start({Shown("A", {400, 300}, {300, 200}, 1), f}, area);
+        const Rect a = AtOf(model, "A");
+        model.Open("C");
+        EXPECT_EQ(AtOf(model, "C").topLeft(), c.opens) << c.what;
+        EXPECT_EQ(AtOf(model, "A"), a) << c.what;
+        model.AreaResized({2000, 1500});
+        EXPECT_EQ(AtOf(model, "C").topLeft(), c.opens) << c.what << ": its place in a larger area";
+    }
+}
+
+// Rule 7: a frame keeps its normal place and size through its states; what the area does to its
+// minimised bar is not its place nor its size, its content still sizes it, rule 1 puts it back where it belongs once restored;
+// minimised, it goes below the others once another comes on top; a window opened weighs the title
+// bars of normal frames only; a Quit keeps the normal places and sizes, and a start shows every
+// frame normal; a window closed minimised opens normal.
+TEST(PlacementModelTest, AFrameKeepsItsNormalPlaceAndSizeThroughItsStates) {
+    Frame c = Shown("C", {0, 0}, {200, 100}, 0);
+    c.shown = false;
+    c.place.reset();
+    PlacementModel model;
+    model.Start({Shown("A", {0, 0}, {300, 200}, 1), Shown("B", {350, 0}, {300, 200}, 2), c}, {1000, 700});
+    model.Raise("A");
+    model.SetState("A", State::Minimised);
+    model.UserMove("A", {0, 676});
+    model.UserResize("A", {0, 676, 196, 24});
+    model.ContentResized("A", {320, 210});
+    EXPECT_EQ(AtOf(model, "A"), (Rect{0, 0, 320, 210})) << "minimised, moved and grown";
+    EXPECT_EQ(model.Stacking(), (std::vector<std::string>{"B", "A"}));
+    model.Raise("B");
+    EXPECT_EQ(model.Stacking(), (std::vector<std::string>{"A", "B"})) << "another on top: the minimised one below";
+    model.SetState("B", State::Maximised);
+    // C opens where it covers no normal frame's title bar: B's, maximised, is no title bar a user sees
+    // over A's normal place, which A does not show either.
+    model.Open("C");
+    EXPECT_EQ(AtOf(model, "C").topLeft(), (Point{0, 0}));
+    EXPECT_EQ(model.Stacking(), (std::vector<std::string>{"A", "B", "C"}));
+    model.AreaResized({200, 150});
+    model.SetState("A", State::Normal);
+    EXPECT_EQ(AtOf(model, "A"), (Rect{0, 0, 320, 210})) << "restored in a small area";
+    model.AreaResized({1000, 700});
+    model.SetState("A", State::Minimised);
+    model.Close("A");
+    std::vector<Frame> stored = model.Quit();
+    for (const Frame& f : stored) {
+        if (f.name == "B") {
+            EXPECT_EQ(f.place, (Point{350, 0}));
+            EXPECT_EQ(f.size, (Size{300, 200}));
+        }
+    }
+    model.Open("A");
+    EXPECT_EQ(model.Find("A")->state, State::Normal) << "closed minimised, opened";
+    PlacementModel next;
+    next.Start(stored, {1000, 700});
+    for (const Frame& f : next.frames()) EXPECT_EQ(f.state, State::Normal) << f.name;
+    EXPECT_EQ(AtOf(next, "B"), (Rect{350, 0, 300, 200}));
+}
+
 // Rule 4 for a window a start shows of its own accord, which goes below the frames the last Quit
 // left: where those above it leave its own title bar whole, nearest its default place.
 TEST(PlacementModelTest, AWindowAStartShowsGoesWhereTheFramesAboveLeaveItsTitleBar) {

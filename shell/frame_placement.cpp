@@ -191,9 +191,9 @@ void FramePlacement::Hidden(QMdiSubWindow* frame) {
 }
 
 void FramePlacement::StateChanging(QMdiSubWindow* frame) {
-    // The area shows the frame in its new state, hiding, moving, sizing and showing it on the way:
-    // none of that is the user's or the window's (and a restored frame comes back to its place
-    // once the area is done).
+    // The area shows the frame in its new state, hiding and showing it on the way (which closes
+    // no window) and moving and sizing it (which is no user's move: a frame restored comes back to
+    // its place once the area is done).
     model_.SetState(NameOf(frame), StateOf(frame));
     if (std::find(changing_.begin(), changing_.end(), frame) == changing_.end()) changing_.emplace_back(frame);
     // The change is over once the handler that made it is: the area shows the frame in its state
@@ -230,8 +230,6 @@ void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
             Apply();
             return;
         }
-        // A closed window keeps its state: the area's size for it, not the normal one.
-        if (f->state != placement::State::Normal) return;
         own = QSize(f->size.width, f->size.height);
     } else {
         // Before the start the frame takes the size the next start gives it, so that the default
@@ -304,12 +302,8 @@ void FramePlacement::Apply(const std::string& opened) {
         const bool itself = window && takesFocus_.count(name) > 0;
         const auto control = focusControl_.find(name);
         const QWidget* focus = area_->window()->focusWidget();
-        // Keys reach the window where the focus is inside it; the frame itself holds them only while
-        // its window is hidden (minimised), as the area leaves a frame restored.
-        const bool shows = window && window->isVisible();
-        const auto holds = [&](const QWidget* w) { return w && top->isAncestorOf(w) && (w != top || !shows); };
-        if (area_->currentSubWindow() != top || !holds(focus) || name == opened) {
-            if (itself && shows) window->setFocus();
+        if (area_->currentSubWindow() != top || !focus || !top->isAncestorOf(focus) || name == opened) {
+            if (itself) window->setFocus();
             if (area_->currentSubWindow() != top) area_->setActiveSubWindow(top);
             focus = area_->window()->focusWidget();
             QWidget* own = control != focusControl_.end() && control->second && control->second->isVisible()
@@ -321,11 +315,11 @@ void FramePlacement::Apply(const std::string& opened) {
                 // has the focus, else the window itself, however it was closed: a box its frame
                 // remembered (the first box, which a click on the close box leaves chosen) would take
                 // the keys the window hands on to the time panel.
-                to = own ? own : shows && window->focusPolicy() != Qt::NoFocus ? window : nullptr;
+                to = own ? own : window && window->focusPolicy() != Qt::NoFocus ? window : nullptr;
             }
-            if (!to && !holds(focus)) {
-                QWidget* last = shows && !itself ? window->focusWidget() : nullptr;
-                to = last ? last : own ? own : shows ? window : top;
+            if (!to && (!focus || !top->isAncestorOf(focus))) {
+                QWidget* last = window && !itself ? window->focusWidget() : nullptr;
+                to = last ? last : own ? own : window ? window : top;
             }
             if (to && to != focus) to->setFocus(Qt::OtherFocusReason);
         }
@@ -431,7 +425,7 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (!applying_ && model_.started() && !Changing(frame)) FrameChanged(frame);
+            if (!applying_ && model_.started()) FrameChanged(frame);
             break;
         // Sent as the frame's state is set, before the area shows it so (and as the area marks the
         // frame active or not, which is no change of what it shows).

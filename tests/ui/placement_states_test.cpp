@@ -72,6 +72,8 @@ TEST_F(PlacementStatesTest, AMinimisedWindowIsATitleBarAtTheAreasBottomThatCover
         EXPECT_EQ(bar.bottom(), Room().bottom()) << way.name << ": " << Text(bar) << " in " << SizeText(Room().size());
         EXPECT_TRUE(Room().contains(bar)) << way.name << ": " << Text(bar);
         EXPECT_FALSE(grid->widget()->isVisible()) << way.name;
+        EXPECT_TRUE(QApplication::focusWidget()->isVisible())
+            << way.name << ": the focus is on " << QApplication::focusWidget()->objectName().toStdString();
         EXPECT_EQ(FrameAt(shared), "Lunar") << way.name << ": where the grid stood" << Layout();
         testing::ClickAt(lunar, lunar->mapFromParent(shared), lunar->mapFromParent(shared));
         EXPECT_EQ(Active(), "Lunar") << way.name;
@@ -80,6 +82,13 @@ TEST_F(PlacementStatesTest, AMinimisedWindowIsATitleBarAtTheAreasBottomThatCover
         Give("Monthly", FrameState::Normal, way.through);
         EXPECT_FALSE(grid->isMinimized()) << way.name;
         EXPECT_EQ(Text(grid->geometry()), Text(stood)) << way.name << ": restored" << Layout();
+        // Its window has the keys again (the area leaves them with the frame itself).
+        EXPECT_TRUE(grid->widget()->isAncestorOf(QApplication::focusWidget()))
+            << way.name << ": the focus is on " << QApplication::focusWidget()->objectName().toStdString();
+        // A calendar window, which takes the focus itself, minimised: the focus is on no box of it.
+        Give("Gregorian", FrameState::Minimised, way.through);
+        EXPECT_TRUE(QApplication::focusWidget()->isVisible())
+            << way.name << ": the focus is on " << QApplication::focusWidget()->objectName().toStdString();
         QuitAndSave();
     }
 }
@@ -105,7 +114,15 @@ TEST_F(PlacementStatesTest, AMaximisedWindowFillsTheAreaAndAWindowOpenedThenCome
             ASSERT_TRUE(Frame("Monthly")->isMaximized()) << when;
             EXPECT_EQ(Text(Frame("Monthly")->geometry()), Text(Room())) << when;
 
+            // The grid goes back to normal once, as the Julian window comes maximised.
+            std::vector<bool> gridMaximised;
+            QObject::connect(Frame("Monthly"), &QMdiSubWindow::windowStateChanged, mdi_,
+                             [&](Qt::WindowStates was, Qt::WindowStates is) {
+                                 if ((was ^ is) & Qt::WindowMaximized) gridMaximised.push_back(is & Qt::WindowMaximized);
+                             });
             Type(Qt::Key_J);
+            QObject::disconnect(Frame("Monthly"), &QMdiSubWindow::windowStateChanged, mdi_, nullptr);
+            EXPECT_EQ(gridMaximised, std::vector<bool>{false}) << when << ": the grid's changes between maximised and not";
             QMdiSubWindow* julian = Frame("Julian");
             ASSERT_TRUE(julian->isVisible() && julian->isMaximized()) << when << Layout();
             EXPECT_EQ(Text(julian->geometry()), Text(Room())) << when;
@@ -134,6 +151,22 @@ TEST_F(PlacementStatesTest, AMaximisedWindowFillsTheAreaAndAWindowOpenedThenCome
             QuitAndSave();
         }
     }
+}
+
+// A window closed maximised, opened again once the area has grown and shrunk back: it fills the
+// area as it is now, its whole window showing.
+TEST_F(PlacementStatesTest, AWindowClosedMaximisedOpensOverTheAreaAsItIsNow) {
+    Start(QSize(1280, 800));
+    Give("Gregorian", FrameState::Maximised, Through::SystemMenu);
+    Type(Qt::Key_G);
+    ASSERT_FALSE(Frame("Gregorian")->isVisible());
+    mdi_->resize(QSize(1600, 1000));
+    QApplication::processEvents();
+    mdi_->resize(QSize(1280, 800));
+    QApplication::processEvents();
+    Type(Qt::Key_G);
+    ASSERT_TRUE(Frame("Gregorian")->isMaximized()) << Layout();
+    EXPECT_EQ(Text(Frame("Gregorian")->geometry()), Text(Room()));
 }
 
 // The events list and the Hebrew window minimised, the Gregorian window maximised, the user's size

@@ -148,7 +148,10 @@ protected:
     }
 };
 
+// On a platform whose screen is as large as the largest screen of the sessions: a start gives back
+// the sizes of the last Quit no larger than the largest screen leaves free.
 TEST_F(PlacementWindowsTest, RandomSessionsOnTheRealWindowsKeepEveryRule) {
+    if (!testing::OnScreens(testing::OneScreen(2560, 1440).c_str())) return;
     const auto [failures, failing] = sessions::CheckedSessions(1, 6, [this](uint64_t seed) {
         platform_->settings.clear();
         std::string failure = sessions::CheckedSession(

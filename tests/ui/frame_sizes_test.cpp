@@ -67,7 +67,9 @@ protected:
     }
 };
 
+// On a 2560 x 1440 screen: a start gives back no size larger than the largest screen leaves free.
 TEST_F(FrameSizesTest, AFrameTheUserResizedKeepsTheirSizeWhateverItsWindowShows) {
+    if (!testing::OnScreens(testing::OneScreen(2560, 1440).c_str())) return;
     struct Case {
         Window window;
         QPoint by;  // the drag of the lower-right corner

@@ -1,10 +1,10 @@
 #include "shell/frame_placement.h"
 
 #include <QEvent>
-#include <QWindowStateChangeEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <utility>
 

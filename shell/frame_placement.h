@@ -1,11 +1,12 @@
 // The main window's side of the placement model (shell/placement_model.h): it tells the model
 // what happens to the child windows' frames (the preference loader's places, a window shown or
-// hidden, the user dragging, resizing or raising a frame, the document area changing its size, a
-// window's content asking for another size) and moves, sizes, stacks and activates the frames as
-// the model answers. It decides nothing of where a frame goes, and it alone shows which frame is on
-// top and active and where the keyboard focus goes. It hears of a window opened or closed from its
-// frame's own showing and hiding. It knows the windows only by their names and by what they
-// register with it.
+// hidden, the user dragging, resizing or raising a frame, a frame minimised, maximised or restored,
+// the document area changing its size, a window's content asking for another size) and moves,
+// sizes, stacks and activates the frames as the model answers. It decides nothing of where a frame
+// goes, and it alone shows which frame is on top and active and where the keyboard focus goes; what
+// a minimised or maximised frame shows is the document area's own. It hears of a window opened or
+// closed from its frame's own showing and hiding. It knows the windows only by their names and by
+// what they register with it.
 #pragma once
 
 #include <QMargins>
@@ -74,7 +75,7 @@ public:
     // and whatever the area holds of it.
     QSize OwnSize(const QMdiSubWindow* frame) const;
     // What the frame asks for as a normal frame (its size hint then), whatever its state: a
-    // maximised frame has no title bar nor borders, and a minimised one hides its window.
+    // maximised frame shows no title bar nor borders of its own.
     QSize NormalSizeHint(const QMdiSubWindow* frame);
     // What to store of a window's frame; nothing before the start or for a window not there.
     std::optional<SavedFrame> Saved(const std::string& name);

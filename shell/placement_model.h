@@ -29,10 +29,9 @@
 //    the frames above it least of its own); among those, nearest its default place. One wider or
 //    taller than the area comes at the area's left or top edge (or, with a place, the nearest
 //    position where the area shows as much of it as it can). That is its place from then on. It
-//    comes on top and active; no other frame moves for it. A window
-//    a start shows of its own accord goes below the others, and a start stacks the others as the
-//    last Quit left them. The user's move, resize or raise puts a frame on top; the active frame is
-//    the top one.
+//    comes on top and active; no other frame moves for it. A window a start shows of its own
+//    accord goes below the others, and a start stacks the others as the last Quit left them. The
+//    user's move, resize or raise puts a frame on top; the active frame is the top one.
 // 5. First start (no frame has a place: an empty store, or after Reset All Preferences). The shown
 //    frames are placed one by one in the order of their default places (the order Start is given
 //    them), stacked as the start stacked them: every frame wholly inside the area, no frame over

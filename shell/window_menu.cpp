@@ -157,11 +157,9 @@ void OrvendalMDI::FitFrame(QWidget* window) {
     // themselves); the month grid's follows the weeks it shows.
     auto* frame = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
     const bool grid = window && window == dynamic_cast<QWidget*>(Windows().monthly);
-    // A minimised frame hides its window, and a maximised one shows it at the area's size: the
-    // size asked for is the normal frame's all the same, which it comes back to when restored.
-    if (!frame || !(grid || dynamic_cast<CalendarWindow*>(window)) || !frame->isVisible() ||
-        !(window->isVisible() || frame->isMinimized()))
-        return;
+    // A maximised frame asks for the size of the normal frame all the same, which it comes back to
+    // when restored (it shows its window without a title bar or borders of its own).
+    if (!frame || !(grid || dynamic_cast<CalendarWindow*>(window)) || !window->isVisible()) return;
     QSize size = placement_->NormalSizeHint(frame);
     size.setWidth(std::max(size.width(), TitleWidth(frame)));
     if (!grid) size.setHeight(std::max(size.height(), placement_->OwnSize(frame).height()));

@@ -8,7 +8,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sessions_support.h"
@@ -95,51 +97,62 @@ TEST_F(PlacementStatesTest, AMinimisedWindowIsATitleBarAtTheAreasBottomThatCover
 
 // 1280 x 800 and 1920 x 1080: the month grid maximised fills the area; Ctrl+J then opens the Julian
 // window maximised, filling the area with its whole window, and the grid is back where it stood;
-// the Julian window restored, every frame stands where it stood before, the Julian window where it
-// opens, as large as it asks; so does every one at the next start.
+// Ctrl+O opens the oriental window so in turn. That one restored, every frame stands where it stood
+// before, the Julian and oriental windows where they opened, each as large as it opens when no
+// frame is maximised; so does every one at the next start.
 TEST_F(PlacementStatesTest, AMaximisedWindowFillsTheAreaAndAWindowOpenedThenComesMaximisedWhole) {
+    const std::pair<Qt::Key, const char*> opened[] = {{Qt::Key_J, "Julian"}, {Qt::Key_O, "Chinese"}};
     for (const QSize screen : {QSize(1280, 800), QSize(1920, 1080)}) {
-        // The Julian window's size opened while no frame is maximised.
+        // The windows' sizes opened while no frame is maximised.
         platform_->settings.clear();
         Start(screen);
-        Type(Qt::Key_J);
-        const QSize asks = Frame("Julian")->size();
+        std::map<std::string, QSize> asks;
+        for (const auto& [key, window] : opened) {
+            Type(key);
+            asks[window] = Frame(window)->size();
+        }
         QuitAndSave();
         for (const Way& way : kWays) {
             const std::string when = SizeText(screen) + ", " + way.name;
             platform_->settings.clear();
             Start(screen);
-            const auto normal = Frames();
+            auto all = Frames();
             Give("Monthly", FrameState::Maximised, way.through);
             ASSERT_TRUE(Frame("Monthly")->isMaximized()) << when;
             EXPECT_EQ(Text(Frame("Monthly")->geometry()), Text(Room())) << when;
 
-            // The grid goes back to normal once, as the Julian window comes maximised.
-            std::vector<bool> gridMaximised;
-            QObject::connect(Frame("Monthly"), &QMdiSubWindow::windowStateChanged, mdi_,
-                             [&](Qt::WindowStates was, Qt::WindowStates is) {
-                                 if ((was ^ is) & Qt::WindowMaximized) gridMaximised.push_back(is & Qt::WindowMaximized);
-                             });
-            Type(Qt::Key_J);
-            QObject::disconnect(Frame("Monthly"), &QMdiSubWindow::windowStateChanged, mdi_, nullptr);
-            EXPECT_EQ(gridMaximised, std::vector<bool>{false}) << when << ": the grid's changes between maximised and not";
-            QMdiSubWindow* julian = Frame("Julian");
-            ASSERT_TRUE(julian->isVisible() && julian->isMaximized()) << when << Layout();
-            EXPECT_EQ(Text(julian->geometry()), Text(Room())) << when;
-            EXPECT_EQ(SizeText(julian->widget()->size()), SizeText(Room().size())) << when << ": its window";
-            EXPECT_EQ(Active(), "Julian") << when;
-            for (const auto& [name, rect] : normal) {
-                EXPECT_EQ(Text(Frame(name.c_str())->geometry()), Text(rect)) << when << ": " << name;
+            // The frame maximised before goes back to normal once, as the one opened comes maximised.
+            const char* before = "Monthly";
+            for (const auto& [key, window] : opened) {
+                std::vector<bool> beforeMaximised;
+                QObject::connect(Frame(before), &QMdiSubWindow::windowStateChanged, mdi_,
+                                 [&](Qt::WindowStates was, Qt::WindowStates is) {
+                                     if ((was ^ is) & Qt::WindowMaximized) beforeMaximised.push_back(is & Qt::WindowMaximized);
+                                 });
+                Type(key);
+                QObject::disconnect(Frame(before), &QMdiSubWindow::windowStateChanged, mdi_, nullptr);
+                EXPECT_EQ(beforeMaximised, std::vector<bool>{false}) << when << ": " << before << " between maximised and not";
+                const QMdiSubWindow* frame = Frame(window);
+                ASSERT_TRUE(frame->isVisible() && frame->isMaximized()) << when << ": " << window << Layout();
+                EXPECT_EQ(Text(frame->geometry()), Text(Room())) << when << ": " << window;
+                EXPECT_EQ(SizeText(frame->widget()->size()), SizeText(Room().size())) << when << ": " << window << "'s window";
+                EXPECT_EQ(Active(), window) << when;
+                for (const auto& [name, rect] : all) {
+                    EXPECT_EQ(Text(Frame(name.c_str())->geometry()), Text(rect)) << when << ": " << window << " opened: " << name;
+                }
+                if (before != std::string("Monthly")) all.emplace_back(before, Frame(before)->geometry());
+                before = window;
             }
 
             // Restored by the menu bar's button (its title bar's where it shows one).
-            Give("Julian", FrameState::Normal, way.through == Through::DoubleClick ? Through::Button : way.through);
-            ASSERT_FALSE(julian->isMaximized()) << when;
-            const QRect opened = julian->geometry();
-            EXPECT_TRUE(Room().contains(opened)) << when << ": " << Text(opened);
-            EXPECT_EQ(SizeText(opened.size()), SizeText(asks)) << when << ": as large as it opens normal";
-            auto all = normal;
-            all.emplace_back("Julian", opened);
+            Give(before, FrameState::Normal, way.through == Through::DoubleClick ? Through::Button : way.through);
+            ASSERT_FALSE(Frame(before)->isMaximized()) << when;
+            all.emplace_back(before, Frame(before)->geometry());
+            for (const auto& [key, window] : opened) {
+                const QRect at = Frame(window)->geometry();
+                EXPECT_TRUE(Room().contains(at)) << when << ": " << window << " at " << Text(at);
+                EXPECT_EQ(SizeText(at.size()), SizeText(asks[window])) << when << ": " << window << ", as large as it opens";
+            }
             for (const auto& [name, rect] : all) {
                 EXPECT_EQ(Text(Frame(name.c_str())->geometry()), Text(rect)) << when << ": " << name << Layout();
             }

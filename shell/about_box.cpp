@@ -1,4 +1,5 @@
 // The Links menu (help pages of the program's web site and two outside sites) and the About box.
+#include <QAction>
 #include <QMenu>
 
 #include "foundation/clipboard.h"

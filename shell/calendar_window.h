@@ -12,7 +12,6 @@
 #include "shell/window_registry.h"
 
 class QLineEdit;
-class QMdiSubWindow;
 
 namespace orv {
 
@@ -74,10 +73,5 @@ private:
     RefreshedWindow* WindowRegistry::*slot_ = nullptr;
     QLineEdit* dummy_ = nullptr;
 };
-
-// A frame's own Close answers Ctrl+F4 only: Ctrl+W belongs to the Window menu's item (hidden, so
-// the key does nothing), never to a close of whichever frame is active, which for the time panel
-// would end the program.
-void LeaveCtrlWToTheWindowMenu(QMdiSubWindow* frame);
 
 }  // namespace orv

@@ -721,9 +721,11 @@ bool ReportSet::Commit() {
     const LockedFolder locked(folder, true, wait.Limit());
     wait.Over();
     const int dirFd = locked.fd();
-    // The folder locked is the one the report wrote in, unless it was moved as the lock was waited for.
-    if (dirFd >= 0) {
-        if (const std::string moved = FolderMovedProblem(folder, waiting_.front().folder->get(), dirFd); !moved.empty()) {
+    // The folder locked (or not found) at the path is the one the report wrote in, unless it was
+    // moved as the lock was waited for.
+    if (dirFd >= 0 || locked.state() == LockState::NoFile) {
+        if (const std::string moved = FolderMovedProblem(folder, waiting_.front().folder->get(), dirFd);
+            !moved.empty()) {
             Fail({}, moved);
             return false;
         }

@@ -10,6 +10,7 @@
 namespace orv {
 namespace {
 
+// Whether Info is the file known by Dev and Ino.
 bool SameFile(const struct stat& info, dev_t dev, ino_t ino) { return info.st_dev == dev && info.st_ino == ino; }
 
 // Why a page that is not the report's stays, as a sentence of its own, and as the end of one that

@@ -512,6 +512,11 @@ int MoveAsideToCheck(int dirFd, const std::string& name, std::string& aside) {
 void PutBackChecked(int dirFd, const std::string& aside, const std::string& name, DeleteOutcome& out) {
     const int err = RenameWithoutReplacingAt(dirFd, aside, name);
     if (err == 0) return;
+    // Gone from its hidden name meanwhile: nothing of it stays.
+    if (err == ENOENT) {
+        out = DeleteOutcome{};
+        return;
+    }
     out.putBackErr = err;
     std::string to;
     if (err == EEXIST && PutAside(dirFd, "", aside, name, kNotDeletedReason, to).empty()) {
@@ -557,9 +562,10 @@ DeleteOutcome DeleteIfStill(int dirFd, const FileAsWritten& file) {
         out.look = {FileNow::Other};
     }
     if (out.look.now == FileNow::Written) {
-        out.err = UnlinkAt(dirFd, aside);
-        out.deleted = out.err == 0;
+        const int err = UnlinkAt(dirFd, aside);
+        out.deleted = err == 0 || err == ENOENT;
         if (out.deleted) return out;
+        out.err = err;
     }
     PutBackChecked(dirFd, aside, file.name, out);
     return out;

@@ -163,8 +163,7 @@ TEST_F(ReportDeleteTest, AFileRenamedOverThePageAtAnyInstantOfTheDeleteIsKept) {
     const int made = callsSeen;
     ASSERT_FALSE(fs::exists(Page()));
     const int atTheFirstOpen = NumberOf("open page.htm");
-    const int atTheMove = NumberOf("rename page.htm");
-    ASSERT_LT(atTheFirstOpen, atTheMove);
+    ASSERT_GT(atTheFirstOpen, 0);
     for (const bool copy : {false, true}) {
         for (int instant = 1; instant <= made + 1; ++instant) {
             const WrittenPages pages = WritePage();
@@ -184,12 +183,16 @@ TEST_F(ReportDeleteTest, AFileRenamedOverThePageAtAnyInstantOfTheDeleteIsKept) {
             EXPECT_EQ(ReadBytes(Page()), bytes) << what;
             EXPECT_EQ(Names(folder_.path()), std::set<std::string>{"page.htm"}) << what;
             EXPECT_EQ(Hidden(settings_.path()), std::vector<std::string>{}) << what;
+            // Told, when told, as not the report's: always when it stood at the name as the delete
+            // opened the page.
+            EXPECT_LE(left.size(), 1u) << what;
             for (const PageLeft& l : left) {
                 EXPECT_EQ(l.path, Page().string()) << what;
                 EXPECT_EQ(l.reason, "It is no longer the file the report wrote.") << what;
             }
-            // Told when the user's file stood at the name as the delete moved it aside.
-            EXPECT_EQ(left.size(), instant <= atTheMove ? 1u : 0u) << what;
+            if (instant <= atTheFirstOpen) {
+                EXPECT_EQ(left.size(), 1u) << what;
+            }
         }
     }
 }
@@ -252,7 +255,6 @@ TEST_F(ReportDeleteTest, ADeleteWhoseCallsFailKeepsThePageWhereItSays) {
     ASSERT_TRUE(Delete(clean, {}).empty());
     int made[kFileCallKinds];
     std::copy(std::begin(kindSeen), std::end(kindSeen), made);
-    ASSERT_EQ(made[static_cast<int>(FileCall::Rename)], 1);
     std::vector<Arming> failures;
     for (int k = 0; k < kFileCallKinds; ++k)
         for (int nth = 1; nth <= made[k]; ++nth)

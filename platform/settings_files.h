@@ -58,6 +58,7 @@ private:
         bool fresh = false;       // set aside as a whole: a save writes a new file, nothing of the old
         bool unread = false;      // a file stands there that could not be read: never saved over
         std::string unreadWhy;    // why not, as "is not a regular file but a folder"
+        std::string unreadCause;  // of the file itself (of the file a link leads to: what is wrong with it)
         bool toldOnce = false;    // not read for its text: told once a session, not at each save
         bool linkToOther = false; // the file is a link to something that is not a regular file
         std::string movedTarget;  // the file a link leads to, moved aside: written again in its place
@@ -76,6 +77,9 @@ private:
     StoredApp& Read(const std::string& app);
     // Writes Stored as App's file.
     Written Write(const std::string& app, StoredApp& stored);
+    // One try of it, the settings lock of the file Name in the open folder held: the program's
+    // changes onto the file as it is now.
+    Written WriteOnto(int dirFd, const std::string& folder, const std::string& name, StoredApp& stored);
     SettingsAside KeepCopyAside(const StoredApp& stored, const std::string& file);
     void Warn(const std::string& app, const std::string& text);
     // The way out of a file that cannot be read, as a sentence ("" when the shell named none).

@@ -727,10 +727,13 @@ void EditorSaves(const fs::path& file, const std::string& text, bool renamedIn) 
 // start and its save. A key of the program's that the user changed meanwhile gets the program's
 // value where the program writes it (Step, the user-defined locale's number), and goes where the
 // program erases it (Reset All Preferences erases Step, and writes nothing of the locales' file).
+// The session changes a preference (the map service), and each file lacks a key of the program's
+// at the start, so that each save has something of its own to write.
 TEST_F(QtSettingsStoreTest, WhatTheUserTypesWhileTheProgramRunsIsKept) {
     ASSERT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
-    const std::map<std::string, std::string> own = {{"Orvendal", FileBytes(File("Orvendal"))},
-                                                    {"Orvendal-UDLs", FileBytes(File("Orvendal-UDLs"))}};
+    const std::map<std::string, std::string> own = {
+        {"Orvendal", Replaced(FileBytes(File("Orvendal")), "\nCandles=18\n", "\n")},
+        {"Orvendal-UDLs", Replaced(FileBytes(File("Orvendal-UDLs")), "\nYP=\n", "\n")}};
     const std::string typed = "\n; typed while Orvendal ran\n[Typed]\nnote=mine\n";
     struct ProgramsKey {
         const char* section;
@@ -760,14 +763,19 @@ TEST_F(QtSettingsStoreTest, WhatTheUserTypesWhileTheProgramRunsIsKept) {
                 for (const auto& [name, bytes] : own) std::ofstream(File(name.c_str()), std::ios::binary | std::ios::trunc) << bytes;
                 const std::string edited = Replaced(own.at(app), key + k.read + "\n", key + k.typed + "\n") + typed;
                 const auto told = PreferencesToldInASession(
-                    folder_.string(), [&] { EditorSaves(File(app), edited, renamedIn); }, action.items);
+                    folder_.string(),
+                    [&] {
+                        Windows().mdi->findChild<QAction*>("MapServer_3")->trigger();
+                        EditorSaves(File(app), edited, renamedIn);
+                    },
+                    action.items);
                 EXPECT_TRUE(told.empty()) << what << ::testing::PrintToString(told);
                 EXPECT_NE(FileBytes(File(app)).find(typed), std::string::npos) << what << "\n" << FileBytes(File(app));
                 const bool erased = action.resetsPreferences && std::string(app) == "Orvendal";
                 const bool written = !action.resetsPreferences || erased;
-                EXPECT_EQ(QtPlatform(folder_.string()).GetSetting(app, k.section, k.key, "-"),
-                          erased ? "-" : written ? k.read : k.typed)
-                    << what;
+                QtPlatform read(folder_.string());
+                EXPECT_EQ(read.GetSetting(app, k.section, k.key, "-"), erased ? "-" : written ? k.read : k.typed) << what;
+                EXPECT_EQ(read.GetSetting("Orvendal", "Item", "Map", "-"), action.resetsPreferences ? "-" : "3") << what;
                 // The next start, and its save, keep them too.
                 EXPECT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty()) << what;
                 EXPECT_NE(FileBytes(File(app)).find(typed), std::string::npos) << what;

@@ -116,7 +116,9 @@ struct Folder {
 // between the read and the save, its last byte changed (its size kept, so that the full size is
 // still one the store reads).
 void StoreWith(benchmark::State& state, const SettingsShape& shape, bool edited) {
-    const std::string bytes = shape.make(static_cast<size_t>(state.range(0)) * 1024);
+    // At the full size less room for the change: a file that the change would make larger than the
+    // store reads is kept as it is, and the save says so instead.
+    const std::string bytes = shape.make(std::min(static_cast<size_t>(state.range(0)) * 1024, kFull - 256));
     std::string other = bytes;
     if (!other.empty()) other.back() = other.back() == '\n' ? ' ' : '\n';
     const Folder folder;

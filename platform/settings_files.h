@@ -7,6 +7,13 @@
 // managers keep the settings so) stays a link: the file it leads to is read and saved. A file
 // with several names (hard links) stays one file, written in place, so that every name sees the
 // new text. A save keeps the file's mode, and every byte of it that it does not change.
+//
+// The file is the user's too, even while the program runs: a save takes it as it is at the save,
+// not as it was read, and puts onto it only the program's own keys (those it set or erased since it
+// last read or wrote the file), each with the program's value; every other line stays as the user
+// left it. An editor that saves the file while the save writes its new text is found just before
+// that text takes the file's place (platform/settings_save.h): the save reads and merges again, a
+// few times at most, and then leaves the file as the editor left it and says so.
 #pragma once
 
 #include <map>

@@ -1,8 +1,10 @@
 // The settings files' use of the pieces of platform/file_safety.h. A save puts a new file in the
-// place of the old one; a file with other names (hard links) is written in place instead, after its
-// whole new text is kept beside it, durably, as "." FileName "." Pid ".in-place", from which the next
-// holder of the settings lock finishes a save a kill cut off (and which a read takes for the file's
-// text until then). The file keeps its mode. Everything works inside the opened folder DirFd (whose
+// place of the old one, once it has made sure, at the last moment, that the old one is still the
+// file it read (another program may have saved it meanwhile: SettingsAsRead); a file with other
+// names (hard links) is written in place instead, after its whole new text is kept beside it,
+// durably, as "." FileName "." Pid ".in-place", from which the next holder of the settings lock
+// finishes a save a kill cut off (and which a read takes for the file's text until then). The file
+// keeps its mode. Everything works inside the opened folder DirFd (whose
 // path, Folder, the messages name) and follows no link.
 //
 // Two lock files lie beside a settings file. The settings lock ("." FileName ".lock"): exclusive for

@@ -19,9 +19,11 @@
 #include "platform/file_calls.h"
 #include "platform/settings_files.h"
 #include "platform/settings_save.h"
+#include "platform/settings_text.h"
 #include "platform/testing/scoped_seams.h"
 #include "support/folder_files.h"
 #include "support/scratch_folder.h"
+#include "support/settings_shapes.h"
 
 namespace orv {
 namespace {
@@ -150,6 +152,33 @@ TEST_F(SettingsMergeTest, ASaveTakesTheFileAsItIsNowWithTheProgramsKeysOnIt) {
             EXPECT_EQ(next.Get("Orvendal", "Color", "ABC", "-"), "-") << what;
             EXPECT_EQ(next.TakeWarning(), "") << what;
         }
+    }
+}
+
+// Whatever shape the user gives the file meanwhile (see support/settings_shapes.h: long names,
+// sections never closed, quotes left open, lines run on, escapes, bytes that are not UTF-8), the save
+// puts the program's keys onto it and the next start reads every value the user's text gives, with
+// the program's keys as the program set and erased them.
+TEST_F(SettingsMergeTest, EveryShapeOfAFileTypedMeanwhileKeepsItsValues) {
+    for (const testing::SettingsShape& shape : testing::kSettingsShapes) {
+        const std::string typed = shape.make(16 << 10);
+        Make(Kind::Plain, kRead);
+        {
+            SettingsFiles files(Config().string());
+            ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3") << shape.name;
+            ProgramsChanges(files);
+            WriteBytes(File(Kind::Plain), typed);
+            EXPECT_EQ(files.Flush(Retell::Yes), "") << shape.name;
+        }
+        SettingsValues expected = SettingsText(typed).values();
+        expected["Item"]["Step"] = "3";
+        expected["Item"]["RD"] = "5";
+        expected["Color"].erase("ABC");
+        std::erase_if(expected, [](const auto& section) { return section.second.empty(); });
+        EXPECT_EQ(SettingsText(ReadBytes(File(Kind::Plain))).values(), expected) << shape.name;
+        SettingsFiles next(Config().string());
+        EXPECT_EQ(next.Get("Orvendal", "Item", "RD", "-"), "5") << shape.name;
+        EXPECT_EQ(next.TakeWarning(), "") << shape.name;
     }
 }
 

@@ -1,7 +1,8 @@
 // Speed of a first start's search for a layout (shell/placement_arranger.h) with the seven frames a
-// first start shows, in the document areas it meets on the common screens: maximised under a window
-// manager, restored (the main window's first size, 1024 x 720 as far as the screen holds it), and on
-// the offscreen platform. A start searches once, and again as the window system sizes the main
+// first start shows, in the document areas it meets: maximised under a window manager on the common
+// screens (800 x 600, 1024 x 768, 1280 x 800, 1366 x 768, 1920 x 1080, 2560 x 1440), restored at the
+// main window's first size, with a panel besides (800 x 531), and on the offscreen platform, where
+// the start-up benchmarks run. A start searches once, and again as the window system sizes the main
 // window. Counter: positions, the positions the search looked at.
 #include <benchmark/benchmark.h>
 
@@ -35,13 +36,14 @@ void BM_ArrangeAFirstStart(benchmark::State& state) {
 }
 BENCHMARK(BM_ArrangeAFirstStart)
     ->ArgNames({"width", "height"})
-    ->Args({800, 531})
-    ->Args({1024, 699})
+    ->Args({800, 562})
+    ->Args({1024, 730})
+    ->Args({1280, 762})
+    ->Args({1366, 730})
+    ->Args({1920, 1042})
+    ->Args({2560, 1402})
     ->Args({1024, 701})
-    ->Args({1280, 731})
-    ->Args({1366, 699})
-    ->Args({1920, 1011})
-    ->Args({2560, 1371})
+    ->Args({800, 531})
     ->Args({796, 701})
     ->Args({796, 777})
     ->Unit(benchmark::kMicrosecond);

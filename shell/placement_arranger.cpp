@@ -221,6 +221,43 @@ private:
         }
     }
 
+    // Calls Visit(position, hidden) for each position of piece K docked beside the default place of
+    // a piece below it that comes before it in the order of their default places, where that place
+    // lies inside the area clear of the first Laid frames laid down: edge to edge with it, with a
+    // corner at one of its corners; inside the area, its title bar clear of those frames.
+    template <typename Visit>
+    void ForEachDock(size_t k, size_t laid, Visit&& visit) {
+        const Piece& p = pieces_[k];
+        const int w = p.size.width, h = p.size.height;
+        const Rect inside{0, 0, area_.width, area_.height};
+        for (size_t q = 0; q < k; ++q) {
+            const Piece& below = pieces_[q];
+            if (below.level >= p.level) continue;
+            const Rect home = Rect::At(below.home, below.size);
+            if (!inside.contains(home) ||
+                std::any_of(down_.begin(), down_.begin() + static_cast<std::ptrdiff_t>(laid),
+                            [&home](const Rect& r) { return r.intersects(home); }))
+                continue;
+            const Point docks[] = {{home.x - w, home.y},           {home.x - w, home.bottom() - h},
+                                   {home.right(), home.y},         {home.right(), home.bottom() - h},
+                                   {home.x, home.y - h},           {home.right() - w, home.y - h},
+                                   {home.x, home.bottom()},        {home.right() - w, home.bottom()}};
+            for (const Point at : docks) {
+                const Rect self = Rect::At(at, p.size), title = TitleBarOf(self, p.title);
+                if (!inside.contains(self)) continue;
+                int64_t hidden = 0;
+                bool clear = true;
+                for (size_t d = 0; d < laid && clear; ++d) {
+                    clear = !title.intersects(down_[d]);
+                    hidden += self.intersected(down_[d]).area();
+                }
+                if (!clear) continue;
+                ++positions_;
+                visit(at, hidden);
+            }
+        }
+    }
+
     // Where piece K stands least hidden under the first Laid frames laid down with its title bar
     // clear of them, and what they hide of it there; none where it has no such place. The frames
     // still to come can only hide more of it, and take no line away from where it stands least
@@ -294,11 +331,16 @@ private:
         const Piece& p = pieces_[k];
         std::vector<Candidate>& candidates = candidates_[depth];
         candidates.clear();
-        ForEachPosition(k, depth, [&](Point at, int64_t h) {
+        const auto candidate = [&](Point at, int64_t h) {
             candidates.push_back({mostly + (MostlyHidden(h, p.size) ? 1 : 0), hidden + h, Distance(at, p.home), at});
             return true;
-        });
+        };
+        ForEachPosition(k, depth, candidate);
+        ForEachDock(k, depth, candidate);
         std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                                     [](const Candidate& a, const Candidate& b) { return a.at == b.at; }),
+                         candidates.end());
         for (const Candidate& c : candidates) {
             if (positions_ > limit_) stopped_ = true;
             if (stopped_) break;

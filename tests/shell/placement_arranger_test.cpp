@@ -37,11 +37,13 @@ struct Box {
 
 int64_t Covered(const Box& a, const Box& b) { return Common(a.x, a.width, b.x, b.width) * Common(a.y, a.height, b.y, b.height); }
 
-// Where the header lets piece P stand under the frames Above: each coordinate one of its own lines
+// Where the header lets piece K stand under the frames Above: each coordinate one of its own lines
 // (default place, the area's limits) or one where its edge or its title bar's lower edge meets an
-// edge of a frame above that shares rows (for an x) or columns (for a y) with it there; inside the
-// area, its title bar clear of them.
-std::vector<Point> Allowed(const Piece& p, const std::vector<Box>& above, Size area) {
+// edge of a frame above that shares rows (for an x) or columns (for a y) with it there; or docked
+// beside the default place of a piece below it given before it, while that place lies inside the
+// area clear of the frames above; inside the area, its title bar clear of them.
+std::vector<Point> Allowed(const std::vector<Piece>& pieces, size_t k, const std::vector<Box>& above, Size area) {
+    const Piece& p = pieces[k];
     const int lastX = area.width - p.size.width, lastY = area.height - p.size.height;
     struct Value {
         int at;
@@ -80,6 +82,23 @@ std::vector<Point> Allowed(const Piece& p, const std::vector<Box>& above, Size a
             const bool clear = std::none_of(above.begin(), above.end(), [&](const Box& b) { return Covered(title, b) > 0; });
             if (xLine && yLine && clear) places.push_back({x, y});
         }
+    const int w = p.size.width, h = p.size.height;
+    for (size_t q = 0; q < k; ++q) {
+        const Piece& below = pieces[q];
+        const Box home{below.home.x, below.home.y, below.size.width, below.size.height};
+        if (below.level >= p.level || home.x < 0 || home.y < 0 || home.x + home.width > area.width ||
+            home.y + home.height > area.height ||
+            std::any_of(above.begin(), above.end(), [&](const Box& b) { return Covered(home, b) > 0; }))
+            continue;
+        const int left = home.x, right = home.x + home.width, top = home.y, bottom = home.y + home.height;
+        for (const Point at : {Point{left - w, top}, Point{left - w, bottom - h}, Point{right, top}, Point{right, bottom - h},
+                               Point{left, top - h}, Point{right - w, top - h}, Point{left, bottom}, Point{right - w, bottom}}) {
+            const Box title{at.x, at.y, w, p.title};
+            if (at.x < 0 || at.y < 0 || at.x + w > area.width || at.y + h > area.height) continue;
+            if (std::any_of(above.begin(), above.end(), [&](const Box& b) { return Covered(title, b) > 0; })) continue;
+            if (std::find(places.begin(), places.end(), at) == places.end()) places.push_back(at);
+        }
+    }
     return places;
 }
 
@@ -167,7 +186,7 @@ private:
             return;
         }
         const Piece& p = pieces_[order_[t]];
-        for (const Point at : Allowed(p, laid_, area_)) {
+        for (const Point at : Allowed(pieces_, order_[t], laid_, area_)) {
             const Box self{at.x, at.y, p.size.width, p.size.height};
             int64_t h = 0;
             for (const Box& b : laid_) h += Covered(self, b);
@@ -258,15 +277,18 @@ TEST(PlacementArrangerTest, GivesTheBestAllowedLayoutOfSmallCases) {
     EXPECT_GT(none, 10);
 }
 
-// The program's seven frames in the areas a first start meets (maximised and restored on the common
-// screens, under a window manager and on the offscreen platform), and the areas where the old
-// search stopped short (1024 x 701, 1280 x 731) or cascaded (800 x 531): the search's layout is
-// allowed, inside with every title bar whole, proved the best, and the reference finds none that
-// ranks before it.
+// The program's seven frames in the areas a first start meets: maximised under a window manager on
+// the common screens (800 x 600 to 2560 x 1440, the screen less the title bar and the menu bar),
+// restored at the main window's first size (1024 x 701), with a panel besides (the screen less 69
+// pixels), and on the offscreen platform; among them those where the old search, stopped after 40 000
+// positions, cascaded (800 x 562 on an 800 x 600 screen, 800 x 531) or gave a layout short of the best
+// (1024 x 701, 1280 x 731). The search's layout is allowed, inside with every title bar whole, proved
+// the best, and the reference finds none that ranks before it.
 TEST(PlacementArrangerTest, GivesTheBestLayoutOfAFirstStartOnTheCommonAreas) {
     const std::vector<Piece> pieces = FirstStartPieces();
-    for (const Size area : {Size{800, 531}, Size{796, 701}, Size{796, 777}, Size{1024, 699}, Size{1024, 701},
-                            Size{1280, 731}, Size{1366, 699}, Size{1920, 1011}, Size{2560, 1371}}) {
+    for (const Size area : {Size{800, 562}, Size{1024, 730}, Size{1280, 762}, Size{1366, 730}, Size{1920, 1042},
+                            Size{2560, 1402}, Size{1024, 701}, Size{800, 531}, Size{1024, 699}, Size{1280, 731},
+                            Size{1366, 699}, Size{1920, 1011}, Size{2560, 1371}, Size{796, 701}, Size{796, 777}}) {
         const std::string where = AreaText(area);
         const std::optional<Arrangement> got = ArrangeFully(pieces, area);
         ASSERT_TRUE(got) << where;
@@ -278,6 +300,30 @@ TEST(PlacementArrangerTest, GivesTheBestLayoutOfAFirstStartOnTheCommonAreas) {
         ASSERT_TRUE(best) << where << ": the search's layout is not among those allowed";
         EXPECT_TRUE(*best == rank) << where << ": the reference found a layout that ranks before the search's";
     }
+}
+
+// Where the old search, stopped after 40 000 positions, gave a layout, the search's ranks no worse;
+// where it cascaded (800 x 562, 800 x 531, 796 x 777), the search gives a layout.
+TEST(PlacementArrangerTest, RanksNoWorseThanTheOldSearchAndLaysOutWhereItCascaded) {
+    const std::vector<Piece> pieces = FirstStartPieces();
+    const struct {
+        Size area;
+        std::vector<Point> old;
+    } cases[] = {
+        {{1024, 701}, {{0, 0}, {634, 0}, {0, 277}, {400, 506}, {281, 365}, {26, 519}, {756, 235}}},
+        {{1280, 731}, {{0, 0}, {634, 0}, {0, 277}, {656, 324}, {0, 590}, {743, 519}, {1012, 73}}},
+        {{1024, 730}, {{0, 0}, {634, 0}, {0, 277}, {0, 535}, {281, 394}, {650, 535}, {756, 235}}},
+        {{1280, 762}, {{0, 0}, {634, 0}, {0, 276}, {0, 567}, {537, 518}, {702, 252}, {1012, 1}}},
+        {{1366, 730}, {{0, 0}, {634, 0}, {0, 277}, {701, 324}, {0, 589}, {743, 519}, {1078, 73}}},
+        {{796, 701}, {{0, 0}, {486, 466}, {0, 442}, {0, 506}, {53, 301}, {422, 276}, {0, 276}}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Arrangement> got = ArrangeFully(pieces, c.area);
+        ASSERT_TRUE(got) << AreaText(c.area);
+        ExpectInsideWithTitleBarsWhole(pieces, c.old, c.area, AreaText(c.area) + " (the old layout)");
+        EXPECT_FALSE(RankOf(pieces, c.old) < RankOf(pieces, got->at)) << AreaText(c.area);
+    }
+    for (const Size area : {Size{800, 562}, Size{800, 531}, Size{796, 777}}) EXPECT_TRUE(ArrangeFully(pieces, area)) << AreaText(area);
 }
 
 // The frames fit stacked where the top one stands at the area's bottom and each other just above the

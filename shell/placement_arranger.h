@@ -36,9 +36,10 @@ struct Piece {
 // the edges of those frames, and are least only where it touches them or the area's limits: a
 // position off those lines slides along its row or its column to one of them without hiding more
 // or covering its title bar. Wherever the frames fit one above the other, each title bar just above
-// the frame over it and the top frame at the area's bottom, that layout is among these (so a first
-// start is cascaded only in an area narrower than the widest frame, such as 720 x 560's). A layout
-// that needs a frame at a line of a frame below it (but for the docked positions) is not.
+// the frame over it and the top frame at the area's bottom, that layout is among these: with the
+// frames of a first start, in every area from 743 x 420 up (a 720 x 560 screen's area, narrower than
+// the widest frame, has none, and is cascaded). A layout that needs a frame at a line of a frame
+// below it (but for the docked positions) is not among them.
 //
 // Among those layouts it gives the best by this ranking, and proves it best: the fewest frames of
 // which half or more is hidden; then the fewest pixels hidden (each frame's pixels under the frames
@@ -51,8 +52,8 @@ struct Piece {
 // come loses at least under them (where it stands least hidden; a frame with no place clear of them
 // ends the branch), and left when that cannot beat the best found. With the seven frames of a first
 // start it looks at about a hundred positions where the frames stand at their default places (1920 x
-// 1080 and up), about a thousand on 1280 x 800 and 1366 x 768, and 5 000 to 45 000 on the crowded
-// areas (800 x 600, 1024 x 768, the offscreen platform's): at most a few milliseconds
+// 1080 and up), about a thousand on 1280 x 800 and 1366 x 768, and 4 500 to 45 000 on the crowded
+// areas (800 x 600, 1024 x 768, the offscreen platform's): a few milliseconds at most
 // (bench/arranger_bench.cpp). Odd areas, narrow and tall or wide and low (754 x 1232, 1766 x 497),
 // take up to 300 000. Its one limit: it stops after kArrangeLimit positions, over three times what
 // those seven frames need on any area from 743 x 420 (the least that holds them) to 2600 x 1450,

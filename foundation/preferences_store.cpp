@@ -354,7 +354,7 @@ void ResetAllPreferences(const PrefKeyNames& programKeys) {
         if (!aside.leadsTo.empty())
             text += "is a link to\n" + aside.leadsTo + "\nwhich is not a preferences file, ";
         else
-            text += "could not be read, ";
+            text += (aside.why.empty() ? std::string("could not be read") : aside.why) + ", ";
         if (!aside.problem.empty())
             text += "and it could not be moved aside (" + aside.problem + "), so it is kept as it is.";
         else if (!aside.leadsTo.empty())

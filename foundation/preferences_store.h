@@ -113,7 +113,7 @@ void WriteSettingsStore(Retell retell = Retell::Yes);
 // Reset All Preferences: resets the application "Orvendal" (DeleteAllPrefs) and writes the store.
 // It is also the way out of a settings file that could not be read: each such file is first moved
 // aside under a name that says so, and once the defaults are saved in its place the user is told
-// where it went.
+// where it went, and why it was not read, as the start said it.
 void ResetAllPreferences(const PrefKeyNames& programKeys);
 // Keeps a copy of the preferences file of a start that did not finish aside, without the start-up
 // marker, before start-up resets the preferences. Kept is false when there is a file and no copy

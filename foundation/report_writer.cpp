@@ -79,6 +79,32 @@ std::string FolderProblem(const std::string& path, int err) {
 }
 bool FolderIsTheCause(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
+// What the user is told of a report's folder (Folder, its path's folder part) once the folder at that
+// path is no longer the one the report opened as it began (Held): removed, or moved or renamed, and
+// where to when that can be told; "" while it is the same. Now: the folder at the path, opened
+// already (-1: opened here). A path that cannot be opened for another reason is told as that.
+std::string FolderMovedProblem(const std::string& folder, int held, int now = -1) {
+    const std::string shown = FolderShown(folder);
+    int err = 0;
+    OwnedFd opened;
+    if (now < 0) {
+        opened = OpenFolderToWorkIn(shown, err);
+        now = opened.get();
+    }
+    struct stat heldInfo {}, nowInfo {};
+    if (::fstat(held, &heldInfo) != 0) return std::strerror(errno);
+    if (now >= 0 && ::fstat(now, &nowInfo) == 0 && nowInfo.st_dev == heldInfo.st_dev &&
+        nowInfo.st_ino == heldInfo.st_ino)
+        return {};
+    if (now < 0 && err != ENOENT && err != ENOTDIR) return std::strerror(err);
+    const std::string was = "The folder " + shown + " was ";
+    constexpr const char* kWhile = " while the report was being written.";
+    if (heldInfo.st_nlink == 0) return was + "removed" + kWhile;
+    const std::string where = WhereFolderIs(held);
+    if (!where.empty() && where != shown) return was + "moved or renamed to " + where + kWhile;
+    return was + "moved, renamed or removed" + kWhile;
+}
+
 // A report waiting for a folder that another holds: for a moment it only tries again; then the
 // progress window says what it waits for, with its Cancel, and the window's events run, so the
 // program stays drawn and the user can stop the wait.
@@ -357,7 +383,13 @@ bool ReportFile::Open() {
         RecoverDebrisAt(locked.fd());
         std::string name;
         int err = 0;
-        part_ = CreateHidden(locked.fd(), kPartSuffix, 0666, name, err);
+        // The folder is held open apart from its lock, which goes as soon as the file is made.
+        auto reopened = std::make_shared<OwnedFd>(ReopenFolder(locked.fd(), err));
+        if (reopened->valid()) {
+            folder_ = std::move(reopened);
+            part_ = CreateHidden(folder_->get(), kPartSuffix, 0666, name, err);
+            if (set_) set_->Opened(folder, folder_);
+        }
         open_ = part_.valid();
         if (open_) {
             tempPath_ = folder + name;
@@ -367,6 +399,12 @@ bool ReportFile::Open() {
         aboutTheFolder = FolderIsTheCause(err);
     } else {
         problem = LockProblem(locked, path_);
+        // A folder gone from its path since an earlier member of the set began there was moved.
+        if (const std::string moved = set_ && locked.state() == LockState::NoFile ? set_->FolderMoved(folder) : "";
+            !moved.empty()) {
+            problem = moved;
+            aboutTheFolder = true;
+        }
     }
     Abandon();
     if (problem.empty()) {
@@ -511,29 +549,32 @@ bool ReportFile::Close() {
         return false;
     }
     if (set_) {
-        set_->Completed(ReportSet::Waiting{std::move(tempPath_), path_, std::move(part_), std::move(note_),
-                                           member_ == SetMember::Page, size_, hash_});
+        set_->Completed(ReportSet::Waiting{std::move(tempPath_), path_, std::move(part_), std::move(folder_),
+                                           std::move(note_), member_ == SetMember::Page, size_, hash_});
         tempPath_.clear();
         handedToSet_ = true;
         return true;
     }
-    // The new name is made durable too; the report stands at its name whatever that says. A folder
-    // that may be written but not listed is worked in all the same.
-    int err = 0;
-    OwnedFd folder = OpenFolderToWorkIn(FolderShown(FolderPart(path_)), err);
+    // A folder moved meanwhile is not where the user asked for the report: nothing is put in place.
+    if (const std::string moved = FolderMovedProblem(FolderPart(path_), folder_->get()); !moved.empty()) {
+        Fail(moved);
+        return false;
+    }
+    // The new name is made durable too; the report stands at its name whatever that says.
     bool placed = false;
     // The file is known by what it is as it takes its name, looked at through the report's own
     // descriptor before it does: whatever takes the name after it is another file, and whatever
     // changes it after it is not what the report wrote.
     struct stat before {};
-    if (folder.valid() && ::fstat(part_.fd(), &before) != 0) err = errno, folder = OwnedFd();
-    if (folder.valid()) err = PutInPlace(folder.get(), NamePart(tempPath_), NamePart(path_), placed);
+    const int err = ::fstat(part_.fd(), &before) != 0 ? errno
+                                                       : PutInPlace(folder_->get(), NamePart(tempPath_), NamePart(path_), placed);
     if (!placed) {
         Fail(std::strerror(err));
         return false;
     }
     placed_ = WrittenPages{};
-    HoldWrittenFolder(placed_, FolderPart(path_), folder.get());
+    HoldWrittenFolder(placed_, FolderPart(path_), folder_->get());
+    folder_.reset();
     placed_.pages.push_back(PageAsPlaced(NamePart(path_), before, size_, hash_));
     tempPath_.clear();
     part_.Release();
@@ -545,12 +586,14 @@ bool ReportFile::Close() {
 void ReportFile::Abandon() {
     open_ = false;
     pending_.clear();
-    // A file in flight that cannot be removed stays noted for the next start.
+    // A file in flight that cannot be removed stays noted for the next start. It is removed through
+    // its folder as opened, wherever the folder went since.
     if (!tempPath_.empty()) {
-        const int err = UnlinkAt(AT_FDCWD, tempPath_);
+        const int err = UnlinkAt(folder_->get(), NamePart(tempPath_));
         if (err != 0 && err != ENOENT) note_.Keep();
     }
     tempPath_.clear();
+    folder_.reset();
     part_.Release();
     note_ = FolderNote();
 }
@@ -607,9 +650,18 @@ void ReportSet::Completed(Waiting waiting) {
     if (failed_) Abandon();
 }
 
+void ReportSet::Opened(const std::string& folder, const std::shared_ptr<const OwnedFd>& fd) {
+    folders_.emplace(folder, fd);
+}
+
+std::string ReportSet::FolderMoved(const std::string& folder) const {
+    const auto held = folders_.find(folder);
+    return held == folders_.end() ? std::string() : FolderMovedProblem(folder, held->second->get());
+}
+
 void ReportSet::Abandon() {
     for (Waiting& w : waiting_) {
-        const int err = UnlinkAt(AT_FDCWD, w.tempPath);
+        const int err = UnlinkAt(w.folder->get(), NamePart(w.tempPath));
         if (err != 0 && err != ENOENT) w.note.Keep();
     }
     waiting_.clear();
@@ -652,8 +704,14 @@ bool ReportSet::Commit() {
     // done, and so does a recovery there.
     const std::string folder = FolderPart(waiting_.front().path);
     for (const Waiting& w : waiting_) {
+        if (const std::string moved = FolderMovedProblem(FolderPart(w.path), w.folder->get()); !moved.empty()) {
+            Fail({}, moved);
+            return false;
+        }
         struct stat info {};
-        const int err = ::lstat(w.tempPath.c_str(), &info) != 0 ? errno : FolderPart(w.path) != folder ? EXDEV : 0;
+        const int err = ::fstatat(w.folder->get(), NamePart(w.tempPath).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ? errno
+                        : FolderPart(w.path) != folder                                                           ? EXDEV
+                                                                                                                 : 0;
         if (err != 0) {
             Fail(w.path, std::strerror(err));
             return false;
@@ -663,6 +721,15 @@ bool ReportSet::Commit() {
     const LockedFolder locked(folder, true, wait.Limit());
     wait.Over();
     const int dirFd = locked.fd();
+    // The folder locked (or not found) at the path is the one the report wrote in, unless it was
+    // moved as the lock was waited for.
+    if (dirFd >= 0 || locked.state() == LockState::NoFile) {
+        if (const std::string moved = FolderMovedProblem(folder, waiting_.front().folder->get(), dirFd);
+            !moved.empty()) {
+            Fail({}, moved);
+            return false;
+        }
+    }
     if (dirFd < 0) {
         const std::string problem = LockProblem(locked, waiting_.front().path);
         if (problem.empty()) {

@@ -24,6 +24,9 @@
 // File" removes every page of it with the shown file; a data file of the set (ReportFile's
 // SetMember::DataFile, such as the yerm era file another part of the program reads) stays.
 //
+// A folder moved, renamed or removed while the report writes into it ends the report, told as such:
+// the unfinished files are removed from the folder wherever it went, and nothing is put in place.
+//
 // A folder that another program holds locked (another copy at work in it, or anything else) is
 // waited for a few seconds, with the progress window and its Cancel shown after a moment; then the
 // report is not written, and says so, and every file there stays as it was.
@@ -33,6 +36,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,12 +180,19 @@ private:
         std::string tempPath;
         std::string path;
         HiddenFile file;  // holds the waiting file's lock until it is in place or removed
+        std::shared_ptr<const OwnedFd> folder;  // the folder it waits in, opened as it began
         FolderNote note;
         bool page = true;  // removed with the report by the report-finished dialog's Cancel
         int64_t size = 0;  // the bytes the report wrote into it, and their digest
         ContentHash hash;
     };
     void Completed(Waiting waiting);
+    // A member began in Folder (its path's folder part), opened as Fd: the first of each folder is
+    // kept, so that a folder moved while the set is written is told as moved.
+    void Opened(const std::string& folder, const std::shared_ptr<const OwnedFd>& fd);
+    // What the user is told of Folder when it was moved, renamed or removed since the set's first
+    // member began in it; "" when it was not.
+    std::string FolderMoved(const std::string& folder) const;
     // Tells the user that the set was not written (once) and gives it up. Path (by value: it may
     // name a waiting file) is the file the reason is about, "" for the set.
     void Fail(std::string path, const std::string& reason);
@@ -190,6 +201,7 @@ private:
 
     std::string name_;
     std::vector<Waiting> waiting_;
+    std::map<std::string, std::shared_ptr<const OwnedFd>> folders_;
     WrittenPages placed_;
     bool failed_ = false;
 };
@@ -276,6 +288,9 @@ private:
     std::string path_;
     std::string tempPath_;
     HiddenFile part_;  // the file at TempPath, written while open_, its lock held while it is in flight
+    // The folder the file is written in, opened as the report began: the file is put in place, or
+    // removed, through it, and a folder moved meanwhile is told as moved.
+    std::shared_ptr<const OwnedFd> folder_;
     FolderNote note_;  // notes the folder while the file is in flight
     ReportKind kind_;
     ReportMarks marks_;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -12,64 +13,45 @@ namespace {
 // Whether Info is the file known by Dev and Ino.
 bool SameFile(const struct stat& info, dev_t dev, ino_t ino) { return info.st_dev == dev && info.st_ino == ino; }
 
-// What stands at a page's name now.
-enum class PageNow { Gone, Reports, Changed, Other, Unknown, Unreadable };
-struct PageLook {
-    PageNow now;
-    int err = 0;  // (Unreadable) why
-};
-
-// The page's name in the open folder DirFd, looked at as it is now: the file the report put there,
-// holding the bytes the report wrote, or something else.
-PageLook LookAtPage(int dirFd, const WrittenPages::Page& page) {
-    struct stat info {};
-    if (::fstatat(dirFd, page.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? PageLook{PageNow::Gone} : PageLook{PageNow::Unreadable, errno};
-    if (page.ino == 0) return {PageNow::Unknown};
-    if (!S_ISREG(info.st_mode) || !SameFile(info, page.dev, page.ino)) return {PageNow::Other};
-    if (info.st_size != page.size) return {PageNow::Changed};
-    // Its bytes, read through a descriptor of the very file looked at.
-    int err = 0;
-    const OwnedFd fd = OpenAt(dirFd, page.name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
-    if (!fd.valid()) return err == ENOENT ? PageLook{PageNow::Gone} : PageLook{PageNow::Unreadable, err};
-    if (::fstat(fd.get(), &info) != 0) return {PageNow::Unreadable, errno};
-    if (!S_ISREG(info.st_mode) || !SameFile(info, page.dev, page.ino)) return {PageNow::Other};
-    std::string bytes;
-    if ((err = ReadWhole(fd.get(), static_cast<size_t>(page.size), bytes)) != 0)
-        return err == EFBIG ? PageLook{PageNow::Changed} : PageLook{PageNow::Unreadable, err};
-    ContentHash hash;
-    hash.Add(bytes);
-    return {bytes.size() == static_cast<size_t>(page.size) && hash.value() == page.hash ? PageNow::Reports
-                                                                                       : PageNow::Changed};
-}
-
 // Why a page that is not the report's stays, as a sentence of its own, and as the end of one that
 // began with its folder's move ("Its folder was moved ... since the report wrote it").
-std::string WhyItStays(const PageLook& look) {
+std::string WhyItStays(const FileLook& look) {
     switch (look.now) {
-        case PageNow::Changed: return "It was changed after the report wrote it.";
-        case PageNow::Other: return "It is no longer the file the report wrote.";
-        case PageNow::Unknown: return "It could not be told to be the file the report wrote.";
-        case PageNow::Unreadable: return "It could not be read to tell whether it is the file the report wrote (" +
+        case FileNow::Changed: return "It was changed after the report wrote it.";
+        case FileNow::Other: return "It is no longer the file the report wrote.";
+        case FileNow::Unknown: return "It could not be told to be the file the report wrote.";
+        case FileNow::Unreadable: return "It could not be read to tell whether it is the file the report wrote (" +
                                          std::string(std::strerror(look.err)) + ").";
-        case PageNow::Gone:
-        case PageNow::Reports: break;
+        case FileNow::Gone:
+        case FileNow::Written: break;
     }
     return {};
 }
-std::string WhyItStaysThere(const PageLook& look) {
+std::string WhyItStaysThere(const FileLook& look) {
     switch (look.now) {
-        case PageNow::Reports: return "; the file is there.";
-        case PageNow::Changed: return ", and the file there was changed after the report wrote it.";
-        case PageNow::Other: return ", and the file of that name there is no longer the file the report wrote.";
-        case PageNow::Unknown: return ", and the file there could not be told to be the file the report wrote.";
-        case PageNow::Unreadable: return ", and the file there could not be read (" + std::string(std::strerror(look.err)) + ").";
-        case PageNow::Gone: break;
+        case FileNow::Written: return "; the file is there.";
+        case FileNow::Changed: return ", and the file there was changed after the report wrote it.";
+        case FileNow::Other: return ", and the file of that name there is no longer the file the report wrote.";
+        case FileNow::Unknown: return ", and the file there could not be told to be the file the report wrote.";
+        case FileNow::Unreadable: return ", and the file there could not be read (" + std::string(std::strerror(look.err)) + ").";
+        case FileNow::Gone: break;
     }
     return {};
 }
 
-// The folder's path where the open folder Fd lies now ("" when it cannot be told).
+// Why a page a delete left stays, and where, when not at its name (Folder: the folder's part of
+// its path); "" when nothing of it stays.
+std::string WhyItStays(const DeleteOutcome& out, const std::string& folder) {
+    std::string why = out.look.now == FileNow::Written ? (out.deleted ? "" : std::strerror(out.err)) : WhyItStays(out.look);
+    if (out.keptAs.empty()) return why;
+    const std::string cause =
+        out.putBackErr == EEXIST ? "another file took its name meanwhile" : std::strerror(out.putBackErr);
+    return why + (why.empty() ? "" : " ") + "It could not be put back under its name (" + cause + ") and is kept as " +
+           folder + out.keptAs + ".";
+}
+
+}  // namespace
+
 std::string WhereFolderIs(int fd) {
     char buf[4096];
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
@@ -77,6 +59,8 @@ std::string WhereFolderIs(int fd) {
     if (n <= 0 || static_cast<size_t>(n) >= sizeof buf || buf[0] != '/') return {};
     return std::string(buf, static_cast<size_t>(n));
 }
+
+namespace {
 
 // The pages of a folder no longer at its path (moved, renamed or removed): nothing at the path now
 // is the report's, and nothing is removed. A folder removed holds no page any more; one moved holds
@@ -96,9 +80,9 @@ void TellPagesOfAMovedFolder(const WrittenPages& written, const std::string& sho
     else if (!movedTo)
         reason = "Its folder " + shown + " was moved, renamed or removed since the report wrote it.";
     for (const WrittenPages::Page& page : written.pages) {
-        const PageLook look = heldKnown ? LookAtPage(held, page) : PageLook{PageNow::Unknown};
+        const FileLook look = heldKnown ? LookAtFile(held, page) : FileLook{FileNow::Unknown};
         // A page the moved folder no longer holds is gone: nothing of it stays.
-        if (heldKnown && look.now == PageNow::Gone) continue;
+        if (heldKnown && look.now == FileNow::Gone) continue;
         left.push_back({written.folder + page.name,
                         !reason.empty() ? reason
                                         : "Its folder was moved or renamed to " + where + " since the report wrote it" +
@@ -168,16 +152,18 @@ std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written) {
         TellPagesOfAMovedFolder(written, shown, folder.valid(), err, left);
         return left;
     }
+    // The folder is noted, as any folder the program has hidden files in: a page moved aside to be
+    // checked when the program is killed is put back by the next start. The note stays through an
+    // exception, as it would through a kill.
+    FolderNote note(written.folder);
+    note.CommitStarted();
     for (const WrittenPages::Page& page : written.pages) {
-        const PageLook look = LookAtPage(folder.get(), page);
-        if (look.now == PageNow::Gone) continue;  // gone already: nothing of it stays
-        if (look.now != PageNow::Reports) {
-            left.push_back({written.folder + page.name, WhyItStays(look)});
-            continue;
-        }
-        if (const int unlinkErr = UnlinkAt(folder.get(), page.name); unlinkErr != 0 && unlinkErr != ENOENT)
-            left.push_back({written.folder + page.name, std::strerror(unlinkErr)});
+        const DeleteOutcome out = DeleteIfStill(folder.get(), page);
+        if (out.hidden) note.Keep();
+        if (std::string why = WhyItStays(out, written.folder); !why.empty())
+            left.push_back({written.folder + page.name, std::move(why)});
     }
+    note.CommitEnded();
     return left;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_calls.h"
+#include "platform/file_safety.h"
 #include "platform/platform.h"
 
 namespace orv {
@@ -22,22 +23,11 @@ inline std::string FolderPart(const std::string& path) { return path.substr(0, p
 inline std::string NamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 // A folder as the user is told of it: its path without the closing "/" ("." the working folder).
 std::string FolderShown(const std::string& folder);
+// Where the open folder Fd lies now, as an absolute path ("" when that cannot be told).
+std::string WhereFolderIs(int fd);
 // The folder Shown opened to work in: a folder that may be written but not listed is worked in all
 // the same.
 OwnedFd OpenFolderToWorkIn(const std::string& shown, int& err);
-
-// A digest of bytes as they are written, piece by piece (64-bit FNV-1a): two texts that differ
-// anywhere differ in it but by a chance that no edit of a page meets.
-class ContentHash {
-public:
-    void Add(std::string_view bytes) {
-        for (const char c : bytes) value_ = (value_ ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-    }
-    uint64_t value() const { return value_; }
-
-private:
-    uint64_t value_ = 0xCBF29CE484222325ull;
-};
 
 // The files a finished report put in place: the shown file and, for a report written as a set of
 // pages, every other page of the set (or, where each page has a dialog of its own, that page alone).
@@ -46,13 +36,7 @@ private:
 // number and digest, taken as they were written). A file that another program puts at the name
 // later, or the page changed in place since, is not that file any more.
 struct WrittenPages {
-    struct Page {
-        std::string name;
-        dev_t dev = 0;
-        ino_t ino = 0;  // 0 (with dev 0): the file the report put there is not known
-        int64_t size = 0;
-        uint64_t hash = 0;
-    };
+    using Page = FileAsWritten;
     std::string folder;  // the folder part of the shown path, with its closing "/" ("" the working folder)
     // The folder the pages were put in, held open while the dialog may ask for them, so that a folder
     // moved or removed since can be told from the one now at its path (none when it could not be had).
@@ -76,10 +60,10 @@ struct PageLeft {
     std::string path;
     std::string reason;
 };
-// Removes every page, by its name in its folder and through the file calls the program keeps safe,
-// only while the folder at its path is the one the report wrote in and the name holds the file the
-// report put there with the report's bytes in it, looked at just before it goes; a page already gone
-// counts as removed. Returns the pages that stay, each with why.
+// Removes every page, each as the file it checked (DeleteIfStill, platform/file_safety.h), only while
+// the folder at its path is the one the report wrote in and the name holds the file the report put
+// there with the report's bytes in it; a page already gone counts as removed. Returns the pages that
+// stay, each with why (and where, when not at its name).
 std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written);
 // The message that tells which pages stay.
 MessageRequest PagesLeftMessage(const std::vector<PageLeft>& left);

@@ -87,9 +87,9 @@ bool Digits(std::string_view text, size_t maxDigits) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Splits a hidden name ".orvendal-ID-N" + Suffix into its stem (".orvendal-ID-") and suffix; false
-// for any other name.
-bool SplitHiddenName(std::string_view name, std::string_view& stem, std::string_view& suffix) {
+// Splits a name ".orvendal-ID-N" + Rest (Rest from its first ".") into its stem (".orvendal-ID-")
+// and Rest; false for any other name.
+bool SplitHiddenStem(std::string_view name, std::string_view& stem, std::string_view& rest) {
     if (name.substr(0, kHiddenPrefix.size()) != kHiddenPrefix) return false;
     const size_t dash = name.find('-', kHiddenPrefix.size());
     const size_t dot = name.find('.', kHiddenPrefix.size());
@@ -98,7 +98,14 @@ bool SplitHiddenName(std::string_view name, std::string_view& stem, std::string_
         !Digits(name.substr(dash + 1, dot - dash - 1), 10))
         return false;
     stem = name.substr(0, dash + 1);
-    suffix = name.substr(dot);
+    rest = name.substr(dot);
+    return true;
+}
+
+// Splits a hidden name ".orvendal-ID-N" + Suffix into its stem (".orvendal-ID-") and suffix; false
+// for any other name.
+bool SplitHiddenName(std::string_view name, std::string_view& stem, std::string_view& suffix) {
+    if (!SplitHiddenStem(name, stem, suffix)) return false;
     for (const char* known : {kJournalSuffix, kPartSuffix, kAsideSuffix, kNoteSuffix})
         if (suffix == known) return true;
     return false;
@@ -394,6 +401,174 @@ std::string WriteAside(int dirFd, const std::string& folder, const std::string& 
 int WriteNewFile(int dirFd, const std::string& name, std::string_view bytes, mode_t mode) {
     const int err = WriteHiddenThenName(dirFd, bytes, -1, mode, name);
     return err == 0 ? SyncFd(dirFd) : err;
+}
+
+OwnedFd ReopenFolder(int dirFd, int& err) {
+    OwnedFd folder = OpenAt(dirFd, ".", O_RDONLY | O_DIRECTORY, 0, err);
+    if (!folder.valid()) folder = OpenAt(dirFd, ".", O_PATH | O_DIRECTORY, 0, err);
+    return folder;
+}
+
+// ---- Deletes --------------------------------------------------------------------------------------
+
+namespace {
+
+// What follows a delete's hidden name (and "-" and the name of the file it holds); what follows a
+// name given to a file that a delete checked and could not put back.
+constexpr const char* kDeleteSuffix = ".del";
+constexpr std::string_view kDeleteTag = ".del-";
+constexpr const char* kNotDeletedReason = ".not-deleted";
+
+// Whether Aside is a delete's hidden name that carries the name of the file it holds; Name receives it.
+bool DeleteAsideOf(std::string_view aside, std::string& name) {
+    std::string_view stem, rest;
+    if (!SplitHiddenStem(aside, stem, rest) || !rest.starts_with(kDeleteTag) ||
+        !PlainName(rest.substr(kDeleteTag.size())))
+        return false;
+    name = rest.substr(kDeleteTag.size());
+    return true;
+}
+
+bool IsFileWritten(const struct stat& info, const FileAsWritten& file) {
+    return S_ISREG(info.st_mode) && info.st_dev == file.dev && info.st_ino == file.ino;
+}
+
+// Opens File's name in the open folder when it holds the file written: looked at by its name, then
+// known by the descriptor opened, since a file renamed over the name between the two is another, even
+// with the same bytes. Written: Fd and Info are the file opened, its bytes not yet read.
+FileLook OpenIfStill(int dirFd, const FileAsWritten& file, OwnedFd& fd, struct stat& info) {
+    if (!StatAt(dirFd, file.name, info)) return errno == ENOENT ? FileLook{} : FileLook{FileNow::Unreadable, errno};
+    if (file.ino == 0) return {FileNow::Unknown};
+    if (!IsFileWritten(info, file)) return {FileNow::Other};
+    if (info.st_size != file.size) return {FileNow::Changed};
+    int err = 0;
+    fd = OpenAt(dirFd, file.name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
+    if (!fd.valid()) {
+        if (err == ENOENT) return {};
+        return err == ELOOP ? FileLook{FileNow::Other} : FileLook{FileNow::Unreadable, err};
+    }
+    if (::fstat(fd.get(), &info) != 0) return {FileNow::Unreadable, errno};
+    return {IsFileWritten(info, file) ? FileNow::Written : FileNow::Other};
+}
+
+// Whether the open file Fd holds the bytes written into File, read through the descriptor.
+FileLook BytesOf(int fd, const FileAsWritten& file) {
+    ContentHash hash;
+    char buf[65536];
+    int64_t total = 0;
+    for (;;) {
+        size_t got = 0;
+        if (const int err = ReadAt(fd, buf, sizeof buf, static_cast<off_t>(total), got); err != 0)
+            return {FileNow::Unreadable, err};
+        if (got == 0) break;
+        hash.Add(std::string_view(buf, got));
+        total += static_cast<int64_t>(got);
+        if (total > file.size) return {FileNow::Changed};
+    }
+    return {total == file.size && hash.value() == file.hash ? FileNow::Written : FileNow::Changed};
+}
+
+// The file a delete checks, open as Fd: its lock taken, so that a recovery elsewhere leaves it, and
+// held, so that one in this process does too, while the object lives. A lock another holds, or none
+// to be had, leaves it to the delete all the same: a recovery that cannot take the lock leaves it too.
+class BeingChecked {
+public:
+    BeingChecked(int fd, const struct stat& info) : key_(info.st_dev, info.st_ino) {
+        LockOpenFile(fd, true, false);
+        mine_ = Held().insert(key_).second;
+    }
+    ~BeingChecked() {
+        if (mine_) Held().erase(key_);
+    }
+    BeingChecked(const BeingChecked&) = delete;
+    BeingChecked& operator=(const BeingChecked&) = delete;
+
+private:
+    std::pair<dev_t, ino_t> key_;
+    bool mine_ = false;
+};
+
+// Moves Name of the open folder aside to a free hidden name of a delete, never over another file:
+// 0, the name in Aside, or why not.
+int MoveAsideToCheck(int dirFd, const std::string& name, std::string& aside) {
+    bool carry = true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        aside = HiddenName(kDeleteSuffix);
+        const bool carried = carry && aside.size() + 1 + name.size() <= NAME_MAX;
+        if (carried) aside += "-" + name;
+        const int err = RenameWithoutReplacingAt(dirFd, name, aside);
+        // A file system that keeps shorter names: the hidden name without it.
+        if (err == ENAMETOOLONG && carried) {
+            carry = false;
+            continue;
+        }
+        if (err != EEXIST) return err;
+    }
+    return EEXIST;
+}
+
+// Puts what a delete moved aside to Aside back under Name, or, where another file took the name
+// meanwhile, beside it under a name that says why; else it stays at Aside. Out says where it stays.
+void PutBackChecked(int dirFd, const std::string& aside, const std::string& name, DeleteOutcome& out) {
+    const int err = RenameWithoutReplacingAt(dirFd, aside, name);
+    if (err == 0) return;
+    // Gone from its hidden name meanwhile: nothing of it stays.
+    if (err == ENOENT) {
+        out = DeleteOutcome{};
+        return;
+    }
+    out.putBackErr = err;
+    std::string to;
+    if (err == EEXIST && PutAside(dirFd, "", aside, name, kNotDeletedReason, to).empty()) {
+        out.keptAs = to.substr(to.rfind('/') + 1);
+        return;
+    }
+    out.keptAs = aside;
+    out.hidden = true;
+}
+
+}  // namespace
+
+FileLook LookAtFile(int dirFd, const FileAsWritten& file) {
+    OwnedFd fd;
+    struct stat info {};
+    const FileLook look = OpenIfStill(dirFd, file, fd, info);
+    return look.now == FileNow::Written ? BytesOf(fd.get(), file) : look;
+}
+
+DeleteOutcome DeleteIfStill(int dirFd, const FileAsWritten& file) {
+    DeleteOutcome out;
+    OwnedFd fd;
+    struct stat opened {};
+    out.look = OpenIfStill(dirFd, file, fd, opened);
+    if (out.look.now != FileNow::Written) return out;
+    const BeingChecked checking(fd.get(), opened);
+    std::string aside;
+    if (const int err = MoveAsideToCheck(dirFd, file.name, aside); err != 0) {
+        // A name gone meanwhile leaves nothing; else the file stays at its name, as it was.
+        if (err == ENOENT) out.look = FileLook{};
+        out.err = err;
+        return out;
+    }
+    // From here the name is free, and what it held lies at Aside: it goes only as the file opened,
+    // holding the bytes written, looked at last just before it goes; anything else goes back.
+    out.look = BytesOf(fd.get(), file);
+    struct stat there {};
+    if (!StatAt(dirFd, aside, there)) {
+        // Gone from its hidden name: nothing is left to remove or to put back.
+        if (errno == ENOENT) return DeleteOutcome{};
+        if (out.look.now == FileNow::Written) out.look = {FileNow::Unreadable, errno};
+    } else if (out.look.now == FileNow::Written && !SameFile(there, opened)) {
+        out.look = {FileNow::Other};
+    }
+    if (out.look.now == FileNow::Written) {
+        const int err = UnlinkAt(dirFd, aside);
+        out.deleted = err == 0 || err == ENOENT;
+        if (out.deleted) return out;
+        out.err = err;
+    }
+    PutBackChecked(dirFd, aside, file.name, out);
+    return out;
 }
 
 LockTry LockOpenFile(int fd, bool exclusive, bool wait, int& err) {
@@ -735,6 +910,22 @@ LeftBehind RemoveLeftBehind(int dirFd, const std::string& name, const CommitEntr
     return UnlinkAt(dirFd, name) == 0 ? LeftBehind::Removed : LeftBehind::Failed;
 }
 
+// Puts a file that a delete no longer at work moved aside to check back under the name its hidden
+// name carries, or beside it where another file took that name: a regular file of this user, by its
+// name, whose lock no one holds.
+LeftBehind PutBackLeftBehind(int dirFd, const std::string& aside) {
+    std::string name;
+    struct stat info {}, opened {};
+    if (!DeleteAsideOf(aside, name) || !StatAt(dirFd, aside, info) || !OwnFile(info) || IsHeld(info))
+        return LeftBehind::NotOurs;
+    int err = 0;
+    const OwnedFd fd = OpenOwnFile(dirFd, aside, O_RDONLY, opened, err);
+    if (!fd.valid() || !LockOpenFile(fd.get(), true, false) || !SameFile(opened, info)) return LeftBehind::NotOurs;
+    DeleteOutcome out;
+    PutBackChecked(dirFd, aside, name, out);
+    return out.hidden ? LeftBehind::Failed : LeftBehind::Removed;
+}
+
 // Finishes the commit of a writer that is gone: forward when every new file had taken its place and
 // its journal does not send it back, else back to the old files. Returns how many of its entries
 // could not be finished.
@@ -796,6 +987,15 @@ Recovered RecoverDebrisAt(int dirFd) {
         const LeftBehind removed = RemoveLeftBehind(dirFd, part);
         done.dealt += removed == LeftBehind::Removed;
         done.left += removed == LeftBehind::Failed;
+    }
+    const auto deleteAside = [](const std::string& name) {
+        std::string carried;
+        return DeleteAsideOf(name, carried);
+    };
+    for (const std::string& aside : NamesIn(dirFd, deleteAside, &done.left)) {
+        const LeftBehind back = PutBackLeftBehind(dirFd, aside);
+        done.dealt += back == LeftBehind::Removed;
+        done.left += back == LeftBehind::Failed;
     }
     // An aside name left without its journal is removed only while its file keeps another name too:
     // a lone copy (left by an older version of the program) may be all there is of it. A commit at

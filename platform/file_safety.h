@@ -31,7 +31,8 @@
 // file; otherwise each old file goes back over its name, so no old file a message said was kept is
 // ever let go. (A journal of an earlier build, which has no version field, goes forward when every
 // name holds its new file, unless it is marked going back.) A ".part" no one holds is removed; an
-// ".old" without a journal goes only while its file keeps another name too. An aside name goes only
+// ".old" without a journal goes only while its file keeps another name too; a delete's file no one
+// holds goes back under its name (Deletes, below). An aside name goes only
 // once the file it kept is let go (forward) or stands at its name again; what cannot be finished
 // stays, with its journal, for the next recovery. A journal is input: recovery acts only on one of
 // this user that no one else can write, a regular file and not a link, whose every entry names a file
@@ -43,6 +44,19 @@
 // Notes (FolderNote). Before its first hidden file in a folder, a process notes the folder in the
 // settings folder, locked while the process lives, and removes the note once nothing of its own is
 // left there; each start recovers the folders that processes now gone noted.
+//
+// Deletes (DeleteIfStill). A file the program wrote is removed only as the very file it checked,
+// whatever another program does to its name meanwhile. The name is looked at, the file opened (never
+// through a link) and known by its descriptor as the file the program put there; its lock is taken,
+// and its name moved aside, atomically and never over another file, to a hidden name of the form
+// ".orvendal-ID-N.del-" and the name. There its bytes are read through the descriptor (their number
+// and digest must be those written), and the hidden name must still hold the file opened: then that
+// name goes. Anything else goes back under its name, or, where another file took the name meanwhile,
+// beside it under the name and ".not-deleted" (then "-2" to "-99"), never over another file, and
+// what is told says where. A file put at the name at any moment is either never moved or moved back;
+// a delete cut off (a kill) leaves the file at its hidden name, locked no more, and recovery puts it
+// back the same way. (A name too long to be carried is moved aside to ".orvendal-ID-N.del", which
+// recovery leaves as it is.)
 //
 // Asides the user sees. What cannot be read or must be reset is never deleted: it is given a name
 // aside in its folder, its name and the reason ("Orvendal.ini.unreadable", then "-2" to "-99"),
@@ -58,6 +72,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,6 +133,11 @@ std::vector<std::string> NamesIn(int dirFd, const std::function<bool(const std::
 // something that is not such a file stands there).
 OwnedFd OpenOwnFile(int dirFd, const std::string& name, int flags, struct stat& info, int& err);
 
+// A second open of the open folder DirFd, with an open file description of its own (a lock taken on
+// one is not on the other): for listing and syncing where the folder allows, else only to work in.
+// Invalid, Err set, when it cannot be had.
+OwnedFd ReopenFolder(int dirFd, int& err);
+
 // ---- Asides ---------------------------------------------------------------------------------------
 
 // Gives the file From of the open folder (Folder its path, "" for the working folder) the name Name
@@ -132,6 +152,60 @@ std::string WriteAside(int dirFd, const std::string& folder, const std::string& 
 // Writes a new file Name of Bytes with Mode in the open folder, whole and durably under a hidden name
 // first, and never in place of another file: 0, EEXIST when a file stands at Name, or why not.
 int WriteNewFile(int dirFd, const std::string& name, std::string_view bytes, mode_t mode);
+
+// ---- Deletes --------------------------------------------------------------------------------------
+
+// A digest of bytes as they are written, piece by piece (64-bit FNV-1a): two texts that differ
+// anywhere differ in it but by a chance that no edit of a file meets.
+class ContentHash {
+public:
+    void Add(std::string_view bytes) {
+        for (const char c : bytes) value_ = (value_ ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    }
+    uint64_t value() const { return value_; }
+
+private:
+    uint64_t value_ = 0xCBF29CE484222325ull;
+};
+
+// A file as the program wrote it: its name in its folder, the file the program put at that name (its
+// identity, taken through the program's own descriptor before the file took the name; 0 with dev 0
+// when it is not known) and the bytes the program wrote into it, their number and digest.
+struct FileAsWritten {
+    std::string name;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    int64_t size = 0;
+    uint64_t hash = 0;
+};
+
+// What stands at such a file's name: nothing; that file with those bytes (Written); that file changed
+// since; another file, or something that is not a file (Other); something that cannot be told to be
+// it, the file written not being known (Unknown); or what could not be read to tell (Err says why).
+enum class FileNow { Gone, Written, Changed, Other, Unknown, Unreadable };
+struct FileLook {
+    FileNow now = FileNow::Gone;
+    int err = 0;
+};
+// Looks at File's name in the open folder DirFd as it is now, changing nothing.
+FileLook LookAtFile(int dirFd, const FileAsWritten& file);
+
+// How a delete ended: what stood at the name as it was checked, and whether it is gone; when it was
+// the file written but could not be removed, why (Err). What was checked stays under its name, or,
+// where it could not be put back there, under KeptAs, a name in the folder: a name beside it (its own
+// taken meanwhile, PutBackErr EEXIST), or, when no name could be given to it, the hidden name it was
+// checked under (Hidden), from where the next recovery puts it back.
+struct DeleteOutcome {
+    FileLook look;
+    bool deleted = false;
+    int err = 0;
+    std::string keptAs;
+    int putBackErr = 0;
+    bool hidden = false;
+};
+// Removes File's name in the open folder DirFd only as the file written, with the bytes written in it
+// (see Deletes above); a name that holds nothing counts as removed.
+DeleteOutcome DeleteIfStill(int dirFd, const FileAsWritten& file);
 
 // ---- Locks ----------------------------------------------------------------------------------------
 

@@ -58,12 +58,14 @@ enum class AsideReason { Unreadable, UnfinishedStart };
 // read), or To holds a copy of it (the preferences of a start that did not finish). Both empty when
 // there was nothing to set aside; Problem says why a file that was there could not be. LeadsTo: the
 // file was a link to something that is not a settings file (a folder), and the link itself was moved
-// aside; what it leads to is left as it is.
+// aside; what it leads to is left as it is. Why: why From was not read, as the start said it of From
+// itself ("is written in UTF-16, not in the UTF-8 text Orvendal reads").
 struct SettingsAside {
     std::string from;
     std::string to;
     std::string problem;
     std::string leadsTo;
+    std::string why;
 };
 
 // How a message of FlushSettings begins for a file that could not be saved (its other messages tell

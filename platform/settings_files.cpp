@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace orv {
@@ -57,15 +59,18 @@ enum class FileKind { None, Regular, Folder, Other };
 struct FileRead {
     FileKind kind = FileKind::None;
     std::string why;  // why it was not read ("" when it was, or when there is none)
-    std::string text;
+    SettingsAsRead read;  // the file as read: its text is Read.bytes
     bool notText = false;  // read, but not the text the program reads
+    int err = 0;           // why it could not be read, when it could not
 };
 
 // Why a text is not one the program reads and writes as its settings ("" when it is). The program
 // reads UTF-8 (a Latin-1 text reads as it is), and neither holds a NUL byte: a file that does, or
 // that begins with the byte-order mark of UTF-16 or UTF-32, is in another encoding (an editor's
 // UTF-16, however its characters happen to fall into bytes) or is not text at all. Read as UTF-8 it
-// would hold none of the user's keys, and a save would write over every one of them.
+// would hold none of the user's keys, and a save would write over every one of them. Nothing else
+// is guessed: a text in UTF-16 without a mark whose every unit happens to hold no zero byte (a line
+// of Chinese alone) cannot be told from 8-bit text, and reads as such.
 std::string NotSettingsText(std::string_view text) {
     const auto starts = [&](std::string_view with) { return text.substr(0, with.size()) == with; };
     if (starts(std::string_view("\xFF\xFE\0\0", 4)) || starts(std::string_view("\0\0\xFE\xFF", 4)))
@@ -77,31 +82,40 @@ std::string NotSettingsText(std::string_view text) {
            (nuls == 1 ? "a NUL byte" : "NUL bytes, as a text saved in UTF-16 or UTF-32 does");
 }
 
-FileRead ReadSettingsFile(const std::string& path) {
+// Reads the settings file Name of the open folder DirFd (AT_FDCWD: Name is a path), never through a
+// link at Name: a start reads the file a link leads to by that file's own path, and a save reads the
+// file in the folder it holds locked.
+FileRead ReadSettingsFile(int dirFd, const std::string& name) {
     FileRead r;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno != ENOENT) r = {FileKind::Other, "cannot be read", {}, false};
+    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) r = {FileKind::Other, "cannot be read", {}, false, errno};
         return r;
     }
     // Only a regular file of a sensible size that can be read is read: a pipe would block the
     // start for ever and a huge file would slow it for nothing.
-    if (S_ISDIR(info.st_mode)) return {FileKind::Folder, "is not a regular file but a folder", {}, false};
-    if (!S_ISREG(info.st_mode)) return {FileKind::Other, "is not a regular file", {}, false};
+    if (S_ISDIR(info.st_mode)) return {FileKind::Folder, "is not a regular file but a folder", {}, false, 0};
+    if (!S_ISREG(info.st_mode)) return {FileKind::Other, "is not a regular file", {}, false, 0};
     r.kind = FileKind::Regular;
     int err = 0;
-    const OwnedFd fd = OpenAt(AT_FDCWD, path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
+    const OwnedFd fd = OpenAt(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
     struct stat opened {};
-    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    if (fd.valid() && ::fstat(fd.get(), &opened) != 0) err = errno;
+    if (!fd.valid() || err != 0 || !S_ISREG(opened.st_mode)) {
         r.why = "cannot be read";
-    } else if (static_cast<unsigned long long>(opened.st_size) > kSettingsFileBytes) {
+        r.err = err != 0 ? err : EBADF;  // not a regular file once opened: replaced since it was looked at
+        return r;
+    }
+    r.read = LookOf(opened);
+    if (static_cast<unsigned long long>(opened.st_size) > kSettingsFileBytes) {
         r.why = "is " + LargerThanRead();
-    } else if ((err = ReadWhole(fd.get(), kSettingsFileBytes, r.text)) != 0) {
+    } else if ((err = ReadWhole(fd.get(), kSettingsFileBytes, r.read.bytes)) != 0) {
         r.why = err == EFBIG ? "is " + LargerThanRead() : "cannot be read";
-    } else if (std::string why = NotSettingsText(r.text); !why.empty()) {
+        r.err = err;
+    } else if (std::string why = NotSettingsText(r.read.bytes); !why.empty()) {
         r.why = std::move(why);
         r.notText = true;
-        r.text.clear();
+        r.read.bytes.clear();
     }
     return r;
 }
@@ -216,13 +230,13 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     // A save in place that a kill cut off: its whole new text is what the file holds, until a copy
     // that holds the lock alone finishes it (a call of the finish may fail: it is tried again).
     const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, alone, lock.held());
-    FileRead read = ReadSettingsFile(file.path);
+    FileRead read = ReadSettingsFile(AT_FDCWD, file.path);
     // What became of a save cut off is told whatever a later read finds.
     if (!cutOff.told.empty() && std::find(happened_.begin(), happened_.end(), cutOff.told) == happened_.end())
         happened_.push_back(cutOff.told);
     std::string told;
     if (read.kind == FileKind::Regular && read.why.empty()) {
-        stored.text = SettingsText(cutOff.found ? cutOff.text : std::move(read.text));
+        stored.text = SettingsText(cutOff.found ? cutOff.text : std::move(read.read.bytes));
         int err = 0;
         const OwnedFd opened = lock.folderFd() >= 0 ? OwnedFd() : OpenFolder(folder, err);
         stored.markerAside = StartMarkerBeside(lock.folderFd() >= 0 ? lock.folderFd() : opened.get(), name);
@@ -234,6 +248,7 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
         if (file.link) why = "is a link to " + file.leadsTo + ", which " + why;
         stored.unread = true;
         stored.unreadWhy = why;
+        stored.unreadCause = read.why;
         stored.linkToOther = file.link && read.kind != FileKind::Regular;
         stored.toldOnce = read.notText;
         const std::string wayOut = ResetAllMovesIt();
@@ -257,19 +272,18 @@ std::string SettingsFiles::Get(const std::string& app, const std::string& sectio
 
 void SettingsFiles::Save(const std::string& app, const std::string& section, const std::string& key,
                          const std::string& value) {
+    // Every key the program writes is its own: the save puts it onto the file as it is then, with
+    // this value, the one read too (a user's change of it in the file meanwhile gives way, as it
+    // would to a write of that key alone).
     StoredApp& stored = Stored(app);
-    if (stored.text.Value(Plain(section), Plain(key)) == value) return;
     stored.text.Set(Plain(section), Plain(key), value);
     stored.changed = true;
 }
 
 void SettingsFiles::Delete(const std::string& app, const std::string& section, const std::string& key) {
     StoredApp& stored = Stored(app);
-    if (IsMarker(Plain(section), Plain(key)) && stored.markerAside) {
-        stored.markerAside = false;
-        stored.changed = true;
-    }
-    if (!stored.text.Value(Plain(section), Plain(key))) return;
+    if (IsMarker(Plain(section), Plain(key))) stored.markerAside = false;
+    // Erased from the file as it is at the save: a line of the key that the user typed meanwhile too.
     stored.text.Erase(Plain(section), Plain(key));
     stored.changed = true;
 }
@@ -311,47 +325,73 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
     const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, true, true);
     if (!cutOff.failed.empty()) return Written(link + cutOff.failed, false, cutOff.told);
     ClearLeftovers(lock.folderFd(), folder, name);
-    // A file saved meanwhile in a text the program does not read (an editor's UTF-16) holds the
-    // user's keys all the same: it is not written over either, and is told once.
-    if (const FileRead now = ReadSettingsFile(file.path); now.notText) {
-        stored.toldOnce = true;
-        return Written(link + "it was changed since the start and now " + now.why + ", so it is kept as it is");
+    // Another program (an editor) takes no lock of the program's: one that saves the file while this
+    // save writes its new text has its text read and merged again, a few times at most.
+    for (int tries = 1;; ++tries) {
+        Written written = WriteOnto(lock.folderFd(), folder, name, stored);
+        if (!written.save.why.empty()) written.save.why = link + written.save.why;
+        written.told = cutOff.told;
+        if (!written.save.changedMeanwhile) return written;
+        if (tries == kSettingsSaveTries)
+            return Written(link + "another program saved it each of the " + std::to_string(tries) +
+                               " times Orvendal was about to save it, so it is kept as that program left it",
+                           false, cutOff.told);
     }
-    std::string bytes = stored.fresh ? stored.text.SavedAnew() : stored.text.Saved();
+}
+
+SettingsFiles::Written SettingsFiles::WriteOnto(int dirFd, const std::string& folder, const std::string& name,
+                                                StoredApp& stored) {
+    // The file as it is now: the program's own keys, as it set and erased them since it last read or
+    // wrote the file, go onto it, and every other line stays as it is now (what the user typed
+    // meanwhile). A file saved meanwhile in a text the program does not read (an editor's UTF-16)
+    // holds the user's keys all the same: it is not written over, and is told once.
+    const FileRead now = ReadSettingsFile(dirFd, name);
+    if (now.notText) {
+        stored.toldOnce = true;
+        return Written("it was changed since the start and now " + now.why + ", so it is kept as it is");
+    }
+    if (now.kind == FileKind::Folder) return Written(std::string("a folder is in its place"));
+    if (now.kind == FileKind::Other) return Written(std::string("something that is not a regular file is in its place"));
+    if (now.kind == FileKind::Regular && now.err != 0 && now.err != EFBIG)
+        return Written("it cannot be read now (" + std::string(std::strerror(now.err)) + "), so it is kept as it is");
+    if (now.kind == FileKind::Regular && !now.why.empty())
+        return Written("it was changed since the start and now " + now.why + ", so it is kept as it is");
+    // A file set aside as a whole is written anew while nothing has taken its place.
+    const bool anew = stored.fresh && now.kind == FileKind::None;
+    std::optional<SettingsText> merged;
+    if (!anew && !stored.text.Holds(now.read.bytes)) merged = stored.text.Onto(now.read.bytes);
+    const SettingsText& text = merged ? *merged : stored.text;
+    std::string bytes = anew ? text.SavedAnew() : text.Saved();
     // The start-up marker goes into the file, or, where the file holds none, it stays beside it as it
     // is. A file too large to take the marker keeps its bytes: the marker lies beside it, an empty one
     // as a file of its own, and "OK" as none.
-    const std::optional<std::string> marker = stored.text.Value(kMarkerSection, kMarkerKey);
-    bool beside = !marker && stored.markerAside, fileAsItIs = false;
+    const std::optional<std::string> marker = text.Value(kMarkerSection, kMarkerKey);
+    bool beside = !marker && stored.markerAside;
     if (bytes.size() > kSettingsFileBytes && marker) {
-        std::string without = stored.text.SavedWithout(kMarkerSection, kMarkerKey, stored.fresh);
+        std::string without = text.SavedWithout(kMarkerSection, kMarkerKey, anew);
         if (without.size() <= kSettingsFileBytes) {
             bytes = std::move(without);
             beside = marker->empty();
-            fileAsItIs = !stored.fresh && stored.text.Holds(bytes);
         }
     }
     // The file stays as it is rather than become one the next start would not read.
     if (bytes.size() > kSettingsFileBytes)
-        return Written(link + "with the changes it would be " + LargerThanRead() + ", so it is kept as it is", false,
-                       cutOff.told);
+        return Written("with the changes it would be " + LargerThanRead() + ", so it is kept as it is");
     // An empty marker beside the file is there before the file's own goes.
     if (beside)
-        if (const std::string why = KeepStartMarkerBeside(lock.folderFd(), folder, name, true); !why.empty())
-            return Written(link + why, false, cutOff.told);
-    Written written(fileAsItIs ? SettingsSave({}, true) : SaveSettingsFile(lock.folderFd(), folder, name, bytes), false,
-                    cutOff.told);
-    if (!written.save.why.empty()) written.save.why = link + written.save.why;
+        if (std::string why = KeepStartMarkerBeside(dirFd, folder, name, true); !why.empty()) return Written(why);
+    // A file that holds the text already is left as it is.
+    const bool asItIs = now.kind == FileKind::Regular && bytes == now.read.bytes;
+    Written written(asItIs ? SettingsSave({}, true) : SaveSettingsFile(dirFd, folder, name, bytes, now.read));
     // Not saved, the file keeps the marker it had: one put beside it for this save goes again.
-    if (!written.save.saved && beside && !stored.markerAside)
-        KeepStartMarkerBeside(lock.folderFd(), folder, name, false);
+    if (!written.save.saved && beside && !stored.markerAside) KeepStartMarkerBeside(dirFd, folder, name, false);
     if (written.save.saved) {
         stored.saved = std::move(bytes);
         stored.fresh = false;
         stored.markerAside = beside;
-        if (const std::string why = beside ? "" : KeepStartMarkerBeside(lock.folderFd(), folder, name, false);
+        if (const std::string why = beside ? "" : KeepStartMarkerBeside(dirFd, folder, name, false);
             !why.empty() && written.save.why.empty())
-            written.save.why = link + why;
+            written.save.why = why;
     }
     return written;
 }
@@ -423,6 +463,7 @@ SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason
     if (from.empty() || ::lstat(from.c_str(), &info) != 0) return {};
     SettingsAside aside;
     aside.from = from;
+    aside.why = stored.unreadCause;
     if (moveLink) aside.leadsTo = file.leadsTo;
     const auto [folder, name] = Split(from);
     const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, WaitFor(from));

@@ -7,6 +7,13 @@
 // managers keep the settings so) stays a link: the file it leads to is read and saved. A file
 // with several names (hard links) stays one file, written in place, so that every name sees the
 // new text. A save keeps the file's mode, and every byte of it that it does not change.
+//
+// The file is the user's too, even while the program runs: a save takes it as it is at the save,
+// not as it was read, and puts onto it only the program's own keys (those it set or erased since it
+// last read or wrote the file), each with the program's value; every other line stays as the user
+// left it. An editor that saves the file while the save writes its new text is found just before
+// that text takes the file's place (platform/settings_save.h): the save reads and merges again, a
+// few times at most, and then leaves the file as the editor left it and says so.
 #pragma once
 
 #include <map>
@@ -58,6 +65,7 @@ private:
         bool fresh = false;       // set aside as a whole: a save writes a new file, nothing of the old
         bool unread = false;      // a file stands there that could not be read: never saved over
         std::string unreadWhy;    // why not, as "is not a regular file but a folder"
+        std::string unreadCause;  // of the file itself (of the file a link leads to: what is wrong with it)
         bool toldOnce = false;    // not read for its text: told once a session, not at each save
         bool linkToOther = false; // the file is a link to something that is not a regular file
         std::string movedTarget;  // the file a link leads to, moved aside: written again in its place
@@ -76,6 +84,9 @@ private:
     StoredApp& Read(const std::string& app);
     // Writes Stored as App's file.
     Written Write(const std::string& app, StoredApp& stored);
+    // One try of it, the settings lock of the file Name in the open folder held: the program's
+    // changes onto the file as it is now.
+    Written WriteOnto(int dirFd, const std::string& folder, const std::string& name, StoredApp& stored);
     SettingsAside KeepCopyAside(const StoredApp& stored, const std::string& file);
     void Warn(const std::string& app, const std::string& text);
     // The way out of a file that cannot be read, as a sentence ("" when the shell named none).

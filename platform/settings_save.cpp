@@ -75,11 +75,47 @@ std::string KeptLeft(int dirFd, const std::string& folder, const std::string& na
                      ", so the next start of Orvendal writes that text into it");
 }
 
+bool SameLook(const SettingsAsRead& a, const SettingsAsRead& b) {
+    return a.there == b.there && a.dev == b.dev && a.ino == b.ino && a.size == b.size &&
+           a.mtime.tv_sec == b.mtime.tv_sec && a.mtime.tv_nsec == b.mtime.tv_nsec;
+}
+
+// A save that found the file changed by another program since it read it: nothing was written.
+SettingsSave ChangedMeanwhile() {
+    SettingsSave save;
+    save.changedMeanwhile = true;
+    return save;
+}
+
+enum class Still { AsRead, Changed, Unknown };
+
+// Whether the file Name of the open folder is still the file the save read, as Read says: the same
+// file, size, time of change and bytes (an editor may put back the time of change), all read again;
+// Unknown when that cannot be told, Err saying why.
+Still StillAsRead(int dirFd, const std::string& name, const SettingsAsRead& read, int& err) {
+    struct stat info {};
+    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        err = errno;
+        if (err == ENOENT) return read.there ? Still::Changed : Still::AsRead;
+        return Still::Unknown;
+    }
+    if (!S_ISREG(info.st_mode) || !SameLook(LookOf(info), read)) return Still::Changed;
+    const OwnedFd fd = OpenAt(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
+    if (!fd.valid()) return err == ENOENT || err == ELOOP ? Still::Changed : Still::Unknown;
+    std::string now;
+    if (::fstat(fd.get(), &info) != 0 || !SameLook(LookOf(info), read)) return Still::Changed;
+    if ((err = ReadWhole(fd.get(), read.bytes.size(), now)) == EFBIG) return Still::Changed;
+    if (err != 0) return Still::Unknown;
+    return now == read.bytes ? Still::AsRead : Still::Changed;
+}
+
 // Writes Bytes into the file Name of the open folder itself, which has other names too: a new file
 // would take the place of one name only, and the others would keep the old text. The whole new text
 // is kept beside it first, on the disk, so that a save cut off half-way is finished by the next start.
+// The file is read just before it is written: changed since the save read it (Read), it is not
+// written, and the text kept beside it goes again.
 SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes,
-                          const struct stat& before) {
+                          const struct stat& before, const SettingsAsRead& read) {
     int err = 0;
     std::string temp;
     const HiddenFile kept = CreateHidden(dirFd, kPartSuffix, 0600, temp, err);
@@ -95,12 +131,16 @@ SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::strin
     if (!file.valid())
         return {Joined("it cannot be written in place (" + Why(err) + ")", KeptLeft(dirFd, folder, keptName))};
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || info.st_dev != before.st_dev || info.st_ino != before.st_ino)
-        return {Joined("it changed while it was being saved", KeptLeft(dirFd, folder, keptName))};
     std::string old;
-    if ((err = ReadWhole(file.get(), kSettingsFileBytes, old)) != 0)
+    if (::fstat(file.get(), &info) == 0 && info.st_dev == before.st_dev && info.st_ino == before.st_ino &&
+        (err = ReadWhole(file.get(), kSettingsFileBytes, old)) != 0 && err != EFBIG)
         return {Joined("it cannot be read before it is written in place (" + Why(err) + ")",
                        KeptLeft(dirFd, folder, keptName))};
+    // Another program saved it since the save read it: what it wrote is merged, never written over.
+    if (!S_ISREG(info.st_mode) || !SameLook(LookOf(info), read) || err == EFBIG || old != read.bytes) {
+        if (std::string left = KeptLeft(dirFd, folder, keptName); !left.empty()) return {"it changed meanwhile; " + left};
+        return ChangedMeanwhile();
+    }
     if ((err = WriteWhole(file.get(), bytes)) == 0) return {KeptLeft(dirFd, folder, keptName), true};
     const std::string failed = "it could not be written in place (" + Why(err) + ")";
     if (WriteWhole(file.get(), old) == 0)
@@ -164,11 +204,22 @@ bool StartLock::TakeAlone() {
     return lock_.TakeExclusive() != LockTry::Busy;
 }
 
-SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes) {
+SettingsAsRead LookOf(const struct stat& info) {
+    SettingsAsRead look;
+    look.there = true;
+    look.dev = info.st_dev;
+    look.ino = info.st_ino;
+    look.size = info.st_size;
+    look.mtime = info.st_mtim;
+    return look;
+}
+
+SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes,
+                              const SettingsAsRead& read) {
     struct stat old {};
     const bool exists = ::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && !S_ISREG(old.st_mode)) return {"something that is not a regular file is in its place"};
-    if (exists && old.st_nlink > 1) return WriteInPlace(dirFd, folder, name, bytes, old);
+    if (exists && old.st_nlink > 1) return WriteInPlace(dirFd, folder, name, bytes, old, read);
     int err = 0;
     std::string temp;
     const HiddenFile file = CreateHidden(dirFd, kPartSuffix, 0600, temp, err);
@@ -177,6 +228,18 @@ SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::s
     // synced after: a power cut finds the one or the other.
     if ((err = WriteNew(file, bytes, exists ? old.st_mode & 0777 : 0600)) != 0)
         return {Joined("the new file could not be written (" + Why(err) + ")", UnfinishedLeft(dirFd, folder, temp))};
+    // An editor's save since the read (while the new file was written and synced, which may take a
+    // while) is looked for at the last moment before the rename, and never written over.
+    switch (StillAsRead(dirFd, name, read, err)) {
+        case Still::AsRead: break;
+        case Still::Changed:
+            // A new file that cannot be removed now goes at the next save or start.
+            UnlinkAt(dirFd, temp);
+            return ChangedMeanwhile();
+        case Still::Unknown:
+            return {Joined("it could not be read again just before it was replaced (" + Why(err) + ")",
+                           UnfinishedLeft(dirFd, folder, temp))};
+    }
     bool placed = false;
     if ((err = PutInPlace(dirFd, temp, name, placed)) == 0) return {{}, true};
     if (placed) return {"its folder could not be written to the disk (" + Why(err) + ")", true};

@@ -1,8 +1,10 @@
 // The settings files' use of the pieces of platform/file_safety.h. A save puts a new file in the
-// place of the old one; a file with other names (hard links) is written in place instead, after its
-// whole new text is kept beside it, durably, as "." FileName "." Pid ".in-place", from which the next
-// holder of the settings lock finishes a save a kill cut off (and which a read takes for the file's
-// text until then). The file keeps its mode. Everything works inside the opened folder DirFd (whose
+// place of the old one, once it has made sure, at the last moment, that the old one is still the
+// file it read (another program may have saved it meanwhile: SettingsAsRead); a file with other
+// names (hard links) is written in place instead, after its whole new text is kept beside it,
+// durably, as "." FileName "." Pid ".in-place", from which the next holder of the settings lock
+// finishes a save a kill cut off (and which a read takes for the file's text until then). The file
+// keeps its mode. Everything works inside the opened folder DirFd (whose
 // path, Folder, the messages name) and follows no link.
 //
 // Two lock files lie beside a settings file. The settings lock ("." FileName ".lock"): exclusive for
@@ -13,7 +15,9 @@
 // writing: on a network file system an exclusive lock needs that.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstddef>
 #include <string>
@@ -80,16 +84,40 @@ private:
     std::string problem_;
 };
 
+// A settings file as a save read it under its lock, to merge its changes onto: nothing at its name
+// (There false), or a regular file, which file it was (device and inode), its size, its time of
+// change and its bytes. Another program (an editor) holds no lock of the program's: just before the
+// save's new text takes the file's place, the file must still be so, or the save merges again.
+struct SettingsAsRead {
+    bool there = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime {};
+    std::string bytes;
+};
+// The look of the file whose status is Info (its bytes not yet read).
+SettingsAsRead LookOf(const struct stat& info);
+
+// How many times a save reads the file again and merges again while another program keeps saving it
+// in the meantime, before it leaves the file as that program left it and says so.
+inline constexpr int kSettingsSaveTries = 5;
+
 // How a save of a settings file ended: Why is "" when it was saved; else the file holds its old text,
-// or the new one when Saved (something after that failed).
+// or the new one when Saved (something after that failed). ChangedMeanwhile: another program changed
+// the file after the save read it, and nothing was written; the save is to be made again from the
+// file as it is now.
 struct SettingsSave {
     SettingsSave(std::string reason = {}, bool holdsNew = false) : why(std::move(reason)), saved(holdsNew) {}
     std::string why;
     bool saved;
+    bool changedMeanwhile = false;
 };
-// Writes Bytes as the whole settings file Name in Folder, keeping its mode. The caller holds the
+// Writes Bytes as the whole settings file Name in Folder, keeping its mode, unless the file is no
+// longer as Read says, looked at just before the new text takes its place. The caller holds the
 // exclusive settings lock of Name.
-SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes);
+SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes,
+                              const SettingsAsRead& read);
 
 // What saves in place of Name that a kill cut off left beside it. With Finish (the caller holds the
 // exclusive settings lock) each is finished: its text written into the file. The text of one left,

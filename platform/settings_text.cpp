@@ -762,9 +762,9 @@ void SettingsText::Erase(const std::string& section, const std::string& key) { E
 void SettingsText::EraseIn(Changes& changes, const std::string& section, const std::string& key) const {
     const auto found = changes.find(section);
     if (found != changes.end()) found->second.keys.erase(key);
-    // A key of the text is dropped.
-    const uint32_t s = Addressable(section) && Addressable(key) ? FindSection(section) : kNoIndex;
-    if (s != kNoIndex && FindEntry(s, key) != kNoIndex) changes[section].dropped.insert(key);
+    // Dropped, whether this text gives the key or not: the same changes put onto another text (the
+    // file as it is now, Onto) take the key out of that one too.
+    if (Addressable(section) && Addressable(key)) changes[section].dropped.insert(key);
 }
 
 std::string SettingsText::SavedWithout(const std::string& section, const std::string& key, bool anew) const {
@@ -1106,6 +1106,12 @@ std::string SettingsText::WriteAnew(const Changes& changes) const {
 }
 
 std::string SettingsText::Saved() const { return Write(changes_, false); }
+
+SettingsText SettingsText::Onto(std::string bytes) const {
+    SettingsText text(std::move(bytes));
+    text.changes_ = changes_;
+    return text;
+}
 
 std::string SettingsText::SavedAnew() const { return WriteAnew(changes_); }
 

@@ -46,7 +46,8 @@ public:
 
     void Set(const std::string& section, const std::string& key, std::string value);
     // Erases one key: its lines go at the next save (every line that gives it, so that no earlier one
-    // decides it instead); the comments above them and the section line stay.
+    // decides it instead); the comments above them and the section line stay. A key this text does
+    // not give is erased all the same from a text it is put onto (Onto).
     void Erase(const std::string& section, const std::string& key);
 
     // The text of a file that holds the values now. Each line of this text stays byte for byte as
@@ -62,6 +63,10 @@ public:
     std::string SavedWithout(const std::string& section, const std::string& key, bool anew) const;
     // This text with Values in place of all it holds, saved as Saved saves.
     std::string With(const SettingsValues& values) const;
+    // Bytes (the file as it is now, which another program may have changed since this text was read)
+    // with what was set and erased since this text was read put onto them: every key set or erased is
+    // decided as it was set, whatever Bytes give it; every other line of Bytes stays as it is.
+    SettingsText Onto(std::string bytes) const;
     // Whether Bytes are the text as it was read (or last rebased).
     bool Holds(std::string_view bytes) const { return bytes_ == bytes; }
     // The text is now Bytes, which Saved or SavedAnew gave: read anew, it holds the values.

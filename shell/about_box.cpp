@@ -1,4 +1,5 @@
 // The Links menu (help pages of the program's web site and two outside sites) and the About box.
+#include <QAction>
 #include <QMenu>
 
 #include "foundation/clipboard.h"
@@ -37,6 +38,11 @@ void OrvendalMDI::AddLinkItems() {
     before(AddItem(links, "SeasonLengths", "Lengths of the &Seasons", [this] { SeasonLengths_Click(); }));
     before(AddItem(links, "LeapRulesInfo", "Solar Calendar &Leap Cycles", [this] { LeapRulesInfo_Click(); }));
     before(AddItem(links, "LunarCycleLength", "Length of the Lunar Cycle", [this] { LunarCycleLength_Click(); }));
+    // Hidden, as the Symmetry454 page is, and with no page of its own to open: nothing shows it.
+    auto* fixedEaster = new QAction("&Fixed Easter Information", links);
+    fixedEaster->setObjectName("FixedEasterInfo");
+    fixedEaster->setVisible(false);
+    before(fixedEaster);
     links->insertSeparator(mapLocale);
     AddItem(links, "SurfLocales", "Find &Geographic Coordinates", [this] { SurfLocales_Click(); });
     links->addSeparator();

@@ -1,14 +1,12 @@
 #include "shell/calendar_window.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -144,16 +142,6 @@ void CalendarWindow::closeEvent(QCloseEvent* event) {
 void CalendarWindow::keyPressEvent(QKeyEvent* event) {
     // The keyboard steps through time from every calendar window.
     if (Windows().timeAstro) QCoreApplication::sendEvent(Windows().timeAstro, event);
-}
-
-void LeaveCtrlWToTheWindowMenu(QMdiSubWindow* frame) {
-    QMenu* menu = frame ? frame->systemMenu() : nullptr;
-    if (!menu) return;
-    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
-    for (QAction* item : menu->actions()) {
-        QList<QKeySequence> keys = item->shortcuts();
-        if (keys.removeAll(ctrlW) > 0) item->setShortcuts(keys);
-    }
 }
 
 void CalendarWindow::mouseDoubleClickEvent(QMouseEvent* event) {

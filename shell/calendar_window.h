@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,6 @@
 #include "shell/window_registry.h"
 
 class QLineEdit;
-class QMdiSubWindow;
 
 namespace orv {
 
@@ -33,6 +33,11 @@ public:
     virtual void SavePrefs() {}
     // The information box of a double-click on the window's background.
     virtual void InfoBox() {}
+    // The window's height as designed (pixels), with the parts it shows only on demand shown (the
+    // Hebrew window's dawn-to-dusk bars, hidden until a refresh wants them); none where that is
+    // the height it has. The default places and the events list's first height are computed from
+    // the windows as designed.
+    virtual std::optional<int> DesignedHeight() const { return std::nullopt; }
 
     // The colour items pick the colours of the window's colour sample (see SetColorSample) and,
     // unless HasSetColor is false, spread them over the window with SetColor.
@@ -74,10 +79,5 @@ private:
     RefreshedWindow* WindowRegistry::*slot_ = nullptr;
     QLineEdit* dummy_ = nullptr;
 };
-
-// A frame's own Close answers Ctrl+F4 only: Ctrl+W belongs to the Window menu's item (hidden, so
-// the key does nothing), never to a close of whichever frame is active, which for the time panel
-// would end the program.
-void LeaveCtrlWToTheWindowMenu(QMdiSubWindow* frame);
 
 }  // namespace orv

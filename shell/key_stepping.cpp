@@ -273,24 +273,24 @@ void TimeAstro::JumpToPast_Click() {
 // Keys.
 // ---------------------------------------------------------------------------------------------
 
-void TimeAstro::Form_KeyDown(int keyCode, int shift) {
+bool TimeAstro::Form_KeyDown(int keyCode, int shift) {
     switch (keyCode) {
         case kPause:
         case kEscape:
         case kHome:
             CurrentMoment = TodayInLocale();
             UpdateStatus();
-            break;
+            return true;
         case kSpace:
             DayUpDown(shift & 7 ? -1 : 1, 1);
-            break;
-        case kPageUp: JumpToFuture_Click(); break;
-        case kPageDown: JumpToPast_Click(); break;
-        case kUp: NextUp_Click(); break;
-        case kDown: NextDown_Click(); break;
-        case kKeypadPlus: DayUpDown(1, 1); break;
-        case kKeypadMinus: DayUpDown(-1, 1); break;
-        default: break;
+            return true;
+        case kPageUp: JumpToFuture_Click(); return true;
+        case kPageDown: JumpToPast_Click(); return true;
+        case kUp: NextUp_Click(); return true;
+        case kDown: NextDown_Click(); return true;
+        case kKeypadPlus: DayUpDown(1, 1); return true;
+        case kKeypadMinus: DayUpDown(-1, 1); return true;
+        default: return false;
     }
 }
 
@@ -311,9 +311,11 @@ bool TimeAstro::PreviewKey(QObject* control, QKeyEvent* event) {
 }
 
 void TimeAstro::keyPressEvent(QKeyEvent* event) {
-    // Only keys sent to the panel itself come here; its controls' keys end in PreviewKey.
-    Form_KeyDown(KeyCodeOf(event), ShiftOf(event));
-    event->ignore();
+    // Keys sent to the panel itself: the panel's own, when the focus is on it, and those the other
+    // windows hand it (its controls' keys end in PreviewKey). A key it acts on ends here: left
+    // unaccepted, Qt would carry it on to the parents of the window that handed it over, which
+    // hand it to the panel again. Any other key goes on, to be used where it was typed.
+    event->setAccepted(Form_KeyDown(KeyCodeOf(event), ShiftOf(event)));
 }
 
 // ---------------------------------------------------------------------------------------------

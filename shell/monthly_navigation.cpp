@@ -278,8 +278,8 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
         if (watched == thisYear_) {
-            const int k = key->key();
             if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
                 ((k == Qt::Key_Plus || k == Qt::Key_Minus) && (key->modifiers() & Qt::KeypadModifier))) {
                 ThisYear_KeyDown(k, key->modifiers() & Qt::ShiftModifier, key->modifiers() & Qt::ControlModifier);
@@ -291,13 +291,18 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
             // A button takes only its Space (a click) and Tab moves on from it; the arrows, which
             // would move the focus among the grid's controls, and every other key are the grid's,
             // which hands them to the time panel.
-            const int k = key->key();
             if (k == Qt::Key_Space || k == Qt::Key_Tab || k == Qt::Key_Backtab) return false;
             keyPressEvent(key);
             return true;
         }
         for (int i = 0; i < 42; ++i)
             if (watched == days_[i]) {
+                // Tab and Shift+Tab move the focus, as anywhere: the next day cell acts as
+                // clicked, and the focus sinks past the month's first and last day step across
+                // its ends.
+                if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) &&
+                    !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                    return false;
                 Days_KeyDown(i, key->key(), key->modifiers());
                 return true;
             }

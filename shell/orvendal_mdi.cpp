@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
@@ -14,7 +15,6 @@
 #include "foundation/label_ref.h"
 #include "foundation/shell_hooks.h"
 #include "platform/platform.h"
-#include "shell/calendar_window.h"
 #include "shell/frame_placement.h"
 #include "shell/guarded_slot.h"
 #include "shell/preferences.h"
@@ -177,6 +177,23 @@ bool OrvendalMDI::eventFilter(QObject* watched, QEvent* event) {
         MDIForm_Click();
     return QMainWindow::eventFilter(watched, event);
 }
+
+namespace {
+
+// A frame's own Close answers Ctrl+F4 only: Ctrl+W belongs to the Window menu's item (hidden, so
+// the key does nothing), never to a close of whichever frame is active, which for the time panel
+// would end the program.
+void LeaveCtrlWToTheWindowMenu(QMdiSubWindow* frame) {
+    QMenu* menu = frame ? frame->systemMenu() : nullptr;
+    if (!menu) return;
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+    for (QAction* item : menu->actions()) {
+        QList<QKeySequence> keys = item->shortcuts();
+        if (keys.removeAll(ctrlW) > 0) item->setShortcuts(keys);
+    }
+}
+
+}  // namespace
 
 QMdiSubWindow* OrvendalMDI::AddChild(QWidget* child) {
     // The frame takes the window's title once it holds the window: taking in a titled window, a

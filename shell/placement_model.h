@@ -33,12 +33,13 @@
 //    accord goes below the others, and a start stacks the others as the last Quit left them. The
 //    user's move, resize or raise puts a frame on top; the active frame is the top one.
 // 5. First start (no frame has a place: an empty store, or after Reset All Preferences). The shown
-//    frames are placed one by one in the order of their default places (the order Start is given
-//    them), stacked as the start stacked them: every frame wholly inside the area, no frame over
-//    another's title bar; among such layouts, the one where the fewest frames are half hidden or
-//    more, then where frames hide the least of each other, each frame as near its default place as
-//    that allows (Arranger in the .cpp; its limits are stated there). Only where no such layout is
-//    found (a small area) are they cascaded instead, bottom first, each a title bar's height below
+//    frames are laid out, stacked as the start stacked them: every frame wholly inside the area, no
+//    frame over another's title bar; among such layouts, the one where the fewest frames are half
+//    hidden or more, then where frames hide the least of each other, then each frame as near its
+//    default place as that allows, in the order of their default places (the order Start is given
+//    them): of two that want one place, the first has it (shell/placement_arranger.h says which
+//    layouts it weighs, and proves its choice the best of them). Only where no such layout is
+//    found (an area narrower or lower than the frames need) are they cascaded instead, bottom first, each a title bar's height below
 //    and to the right of the one under it, so that the frames above leave the title bars below
 //    whole; a frame that fits the area stays wholly inside it even there (the time panel, on top,
 //    with its close box). Until the user's first step (a window opened, closed, moved, resized or

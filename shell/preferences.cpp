@@ -62,14 +62,27 @@ QMdiSubWindow* FrameOf(const std::string& section) {
 
 QAction* MenuItem(const char* name) { return Windows().mdi ? Windows().mdi->Item(name) : nullptr; }
 
-// Twips of a window's position and size: from the window when it exists, else the kept values.
+// The frame's height as its window is designed (CalendarWindow::DesignedHeight): the Hebrew window
+// is as high as with its dawn-to-dusk bars before a refresh has shown them. The frame's own
+// margins, not its height less the window's: a hidden frame does not lay its window out.
+int DesignedFrameHeight(const QMdiSubWindow& frame) {
+    const auto* window = dynamic_cast<const CalendarWindow*>(frame.widget());
+    const std::optional<int> designed = window ? window->DesignedHeight() : std::nullopt;
+    if (!designed) return frame.height();
+    const QMargins margins = frame.contentsMargins();
+    return *designed + margins.top() + margins.bottom();
+}
+
+// Twips of a window's position and size (its height as designed): from the window when it exists,
+// else the kept values.
 struct Placement {
     double top = 0, left = 0, width = 0, height = 0;
 };
 Placement PlacementOf(const std::string& section) {
     Placement p;
     if (QMdiSubWindow* f = FrameOf(section)) {
-        p = {PixelsToTwips(f->y()), PixelsToTwips(f->x()), PixelsToTwips(f->width()), PixelsToTwips(f->height())};
+        p = {PixelsToTwips(f->y()), PixelsToTwips(f->x()), PixelsToTwips(f->width()),
+             PixelsToTwips(DesignedFrameHeight(*f))};
     } else {
         p.top = ParseLongSetting(KeptValue(section, "Top", "0")).value_or(0);
         p.left = ParseLongSetting(KeptValue(section, "Left", "0")).value_or(0);
@@ -482,7 +495,8 @@ void TimeAstro::PlaceEventsHebrewAndUser() {
         LoadFormPlacement(p.section, p.menuItem, p.top, p.left, p.check);
     }
     // The events window's size. Its default height comes from the User dialog and the Hebrew
-    // window; while the program has neither, the window keeps the height it has.
+    // window as designed, with the dawn-to-dusk bars that no refresh has shown yet; while the
+    // program has neither, the window keeps the height it has.
     {
         const Placement events = PlacementOf("Events"), user = PlacementOf("User"), hebrew = PlacementOf("Hebrew");
         const bool both = FrameOf("User") && FrameOf("Hebrew");

@@ -5,16 +5,18 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
+#include <QShortcut>
 #include <QThread>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "astro/equinox_file.h"
 #include "foundation/day_numbering.h"
@@ -317,38 +319,50 @@ void MarkStartFinished() {
     platform().EndStart(kApp);
 }
 
-// While the start's About box is up, the Quit key (Ctrl+Q) still quits. Keys typed as the start
-// ends wait in the window system's queue and arrive only in the box's own loop, aimed at the main
-// window the box now blocks (or at the box, once it is active); Qt would drop them there. The box
-// goes as its No does (nothing is copied), and the start then ends with the Quit.
-class QuitKeyWhileAbout : public QObject {
+// While the start runs, the Quit key (Ctrl+Q) ends the program once the start can end, wherever the
+// window system aims it. Typed while the start loads, it waits in the window system's queue for the
+// start's last pass of events, and quits there. A box the start shows (a notice, the About box at
+// its end) would lose it: typed at the box, or at the main window just before the box came up and
+// read only once it was there, the key meets the main window's shortcut under a modal box, which
+// Qt does not let act. So each box takes the key itself, aimed at any window: the boxes go as their
+// Escape does (the About box as its No: nothing is copied), and the start ends with the Quit.
+class QuitKeyDuringStart : public QObject {
 public:
-    explicit QuitKeyWhileAbout(QAction* quit) : quit_(quit) {
-        if (quit_) QCoreApplication::instance()->installEventFilter(this);
+    explicit QuitKeyDuringStart(QAction* quit) : quit_(quit) {
+        if (quit_ && !quit_->shortcut().isEmpty()) QCoreApplication::instance()->installEventFilter(this);
     }
-    ~QuitKeyWhileAbout() override {
-        if (quit_) QCoreApplication::instance()->removeEventFilter(this);
+    ~QuitKeyDuringStart() override {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (const QPointer<QShortcut>& key : keys_) delete key;
     }
-    QuitKeyWhileAbout(const QuitKeyWhileAbout&) = delete;
-    QuitKeyWhileAbout& operator=(const QuitKeyWhileAbout&) = delete;
+    QuitKeyDuringStart(const QuitKeyDuringStart&) = delete;
+    QuitKeyDuringStart& operator=(const QuitKeyDuringStart&) = delete;
     bool asked() const { return asked_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !quit_ || !quit_->isEnabled())
-            return QObject::eventFilter(watched, event);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (quit_->shortcut().isEmpty() || QKeySequence(key->keyCombination()) != quit_->shortcut())
-            return QObject::eventFilter(watched, event);
-        asked_ = true;
-        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
-        event->accept();
-        return true;
+        auto* box = event->type() == QEvent::Show ? qobject_cast<QMessageBox*>(watched) : nullptr;
+        if (!box || !box->isModal() || !quit_) return false;
+        for (const QPointer<QShortcut>& key : keys_)
+            if (key && key->parent() == box) return false;
+        auto* key = new QShortcut(quit_->shortcut(), box);
+        key->setContext(Qt::ApplicationShortcut);
+        QObject::connect(key, &QShortcut::activated, this, Guarded([this] { Asked(); }));
+        keys_.emplace_back(key);
+        return false;
     }
 
 private:
+    // The boxes still shown go, the innermost first.
+    void Asked() {
+        asked_ = true;
+        for (auto key = keys_.rbegin(); key != keys_.rend(); ++key)
+            if (auto* box = *key ? qobject_cast<QDialog*>((*key)->parent()) : nullptr; box && box->isVisible())
+                box->reject();
+    }
+
     QPointer<QAction> quit_;
+    std::vector<QPointer<QShortcut>> keys_;  // one for each box shown so far
     bool asked_ = false;
 };
 
@@ -359,6 +373,7 @@ void TimeAstro::Form_Load() {
     struct StartEnds {
         ~StartEnds() { platform().EndStart(kApp); }
     } startEnds;
+    QuitKeyDuringStart quitKey(mdi_->Item("MenuExit"));
     RepairUnfinishedStart();
     TellSettingsWarning();
     // A report set whose commit a kill stopped is made whole again: its old files or its new ones.
@@ -480,13 +495,10 @@ void TimeAstro::Form_Load() {
     // among it ends the program here, with no box to answer.
     platform().PumpEvents(Platform::Pump::Idle);
     if (mdi_->programEnded()) return;
-    bool quitAsked = false;
-    {
-        const QuitKeyWhileAbout quitKey(mdi_->Item("MenuExit"));
-        mdi_->ShowAbout(false);
-        quitAsked = quitKey.asked();
-    }
-    if (quitAsked) mdi_->MenuExit_Click();
+    if (!quitKey.asked()) mdi_->ShowAbout(false);
+    // A quit a box took, the About box's among them, now that the start can end (a quit the
+    // window below took as the box went has ended the program already).
+    if (quitKey.asked() && !mdi_->programEnded()) mdi_->MenuExit_Click();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -90,8 +90,8 @@ public:
     void SavePrefs();
     // The program-wide key handler. KeyCode is the handler's own number for the key (KeyCodeOf in
     // key_stepping.cpp: 38 Up, 40 Down, 33 Page Up, 107 keypad +, ...); Shift holds 1 for Shift,
-    // 2 for Ctrl, 4 for Alt. The key is not consumed.
-    void Form_KeyDown(int keyCode, int shift);
+    // 2 for Ctrl, 4 for Alt. True when the key is one it acts on.
+    bool Form_KeyDown(int keyCode, int shift);
     void DayUpDown(int16_t direction, double days);
     void JumpDate(double steps, bool wholeDay);
     void SetIncrement(int32_t index, double size);

@@ -49,6 +49,8 @@ public:
     // Its measure with the bars' width whether they show or not: hiding them changes only the
     // window's height.
     QSize sizeHint() const override;
+    // Its height with the bars, whether they show yet or not.
+    std::optional<int> DesignedHeight() const override { return fullHeight_; }
 
 private:
     void ShowZmanim(const HebrewDayRecord& tomorrow);

@@ -6,7 +6,8 @@
 // Read: the text as the store takes it (SettingsText of the bytes), and a value of it. Save: a value
 // changed and a key added, and the text the store writes in its place. Store: the
 // file on disk read by a new store, a value changed and the file saved (locks, a new file beside
-// it, its sync and rename included).
+// it, its sync and rename included). Edited: the same, with the file changed by another program
+// between the read and the save, so that the save reads it again and merges its changes onto it.
 //
 // Counter peak_x: the most memory the operation held at once, over the file's size (this program
 // counts every allocation; see operator new below).
@@ -111,8 +112,15 @@ struct Folder {
     ~Folder() { std::filesystem::remove_all(path); }
 };
 
-void Store(benchmark::State& state, const SettingsShape& shape) {
-    const std::string bytes = shape.make(static_cast<size_t>(state.range(0)) * 1024);
+// A store's read of the file, a change and a save; with Edited, another program saves the file
+// between the read and the save, its last byte changed (its size kept, so that the full size is
+// still one the store reads).
+void StoreWith(benchmark::State& state, const SettingsShape& shape, bool edited) {
+    // At the full size less room for the change: a file that the change would make larger than the
+    // store reads is kept as it is, and the save says so instead.
+    const std::string bytes = shape.make(std::min(static_cast<size_t>(state.range(0)) * 1024, kFull - 256));
+    std::string other = bytes;
+    if (!other.empty()) other.back() = other.back() == '\n' ? ' ' : '\n';
     const Folder folder;
     size_t peak = 0;
     for (auto _ : state) {
@@ -125,6 +133,11 @@ void Store(benchmark::State& state, const SettingsShape& shape) {
             orv::SettingsFiles store(folder.path);
             benchmark::DoNotOptimize(store.Get("Orvendal", "Item", "Step", "1"));
             store.Save("Orvendal", "Item", "Step", "4");
+            if (edited) {
+                state.PauseTiming();
+                std::ofstream(folder.path + "/Orvendal.ini", std::ios::binary | std::ios::trunc) << other;
+                state.ResumeTiming();
+            }
             if (!store.Flush(orv::Retell::Yes).empty()) state.SkipWithError("the file could not be saved");
         }
         peak = std::max(peak, gPeak - before);
@@ -132,6 +145,9 @@ void Store(benchmark::State& state, const SettingsShape& shape) {
     state.counters["peak_x"] = static_cast<double>(peak) / static_cast<double>(bytes.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
+
+void Store(benchmark::State& state, const SettingsShape& shape) { StoreWith(state, shape, false); }
+void Edited(benchmark::State& state, const SettingsShape& shape) { StoreWith(state, shape, true); }
 
 const bool kRegistered = [] {
     for (const SettingsShape& shape : orv::testing::kSettingsShapes) {
@@ -145,6 +161,7 @@ const bool kRegistered = [] {
         add("Read", Read);
         add("Save", Save);
         add("Store", Store);
+        add("Edited", Edited);
     }
     return true;
 }();

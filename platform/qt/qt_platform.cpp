@@ -15,7 +15,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QStandardPaths>
@@ -34,55 +33,9 @@ std::string S(const QString& s) { return s.toStdString(); }
 
 QWidget* ActiveWindow() { return QApplication::activeWindow(); }
 
-QMessageBox::StandardButton ToButton(MsgAnswer a) {
-    switch (a) {
-        case MsgAnswer::OK: return QMessageBox::Ok;
-        case MsgAnswer::Yes: return QMessageBox::Yes;
-        case MsgAnswer::No: return QMessageBox::No;
-        case MsgAnswer::Cancel: return QMessageBox::Cancel;
-        case MsgAnswer::Retry: return QMessageBox::Retry;
-    }
-    return QMessageBox::Ok;
-}
-
 }  // namespace
 
-MsgAnswer QtPlatform::MessageBox(const MessageRequest& r) {
-    delete answered_;
-    answered_ = new QMessageBox(ActiveWindow());
-    QMessageBox& box = *answered_;
-    box.setWindowTitle(Q(r.title));
-    box.setText(Q(r.text));
-    switch (r.icon) {
-        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-        case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    }
-    MsgAnswer escape = MsgAnswer::OK;
-    switch (r.buttons) {
-        case MsgButtons::OK: box.setStandardButtons(QMessageBox::Ok); escape = MsgAnswer::OK; break;
-        case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); escape = MsgAnswer::No; break;
-        case MsgButtons::YesNoCancel:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            escape = MsgAnswer::Cancel;
-            break;
-        case MsgButtons::RetryCancel:
-            box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
-            escape = MsgAnswer::Cancel;
-            break;
-    }
-    if (r.defaultButton) box.setDefaultButton(ToButton(*r.defaultButton));
-    switch (box.exec()) {
-        case QMessageBox::Ok: return MsgAnswer::OK;
-        case QMessageBox::Yes: return MsgAnswer::Yes;
-        case QMessageBox::No: return MsgAnswer::No;
-        case QMessageBox::Cancel: return MsgAnswer::Cancel;
-        case QMessageBox::Retry: return MsgAnswer::Retry;
-        default: return escape;
-    }
-}
+MsgAnswer QtPlatform::MessageBox(const MessageRequest& r) { return boxes_.Show(r); }
 
 std::optional<std::string> QtPlatform::InputBox(const std::string& prompt, const std::string& title,
                                                 const std::string& defaultText) {
@@ -191,7 +144,7 @@ std::string DefaultSettingsFolder() {
 QtPlatform::QtPlatform(std::string settingsFolder)
     : settings_(settingsFolder.empty() ? DefaultSettingsFolder() : std::move(settingsFolder)) {}
 
-QtPlatform::~QtPlatform() { delete answered_; }
+QtPlatform::~QtPlatform() = default;
 
 std::string QtPlatform::GetSetting(const std::string& app, const std::string& section, const std::string& key,
                                    const std::string& defaultValue) {

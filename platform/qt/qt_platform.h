@@ -1,15 +1,14 @@
-// The platform on Qt: QMessageBox, QInputDialog, QColorDialog, QFileDialog, QClipboard,
-// QDesktopServices, QApplication::beep and QDateTime; the settings store is the settings files of
-// platform/settings_files.h.
+// The platform on Qt: QMessageBox (platform/qt/message_boxes.h), QInputDialog, QColorDialog,
+// QFileDialog, QClipboard, QDesktopServices, QApplication::beep and QDateTime; the settings store is
+// the settings files of platform/settings_files.h.
 #pragma once
 
-#include <QMessageBox>
-#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/qt/message_boxes.h"
 #include "platform/settings_files.h"
 
 class QProgressDialog;
@@ -80,9 +79,7 @@ private:
     SettingsFiles settings_;
     std::string lastSaveAsFolder_;  // the folder of the last file a Save As dialog named
     std::unique_ptr<QProgressDialog> wait_;  // the wait for a file another holds, while shown
-    // The last message box answered, hidden: keys typed as it was answered reach its window after
-    // it has gone, and are handed on to the window below it only while that window exists.
-    QPointer<QMessageBox> answered_;
+    MessageBoxes boxes_;  // the message boxes, and the keys typed as one is answered
 };
 
 }  // namespace orv

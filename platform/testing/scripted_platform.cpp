@@ -92,6 +92,8 @@ SettingsAside ScriptedPlatform::SetSettingsFileAside(const std::string& app, Asi
     SettingsAside aside;
     aside.from = "/scripted/" + app + ".ini";
     aside.to = aside.from + (reason == AsideReason::Unreadable ? ".unreadable" : ".unfinished-start");
+    if (const auto why = unreadWhy.find(app); why != unreadWhy.end() && reason == AsideReason::Unreadable)
+        aside.why = why->second;
     if (!asideProblem.empty()) {
         aside.problem = asideProblem;
         return aside;

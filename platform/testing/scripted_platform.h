@@ -69,8 +69,10 @@ public:
     bool flushFailureSaid = false;
     std::string flushFailure;    // when set, FlushSettings fails with this text and keeps the changes
                                  // (said again only with Retell::Yes, as the desktop's store does)
-    // Applications whose file counts as not read: SetSettingsFileAside(Unreadable) moves it.
+    // Applications whose file counts as not read: SetSettingsFileAside(Unreadable) moves it, and
+    // says why it was not read as UnreadWhy has it ("" when it has none).
     std::set<std::string> unreadApps;
+    std::map<std::string, std::string> unreadWhy;
     // Files moved aside: the name each went to, with the values it held.
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> setAside;
     std::string asideProblem;    // when set, SetSettingsFileAside keeps nothing and says this

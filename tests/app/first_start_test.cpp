@@ -9,6 +9,8 @@
 // Preferences. The test reads that file and the settings file the program left behind. A command
 // of the script may instead be given while the start still loads ("during start ..."); then the
 // script does not quit by itself, and a program that runs on without its main window is noted.
+// Or the script is the Quit key typed at one instant of the start ("quit key at ..."): the probe
+// then answers no box itself (see QuitKeyAtAnInstant).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -23,7 +25,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QPointer>
 #include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>  // keys put where the window system puts typed ones
 
 #include <sys/wait.h>
 #include <signal.h>
@@ -37,6 +42,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/orvendal_main.h"
@@ -62,6 +68,7 @@ struct Probe {
     bool running = false;  // a command is under way (it may be inside a modal box's loop)
     int ticks = 0;
     std::string duringStart;  // a command given while the start loads, before the stored preferences apply
+    std::string quitKeyAt;    // the instant of the start the Quit key is typed at
     bool askedDuringStart = false;
     bool scriptBegun = false;
 };
@@ -87,8 +94,7 @@ QWidget* MainWindow() {
 
 // Answers a message box as the user would: the About box with its default No, any other box with
 // its default button; each box is written to the output.
-void AnswerBoxes() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+void AnswerBox(QMessageBox* box) {
     if (!box || !box->isVisible()) return;
     Probe& p = TheProbe();
     const std::string text = Text(box->text());
@@ -99,6 +105,10 @@ void AnswerBoxes() {
     if (!button) button = box->escapeButton();
     if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
     if (button) button->click();
+}
+
+void AnswerBoxes() {
+    if (TheProbe().quitKeyAt.empty()) AnswerBox(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
 }
 
 // Every text the shown windows hold, the events list's rows and the shown windows' names.
@@ -238,11 +248,99 @@ void AskDuringStart() {
     p.out.flush();
 }
 
+// The Quit key (Ctrl+Q) typed at one instant of the start, put where the window system puts typed
+// keys when that instant comes, aimed at the window the window system would aim it at then:
+//   shown        the main window is shown, the start loads (the key waits for the start's end)
+//   drawn        the main window is drawn as the start ends, just before the About box
+//   notice       a box the start shows as it loads has the focus
+//   notice-main  such a box is up, the key was aimed at the main window before it came
+//   box-main     the About box is up, the key was aimed at the main window before it came
+//   box          the About box has the focus
+//   answered     "n" answers the About box, the key in the same breath
+//   returned     "n" answers the About box, the key read once the box's call has returned
+// The probe answers no box itself: a box still up three passes of its loop after it came is
+// written "stayed" and answered with its default button; a program still running five passes of
+// its loop after the About box went is written "running" and quit without saving. Passes, not
+// time: the key is taken in the pass after the one it was queued in.
+class QuitKeyAtAnInstant : public QObject {
+public:
+    explicit QuitKeyAtAnInstant(std::string instant) : instant_(std::move(instant)) {
+        qApp->installEventFilter(this);
+    }
+    // One tick of the probe's timer, at a pass of the program's loop.
+    void Tick() {
+        if (box_ && box_->isVisible()) {
+            if (++boxPasses_ == 3) {
+                TheProbe().out << "stayed\t" << Text(box_->windowTitle()) << '\n';
+                AnswerBox(box_);
+            }
+            return;
+        }
+        QWidget* mdi = MainWindow();
+        if (aboutGone_ && mdi && mdi->isVisible() && !QApplication::activeModalWidget() && ++runPasses_ == 5) {
+            TheProbe().out << "running\n";
+            Trigger("QuitWithoutSavePrefs");
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QWidget* mdi = MainWindow();
+        const QEvent::Type type = event->type();
+        if (watched == mdi && (type == QEvent::Show || type == QEvent::Paint)) {
+            if ((instant_ == "shown" && type == QEvent::Show) || (instant_ == "drawn" && type == QEvent::Paint))
+                QuitKey(mdi->windowHandle());
+            return false;
+        }
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || (type != QEvent::Show && type != QEvent::Hide)) return false;
+        const bool about = Text(box->text()).find("Copy to Clipboard?") != std::string::npos;
+        if (type == QEvent::Hide) {
+            if (about && instant_ == "returned")
+                QMetaObject::invokeMethod(this, [this, window = QPointer<QWindow>(box->windowHandle())] {
+                    if (window) QuitKey(window.data());
+                }, Qt::QueuedConnection);
+            aboutGone_ = aboutGone_ || about;
+            return false;
+        }
+        TheProbe().out << "shown\t" << Text(box->windowTitle()) << '\n';
+        box_ = box;
+        boxPasses_ = 0;
+        if (instant_ == (about ? "box-main" : "notice-main")) QuitKey(mdi->windowHandle());
+        if (instant_ == (about ? "box" : "notice")) QuitKey(box->windowHandle());
+        if (about && (instant_ == "answered" || instant_ == "returned"))
+            Key(box->windowHandle(), Qt::Key_N, Qt::NoModifier, "n");
+        if (about && instant_ == "answered") QuitKey(box->windowHandle());
+        return false;
+    }
+
+private:
+    static void Key(QWindow* into, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        for (const QEvent::Type press : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(into, press, key,
+                                                                                                modifiers, text);
+    }
+    // The Quit key, typed once.
+    void QuitKey(QWindow* into) {
+        if (!std::exchange(quitTyped_, true)) Key(into, Qt::Key_Q, Qt::ControlModifier, QString());
+    }
+
+    std::string instant_;
+    bool quitTyped_ = false;
+    QPointer<QMessageBox> box_;  // the box shown last
+    int boxPasses_ = 0;
+    bool aboutGone_ = false;
+    int runPasses_ = 0;
+};
+
+QuitKeyAtAnInstant* quitKeyAtAnInstant = nullptr;
+
 // Runs the next command once start-up has finished (the About box was answered) and no box is
 // open; a command that opens a modal box runs on inside the box's own loop, where the answering
 // timer still ticks.
 void Step() {
     HoldInStart();
+    if (quitKeyAtAnInstant) quitKeyAtAnInstant->Tick();
     Probe& p = TheProbe();
     if (++p.ticks > 3000) {  // 60 s without finishing: the start hangs
         p.out << "timeout\n";
@@ -276,6 +374,7 @@ void InstallProbe() {
     QObject::connect(stepping, &QTimer::timeout, [] { Step(); });
     stepping->start(20);
     if (!TheProbe().duringStart.empty()) QMetaObject::invokeMethod(qApp, &AskDuringStart, Qt::QueuedConnection);
+    if (!TheProbe().quitKeyAt.empty()) quitKeyAtAnInstant = new QuitKeyAtAnInstant(TheProbe().quitKeyAt);
 }
 
 int RunChild(int argc, char** argv) {
@@ -286,12 +385,14 @@ int RunChild(int argc, char** argv) {
     for (std::string line; std::getline(script, line, ';');) {
         if (line.rfind("during start ", 0) == 0)
             p.duringStart = line.substr(13);
+        else if (line.rfind("quit key at ", 0) == 0)
+            p.quitKeyAt = line.substr(12);
         else if (!line.empty())
             p.script.push_back(line);
     }
     // A command given while the start loads is left to end the program by itself (or the script
     // to end it).
-    if (p.duringStart.empty()) p.script.push_back("trigger MenuExit");
+    if (p.duringStart.empty() && p.quitKeyAt.empty()) p.script.push_back("trigger MenuExit");
     qAddPreRoutine(InstallProbe);
     int programArgc = 1;
     char* programArgv[] = {argv[0], nullptr};
@@ -632,6 +733,44 @@ TEST_F(FirstStartTest, ACommandGivenWhileTheStartLoadsWaitsForItsEnd) {
         if (c.saves) {
             EXPECT_EQ(WithoutKey(saved, "RD"), WithoutKey(users, "RD"));
         }
+    }
+}
+
+// Ctrl+Q typed at any instant of a start ends the program with the Quit that saves the
+// preferences, once the start can end: typed while it loads (to the main window, or at a box it
+// shows then), the key waits for the start's end and no About box comes; typed at the About box,
+// at the main window that box blocks, or as the box is answered, the box goes and so does the
+// program. Each instant is a step of the start the key is queued at, not a moment on a clock.
+TEST_F(FirstStartTest, CtrlQTypedAtAnyInstantOfTheStartEndsTheProgramOnceTheStartCanEnd) {
+    struct Case {
+        const char* instant;
+        bool unfinishedStart;  // the file says the last start never finished: a notice as it loads
+        bool aboutBox;         // the About box comes
+    };
+    const Case cases[] = {
+        {"shown", false, false},       {"drawn", false, false},    {"notice", true, false},
+        {"notice-main", true, false},  {"box-main", false, true},  {"box", false, true},
+        {"answered", false, true},     {"returned", false, true},
+    };
+    const fs::path file = SettingsFile(home_.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instant);
+        fs::remove_all(file.parent_path());
+        if (c.unfinishedStart) {
+            fs::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << "[Prog]\nLaunch=\n";
+        }
+        const StartResult r = Start(home_.path(), std::string("quit key at ") + c.instant);
+        EXPECT_TRUE(Exited0(r)) << "status " << r.status;
+        EXPECT_TRUE(r.Has("exit"));
+        EXPECT_FALSE(r.Has("stayed"));
+        EXPECT_FALSE(r.Has("running"));
+        EXPECT_FALSE(r.Has("timeout"));
+        bool about = false;
+        for (const auto& l : r.lines)
+            about = about || (l.size() >= 2 && l[0] == "shown" && l[1].rfind("About", 0) == 0);
+        EXPECT_EQ(about, c.aboutBox);
+        EXPECT_NE(ReadFile(file).find("\nVer="), std::string::npos);  // the preferences saved
     }
 }
 

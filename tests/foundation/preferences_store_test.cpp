@@ -130,5 +130,39 @@ TEST_F(PreferencesStoreTest, DeleteAllPrefsErasesTheProgramsKeysOnly) {
     EXPECT_EQ(platform_->settings[kPrefsApp], expected);
 }
 
+// Reset All Preferences moves a file that was not read aside and says so with the cause the start
+// named (a text the program does not read, a folder), not merely that it could not be read; for both
+// files, and with no cause given, as no start said one.
+TEST_F(PreferencesStoreTest, ResetAllNamesTheCauseTheStartNamed) {
+    struct Case {
+        const char* app;
+        const char* why;  // as the start said it ("" none)
+        const char* said;
+    };
+    const Case cases[] = {
+        {kPrefsApp, "is written in UTF-16, not in the UTF-8 text Orvendal reads",
+         "is written in UTF-16, not in the UTF-8 text Orvendal reads"},
+        {kLocalesApp, "is not the UTF-8 text Orvendal reads: it holds a NUL byte",
+         "is not the UTF-8 text Orvendal reads: it holds a NUL byte"},
+        {kPrefsApp, "is written in UTF-32, not in the UTF-8 text Orvendal reads",
+         "is written in UTF-32, not in the UTF-8 text Orvendal reads"},
+        {kLocalesApp, "is not a regular file but a folder", "is not a regular file but a folder"},
+        {kPrefsApp, "", "could not be read"},
+    };
+    for (const Case& c : cases) {
+        platform_->messages.clear();
+        platform_->unreadApps = {c.app};
+        platform_->unreadWhy.clear();
+        if (*c.why) platform_->unreadWhy[c.app] = c.why;
+        ResetAllPreferences({{"Item", "GE"}});
+        ASSERT_EQ(platform_->messages.size(), 1u) << c.why;
+        const std::string file = std::string("/scripted/") + c.app + ".ini";
+        EXPECT_EQ(platform_->messages[0].text, "The preferences file\n" + file + "\n" + c.said +
+                                                   ", so it has been moved aside to\n" + file +
+                                                   ".unreadable\nand the defaults are saved in its place.")
+            << c.why;
+    }
+}
+
 }  // namespace
 }  // namespace orv

@@ -330,9 +330,13 @@ TEST_F(ReportWriterTest, NamesUpToTheLongestAllowedAreWritten) {
     for (const size_t length : {241u, 250u, 255u}) {
         const fs::path path = dir / (std::string(length - 4, 'n') + ".tab");
         ASSERT_EQ(path.filename().string().size(), length);
+        finished.clear();
         EXPECT_TRUE(SmallReport(path.string())) << length;
         EXPECT_EQ(ReadAll(path).substr(0, 12), "Year\tEvent\r\n") << length;
-        fs::remove(path);
+        // Cancel and Delete File takes it too, its name too long to be carried by the hidden name
+        // it is checked under.
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_TRUE(DeleteWrittenPages(finished[0].pages).empty()) << length;
         EXPECT_EQ(FilesInDir(), 0u) << length;
     }
 }
@@ -612,13 +616,13 @@ TEST_F(ReportSetTest, ACancelOrAFailureLeavesTheOldSetAsItWas) {
         const char* what;
         fs::path feb;
         std::function<void()> before;
-        const char* told;  // the file and reason the message gives, nullptr: no message
+        std::string told;  // the file and reason the message gives, "": no message
     } cases[] = {
-        {"cancel", dir / "feb.htm", [] { ReportCancelled = true; }, nullptr},
+        {"cancel", dir / "feb.htm", [] { ReportCancelled = true; }, ""},
         {"a page whose folder is a file", dir / "jan.htm" / "x", nullptr, "x: Not a directory"},
-        // Found only when the pages take their places: January's new page goes back, its old one returns.
+        // Found only as the pages are to take their places.
         {"a page's folder gone", dir / "sub" / "feb.htm", [this] { fs::remove_all(dir / "sub"); },
-         "feb.htm: No such file or directory"},
+         "The folder " + (dir / "sub").string() + " was removed while the report was being written."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -631,7 +635,7 @@ TEST_F(ReportSetTest, ACancelOrAFailureLeavesTheOldSetAsItWas) {
         EXPECT_TRUE(finished.empty());
         EXPECT_EQ(SuspendUpdates, 0);
         EXPECT_FALSE(ReportCancelled);
-        if (!c.told) {
+        if (c.told.empty()) {
             EXPECT_EQ(p->beeps, 1);
             EXPECT_TRUE(p->messages.empty());
             continue;

@@ -77,12 +77,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // plain new texts of them are.
         SettingsText text(settings);
         if (text.Saved() != settings) fuzz::Finding("a save without a change changed the text");
-        text.Set("Item", "Step", std::to_string(size % 7));
-        text.Erase("Prog", "Launch");
-        text.Erase("Color", "LBC");
+        const std::string step = std::to_string(size % 7);
+        text.Set("Item", "Step", step);
+        std::vector<std::pair<std::string, std::string>> erased = {{"Prog", "Launch"}, {"Color", "LBC"}};
         if (const std::string first = FirstSection(settings); !first.empty())
-            for (const auto& [key, value] : text.Section(first)) text.Erase(first, key);
+            for (const auto& [key, value] : text.Section(first)) erased.emplace_back(first, key);
+        for (const auto& [section, key] : erased) text.Erase(section, key);
         if (SettingsText(text.Saved()).SavedAnew() != text.SavedAnew()) fuzz::Finding("a changed text reads otherwise");
+        // The same changes put onto another text (the file as another program left it meanwhile; here
+        // the second file's text): that text's values, with the keys set and erased as they were.
+        const SettingsText onto = text.Onto(split == std::string::npos ? std::string() : input.substr(split + 2));
+        if (SettingsText(onto.Saved()).SavedAnew() != onto.SavedAnew())
+            fuzz::Finding("changes put onto another text read otherwise");
+        SettingsValues expected = SettingsText(split == std::string::npos ? std::string() : input.substr(split + 2)).values();
+        expected["Item"]["Step"] = step;
+        for (const auto& [section, key] : erased) expected[section].erase(key);
+        std::erase_if(expected, [](const auto& section) { return section.second.empty(); });
+        if (SettingsText(onto.Saved()).values() != expected) fuzz::Finding("changes put onto another text were not kept");
     }
     const std::map<std::string, std::string> given = {
         {kPrefsApp, settings}, {kLocalesApp, split == std::string::npos ? std::string() : input.substr(split + 2)}};

@@ -91,6 +91,8 @@ TEST(SettingsFiles, ResetAllMovesALinkToWhatIsNotASettingsFileAsideItself) {
 
         const SettingsAside aside = files.SetAside("Orvendal", AsideReason::Unreadable);
         EXPECT_EQ(aside.problem, "") << c.what;
+        // Why what was moved was not read, of itself (the start said it of the link).
+        EXPECT_EQ(aside.why, std::string(c.said).substr(std::string("which ").size())) << c.what;
         EXPECT_EQ(files.Flush(Retell::Yes), "") << c.what;
         if (c.regular) {
             EXPECT_EQ(aside.from, target.string()) << c.what;
@@ -298,6 +300,9 @@ TEST(SettingsFiles, ATextInUnitsWiderThanAByteOrWithANulIsNotReadNorSavedOver) {
         {"two letters and a NUL", std::string("a\0b", 3), aNul},
         {"NULs in a value, Latin-1 after", text + std::string("X=\xE9\0\xE9\0\n", 8), nuls},
         {"a NUL after each line end", std::string("[Item]\n\0Step=3\n\0", 16), nuls},
+        // Past the first 4 KB, and as the last byte of a file of a megabyte: every byte is looked at.
+        {"a NUL past the first 4 KB", text + "; " + std::string(5000, 'x') + std::string("\0\n", 2), aNul},
+        {"a NUL as the last byte of a megabyte", text + "; " + std::string(1 << 20, 'x') + std::string(1, '\0'), aNul},
     };
     cases.insert(cases.end(), narrow.begin(), narrow.end());
     for (const Case& c : cases) {
@@ -329,6 +334,31 @@ TEST(SettingsFiles, ATextInUnitsWiderThanAByteOrWithANulIsNotReadNorSavedOver) {
         SettingsFiles again(scratch.path().string());
         EXPECT_EQ(again.Get("Orvendal", "User 3", "Name", "-"), "Work");
         EXPECT_EQ(again.TakeWarning(), "");
+    }
+}
+
+// Nothing is guessed of a text: one in UTF-16 without its mark whose every unit happens to hold no
+// zero byte (a line of Chinese alone: no NUL, no mark) cannot be told from 8-bit text, and reads as
+// such, without a word. It holds no key of the program's; a save keeps every byte of it where it is,
+// first in the file, and puts the program's keys after it.
+TEST(SettingsFiles, AUtf16TextWithoutAZeroByteReadsAsEightBitTextAndKeepsItsBytes) {
+    const orv::testing::ScratchFolder scratch("orv_settings_no_zero_");
+    const fs::path file = scratch / "Orvendal.ini";
+    for (const bool lowFirst : {true, false}) {
+        const std::string chinese = Wide(U"\u4E2D\u6587\u5B57\u7B26\u6D4B\u8BD5\u4F60\u597D", 2, lowFirst);
+        ASSERT_EQ(chinese.size(), 16u);
+        ASSERT_EQ(chinese.find('\0'), std::string::npos);
+        WriteBytes(file, chinese);
+        {
+            SettingsFiles files(scratch.path().string());
+            EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "-") << lowFirst;
+            EXPECT_EQ(files.TakeWarning(), "") << lowFirst;
+            files.Save("Orvendal", "Item", "Step", "4");
+            EXPECT_EQ(files.Flush(Retell::Yes), "") << lowFirst;
+        }
+        EXPECT_EQ(ReadBytes(file), chinese + "\n\n[Item]\nStep=4\n") << lowFirst;
+        SettingsFiles again(scratch.path().string());
+        EXPECT_EQ(again.Get("Orvendal", "Item", "Step", "-"), "4") << lowFirst;
     }
 }
 

@@ -571,16 +571,16 @@ TEST(PlacementModelTest, AWindowAStartPlacedIsPlacedAgainInTheAreaUntilTheUsersF
     EXPECT_EQ(AtOf(model, "C"), large);
 }
 
-// Rule 5: a first start lays the frames out wholly inside the area with every title bar whole,
-// most of each frame showing from a 1024 x 768 screen up, at their default places where the area
-// holds them all; a cascade only in an area where no such layout is found, with every frame that
-// fits the area inside it.
+// Rule 5: a first start lays the frames out wholly inside the area with every title bar whole (on an
+// 800 x 600 screen too), most of each frame showing from a 1024 x 768 screen up, at their default
+// places where the area holds them all; a cascade only in an area where no such layout exists (one
+// narrower than the widest frame), with every frame that fits the area inside it.
 TEST(PlacementModelTest, AFirstStartShowsEveryFrameInsideWithItsTitleBarWhole) {
     enum class Layout { Cascade, Inside, Readable, Defaults };
     const struct {
         Size area;
         Layout layout;
-    } cases[] = {{{640, 411}, Layout::Cascade},    {{800, 531}, Layout::Cascade},
+    } cases[] = {{{640, 411}, Layout::Cascade},    {{720, 491}, Layout::Cascade},   {{800, 531}, Layout::Inside},
                  {{1024, 699}, Layout::Readable},  {{1280, 731}, Layout::Readable},
                  {{1366, 699}, Layout::Readable},  {{1600, 831}, Layout::Readable},
                  {{1920, 1011}, Layout::Readable}, {{2560, 1371}, Layout::Defaults}};

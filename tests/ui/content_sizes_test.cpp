@@ -269,18 +269,18 @@ TEST_F(ContentSizesTest, TheMonthGridsFrameFitsTheWeeksOfEachMonth) {
 TEST_F(ContentSizesTest, AFrameGrownAtTheUsersPlaceStaysThere) {
     struct Case {
         QSize area;
-        QPoint by;  // the user's drag of the title bar
+        QPoint to;  // where the user drags the frame by its title bar, wherever the first start put it
     };
-    for (const Case& c : {Case{{1024, 701}, {-32, 133}}, Case{{1024, 701}, {-200, 300}}, Case{{1280, 731}, {-32, 133}}}) {
-        const std::string name = SizeText(c.area) + " by " + std::to_string(c.by.x()) + "," + std::to_string(c.by.y());
+    for (const Case& c : {Case{{1024, 701}, {602, 133}}, Case{{1024, 701}, {434, 300}}, Case{{1280, 731}, {602, 133}}}) {
+        const std::string name = SizeText(c.area) + " to " + std::to_string(c.to.x()) + "," + std::to_string(c.to.y());
         platform_->settings.clear();
         Start(QSize(2560, 1440));
         SizeArea(c.area);
         auto* grid = FindWidget<Monthly>("Monthly");
         QMdiSubWindow* frame = Frame("Monthly");
         ASSERT_TRUE(grid && frame) << name;
-        const QPoint place = frame->pos() + c.by;
-        testing::Drag(frame, QPoint(frame->width() / 2, testing::TitleBar(frame).height() / 2), c.by);
+        const QPoint place = c.to;
+        testing::Drag(frame, QPoint(frame->width() / 2, testing::TitleBar(frame).height() / 2), c.to - frame->pos());
         ASSERT_EQ(frame->pos(), place) << name << ": the drag reached the frame";
         grid->calendars()->setCurrentIndex(Monthly::GregorianEntry);
         QApplication::processEvents();

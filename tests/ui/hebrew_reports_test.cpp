@@ -4,20 +4,28 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "foundation/gregorian.h"
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
+#include "platform/file_calls.h"
+#include "platform/testing/scoped_seams.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
+#include "support/folder_files.h"
 #include "support/report_text.h"
 #include "ui_test_support.h"
 
@@ -175,6 +183,69 @@ TEST_F(HebrewReportsTest, ZmanimYearShortNamesWritesTheWebSetAndReadsTheDaylight
     EXPECT_TRUE(Has(testing::ReadAll(folder_ / "tishrei.htm"), "(Daylight Saving)</a>"));
     EXPECT_TRUE(Has(testing::ReadAll(folder_ / "kislev.htm"), "(Standard Time)</a>"));
     EXPECT_EQ(SuspendUpdates, 0);
+}
+
+// What a test does as a report writes its first bytes into its file ("" name: nothing).
+std::function<void()> asItWrites;
+bool partMade = false;
+int ActAsTheReportWrites(const FileCallAsked& asked) {
+    const std::string_view name = asked.name;
+    if (asked.call == FileCall::Open && (asked.flags & O_CREAT) && name.starts_with(".orvendal-") &&
+        name.ends_with(".part"))
+        partMade = true;
+    if (partMade && asked.call == FileCall::Write && asItWrites) std::exchange(asItWrites, nullptr)();
+    return 0;
+}
+
+// A report whose folder is moved or renamed while it writes, a report of one file and a set of pages,
+// is not written and says where its folder went: nothing of it is left in the folder, wherever it is
+// now, nor in a folder made since at its path.
+TEST_F(HebrewReportsTest, AReportWhoseFolderIsMovedAsItWritesSaysSoAndLeavesNothing) {
+    const fs::path out = folder_ / "out";
+    const fs::path moved = folder_ / "moved";
+    const struct Case {
+        const char* item;
+        const char* name;
+        bool madeAgain;  // a folder made at the old path after the move
+    } cases[] = {
+        {"ListPostpone1000years", "postponements.htm", false},
+        {"ListPostpone1000years", "postponements.htm", true},
+        {"ZmanimYearShortNames", "index.htm", false},
+        {"ZmanimYearShortNames", "index.htm", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.madeAgain ? ", a folder made again at its path" : ""));
+        fs::remove_all(out);
+        fs::remove_all(moved);
+        fs::create_directories(out);
+        platform_->messages.clear();
+        finished_->paths.clear();
+        partMade = false;
+        asItWrites = [&] {
+            fs::rename(out, moved);
+            if (c.madeAgain) fs::create_directories(out);
+        };
+        {
+            const testing::ScopedFileCallHook hook(ActAsTheReportWrites);
+            Show(GregorianToFixed(2024, 11, 20) + 0.5);
+            RunItem(c.item, (fs::path("out") / c.name).string());
+        }
+        EXPECT_FALSE(asItWrites) << "the folder was not moved";
+        asItWrites = nullptr;
+        EXPECT_EQ(testing::Names(moved), std::set<std::string>{});
+        if (c.madeAgain) {
+            EXPECT_EQ(testing::Names(out), std::set<std::string>{});
+        }
+        EXPECT_TRUE(finished_->paths.empty());
+        EXPECT_EQ(SuspendUpdates, 0);
+        ASSERT_EQ(platform_->messages.size(), 1u);
+        const std::string& text = platform_->messages[0].text;
+        EXPECT_EQ(platform_->messages[0].title, "Report Not Written");
+        EXPECT_TRUE(text.starts_with("The report was not written:\n\n" + (out / c.name).string())) << text;
+        EXPECT_TRUE(Has(text, "\n\nThe folder " + out.string() + " was moved or renamed to " + moved.string() +
+                                  " while the report was being written."))
+            << text;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
@@ -338,15 +339,17 @@ TEST_F(KeysWhileBusyTest, AWindowOpenedFromTheMonthGridTakesTheFocus) {
 
 // Ctrl+Q typed as the start ends: the key waits in the window system's queue, and the program
 // ends once the start is over, whether the key came just before the start's About box (aimed at
-// the main window, which the box would block) or as the box came (aimed at the box). The desktop's
-// own platform, so that the pumps and the box are the real ones.
+// the main window, before the box was up), as the box came but read only once the box was up
+// (aimed at the main window the box now blocks, where the main window's own shortcut cannot act),
+// or once the box had the focus (aimed at the box). The desktop's own platform, so that the pumps
+// and the box are the real ones.
 class QuitAtTheAboutBoxTest : public testing::UiTest {};
 
 // Has the window system queue the key when the moment comes; should the About box still be
 // shown a few passes of its loop after it came, the user answers it.
 class TypedAsTheStartEnds : public QObject {
 public:
-    enum class When { BeforeTheBox, AtTheBox };
+    enum class When { BeforeTheBox, AtTheBoxAtTheMainWindow, AtTheBox };
     explicit TypedAsTheStartEnds(When when) : when_(when) { QCoreApplication::instance()->installEventFilter(this); }
     ~TypedAsTheStartEnds() override { QCoreApplication::instance()->removeEventFilter(this); }
     TypedAsTheStartEnds(const TypedAsTheStartEnds&) = delete;
@@ -361,6 +364,7 @@ protected:
             Type(Windows().mdi->windowHandle());
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (event->type() != QEvent::Show || !box || !box->windowTitle().startsWith("About")) return false;
+        if (!typed && when_ == When::AtTheBoxAtTheMainWindow) Type(Windows().mdi->windowHandle());
         if (!typed && when_ == When::AtTheBox) Type(box->windowHandle());
         answer_ = [this, shown = QPointer<QMessageBox>(box)] {
             if (!shown || !shown->isVisible()) return;
@@ -391,8 +395,13 @@ private:
 };
 
 TEST_F(QuitAtTheAboutBoxTest, CtrlQTypedAsTheStartEndsEndsTheProgram) {
-    for (const auto when : {TypedAsTheStartEnds::When::BeforeTheBox, TypedAsTheStartEnds::When::AtTheBox}) {
-        const std::string what = when == TypedAsTheStartEnds::When::BeforeTheBox ? "before the box" : "at the box";
+    using When = TypedAsTheStartEnds::When;
+    const std::pair<When, const char*> instants[] = {
+        {When::BeforeTheBox, "before the box"},
+        {When::AtTheBoxAtTheMainWindow, "at the main window under the box"},
+        {When::AtTheBox, "at the box"},
+    };
+    for (const auto& [when, what] : instants) {
         ResetSharedState();
         testing::ScratchFolder folder{"orv_quit_about_"};
         QtPlatform desktop(folder.path().string());
@@ -464,47 +473,69 @@ TEST_F(DesktopPumpTest, AKeyHeldByARepaintPumpIsTypedOnceTheProgramIsIdle) {
     }
 }
 
-// Keys typed in the instant the start's About box is answered: the window system read them before
-// it took the focus from the box, so they come aimed at the box, now hidden. They reach the main
-// window in their order: "n" answers the box, and each Up steps the day. The desktop's own
-// platform, so that the box is the real one. The Ups come in the same pass of the box's loop as
-// the answer, or in a pass after the box's call has returned (the window system hands the keys to
-// a window only while it exists).
+// Keys typed in the instant a box is answered: the window system read them before it took the
+// focus from the box, so they come aimed at the box, now hidden. They reach the window the box
+// stood over in their order, as typed there: "n" answers the box, and each key after it does
+// what it does at the main window, shortcuts included. The desktop's own platform, so that the
+// boxes are the real ones. The keys after the answer come in the same pass of the box's loop as
+// the answer, or in a pass after the box's call has returned (the window system hands the keys
+// to a window only while it exists).
+// Whether the child window Name is shown, as the user sees it.
+bool FrameShown(const char* name) {
+    for (QMdiSubWindow* frame : Windows().mdi->area()->subWindowList())
+        if (frame->widget() && frame->widget()->objectName() == name) return frame->isVisible();
+    return false;
+}
+
 class AnsweredAndTypedOn : public QObject {
 public:
-    explicit AnsweredAndTypedOn(bool upsAfterTheBox) : upsAfterTheBox_(upsAfterTheBox) {
+    // At the box of each About call in turn, "n" and then the keys of that box.
+    AnsweredAndTypedOn(std::vector<std::vector<Key>> keysAtEachBox, bool afterTheBox)
+        : keysAtEachBox_(std::move(keysAtEachBox)), afterTheBox_(afterTheBox) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~AnsweredAndTypedOn() override { QCoreApplication::instance()->removeEventFilter(this); }
     AnsweredAndTypedOn(const AnsweredAndTypedOn&) = delete;
     AnsweredAndTypedOn& operator=(const AnsweredAndTypedOn&) = delete;
-    bool typed = false;
+    size_t boxes = 0;  // About boxes shown
     double momentAtTheBox = 0;
+    bool gregorianAtTheBox = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* box = qobject_cast<QMessageBox*>(watched);
-        if (typed || event->type() != QEvent::Show || !box || !box->windowTitle().startsWith("About")) return false;
-        typed = true;
+        if (event->type() != QEvent::Show || !box || !box->windowTitle().startsWith("About")) return false;
+        if (boxes == keysAtEachBox_.size()) return false;
+        const std::vector<Key> keys = keysAtEachBox_[boxes++];
         momentAtTheBox = CurrentMoment;
-        // The four keys are all aimed at the box's window.
-        QMetaObject::invokeMethod(this, [this, window = QPointer<QWindow>(box->windowHandle())] {
+        gregorianAtTheBox = FrameShown("Gregorian");
+        // Every key is aimed at the box's window.
+        QMetaObject::invokeMethod(this, [this, keys, window = QPointer<QWindow>(box->windowHandle())] {
             if (!window) return;
             QTest::keyClick(window.data(), Qt::Key_N);
-            const auto ups = [window] {
-                for (int i = 0; window && i < 3; ++i) QTest::keyClick(window.data(), Qt::Key_Up);
+            const auto typeOn = [window, keys] {
+                for (const Key& k : keys)
+                    if (window) QTest::keyClick(window.data(), k.key, k.modifiers);
             };
-            if (upsAfterTheBox_)
-                QMetaObject::invokeMethod(this, ups, Qt::QueuedConnection);
+            if (afterTheBox_)
+                QMetaObject::invokeMethod(this, typeOn, Qt::QueuedConnection);
             else
-                ups();
+                typeOn();
         }, Qt::QueuedConnection);
         return false;
     }
 
 private:
-    bool upsAfterTheBox_;
+    std::vector<std::vector<Key>> keysAtEachBox_;
+    bool afterTheBox_;
 };
+
+// A quit that ended the program inside a box's loop asks every loop to end, later ones too (the
+// program ends there); the tests after it need loops that run.
+void ForgetTheQuit() {
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
 
 TEST_F(QuitAtTheAboutBoxTest, KeysTypedAsTheAboutBoxIsAnsweredReachTheMainWindow) {
     for (const bool upsAfterTheBox : {false, true}) {
@@ -513,15 +544,67 @@ TEST_F(QuitAtTheAboutBoxTest, KeysTypedAsTheAboutBoxIsAnsweredReachTheMainWindow
         testing::ScratchFolder folder{"orv_after_about_"};
         QtPlatform desktop(folder.path().string());
         const testing::ScopedPlatform installed(&desktop);
-        AnsweredAndTypedOn typing(upsAfterTheBox);
+        AnsweredAndTypedOn typing({{{Qt::Key_Up}, {Qt::Key_Up}, {Qt::Key_Up}}}, upsAfterTheBox);
         Application app;
         app.Start();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(typing.typed);
+        ASSERT_EQ(typing.boxes, 1u);
         ASSERT_NE(Windows().mdi, nullptr);
         EXPECT_FALSE(Windows().mdi->programEnded());
         EXPECT_EQ(CurrentMoment, Floor(typing.momentAtTheBox) + 3);
         if (!Windows().mdi->programEnded()) Windows().mdi->QuitWithoutSavePrefs_Click();
+    }
+}
+
+// A shortcut typed as a box is answered acts as at the main window: at the start's About box,
+// Ctrl+G closes the Gregorian window, Ctrl+U opens the User-Defined Locales dialog and Ctrl+Q ends
+// the program with the Quit that saves; at the About box of the Links menu, once the program
+// runs, Ctrl+Q ends it.
+TEST_F(QuitAtTheAboutBoxTest, AShortcutTypedAsABoxIsAnsweredActs) {
+    const auto ended = [](const testing::ScratchFolder& folder) {
+        return Windows().mdi->programEnded() && Quitting && std::filesystem::exists(folder.path() / "Orvendal.ini");
+    };
+    struct Case {
+        const char* what;
+        Key key;
+        bool atTheLinksBox;  // typed at the second box, the Links menu's, not at the start's
+        std::function<bool(const testing::ScratchFolder&)> done;
+    };
+    const Case cases[] = {
+        {"Ctrl+G at the start's box", {Qt::Key_G, Qt::ControlModifier}, false,
+         [](const testing::ScratchFolder&) { return !FrameShown("Gregorian"); }},
+        {"Ctrl+U at the start's box", {Qt::Key_U, Qt::ControlModifier}, false,
+         [](const testing::ScratchFolder&) { return FrameShown("User"); }},
+        {"Ctrl+Q at the start's box", {Qt::Key_Q, Qt::ControlModifier}, false, ended},
+        {"Ctrl+Q at the Links menu's box", {Qt::Key_Q, Qt::ControlModifier}, true, ended},
+    };
+    for (const Case& c : cases) {
+        for (const bool afterTheBox : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (afterTheBox ? ", after the box's call" : ", with the answer"));
+            ResetSharedState();
+            testing::ScratchFolder folder{"orv_shortcut_after_about_"};
+            QtPlatform desktop(folder.path().string());
+            const testing::ScopedPlatform installed(&desktop);
+            std::vector<std::vector<Key>> keys{{c.key}};
+            if (c.atTheLinksBox) keys.insert(keys.begin(), std::vector<Key>{});
+            AnsweredAndTypedOn typing(keys, afterTheBox);
+            Application app;
+            app.Start();
+            QCoreApplication::processEvents();
+            ASSERT_NE(Windows().mdi, nullptr);
+            if (c.atTheLinksBox) {
+                ASSERT_FALSE(Windows().mdi->programEnded());
+                Windows().mdi->Item("MenuAbout")->trigger();
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(typing.boxes, keys.size());
+            EXPECT_TRUE(typing.gregorianAtTheBox);
+            EXPECT_TRUE(c.done(folder));
+            if (Windows().mdi->programEnded())
+                ForgetTheQuit();
+            else
+                Windows().mdi->QuitWithoutSavePrefs_Click();
+        }
     }
 }
 

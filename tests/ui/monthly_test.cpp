@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <fstream>
+#include <string>
 
 #include "foundation/gregorian.h"
 #include "foundation/month_grid.h"
@@ -37,6 +39,8 @@ protected:
         grid_->calendars()->setCurrentIndex(Monthly::GregorianEntry);
     }
     Monthly* grid_ = nullptr;
+    // The day number the time panel shows.
+    static double ShownDay() { return Floor(Windows().timeAstro->fixedDayNum()->text().toDouble()); }
 };
 
 TEST_F(MonthlyTest, ShowsTheMonthOfTheMomentWithItsDayHighlighted) {
@@ -262,6 +266,58 @@ TEST_F(MonthlyTest, DayCellKeysFollowTheLayout) {
     EXPECT_EQ(CurrentMoment, GregorianToFixed(2023, 1, 16));
     grid_->Days_KeyDown(MonthlyActiveCell, Qt::Key_PageDown, Qt::NoModifier);
     EXPECT_EQ(CurrentMoment, GregorianToFixed(2023, 2, 16));
+}
+
+// Tab and Shift+Tab typed in a day cell walk to the next and the previous day, across the ends of
+// the month and of the year, in either layout: the day the time panel shows, the highlighted cell
+// and the month list follow, and the focus stays in the highlighted cell for the next key.
+TEST_F(MonthlyTest, TabAndShiftTabInADayCellWalkTheDays) {
+    struct Case {
+        const char* what;
+        int32_t y;
+        int16_t m, d;
+        bool back;  // Shift+Tab
+        int presses;
+        int32_t ty;
+        int16_t tm, td;
+    };
+    const Case cases[] = {
+        {"Tab", 2023, 5, 15, false, 1, 2023, 5, 16},
+        {"Shift+Tab", 2023, 5, 15, true, 1, 2023, 5, 14},
+        {"Tab three times", 2023, 5, 15, false, 3, 2023, 5, 18},
+        // April 2023 fills cells 6 to 35: blank cells stand on either side of it.
+        {"Tab from the month's last day", 2023, 4, 30, false, 1, 2023, 5, 1},
+        {"Tab over the month's end", 2023, 4, 29, false, 3, 2023, 5, 2},
+        {"Shift+Tab from the month's first day", 2023, 4, 1, true, 1, 2023, 3, 31},
+        {"Shift+Tab over the month's start", 2023, 4, 2, true, 3, 2023, 3, 30},
+        {"Tab from the year's last day", 2023, 12, 31, false, 1, 2024, 1, 1},
+        {"Shift+Tab from the year's first day", 2024, 1, 1, true, 1, 2023, 12, 31},
+    };
+    QApplication::setActiveWindow(mdi_);
+    for (const bool across : {false, true}) {
+        if (grid_->isAcross() != across) grid_->Layout_Click();
+        for (const Case& c : cases) {
+            Show(GregorianToFixed(c.y, c.m, c.d) + 0.5);
+            QTest::mouseClick(grid_->day(MonthlyActiveCell), Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), grid_->day(MonthlyActiveCell)) << c.what;
+            const double shown = ShownDay();
+            for (int i = 0; i < c.presses; ++i) {
+                // Typed on the keyboard: the window system hands the key to the main window.
+                if (c.back)
+                    QTest::keyClick(mdi_->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+                else
+                    QTest::keyClick(mdi_->windowHandle(), Qt::Key_Tab);
+                QApplication::processEvents();
+            }
+            const std::string where = std::string(c.what) + (across ? ", across" : ", down");
+            EXPECT_EQ(ShownDay() - shown, GregorianToFixed(c.ty, c.tm, c.td) - GregorianToFixed(c.y, c.m, c.d))
+                << where;
+            EXPECT_TRUE(grid_->isHighlighted(MonthlyActiveCell)) << where;
+            EXPECT_EQ(grid_->day(MonthlyActiveCell)->text(), QString::number(c.td)) << where;
+            EXPECT_EQ(grid_->monthNames()->currentIndex(), c.tm - 1) << where;
+            EXPECT_EQ(QApplication::focusWidget(), grid_->day(MonthlyActiveCell)) << where;
+        }
+    }
 }
 
 TEST_F(MonthlyTest, AcrossLayoutFitsTheHeightToTheWeeks) {

@@ -2,10 +2,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include "almanac/jumps.h"
 #include "almanac/startup_state.h"
@@ -281,6 +285,52 @@ TEST_F(NavigationMenusTest, LinksOpenTheirPages) {
     EXPECT_EQ(platform_->opened.back(), HomePageAddress + "locales.htm");
     mdi_->SurfTimeZones_Click();
     EXPECT_NE(platform_->opened.back().find("/nao/miscellanea/WMTZ/"), std::string::npos);
+}
+
+// The Links menu holds its items in their order, with their captions and shortcuts, two of them
+// hidden at start (the Symmetry454 page and the fixed Easter information); a blank name is a
+// separator.
+TEST_F(NavigationMenusTest, LinksMenuHoldsItsItemsInOrder) {
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+        bool shown;
+    };
+    const Row rows[] = {
+        {"MenuAbout", "&About Orvendal...", "", true},
+        {"SurfHome", "&Orvendal / Zur454 Home Page", "Ctrl+K", true},
+        {"SymHome", "&Symmetry454 Home Page", "", false},
+        {"HebHome", "&Hebrew Calendar Studies", "", true},
+        {"SeasonLengths", "Lengths of the &Seasons", "", true},
+        {"LeapRulesInfo", "Solar Calendar &Leap Cycles", "", true},
+        {"LunarCycleLength", "Length of the Lunar Cycle", "", true},
+        {"FixedEasterInfo", "&Fixed Easter Information", "", false},
+        {"", "", "", true},
+        {"MapLocale", "&Map Currently Selected Locale", "Ctrl+L", true},
+        {"SurfLocales", "Find &Geographic Coordinates", "", true},
+        {"", "", "", true},
+        {"SurfCCME", "&Calendarists Home Page", "", true},
+        {"SurfTimeZones", "World Time &Zones Map at UKHO", "", true},
+    };
+    auto* links = mdi_->menuBar()->findChild<QMenu*>("LinksMenu");
+    ASSERT_NE(links, nullptr);
+    EXPECT_EQ(links->title(), "Lin&ks");
+    const QList<QAction*> items = links->actions();
+    ASSERT_EQ(items.size(), static_cast<qsizetype>(std::size(rows)));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        const QAction* a = items[static_cast<qsizetype>(i)];
+        SCOPED_TRACE(std::to_string(i) + " " + r.name);
+        if (*r.name == 0) {
+            EXPECT_TRUE(a->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(a, mdi_->Item(r.name));
+        EXPECT_EQ(a->text(), r.caption);
+        EXPECT_EQ(a->shortcut(), QKeySequence(r.shortcut));
+        EXPECT_EQ(a->isVisible(), r.shown);
+    }
 }
 
 TEST_F(NavigationMenusTest, AboutBoxShowsTheNotesOnlyFromTheMenu) {

@@ -8,6 +8,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -32,13 +33,16 @@ const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The names whose removal the file calls refuse (before the unlink runs) or report failed after it
-// ran, while a test arms them.
+// ran, while a test arms them: the page's own name, or the hidden name it was moved aside to, to be
+// checked, which carries it.
 std::set<std::string> refusedNames;
 std::set<std::string> actedThenFailedNames;
 
 int FailChosenUnlinks(const FileCallAsked& asked) {
     if (asked.call != FileCall::Unlink) return 0;
-    const std::string name(asked.name);
+    std::string name(asked.name);
+    if (const size_t tag = name.find(".del-"); name.starts_with(".orvendal-") && tag != std::string::npos)
+        name.erase(0, tag + 5);
     if (refusedNames.count(name)) return EACCES;
     if (actedThenFailedNames.count(name)) return ActedThenFailed(EIO);
     return 0;
@@ -66,6 +70,25 @@ int SwapAfterTheReportsRename(const FileCallAsked& asked) {
     return 0;
 }
 
+// A file of the user's renamed over a page (OverName, from SwapFrom) as Cancel and Delete File
+// checks it: just before the page's first open, or at the first read after it.
+enum class Instant { BeforeTheOpen, AtTheFirstRead };
+Instant instant = Instant::BeforeTheOpen;
+std::string pageChecked;
+bool pageOpened = false;
+
+int RenameOverThePage(const FileCallAsked& asked) {
+    if (overName.empty()) return 0;
+    const bool opening = asked.call == FileCall::Open && asked.name == pageChecked;
+    if ((instant == Instant::BeforeTheOpen && opening) ||
+        (instant == Instant::AtTheFirstRead && pageOpened && asked.call == FileCall::Read)) {
+        EXPECT_EQ(::rename(swapFrom.c_str(), overName.c_str()), 0) << overName;
+        overName.clear();
+    }
+    pageOpened = pageOpened || opening;
+    return 0;
+}
+
 std::set<std::string> NamesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
@@ -83,6 +106,7 @@ protected:
         actedThenFailedNames.clear();
         overName.clear();
         swapNext = false;
+        pageOpened = false;
         StartedUiTest::TearDown();
     }
 
@@ -269,6 +293,70 @@ TEST_F(ReportSetCancelTest, AFilePutAtAPagesNameAsTheReportPlacedItStays) {
         EXPECT_EQ(platform_->messages[0].text, "This file of the report could not be deleted and stays:\n\n" +
                                                    (folder_ / c.page).string() +
                                                    "\n    It is no longer the file the report wrote.");
+    }
+}
+
+// A file of the user's renamed over a page as Cancel and Delete File checks it, for a page of a set,
+// a page with a dialog of its own (Possible Weekdays' print version) and one large page (a thousand
+// years of postponements): the user's file stays whole at the page's name, every page of the report
+// goes, and nothing hidden is left. Renamed over the page just before its first open, it is not the
+// file the report wrote, and the message says so; at the first read after that open, the page's name
+// was moved aside already, and the user's file takes a name that is free.
+TEST_F(ReportSetCancelTest, AFileRenamedOverAPageAsItIsCheckedIsKept) {
+    if (!mdi_->WindowItemChecked("HebrewCal")) mdi_->ClickWindowItem("HebrewCal");
+    const struct Case {
+        const char* item;
+        const char* chosen;
+        std::string page;   // the page the user's file is renamed over
+        int dialogs;        // the report-finished dialogs the report shows
+    } cases[] = {
+        {"AstroYearShort", "index.htm", "may.htm", 1},
+        {"Hebrew_Possible_Weekdays", "weekdays-print.htm", "weekdays-print.htm", 2},
+        {"ListPostpone1000years", "postponements.htm", "postponements.htm", 1},
+    };
+    for (const Case& c : cases) {
+        for (const Instant when : {Instant::BeforeTheOpen, Instant::AtTheFirstRead}) {
+            SCOPED_TRACE(std::string(c.item) + (when == Instant::BeforeTheOpen ? ", before" : ", after") +
+                         " the page's first open");
+            shown_ = 0;
+            platform_->messages.clear();
+            for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove_all(e.path());
+            std::ofstream(elsewhere_ / "mine.htm") << "the user's own";
+            instant = when;
+            pageChecked = c.page;
+            pageOpened = false;
+            swapFrom = (elsewhere_ / "mine.htm").string();
+            size_t written = 0;
+            const auto cancel = [&](ReportFinished* dlg, const std::set<std::string>& names) {
+                written = std::max(written, names.size());
+                overName = (folder_ / c.page).string();
+                const testing::ScopedFileCallHook renaming(RenameOverThePage);
+                Click(dlg, "CancelButton");
+            };
+            if (c.dialogs == 2) {
+                WhenFinishedShows([&](ReportFinished* dlg, const std::set<std::string>& names) {
+                    WhenFinishedShows([&](ReportFinished* view, const std::set<std::string>&) { Click(view, "CancelButton"); });
+                    cancel(dlg, names);
+                });
+                platform_->saveAsAnswers.push_back(SaveAsAnswer{(folder_ / c.chosen).string(), 0});
+                mdi_->ReportItem(c.item)->trigger();
+                EXPECT_EQ(shown_, 2);
+            } else {
+                RunAndAnswer(c.item, c.chosen, cancel);
+            }
+            EXPECT_TRUE(overName.empty()) << "the user's file was not renamed over the page";
+            EXPECT_GT(written, 0u);
+            EXPECT_EQ(NamesIn(folder_.path()), std::set<std::string>{c.page});
+            EXPECT_EQ(testing::ReadAll(folder_ / c.page), "the user's own");
+            if (when == Instant::AtTheFirstRead) {
+                for (const MessageRequest& m : platform_->messages) ADD_FAILURE() << m.title << ": " << m.text;
+                continue;
+            }
+            ASSERT_EQ(platform_->messages.size(), 1u);
+            EXPECT_EQ(platform_->messages[0].text, "This file of the report could not be deleted and stays:\n\n" +
+                                                       (folder_ / c.page).string() +
+                                                       "\n    It is no longer the file the report wrote.");
+        }
     }
 }
 

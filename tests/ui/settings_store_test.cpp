@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -363,6 +365,29 @@ std::vector<std::string> PreferencesToldInASession(const std::string& folder, vo
     return told;
 }
 
+// The same, for a session whose start is followed by During (what the user does meanwhile) and then
+// by the menu items named Items, chosen in turn (by their object names; the last ends the program).
+std::vector<std::string> PreferencesToldInASession(const std::string& folder, const std::function<void()>& during,
+                                                   const std::vector<std::string>& items) {
+    QtStoreRecordingBoxes store(folder);
+    {
+        const testing::ScopedPlatform installed(&store);
+        Application app;
+        app.Start();
+        during();
+        for (const std::string& item : items) {
+            QAction* action = Windows().mdi->findChild<QAction*>(QString::fromStdString(item));
+            EXPECT_TRUE(action && action->isEnabled()) << item;
+            if (action) action->trigger();
+        }
+    }
+    ResetSharedState();
+    std::vector<std::string> told;
+    for (const MessageRequest& m : store.said)
+        if (m.title.rfind("Preferences", 0) == 0) told.push_back(m.title + ": " + m.text);
+    return told;
+}
+
 // The user-defined locales' file that cannot be read (here one too large to be read) is told at
 // the start like the other file, and at the save, which leaves it as it was. (Each kind of file that is not read: APipeAHugeFileOrAFolderIsNotReadAndNotSavedOver.)
 TEST_F(QtSettingsStoreTest, AnUnreadableLocalesFileIsToldAtTheStartAndKept) {
@@ -390,11 +415,13 @@ TEST_F(QtSettingsStoreTest, ResetAllMovesAnUnreadableFileAsideAndSaysWhere) {
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> make;
+        const char* said;  // as the start said it
     };
     const Case cases[] = {
-        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-        {"2 MB", [](const fs::path& p) { std::ofstream(p) << "[Item]\nStep=2\nX=" << std::string(2 << 20, '7') << "\n"; }},
-        {"folder", [](const fs::path& p) { fs::create_directories(p / "x"); }},
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is not a regular file"},
+        {"2 MB", [](const fs::path& p) { std::ofstream(p) << "[Item]\nStep=2\nX=" << std::string(2 << 20, '7') << "\n"; },
+         "is larger than 1088 KB, the most Orvendal reads"},
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "x"); }, "is not a regular file but a folder"},
     };
     for (const char* app : {"Orvendal", "Orvendal-UDLs"}) {
         for (const Case& c : cases) {
@@ -405,9 +432,10 @@ TEST_F(QtSettingsStoreTest, ResetAllMovesAnUnreadableFileAsideAndSaysWhere) {
             const fs::path aside = File(app).string() + ".unreadable";
             const auto told = PreferencesToldInASession(folder_.string(), &OrvendalMDI::ResetPrefsAndQuit_Click, true);
             ASSERT_EQ(told.size(), 2u) << what << ::testing::PrintToString(told);
-            EXPECT_EQ(told[0].rfind("Preferences: The preferences file\n" + File(app).string(), 0), 0u) << told[0];
-            EXPECT_EQ(told[1], "Preferences: The preferences file\n" + File(app).string() +
-                                   "\ncould not be read, so it has been moved aside to\n" + aside.string() +
+            EXPECT_EQ(told[0].rfind("Preferences: The preferences file\n" + File(app).string() + "\n" + c.said, 0), 0u)
+                << told[0];
+            EXPECT_EQ(told[1], "Preferences: The preferences file\n" + File(app).string() + "\n" + c.said +
+                                   ", so it has been moved aside to\n" + aside.string() +
                                    "\nand the defaults are saved in its place. [in place]")  // saved before it is said
                 << what;
             EXPECT_EQ(fs::status(aside).type(), kind) << what;
@@ -667,10 +695,166 @@ TEST_F(QtSettingsStoreTest, AFileInUtf16OrWithANulIsNotReadAndNeverWrittenOver) 
                     << told[0];
                 EXPECT_EQ(FileBytes(File(app)), text) << what;
             }
+            // Quit but Reset All Colors saves, and erases the colours: not in this file, nor a word more.
+            const auto colors = PreferencesToldInASession(folder_.string(), &OrvendalMDI::ResetColorsAndQuit_Click);
+            ASSERT_EQ(colors.size(), 1u) << what << ::testing::PrintToString(colors);
+            EXPECT_EQ(FileBytes(File(app)), text) << what;
+            // Reset All Preferences names the cause the start named.
+            const fs::path aside = File(app).string() + ".unreadable";
             const auto reset = PreferencesToldInASession(folder_.string(), &OrvendalMDI::ResetPrefsAndQuit_Click);
             ASSERT_EQ(reset.size(), 2u) << what << ::testing::PrintToString(reset);
+            EXPECT_EQ(reset[1], "Preferences: The preferences file\n" + File(app).string() + "\n" + shape.said +
+                                    ", so it has been moved aside to\n" + aside.string() +
+                                    "\nand the defaults are saved in its place.")
+                << what;
             EXPECT_EQ(FileBytes(File(app).string() + ".unreadable"), text) << what;
             fs::remove(File(app).string() + ".unreadable");
+        }
+    }
+}
+
+// What an editor does to a settings file: writes Text in place, or a new file that it renames over
+// the file's name, as most editors save.
+void EditorSaves(const fs::path& file, const std::string& text, bool renamedIn) {
+    const fs::path to = renamedIn ? file.parent_path() / (file.filename().string() + "~") : file;
+    std::ofstream(to, std::ios::binary | std::ios::trunc) << text;
+    if (renamedIn) fs::rename(to, file);
+}
+
+// A section and a comment the user types into either file while the program runs (in place, or by
+// an editor's rename) are kept by File, Save Preferences, Quit and Save Preferences, Quit but Reset
+// All Colors and Quit but Reset All Preferences, byte for byte, without a word, and by the next
+// start and its save. A key of the program's that the user changed meanwhile gets the program's
+// value where the program writes it (Step, the user-defined locale's number), and goes where the
+// program erases it (Reset All Preferences erases Step, and writes nothing of the locales' file).
+// The session changes a preference (the map service), and each file lacks a key of the program's
+// at the start, so that each save has something of its own to write.
+TEST_F(QtSettingsStoreTest, WhatTheUserTypesWhileTheProgramRunsIsKept) {
+    ASSERT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
+    const std::map<std::string, std::string> own = {
+        {"Orvendal", Replaced(FileBytes(File("Orvendal")), "\nCandles=18\n", "\n")},
+        {"Orvendal-UDLs", Replaced(FileBytes(File("Orvendal-UDLs")), "\nYP=\n", "\n")}};
+    const std::string typed = "\n; typed while Orvendal ran\n[Typed]\nnote=mine\n";
+    struct ProgramsKey {
+        const char* section;
+        const char* key;
+        const char* read;   // the value the program read and writes again
+        const char* typed;  // the user's meanwhile
+    };
+    const std::map<std::string, ProgramsKey> programs = {{"Orvendal", {"Item", "Step", "1", "5"}},
+                                                         {"Orvendal-UDLs", {"UserNum", "Num", "1", "7"}}};
+    struct Action {
+        const char* what;
+        std::vector<std::string> items;
+        bool resetsPreferences;
+    };
+    const Action actions[] = {
+        {"File, Save Preferences", {"SavePreferences", "QuitWithoutSavePrefs"}, false},
+        {"Quit and Save Preferences", {"MenuExit"}, false},
+        {"Quit but Reset All Colors", {"ResetColorsAndQuit"}, false},
+        {"Quit but Reset All Preferences", {"ResetPrefsAndQuit"}, true},
+    };
+    for (const char* app : {"Orvendal", "Orvendal-UDLs"}) {
+        const ProgramsKey& k = programs.at(app);
+        const std::string key = std::string("\n") + k.key + "=";
+        for (const Action& action : actions) {
+            for (const bool renamedIn : {false, true}) {
+                const std::string what = std::string(app) + ", " + action.what + (renamedIn ? ", renamed in" : ", in place");
+                for (const auto& [name, bytes] : own) std::ofstream(File(name.c_str()), std::ios::binary | std::ios::trunc) << bytes;
+                const std::string edited = Replaced(own.at(app), key + k.read + "\n", key + k.typed + "\n") + typed;
+                const auto told = PreferencesToldInASession(
+                    folder_.string(),
+                    [&] {
+                        Windows().mdi->findChild<QAction*>("MapServer_3")->trigger();
+                        EditorSaves(File(app), edited, renamedIn);
+                    },
+                    action.items);
+                EXPECT_TRUE(told.empty()) << what << ::testing::PrintToString(told);
+                EXPECT_NE(FileBytes(File(app)).find(typed), std::string::npos) << what << "\n" << FileBytes(File(app));
+                const bool erased = action.resetsPreferences && std::string(app) == "Orvendal";
+                const bool written = !action.resetsPreferences || erased;
+                QtPlatform read(folder_.string());
+                EXPECT_EQ(read.GetSetting(app, k.section, k.key, "-"), erased ? "-" : written ? k.read : k.typed) << what;
+                EXPECT_EQ(read.GetSetting("Orvendal", "Item", "Map", "-"), action.resetsPreferences ? "-" : "3") << what;
+                // The next start, and its save, keep them too.
+                EXPECT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty()) << what;
+                EXPECT_NE(FileBytes(File(app)).find(typed), std::string::npos) << what;
+                EXPECT_EQ(QtPlatform(folder_.string()).GetSetting(app, "Typed", "note", "-"), "mine") << what;
+            }
+        }
+    }
+}
+
+// Which file a descriptor is open on.
+std::string PathOf(int fd) {
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
+}
+
+// An editor that saves a settings file while File, Save Preferences writes it: once the save has read
+// the file (Path), at the sync of its new text, the editor's Text lands.
+struct EditorDuringTheSave {
+    std::string path;
+    std::string text;
+    bool read = false;
+    int saved = 0;
+};
+EditorDuringTheSave* editorDuringTheSave = nullptr;
+
+int EditorAtTheSync(const FileCallAsked& asked) {
+    EditorDuringTheSave& e = *editorDuringTheSave;
+    if (asked.call == FileCall::Read && PathOf(asked.fd) == e.path) e.read = true;
+    if (asked.call == FileCall::Sync && e.read && e.saved == 0) {
+        ++e.saved;
+        EditorSaves(e.path, e.text, true);
+    }
+    return 0;
+}
+
+// An editor's save of either file that lands while File, Save Preferences writes it is not written
+// over: the user's lines stay, with the program's keys put onto them; a text the program does not
+// read (UTF-16) stays byte for byte, and the save says so, with why. (Each file lacks a key of the
+// program's at the start, so that the save has something to write.)
+TEST_F(QtSettingsStoreTest, AnEditorsSaveDuringSavePreferencesIsNotWrittenOver) {
+    ASSERT_TRUE(PreferencesToldInASession(folder_.string(), &OrvendalMDI::MenuExit_Click).empty());
+    const std::map<std::string, std::string> own = {
+        {"Orvendal", Replaced(FileBytes(File("Orvendal")), "\nCandles=18\n", "\n")},
+        {"Orvendal-UDLs", Replaced(FileBytes(File("Orvendal-UDLs")), "\nNum=1\n", "\n")}};
+    const std::string typed = "\n; typed in an editor\n[Typed]\nnote=mine\n";
+    for (const char* app : {"Orvendal", "Orvendal-UDLs"}) {
+        for (const bool utf16 : {false, true}) {
+            const std::string what = std::string(app) + (utf16 ? ", UTF-16" : ", UTF-8");
+            for (const auto& [name, bytes] : own) std::ofstream(File(name.c_str()), std::ios::binary | std::ios::trunc) << bytes;
+            EditorDuringTheSave editor;
+            editor.path = fs::canonical(File(app)).string();
+            editor.text = own.at(app) + typed;
+            if (utf16) {
+                std::string wide = "\xFF\xFE";
+                for (const char c : editor.text) wide += std::string{c, '\0'};
+                editor.text = wide;
+            }
+            editorDuringTheSave = &editor;
+            std::optional<testing::ScopedFileCallHook> hook;
+            const auto told = PreferencesToldInASession(
+                folder_.string(), [&] { hook.emplace(EditorAtTheSync); }, {"SavePreferences", "QuitWithoutSavePrefs"});
+            hook.reset();
+            editorDuringTheSave = nullptr;
+            EXPECT_EQ(editor.saved, 1) << what;
+            if (utf16) {
+                EXPECT_EQ(told, std::vector<std::string>{"Preferences Not Saved: The preferences could not be saved to\n" +
+                                                         File(app).string() +
+                                                         "\n(it was changed since the start and now is written in UTF-16, "
+                                                         "not in the UTF-8 text Orvendal reads, so it is kept as it is)."})
+                    << what;
+                EXPECT_EQ(FileBytes(File(app)), editor.text) << what;
+            } else {
+                EXPECT_TRUE(told.empty()) << what << ::testing::PrintToString(told);
+                EXPECT_NE(FileBytes(File(app)).find(typed), std::string::npos) << what;
+                QtPlatform read(folder_.string());
+                EXPECT_EQ(read.GetSetting(app, "Typed", "note", "-"), "mine") << what;
+                EXPECT_EQ(read.GetSetting("Orvendal", "Item", "Candles", "-"), "18") << what;
+                EXPECT_EQ(read.GetSetting("Orvendal-UDLs", "UserNum", "Num", "-"), "1") << what;
+            }
         }
     }
 }

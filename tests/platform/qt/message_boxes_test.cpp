@@ -1,0 +1,208 @@
+// The desktop's message boxes: a box shown from a timer inside another leaves the other open and
+// its call returns the user's answer; a box answered keeps its window, so that the keys typed on
+// as it was answered reach the window below it the way typed keys do, shortcuts included, unless
+// a modal dialog still blocks that window. The keys come where the window system puts typed keys.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>  // a key or a close put where the window system puts them
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/qt/qt_platform.h"
+#include "support/scratch_folder.h"
+
+namespace orv {
+namespace {
+
+// The shown top-level message box titled Title, or nullptr.
+QMessageBox* BoxTitled(const QString& title) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->windowTitle() == title) return box;
+    return nullptr;
+}
+
+// A window of the program's kind: a box to type into and a Ctrl+G item, the active window.
+class Below {
+public:
+    Below() {
+        window_.setObjectName("Below");
+        box_ = new QLineEdit(&window_);
+        auto* item = new QAction("Toggle", &window_);
+        item->setShortcut(QKeySequence("Ctrl+G"));
+        window_.addAction(item);
+        QObject::connect(item, &QAction::triggered, [this] { ++toggles; });
+        window_.show();
+        QApplication::setActiveWindow(&window_);
+        box_->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+    }
+    QWidget& window() { return window_; }
+    QString typed() const { return box_->text(); }
+    int toggles = 0;
+
+private:
+    QWidget window_;
+    QLineEdit* box_ = nullptr;
+};
+
+// Runs Act once the box titled Title is the window above all others, at a pass of the events of
+// the program's loops, while Owner lives; gives up after many passes, so that a box that never
+// comes fails the test instead of holding it.
+void WhenOnTop(QObject* owner, const QString& title, std::function<void(QMessageBox&)> act, int passes = 200) {
+    QMetaObject::invokeMethod(owner, [owner, title, act = std::move(act), passes] {
+        auto* box = BoxTitled(title);
+        if (box && box->isVisible() && QApplication::activeModalWidget() == box) {
+            act(*box);
+        } else if (passes > 0) {
+            WhenOnTop(owner, title, act, passes - 1);
+        } else {
+            ADD_FAILURE() << "the box " << title.toStdString() << " never came on top";
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+        }
+    }, Qt::QueuedConnection);
+}
+
+MessageRequest Question(const std::string& title) {
+    return {title, "Go on?", MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No};
+}
+
+class MessageBoxesTest : public ::testing::Test {
+protected:
+    testing::ScratchFolder folder_{"orv_message_boxes_"};
+    QtPlatform desktop_{folder_.path().string()};
+    QObject user_;  // the answers still to give
+};
+
+// A notice a timer queued, shown inside a question (as the lunar window's Yerm Eras notice is):
+// the question stays open under it, and the user's Yes to the question is its call's answer.
+// Answered one by one, or all typed ahead at the notice: Return answers the notice, "y" then goes
+// to the question below it, and Ctrl+G, with both boxes gone, to the window below them.
+TEST_F(MessageBoxesTest, ANoticeFromATimerInsideAQuestionLeavesTheQuestionOpen) {
+    for (const bool typedAhead : {false, true}) {
+        SCOPED_TRACE(typedAhead ? "typed ahead at the notice" : "one by one");
+        Below below;
+        std::optional<MsgAnswer> notice;
+        bool questionShownAfterTheNotice = false;
+        QTimer::singleShot(0, &user_, [&] {
+            WhenOnTop(&user_, "Notice", [typedAhead](QMessageBox& box) {
+                QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+                if (!typedAhead) return;
+                QTest::keyClick(box.windowHandle(), Qt::Key_Y);
+                QTest::keyClick(box.windowHandle(), Qt::Key_G, Qt::ControlModifier);
+            });
+            notice = desktop_.MessageBox({"Notice", "The era file could not be used.", MsgIcon::Exclamation,
+                                          MsgButtons::OK, std::nullopt});
+            const QMessageBox* question = BoxTitled("Question");
+            questionShownAfterTheNotice = question && question->isVisible();
+            if (!typedAhead)
+                WhenOnTop(&user_, "Question", [](QMessageBox& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Y); });
+            // A "y" that went astray leaves the question up: it is closed, and its answer is not Yes.
+            QMetaObject::invokeMethod(&user_, [typedAhead] {
+                if (auto* open = BoxTitled("Question"); typedAhead && open && open->isVisible()) open->reject();
+            }, Qt::QueuedConnection);
+        });
+        const MsgAnswer answer = desktop_.MessageBox(Question("Question"));
+        EXPECT_EQ(notice, MsgAnswer::OK);
+        EXPECT_EQ(questionShownAfterTheNotice, !typedAhead);
+        EXPECT_EQ(answer, MsgAnswer::Yes);
+        EXPECT_EQ(below.toggles, typedAhead ? 1 : 0);
+    }
+}
+
+// Every way of answering a box (its letter, Escape, a click, the window manager's close) keeps the
+// box's window with its window-system window, hidden, until the next box: the window system hands
+// the keys it read as the box was answered to that window, and would drop them were it gone. Those
+// keys, with the answer or after the box's call has returned, reach the window below as typed
+// keys do: a letter goes to its focused box, Ctrl+G to its shortcut.
+TEST_F(MessageBoxesTest, EveryAnswerKeepsTheBoxsWindowAndTheKeysTypedOnReachTheWindowBelow) {
+    struct Answer {
+        const char* how;
+        std::function<void(QMessageBox&)> give;
+    };
+    const Answer answers[] = {
+        {"its letter", [](QMessageBox& box) { QTest::keyClick(box.windowHandle(), Qt::Key_N); }},
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Escape); }},
+        {"a click on No", [](QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); }},
+        {"the window manager's close",
+         [](QMessageBox& box) {
+             QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(box.windowHandle());
+         }},
+    };
+    for (const Answer& a : answers) {
+        for (const bool afterTheCall : {false, true}) {
+            SCOPED_TRACE(std::string(a.how) + (afterTheCall ? ", the keys after the call" : ", the keys with it"));
+            Below below;
+            QPointer<QWindow> aimedAt;
+            const auto typeOn = [&aimedAt] {
+                if (!aimedAt) return;
+                QTest::keyClick(aimedAt.data(), Qt::Key_X);
+                QTest::keyClick(aimedAt.data(), Qt::Key_G, Qt::ControlModifier);
+            };
+            WhenOnTop(&user_, "Answered", [&](QMessageBox& box) {
+                aimedAt = box.windowHandle();
+                a.give(box);
+                if (!afterTheCall) typeOn();
+            });
+            EXPECT_EQ(desktop_.MessageBox(Question("Answered")), MsgAnswer::No);
+            const QMessageBox* box = BoxTitled("Answered");
+            ASSERT_NE(box, nullptr);
+            EXPECT_FALSE(box->isVisible());
+            ASSERT_TRUE(aimedAt);
+            EXPECT_NE(aimedAt->handle(), nullptr) << "the box's window-system window is gone";
+            if (afterTheCall) typeOn();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(below.typed(), "x");
+            EXPECT_EQ(below.toggles, 1);
+            EXPECT_EQ(QApplication::activeWindow(), &below.window());
+        }
+    }
+}
+
+// Keys aimed at an answered box while a modal dialog blocks the window below go to neither: the
+// window below types nothing, its shortcut does not act, and the dialog stays the active window.
+// Once the dialog is gone, the keys reach the window below again.
+TEST_F(MessageBoxesTest, AWindowAModalDialogStillBlocksGetsNoKeysTypedAtAnAnsweredBox) {
+    Below below;
+    QPointer<QWindow> answered;
+    WhenOnTop(&user_, "Answered", [&answered](QMessageBox& box) {
+        answered = box.windowHandle();
+        QTest::keyClick(answered.data(), Qt::Key_N);
+    });
+    ASSERT_EQ(desktop_.MessageBox(Question("Answered")), MsgAnswer::No);
+    ASSERT_TRUE(answered);
+    {
+        QDialog dialog(&below.window());
+        auto* field = new QLineEdit(&dialog);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        field->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClick(answered.data(), Qt::Key_X);
+        QTest::keyClick(answered.data(), Qt::Key_G, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(below.typed(), "");
+        EXPECT_EQ(below.toggles, 0);
+        EXPECT_EQ(field->text(), "");
+        EXPECT_EQ(QApplication::activeWindow(), &dialog);
+    }
+    QCoreApplication::processEvents();
+    QTest::keyClick(answered.data(), Qt::Key_Z);
+    EXPECT_EQ(below.typed(), "z");
+}
+
+}  // namespace
+}  // namespace orv

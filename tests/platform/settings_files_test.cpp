@@ -22,6 +22,7 @@
 
 #include "platform/file_calls.h"
 #include "platform/testing/scoped_seams.h"
+#include "support/cut_off_saves.h"
 #include "support/folder_files.h"
 #include "support/scratch_folder.h"
 
@@ -30,8 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::EarlierSaveName;
 using testing::Names;
 using testing::ReadBytes;
+using testing::SaveKilledAt;
 using testing::StatOf;
 using testing::WriteBytes;
 
@@ -447,10 +450,15 @@ TEST(SettingsFiles, ASaveInPlaceCutOffHalfWayIsFinishedByTheNextRead) {
         fs::remove_all(scratch.path());
         fs::create_directories(scratch.path());
         const fs::path file = scratch / "Orvendal.ini", other = scratch / "other.ini";
-        WriteBytes(file, "[Item]\nSte");
+        WriteBytes(file, "[Item]\nStep=3\nGone=1\n");
         fs::create_hard_link(file, other);
-        const fs::path kept = scratch / InPlaceSaveName("Orvendal.ini", EndedProcess());
-        WriteBytes(kept, "[Item]\nStep=5\n");
+        // Killed after it wrote its shorter text, before it cut the file to its length.
+        ASSERT_TRUE(SaveKilledAt(scratch.path().string(), FileCall::Truncate, [](SettingsFiles& files) {
+            files.Save("Orvendal", "Item", "Step", "5");
+            files.Delete("Orvendal", "Item", "Gone");
+        })) << what;
+        ASSERT_EQ(ReadBytes(file), "[Item]\nStep=5\nGone=1\n") << what;
+        const fs::path kept = scratch / KeptSaveName("Orvendal.ini");
         int ready[2], done[2];
         ASSERT_EQ(::pipe(ready), 0);
         ASSERT_EQ(::pipe(done), 0);
@@ -470,9 +478,10 @@ TEST(SettingsFiles, ASaveInPlaceCutOffHalfWayIsFinishedByTheNextRead) {
         }
         SettingsFiles files(scratch.path().string());
         EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "5") << what;
+        EXPECT_EQ(files.Get("Orvendal", "Item", "Gone", "-"), "-") << what;
         if (anotherReads) {
             EXPECT_TRUE(fs::exists(kept)) << what;
-            EXPECT_EQ(ReadBytes(file), "[Item]\nSte") << what;
+            EXPECT_EQ(ReadBytes(file), "[Item]\nStep=5\nGone=1\n") << what;
             char c = 'x';
             ASSERT_EQ(::write(done[1], &c, 1), 1);
             ::waitpid(reader, nullptr, 0);

@@ -511,6 +511,7 @@ TEST(SettingsFiles, AStartRemovesOnlyTheNamesEarlierSavesWrote) {
     const std::vector<std::string> users = {
         ".Orvendal.ini.20241217.bak", ".Orvendal.ini.1.orig", ".Orvendal-UDLs.ini.2024.bak",
         ".Orvendal.ini.2.my notes.txt", ".Orvendal.ini.1.backup", ".Orvendal.ini." + dead + ".Ab12Cd",
+        ".Orvendal.ini.3.copy2B", ".Orvendal.ini.12.notesB",  // six characters a name maker could have drawn
         ".Orvendal.ini." + dead + ".read2.Ab12Cd", ".Orvendal.ini.0" + dead + ".in-place",
         ".Orvendal.ini." + dead + ".in-place.bak", ".Orvendal.ini.in-place-save",
         // An earlier save's name with something after it.

@@ -222,8 +222,9 @@ FileAsWritten FileAsRead(const std::string& name, const struct stat& info, std::
 uint64_t DigestOf(std::string_view bytes);
 // Looks at the open file Fd, which stands at File's name in the open folder DirFd, as it is now:
 // Written when that name still holds Fd's file, which is File's and holds File's bytes; Changed when it
-// is File's with other bytes; Other when the name holds another file (or none: Gone), or Fd is not
-// File's; Unreadable when it cannot be told (Err says why). Reads, and changes nothing.
+// is File's with other bytes; Gone when nothing stands at the name; Other when another file does, or
+// Fd is not File's; Unknown when File's identity is not known; Unreadable when it cannot be told (Err
+// says why). Reads, and changes nothing.
 FileLook LookAtOpenFile(int dirFd, int fd, const FileAsWritten& file);
 
 // ---- Locks ----------------------------------------------------------------------------------------

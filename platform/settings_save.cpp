@@ -91,8 +91,8 @@ std::string UnfinishedLeft(int dirFd, const std::string& folder, const std::stri
 // kill left: written in only where the file is still as this save found it.
 std::string KeptLeft(int dirFd, const std::string& folder, const std::string& fileName, const std::string& kept) {
     return Unremoved(dirFd, folder, kept, "the new text kept beside it as",
-                     "; the next start of Orvendal writes that text into the file only if the file is then as this "
-                     "save found it, and else keeps it as " + fileName + kUnfinishedReason);
+                     "; the next start of Orvendal removes it where the file holds that text, writes it in where the "
+                     "file is as this save found it, and else keeps it as " + fileName + kUnfinishedReason);
 }
 
 // A save that found the file changed by another program since it read it: nothing was written.

@@ -155,6 +155,11 @@ void FramePlacement::Start() {
 }
 
 void FramePlacement::Shown(QMdiSubWindow* frame) {
+    // A window closed maximised opens maximised (it closed normal in the area: see Close), at
+    // once, so that it is never shown normal in between.
+    if (const placement::Frame* f = model_.Find(NameOf(frame));
+        f && !f->shown && f->state == placement::State::Maximised && !frame->isMaximized())
+        frame->showMaximized();
     // The window takes its place once the handler that opened it is over (or before, should the
     // preferences be saved first): it is filled then, and its place is chosen for the size it has
     // filled.
@@ -171,10 +176,8 @@ void FramePlacement::OpenShown() {
         if (!f || f->shown) continue;
         model_.Open(name);
         opened = name;
-        // Opened normal where it was closed minimised (the area would show it as a bar where the
-        // bar stood then); one closed maximised fills the area as it is now (the area sizes a
-        // closed frame only as it grows).
-        if (frame->isMinimized() && f->state == placement::State::Normal) frame->showNormal();
+        // Maximised as it showed (the active frame was maximised), it fills the area as it is now:
+        // the area maximises a frame on its way to showing at the size it had.
         if (frame->isMaximized() && frame->size() != area_->viewport()->size()) frame->resize(area_->viewport()->size());
     }
     if (!opened.empty()) Apply(opened);
@@ -188,6 +191,24 @@ void FramePlacement::Hidden(QMdiSubWindow* frame) {
     // focus it took as it showed goes back to the top frame all the same.
     if (f->shown) model_.Close(name);
     Apply();
+}
+
+void FramePlacement::Close(QMdiSubWindow* frame) {
+    if (!frame) return;
+    if (frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) {
+        // The area shows normal again every maximised frame, hidden or not, as it activates another
+        // while one is maximised, and a frame whose state is set while hidden shows itself: a frame
+        // closed maximised would stand again, empty. So a frame closes normal in the area; the
+        // state it opens in is the model's, which the frame takes back as it opens (Shown). Made
+        // normal and hidden within this handler, before anything is painted; nothing of it is the
+        // user's.
+        applying_ = true;
+        closing_ = frame;
+        frame->showNormal();
+        closing_ = nullptr;
+        applying_ = false;
+    }
+    frame->hide();
 }
 
 void FramePlacement::StateChanging(QMdiSubWindow* frame) {
@@ -210,6 +231,12 @@ bool FramePlacement::Changing(const QMdiSubWindow* frame) const {
 void FramePlacement::StateSettled(QMdiSubWindow* frame) {
     if (detached_ || !Changing(frame)) return;
     std::erase_if(changing_, [frame](const QPointer<QMdiSubWindow>& f) { return !f || f == frame; });
+    // Closed while the area showed it in its new state (its hiding then was taken for the area's):
+    // closed all the same.
+    if (frame->isHidden()) {
+        Hidden(frame);
+        return;
+    }
     // A window shown as the state changed (opened while the active frame was maximised, which the
     // area then maximised) is opened first: the model's top frame is the one the area activated.
     OpenShown();
@@ -432,7 +459,8 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::WindowStateChange: {
             constexpr Qt::WindowStates kShown = Qt::WindowMinimized | Qt::WindowMaximized;
             const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
-            if (model_.started() && !change->isOverride() && (change->oldState() & kShown) != (frame->windowState() & kShown))
+            if (model_.started() && frame != closing_ && !change->isOverride() &&
+                (change->oldState() & kShown) != (frame->windowState() & kShown))
                 StateChanging(frame);
             break;
         }

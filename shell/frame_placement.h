@@ -80,6 +80,10 @@ public:
     // What to store of a window's frame; nothing before the start or for a window not there.
     std::optional<SavedFrame> Saved(const std::string& name);
 
+    // Closes the frame's window: the frame is hidden, normal in the area whatever its state (which
+    // the model keeps for its next opening). Every closing goes through here.
+    void Close(QMdiSubWindow* frame);
+
     // The main window is going: the frames and the area are no longer followed, while they are
     // taken down.
     void Detach();
@@ -135,6 +139,7 @@ private:
     std::vector<QPointer<QMdiSubWindow>> opening_;  // frames shown, their windows not yet opened
     std::vector<QPointer<QMdiSubWindow>> changing_;  // frames the area is showing in a new state
     bool applying_ = false;
+    QMdiSubWindow* closing_ = nullptr;  // the frame Close is making normal
     bool detached_ = false;
     QPointer<QMdiSubWindow> held_;   // the frame the mouse holds
     QPointer<QMdiSubWindow> keyed_;  // the frame handling a key: its keyboard move or size

@@ -1,5 +1,6 @@
 #include "shell/frame_placement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -202,6 +203,12 @@ void FramePlacement::Close(QMdiSubWindow* frame) {
         // state it opens in is the model's, which the frame takes back as it opens (Shown). Made
         // normal and hidden within this handler, before anything is painted; nothing of it is the
         // user's.
+        // A frame whose state changes keeps the control that has the focus then, to give it the
+        // focus at its next change of state: opened maximised, much later, it would give it to a
+        // calendar window's focus sink, which hands it to the time panel, whose frame the area
+        // then activates, turning the one just opened normal. Without the focus as it closes it
+        // keeps none, and it takes the focus as any window opened does.
+        if (QWidget* focus = QApplication::focusWidget(); focus && frame->isAncestorOf(focus)) focus->clearFocus();
         applying_ = true;
         closing_ = frame;
         frame->showNormal();

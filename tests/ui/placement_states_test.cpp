@@ -4,6 +4,7 @@
 // no other window's clicks; maximised, the whole area, and a window opened then comes maximised,
 // whole; restored, every frame back at its place and size. A Quit stores the normal places and
 // sizes, and the next start shows every frame normal there.
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -234,6 +235,48 @@ TEST_F(PlacementStatesTest, AWindowClosedMaximisedStaysClosedAsTheAreaMaximisesA
         Type(Qt::Key_G);
         EXPECT_TRUE(gregorian->isVisible() && gregorian->widget()->isVisible()) << when << ": opened again";
         EXPECT_TRUE(mdi_->WindowItemChecked("GregCal")) << when;
+        QuitAndSave();
+    }
+}
+
+// 1400 x 1000: a window maximised and closed, another maximised, then the first opened again (by
+// its Window-menu item). It comes maximised, on top and active, its window showing; the other is
+// normal again at its place. A calendar window gives its keys to the time panel: the focus it had
+// as it closed must not bring the time panel's frame back on top as it opens.
+TEST_F(PlacementStatesTest, AWindowClosedMaximisedOpensMaximisedOnTopWhileAnotherIsMaximised) {
+    const struct {
+        const char* closed;
+        const char* item;
+        const char* maximised;
+    } cases[] = {{"Lunar", "LunarWindow", "TimeAstro"},
+                 {"Gregorian", "GregCal", "TimeAstro"},
+                 {"Lunar", "LunarWindow", "Gregorian"},
+                 {"Julian", "JulianCal", "Lunar"}};
+    for (const auto& c : cases) {
+        const std::string when = std::string(c.closed) + " closed, " + c.maximised + " maximised";
+        platform_->settings.clear();
+        Start(QSize(1400, 1000));
+        const auto toggle = [&] {
+            mdi_->findChild<QAction*>(c.item)->trigger();
+            QApplication::processEvents();
+        };
+        if (!Frame(c.closed)->isVisible()) toggle();
+        QMdiSubWindow* closed = Frame(c.closed);
+        QMdiSubWindow* other = Frame(c.maximised);
+        ASSERT_TRUE(closed->isVisible() && other->isVisible()) << when;
+        const QRect otherNormal = other->geometry();
+        Give(c.closed, FrameState::Maximised, Through::DoubleClick);
+        toggle();
+        ASSERT_FALSE(closed->isVisible()) << when;
+        Give(c.maximised, FrameState::Maximised, Through::DoubleClick);
+        ASSERT_TRUE(other->isMaximized()) << when;
+        toggle();
+        EXPECT_TRUE(closed->isVisible() && closed->widget()->isVisible()) << when;
+        EXPECT_TRUE(closed->isMaximized()) << when << Layout();
+        EXPECT_EQ(Active(), NameOf(closed)) << when;
+        EXPECT_EQ(Shown().back(), closed) << when << Layout();
+        EXPECT_FALSE(other->isMaximized()) << when;
+        EXPECT_EQ(Text(other->geometry()), Text(otherNormal)) << when;
         QuitAndSave();
     }
 }

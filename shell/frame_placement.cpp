@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
@@ -34,6 +36,18 @@ placement::Size ExtraOf(const LoadedFrame* l, QSize content) {
     if (!l || !l->userSized || !l->size) return {};
     const QSize asked = l->content ? *l->content : content;
     return {std::max(l->size->width() - asked.width(), 0), std::max(l->size->height() - asked.height(), 0)};
+}
+
+// The area the main window Window leaves its child windows when it fills the free part of the
+// largest screen: what its menus, bars and the window system's frame (where one is drawn) take
+// from that screen's free part.
+QSize LargestArea(const QWidget& window, QSize area) {
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens()) largest = largest.expandedTo(screen->availableGeometry().size());
+    if (largest.isEmpty()) return area;
+    const QRect inner = window.geometry(), outer = window.frameGeometry();
+    const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
+    return (largest - frame - (window.size() - area)).expandedTo(area);
 }
 
 }  // namespace
@@ -111,6 +125,7 @@ void FramePlacement::Adopt(QMdiSubWindow* frame) {
 void FramePlacement::Start() {
     std::vector<placement::Frame> frames;
     bool anyTurn = false;
+    const QSize largest = LargestArea(*area_->window(), area_->viewport()->size());
     for (const Pending& p : loaded_) {
         const QMdiSubWindow* frame = FrameNamed(p.name);
         if (!frame) continue;
@@ -135,6 +150,15 @@ void FramePlacement::Start() {
         f.content = FromQt(content);
         f.extra = ExtraOf(&l, content);
         if (l.placed) f.place = FromQt(l.place);
+        // A size the user made is no larger than the area of the largest screen (a larger one was
+        // edited into the store): the extra gives way, never the content. A frame so cut is
+        // brought wholly inside where it fits, which is its place from then on; any other stands
+        // where the last Quit left it.
+        const QSize own = content + QSize(f.extra.width, f.extra.height);
+        if (const QSize most = own.boundedTo(largest).expandedTo(content); most != own) {
+            f.extra = FromQt(most - content);
+            if (f.place) f.place = placement::Inside(*f.place, FromQt(most), AreaSize());
+        }
         f.defaultPlace = FromQt(l.place);
         f.stackTurn = f.shown ? l.stack : 0;
         anyTurn = anyTurn || f.stackTurn > 0;

@@ -189,7 +189,8 @@ void LoadFrameKeys(const char* section, const std::string& top, const std::strin
     const std::string heightText = platform().GetSetting(kApp, section, kFrameHeightKey, "");
     const auto width = ParseLongSetting(widthText), height = ParseLongSetting(heightText);
     // A size larger than any screen can show (a hand-edited one) is no larger than the largest
-    // screen leaves free; any size a user can give a frame on a screen comes back as it was.
+    // screen leaves free (and, once the windows are placed, than the area the main window leaves
+    // there); any size a user can give a frame on a screen comes back as it was.
     if (sized && width && height && AcceptableWindowSize(*width) && AcceptableWindowSize(*height))
         loaded.size = QSize(TwipsToPixels(*width), TwipsToPixels(*height)).boundedTo(LargestFreeArea());
     loaded.userSized = ParseFlagSetting(platform().GetSetting(kApp, section, kUserSizedKey, "False")).value_or(false);

@@ -6,9 +6,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "shell/guarded_slot.h"
@@ -499,6 +501,50 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return false;
+}
+
+// The screen that holds most of Outer (a rectangle of the whole desktop); the primary screen when
+// no screen holds any of it. The screen the window is on says nothing before it is shown: every
+// window starts on the primary one.
+QScreen* ScreenHolding(const QRect& outer) {
+    QScreen* holding = nullptr;
+    int64_t most = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry() & outer;
+        const int64_t area = static_cast<int64_t>(common.width()) * common.height();
+        if (!common.isEmpty() && area > most) {
+            most = area;
+            holding = screen;
+        }
+    }
+    return holding ? holding : QGuiApplication::primaryScreen();
+}
+
+QMargins WindowFrameOf(const QWidget& window) {
+    QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                   window.geometry().top() - window.frameGeometry().top(),
+                   window.frameGeometry().right() - window.geometry().right(),
+                   window.frameGeometry().bottom() - window.geometry().bottom());
+    if (frame.isNull()) {
+        constexpr int kLeastBorder = 4;
+        const int border = std::max(window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth), kLeastBorder);
+        frame = QMargins(border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight), border, border);
+    }
+    return frame;
+}
+
+// A window stored on a larger screen, or one whose first size the screen does not hold, would
+// otherwise stand partly beyond the screen with its title bar and menus out of reach.
+QRect OnTheScreen(QWidget& window, const QRect& client) {
+    const QMargins frame = WindowFrameOf(window);
+    const QRect outer = client.marginsAdded(frame);
+    QScreen* screen = ScreenHolding(outer);
+    if (!screen) return client;
+    if (window.screen() != screen) window.setScreen(screen);
+    const QRect available = screen->availableGeometry();
+    const placement::Rect on = placement::OnScreen({outer.x(), outer.y(), outer.width(), outer.height()},
+                                                   {available.x(), available.y(), available.width(), available.height()});
+    return QRect(on.x, on.y, on.width, on.height).marginsRemoved(frame);
 }
 
 }  // namespace orv

@@ -7,6 +7,8 @@
 // a minimised or maximised frame shows is the document area's own. It hears of a window opened or
 // closed from its frame's own showing and hiding. It knows the windows only by their names and by
 // what they register with it.
+// Beside it, where the main window itself stands on the screens (OnTheScreen), for the preference
+// loader's start and the main window's first restore alike.
 #pragma once
 
 #include <QMargins>
@@ -27,6 +29,7 @@
 class QEvent;
 class QMdiArea;
 class QMdiSubWindow;
+class QScreen;
 
 namespace orv {
 
@@ -50,6 +53,21 @@ struct SavedFrame {
     QSize content;  // what its window asks for
     int stack = 0;
 };
+
+// The screen that holds most of Outer (a rectangle of the whole desktop); the primary screen when
+// no screen holds any of it.
+QScreen* ScreenHolding(const QRect& outer);
+
+// The frame the window system draws around a top-level window. Before it has drawn one (the window
+// not yet shown), a title bar and borders as the style draws them around a frame of its own, no
+// thinner than a few pixels: counted as none, the borders of a window sized to the screen would
+// stand beyond the screen's edges.
+QMargins WindowFrameOf(const QWidget& window);
+
+// The main window's rectangle (without its window frame) brought, frame and all, wholly onto the
+// screen that holds most of it, no larger than that screen leaves free; the window goes to that
+// screen.
+QRect OnTheScreen(QWidget& window, const QRect& client);
 
 class FramePlacement : public QObject {
     Q_OBJECT

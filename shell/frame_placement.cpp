@@ -33,7 +33,8 @@ placement::State StateOf(const QMdiSubWindow* frame) {
 
 // The user's extra over what the window asks for now, from what the loader found: the stored
 // size less what the window asked for then (or, from a store without that, now). It is not cut to
-// this start's area or screen: a start gives back the size of the last Quit, wherever that was.
+// this start's area or screen: a start gives back the size of the last Quit, wherever that was
+// (only a size no screen's area holds is cut, by Start).
 placement::Size ExtraOf(const LoadedFrame* l, QSize content) {
     if (!l || !l->userSized || !l->size) return {};
     const QSize asked = l->content ? *l->content : content;
@@ -152,8 +153,8 @@ void FramePlacement::Start() {
         f.content = FromQt(content);
         f.extra = ExtraOf(&l, content);
         if (l.placed) f.place = FromQt(l.place);
-        // A size the user made is no larger than the area of the largest screen (a larger one was
-        // edited into the store): the extra gives way, never the content. A frame so cut is
+        // A size the user made is no larger than the area the main window leaves on the largest
+        // screen (a larger one was edited into the store): the extra gives way, never the content. A frame so cut is
         // brought wholly inside where it fits, which is its place from then on; any other stands
         // where the last Quit left it.
         const QSize own = content + QSize(f.extra.width, f.extra.height);

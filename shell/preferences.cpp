@@ -6,7 +6,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -28,7 +27,6 @@
 #include "shell/events.h"
 #include "shell/frame_placement.h"
 #include "shell/orvendal_mdi.h"
-#include "shell/placement_model.h"
 #include "shell/preferences.h"
 #include "shell/program_places.h"
 #include "shell/shell_state.h"

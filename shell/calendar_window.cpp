@@ -135,7 +135,10 @@ void CalendarWindow::closeEvent(QCloseEvent* event) {
     if (mdi_ && mdi_->WindowItemChecked(menuItem_.toUtf8().constData())) {
         mdi_->ClickWindowItem(menuItem_.toUtf8().constData());
     } else if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        frame->hide();
+        if (mdi_)
+            mdi_->placement().Close(frame);
+        else
+            frame->hide();
     }
 }
 

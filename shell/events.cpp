@@ -13,6 +13,7 @@
 #include "foundation/events_model.h"
 #include "foundation/shell_hooks.h"
 #include "platform/platform.h"
+#include "shell/frame_placement.h"
 #include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
@@ -147,7 +148,9 @@ void Events::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (Windows().mdi && Windows().mdi->WindowItemChecked("ShowEvents"))
         Windows().mdi->ShowEvents_Click();
-    else if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    else if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && Windows().mdi)
+        Windows().mdi->placement().Close(frame);
+    else if (frame)
         frame->hide();
     else
         hide();

@@ -1,11 +1,16 @@
 #include "shell/frame_placement.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "shell/guarded_slot.h"
@@ -28,11 +33,24 @@ placement::State StateOf(const QMdiSubWindow* frame) {
 
 // The user's extra over what the window asks for now, from what the loader found: the stored
 // size less what the window asked for then (or, from a store without that, now). It is not cut to
-// this start's area or screen: a start gives back the size of the last Quit, wherever that was.
+// this start's area or screen: a start gives back the size of the last Quit, wherever that was
+// (only a size no screen's area holds is cut, by Start).
 placement::Size ExtraOf(const LoadedFrame* l, QSize content) {
     if (!l || !l->userSized || !l->size) return {};
     const QSize asked = l->content ? *l->content : content;
     return {std::max(l->size->width() - asked.width(), 0), std::max(l->size->height() - asked.height(), 0)};
+}
+
+// The area the main window Window leaves its child windows when it fills the free part of the
+// largest screen: what its menus, bars and the window system's frame (where one is drawn) take
+// from that screen's free part.
+QSize LargestArea(const QWidget& window, QSize area) {
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens()) largest = largest.expandedTo(screen->availableGeometry().size());
+    if (largest.isEmpty()) return area;
+    const QRect inner = window.geometry(), outer = window.frameGeometry();
+    const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
+    return (largest - frame - (window.size() - area)).expandedTo(area);
 }
 
 }  // namespace
@@ -110,6 +128,7 @@ void FramePlacement::Adopt(QMdiSubWindow* frame) {
 void FramePlacement::Start() {
     std::vector<placement::Frame> frames;
     bool anyTurn = false;
+    const QSize largest = LargestArea(*area_->window(), area_->viewport()->size());
     for (const Pending& p : loaded_) {
         const QMdiSubWindow* frame = FrameNamed(p.name);
         if (!frame) continue;
@@ -134,6 +153,15 @@ void FramePlacement::Start() {
         f.content = FromQt(content);
         f.extra = ExtraOf(&l, content);
         if (l.placed) f.place = FromQt(l.place);
+        // A size the user made is no larger than the area the main window leaves on the largest
+        // screen (a larger one was edited into the store): the extra gives way, never the content. A frame so cut is
+        // brought wholly inside where it fits, which is its place from then on; any other stands
+        // where the last Quit left it.
+        const QSize own = content + QSize(f.extra.width, f.extra.height);
+        if (const QSize most = own.boundedTo(largest).expandedTo(content); most != own) {
+            f.extra = FromQt(most - content);
+            if (f.place) f.place = placement::Inside(*f.place, FromQt(most), AreaSize());
+        }
         f.defaultPlace = FromQt(l.place);
         f.stackTurn = f.shown ? l.stack : 0;
         anyTurn = anyTurn || f.stackTurn > 0;
@@ -155,6 +183,11 @@ void FramePlacement::Start() {
 }
 
 void FramePlacement::Shown(QMdiSubWindow* frame) {
+    // A window closed maximised opens maximised (it closed normal in the area: see Close), at
+    // once, so that it is never shown normal in between.
+    if (const placement::Frame* f = model_.Find(NameOf(frame));
+        f && !f->shown && f->state == placement::State::Maximised && !frame->isMaximized())
+        frame->showMaximized();
     // The window takes its place once the handler that opened it is over (or before, should the
     // preferences be saved first): it is filled then, and its place is chosen for the size it has
     // filled.
@@ -171,10 +204,8 @@ void FramePlacement::OpenShown() {
         if (!f || f->shown) continue;
         model_.Open(name);
         opened = name;
-        // Opened normal where it was closed minimised (the area would show it as a bar where the
-        // bar stood then); one closed maximised fills the area as it is now (the area sizes a
-        // closed frame only as it grows).
-        if (frame->isMinimized() && f->state == placement::State::Normal) frame->showNormal();
+        // Maximised as it showed (the active frame was maximised), it fills the area as it is now:
+        // the area maximises a frame on its way to showing at the size it had.
         if (frame->isMaximized() && frame->size() != area_->viewport()->size()) frame->resize(area_->viewport()->size());
     }
     if (!opened.empty()) Apply(opened);
@@ -188,6 +219,30 @@ void FramePlacement::Hidden(QMdiSubWindow* frame) {
     // focus it took as it showed goes back to the top frame all the same.
     if (f->shown) model_.Close(name);
     Apply();
+}
+
+void FramePlacement::Close(QMdiSubWindow* frame) {
+    if (!frame) return;
+    if (frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) {
+        // The area shows normal again every maximised frame, hidden or not, as it activates another
+        // while one is maximised, and a frame whose state is set while hidden shows itself: a frame
+        // closed maximised would stand again, empty. So a frame closes normal in the area; the
+        // state it opens in is the model's, which the frame takes back as it opens (Shown). Made
+        // normal and hidden within this handler, before anything is painted; nothing of it is the
+        // user's.
+        // A frame whose state changes keeps the control that has the focus then, to give it the
+        // focus at its next change of state: opened maximised, much later, it would give it to a
+        // calendar window's focus sink, which hands it to the time panel, whose frame the area
+        // then activates, turning the one just opened normal. Without the focus as it closes it
+        // keeps none, and it takes the focus as any window opened does.
+        if (QWidget* focus = QApplication::focusWidget(); focus && frame->isAncestorOf(focus)) focus->clearFocus();
+        applying_ = true;
+        closing_ = frame;
+        frame->showNormal();
+        closing_ = nullptr;
+        applying_ = false;
+    }
+    frame->hide();
 }
 
 void FramePlacement::StateChanging(QMdiSubWindow* frame) {
@@ -210,6 +265,12 @@ bool FramePlacement::Changing(const QMdiSubWindow* frame) const {
 void FramePlacement::StateSettled(QMdiSubWindow* frame) {
     if (detached_ || !Changing(frame)) return;
     std::erase_if(changing_, [frame](const QPointer<QMdiSubWindow>& f) { return !f || f == frame; });
+    // Closed while the area showed it in its new state (its hiding then was taken for the area's):
+    // closed all the same.
+    if (frame->isHidden()) {
+        Hidden(frame);
+        return;
+    }
     // A window shown as the state changed (opened while the active frame was maximised, which the
     // area then maximised) is opened first: the model's top frame is the one the area activated.
     OpenShown();
@@ -432,7 +493,8 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::WindowStateChange: {
             constexpr Qt::WindowStates kShown = Qt::WindowMinimized | Qt::WindowMaximized;
             const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
-            if (model_.started() && !change->isOverride() && (change->oldState() & kShown) != (frame->windowState() & kShown))
+            if (model_.started() && frame != closing_ && !change->isOverride() &&
+                (change->oldState() & kShown) != (frame->windowState() & kShown))
                 StateChanging(frame);
             break;
         }
@@ -440,6 +502,50 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return false;
+}
+
+// The screen that holds most of Outer (a rectangle of the whole desktop); the primary screen when
+// no screen holds any of it. The screen the window is on says nothing before it is shown: every
+// window starts on the primary one.
+QScreen* ScreenHolding(const QRect& outer) {
+    QScreen* holding = nullptr;
+    int64_t most = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry() & outer;
+        const int64_t area = static_cast<int64_t>(common.width()) * common.height();
+        if (!common.isEmpty() && area > most) {
+            most = area;
+            holding = screen;
+        }
+    }
+    return holding ? holding : QGuiApplication::primaryScreen();
+}
+
+QMargins WindowFrameOf(const QWidget& window) {
+    QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                   window.geometry().top() - window.frameGeometry().top(),
+                   window.frameGeometry().right() - window.geometry().right(),
+                   window.frameGeometry().bottom() - window.geometry().bottom());
+    if (frame.isNull()) {
+        constexpr int kLeastBorder = 4;
+        const int border = std::max(window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth), kLeastBorder);
+        frame = QMargins(border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight), border, border);
+    }
+    return frame;
+}
+
+// A window stored on a larger screen, or one whose first size the screen does not hold, would
+// otherwise stand partly beyond the screen with its title bar and menus out of reach.
+QRect OnTheScreen(QWidget& window, const QRect& client) {
+    const QMargins frame = WindowFrameOf(window);
+    const QRect outer = client.marginsAdded(frame);
+    QScreen* screen = ScreenHolding(outer);
+    if (!screen) return client;
+    if (window.screen() != screen) window.setScreen(screen);
+    const QRect available = screen->availableGeometry();
+    const placement::Rect on = placement::OnScreen({outer.x(), outer.y(), outer.width(), outer.height()},
+                                                   {available.x(), available.y(), available.width(), available.height()});
+    return QRect(on.x, on.y, on.width, on.height).marginsRemoved(frame);
 }
 
 }  // namespace orv

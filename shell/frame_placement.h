@@ -7,6 +7,8 @@
 // a minimised or maximised frame shows is the document area's own. It hears of a window opened or
 // closed from its frame's own showing and hiding. It knows the windows only by their names and by
 // what they register with it.
+// Beside it, where the main window itself stands on the screens (OnTheScreen), for the preference
+// loader's start and the main window's first restore alike.
 #pragma once
 
 #include <QMargins>
@@ -27,6 +29,7 @@
 class QEvent;
 class QMdiArea;
 class QMdiSubWindow;
+class QScreen;
 
 namespace orv {
 
@@ -50,6 +53,21 @@ struct SavedFrame {
     QSize content;  // what its window asks for
     int stack = 0;
 };
+
+// The screen that holds most of Outer (a rectangle of the whole desktop); the primary screen when
+// no screen holds any of it.
+QScreen* ScreenHolding(const QRect& outer);
+
+// The frame the window system draws around a top-level window. Before it has drawn one (the window
+// not yet shown), a title bar and borders as the style draws them around a frame of its own, no
+// thinner than a few pixels: counted as none, the borders of a window sized to the screen would
+// stand beyond the screen's edges.
+QMargins WindowFrameOf(const QWidget& window);
+
+// The main window's rectangle (without its window frame) brought, frame and all, wholly onto the
+// screen that holds most of it, no larger than that screen leaves free; the window goes to that
+// screen.
+QRect OnTheScreen(QWidget& window, const QRect& client);
 
 class FramePlacement : public QObject {
     Q_OBJECT
@@ -79,6 +97,10 @@ public:
     QSize NormalSizeHint(const QMdiSubWindow* frame);
     // What to store of a window's frame; nothing before the start or for a window not there.
     std::optional<SavedFrame> Saved(const std::string& name);
+
+    // Closes the frame's window: the frame is hidden, normal in the area whatever its state (which
+    // the model keeps for its next opening). Every closing goes through here.
+    void Close(QMdiSubWindow* frame);
 
     // The main window is going: the frames and the area are no longer followed, while they are
     // taken down.
@@ -135,6 +157,7 @@ private:
     std::vector<QPointer<QMdiSubWindow>> opening_;  // frames shown, their windows not yet opened
     std::vector<QPointer<QMdiSubWindow>> changing_;  // frames the area is showing in a new state
     bool applying_ = false;
+    QMdiSubWindow* closing_ = nullptr;  // the frame Close is making normal
     bool detached_ = false;
     QPointer<QMdiSubWindow> held_;   // the frame the mouse holds
     QPointer<QMdiSubWindow> keyed_;  // the frame handling a key: its keyboard move or size

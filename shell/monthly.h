@@ -207,6 +207,7 @@ private:
     std::map<std::pair<QFont, QString>, int> advances_;
     int cellWrites_ = 0;
     bool focusing_ = false;  // the grid itself is moving the focus
+    bool typedTab_ = false;  // a Tab or Shift+Tab the user typed is moving the focus
 };
 
 // Creates the month grid, places it hidden in the main window and enters it in the window registry.

@@ -7,7 +7,9 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "foundation/numeric.h"
 #include "foundation/shell_hooks.h"
@@ -246,6 +248,15 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::FocusIn && !focusing_) {
+        // The focus moved as by Tab, but by no Tab the user typed: the window system hands it on
+        // so as the grid, or a control with the focus, is hidden (its window closed, minimised,
+        // maximised). No day is chosen for that.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool stepped = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        if (stepped && !typedTab_) {
+            if (watched == dummySOM_ || watched == dummyEOM_ || watched == dummy_) SetFocusOnActiveCell();
+            return false;
+        }
         if (watched == dummySOM_) {
             DummySOM_GotFocus();
             return false;
@@ -259,7 +270,7 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         for (int i = 0; i < 42; ++i)
-            if (watched == days_[i] && static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason) {
+            if (watched == days_[i] && reason != Qt::OtherFocusReason) {
                 Days_Click(i);
                 return false;
             }
@@ -279,6 +290,15 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int k = key->key();
+        // Tab and Shift+Tab typed in a day cell or a button move the focus as anywhere; the focus
+        // steps they make are the user's (the focus sinks past the month's ends step the day).
+        if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            !typedTab_ && (watched == prevMonth_ || watched == nextMonth_ || watched == layout_ ||
+                           std::find(days_.begin(), days_.end(), watched) != days_.end())) {
+            const QScopedValueRollback<bool> typed(typedTab_, true);
+            focusNextPrevChild(k == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         if (watched == thisYear_) {
             if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
                 ((k == Qt::Key_Plus || k == Qt::Key_Minus) && (key->modifiers() & Qt::KeypadModifier))) {

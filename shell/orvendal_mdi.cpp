@@ -17,7 +17,6 @@
 #include "platform/platform.h"
 #include "shell/frame_placement.h"
 #include "shell/guarded_slot.h"
-#include "shell/preferences.h"
 #include "shell/window_registry.h"
 
 namespace orv {
@@ -166,9 +165,11 @@ void OrvendalMDI::KeepChosenOnScreen() {
     // Normal elsewhere: the user's place (or the window system's, on the way to the chosen one).
     if (geometry() != chosen_) return;
     const QRect onScreen = OnTheScreen(*this, chosen_);
-    if (onScreen == chosen_) return;
-    chosen_ = onScreen;
-    setGeometry(onScreen);
+    // Brought onto the screen with the frame the window system drew, the chosen rectangle has
+    // done its work: from then on the window stands where the user puts it, and its moves are
+    // no longer followed.
+    chosen_ = frameGeometry() != geometry() ? QRect() : onScreen;
+    if (onScreen != geometry()) setGeometry(onScreen);
 }
 
 bool OrvendalMDI::eventFilter(QObject* watched, QEvent* event) {

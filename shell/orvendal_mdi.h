@@ -223,6 +223,8 @@ public:
     // window stands elsewhere, it is brought wholly onto the screen with the frame the window system
     // draws once it has drawn one (the first restore from maximised).
     void SetChosenGeometry(const QRect& client);
+    // That rectangle while it is still to be brought onto the screen; empty once it has been.
+    QRect ChosenGeometry() const { return chosen_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,7 +6,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -28,7 +27,6 @@
 #include "shell/events.h"
 #include "shell/frame_placement.h"
 #include "shell/orvendal_mdi.h"
-#include "shell/placement_model.h"
 #include "shell/preferences.h"
 #include "shell/program_places.h"
 #include "shell/shell_state.h"
@@ -122,23 +120,6 @@ int32_t KeptInt(const char* section, const char* key) {
     return ParseLongSetting(KeptValue(section, key, "0")).value_or(0);
 }
 
-// The screen that holds most of Outer (a rectangle of the whole desktop); the primary screen when
-// no screen holds any of it. The screen the window is on says nothing before it is shown: every
-// window starts on the primary one.
-QScreen* ScreenHolding(const QRect& outer) {
-    QScreen* holding = nullptr;
-    int64_t most = 0;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect common = screen->geometry() & outer;
-        const int64_t area = static_cast<int64_t>(common.width()) * common.height();
-        if (!common.isEmpty() && area > most) {
-            most = area;
-            holding = screen;
-        }
-    }
-    return holding ? holding : QGuiApplication::primaryScreen();
-}
-
 // The largest width and height a screen leaves free of panels; none when there is no screen.
 QSize LargestFreeArea() {
     QSize largest;
@@ -147,33 +128,6 @@ QSize LargestFreeArea() {
 }
 
 }  // namespace
-
-QMargins WindowFrameOf(const QWidget& window) {
-    QMargins frame(window.geometry().left() - window.frameGeometry().left(),
-                   window.geometry().top() - window.frameGeometry().top(),
-                   window.frameGeometry().right() - window.geometry().right(),
-                   window.frameGeometry().bottom() - window.geometry().bottom());
-    if (frame.isNull()) {
-        constexpr int kLeastBorder = 4;
-        const int border = std::max(window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth), kLeastBorder);
-        frame = QMargins(border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight), border, border);
-    }
-    return frame;
-}
-
-// A window stored on a larger screen, or one whose first size the screen does not hold, would
-// otherwise stand partly beyond the screen with its title bar and menus out of reach.
-QRect OnTheScreen(QWidget& window, const QRect& client) {
-    const QMargins frame = WindowFrameOf(window);
-    const QRect outer = client.marginsAdded(frame);
-    QScreen* screen = ScreenHolding(outer);
-    if (!screen) return client;
-    if (window.screen() != screen) window.setScreen(screen);
-    const QRect available = screen->availableGeometry();
-    const placement::Rect on = placement::OnScreen({outer.x(), outer.y(), outer.width(), outer.height()},
-                                                   {available.x(), available.y(), available.width(), available.height()});
-    return QRect(on.x, on.y, on.width, on.height).marginsRemoved(frame);
-}
 
 namespace {
 
@@ -189,7 +143,8 @@ void LoadFrameKeys(const char* section, const std::string& top, const std::strin
     const std::string heightText = platform().GetSetting(kApp, section, kFrameHeightKey, "");
     const auto width = ParseLongSetting(widthText), height = ParseLongSetting(heightText);
     // A size larger than any screen can show (a hand-edited one) is no larger than the largest
-    // screen leaves free; any size a user can give a frame on a screen comes back as it was.
+    // screen leaves free (and, once the windows are placed, than the area the main window leaves
+    // there); any size a user can give a frame on a screen comes back as it was.
     if (sized && width && height && AcceptableWindowSize(*width) && AcceptableWindowSize(*height))
         loaded.size = QSize(TwipsToPixels(*width), TwipsToPixels(*height)).boundedTo(LargestFreeArea());
     loaded.userSized = ParseFlagSetting(platform().GetSetting(kApp, section, kUserSizedKey, "False")).value_or(false);

@@ -171,7 +171,7 @@ bool OrvendalMDI::ToggleWindow(QAction* mnu, QWidget* frm) {
     if (frm) {
         auto* frame = qobject_cast<QMdiSubWindow*>(frm->parentWidget());
         if (mnu->isChecked()) {
-            if (frame) frame->hide();
+            if (frame) placement_->Close(frame);
             frm->hide();
         } else {
             // Opened, the window comes on top as the active one with the focus (the placement

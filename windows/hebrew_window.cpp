@@ -221,7 +221,10 @@ void Hebrew::Update() {
     if (mdi_)
         if (auto* menu = mdi_->menu("HebrewReports")) reports = menu->menuAction();
     if (CurrentHebrewDay.Fixed < HebrewEpoch) {
-        if (frame) frame->hide();
+        if (frame && mdi_)
+            mdi_->placement().Close(frame);
+        else if (frame)
+            frame->hide();
         if (reports) reports->setEnabled(false);
     } else {
         if (frame && frame->isHidden()) {

@@ -23,6 +23,9 @@
 //   changes or the program starts again, and then its content's size plus the user's extra over the
 //   content, never less than the content (a window that asks for no size, the events list, keeps
 //   the size it had at Quit);
+// - the frames shown are those of the windows open: a window the user closed stays hidden, whatever
+//   the area does with the others (maximises one, activates one, opens one maximised), until the
+//   user opens it;
 // - the active frame is the top one; the stacking changes only as the step says (a raised, moved,
 //   resized, opened frame or one whose state the user changes goes on top, the minimised ones below
 //   every other, a closed one leaves), and a start stacks the frames as the Quit before it left
@@ -165,6 +168,16 @@ public:
             default:
                 break;
         }
+        // Which windows are open: a start's own, then as the user opens and closes them.
+        if (step.act == Act::Start || step.act == Act::Restart) open_ = std::set<std::string>();
+        if (step.act == Act::Start || step.act == Act::Restart)
+            for (const Seen& s : after.stack) open_.insert(s.name);
+        if (step.act == Act::Open) open_.insert(step.name);
+        if (step.act == Act::Close) open_.erase(step.name);
+        for (const Seen& s : after.stack)
+            if (!open_.count(s.name)) fail(s.name + " is closed, yet its frame is shown");
+        for (const std::string& name : open_)
+            if (!after.Find(name)) fail(name + " is open, yet its frame is not shown");
         const bool anyMaximised = std::any_of(after.stack.begin(), after.stack.end(),
                                               [](const Seen& s) { return s.state == FrameState::Maximised; });
         for (size_t k = 0; k < after.stack.size(); ++k) {
@@ -328,6 +341,7 @@ private:
     std::map<std::string, FrameState> state_;  // the state each frame must be in
     bool untouched_ = false;                // a first start, and no step of the user's since
     std::vector<std::string> quitStack_;
+    std::set<std::string> open_;            // the windows the user has open
 };
 
 // Plays the session of Seed, Steps steps after the first start, on what Take plays a step on and Now

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/placement_geometry.h"
@@ -163,7 +164,8 @@ private:
     uint64_t state_;
 };
 
-// A session of Count steps after the first start: windows opened and closed, frames dragged,
+// A session of Count steps after the first start: windows opened and closed (a maximised one
+// mostly, while one is), frames dragged,
 // resized, raised, minimised, maximised and restored, the main window maximised and restored, moved
 // to another screen, quit and started again (which shows the Symmetry window again, closed or not),
 // and windows whose content asks for another size. Layout gives what is shown before each step (the
@@ -178,6 +180,38 @@ public:
     Step First() { return {Act::Start, "", {}, Area(), ""}; }
     Step Next(const Layout& now) {
         const bool maximised = !now.stack.empty() && now.stack.back().state == FrameState::Maximised;
+        // Now and then a window maximised and closed so; then mostly another maximised, and a third
+        // opened, which has the area show the frames in their states again.
+        const int after = std::exchange(afterClosed_, 0);
+        const Seen* top = now.stack.empty() ? nullptr : &now.stack.back();
+        if (after == 0 && top && top->name != "TimeAstro" && random_.Below(10) == 0) {
+            Step step{Act::State, top->name, {}, {}, ""};
+            step.state = FrameState::Maximised;
+            step.through = top->state == FrameState::Normal ? static_cast<Through>(random_.Below(3)) : Through::Button;
+            if (top->state != FrameState::Maximised) {
+                afterClosed_ = 3;
+                return step;
+            }
+        }
+        if (after == 3 && maximised && top->name != "TimeAstro") {
+            afterClosed_ = 1;
+            return {Act::Close, top->name, {}, {}, ""};
+        }
+        if (after > 0 && after < 3 && random_.Below(3) != 0) {
+            std::vector<std::string> hidden;
+            for (const ProgramFrame& f : ProgramFrames())
+                if (!now.Find(f.name)) hidden.push_back(f.name);
+            if (after == 1 && !maximised && !now.stack.empty()) {
+                const Seen& on = now.stack[static_cast<size_t>(random_.Below(static_cast<int>(now.stack.size())))];
+                Step step{Act::State, on.name, {}, {}, ""};
+                step.state = FrameState::Maximised;
+                step.through = on.state == FrameState::Minimised ? Through::Button : static_cast<Through>(random_.Below(3));
+                afterClosed_ = 2;
+                return step;
+            }
+            if (after == 2 && maximised && !hidden.empty())
+                return {Act::Open, hidden[static_cast<size_t>(random_.Below(static_cast<int>(hidden.size())))], {}, {}, ""};
+        }
         for (;;) {
             const int pick = random_.Below(25);
             if (pick >= 22) {
@@ -216,6 +250,13 @@ public:
                 return {Act::Open, hidden[static_cast<size_t>(random_.Below(static_cast<int>(hidden.size())))]->name, {}, {}, ""};
             }
             if (pick < 6) {
+                // While a frame is maximised, mostly that one (by its close box in the menu bar or
+                // its shortcut); the area then goes on with the others, which may be maximised and
+                // opened in turn.
+                if (maximised && now.stack.back().name != "TimeAstro" && random_.Below(3) != 0) {
+                    afterClosed_ = 1;
+                    return {Act::Close, now.stack.back().name, {}, {}, ""};
+                }
                 std::vector<std::string> closable;
                 for (const Seen& s : now.stack)
                     if (s.name != "TimeAstro") closable.push_back(s.name);
@@ -286,6 +327,9 @@ private:
     }
 
     Random random_;
+    // 3: a window was just maximised, to be closed so; 1: a maximised window was just closed; 2:
+    // and another maximised since.
+    int afterClosed_ = 0;
     Size screen_;
     bool maximised_ = true;
 };

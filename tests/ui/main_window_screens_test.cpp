@@ -11,7 +11,7 @@
 #include <string>
 
 #include "sessions_support.h"
-#include "shell/preferences.h"
+#include "shell/frame_placement.h"
 #include "shell/twips.h"
 
 namespace orv {
@@ -139,6 +139,26 @@ TEST_F(MainWindowScreensTest, TheFirstRestoreFromMaximisedShowsTheWholeWindowOnT
     mdi_->setGeometry(users);
     QApplication::processEvents();
     EXPECT_EQ(Text(mdi_->geometry()), Text(users)) << "moved by the user";
+    Quit();
+}
+
+// The rectangle the start chose is followed only until the first restore from maximised has
+// brought it onto the screen with the frame the window system drew: the window's later moves, the
+// user's, are no longer followed.
+TEST_F(MainWindowScreensTest, TheChosenRectangleIsLetGoOnceTheFirstRestoreHasUsedIt) {
+    platform_->clock = {2026, 9, 21, 12, 0, 0, 0};
+    Start();
+    ASSERT_TRUE(mdi_->isMaximized());
+    const QRect screen = mdi_->screen()->availableGeometry();
+    mdi_->SetChosenGeometry(screen);
+    mdi_->showMaximized();
+    QApplication::processEvents();
+    EXPECT_FALSE(mdi_->ChosenGeometry().isNull()) << "let go while the window is maximised";
+    mdi_->showNormal();
+    QApplication::processEvents();
+    ASSERT_NE(mdi_->frameGeometry(), mdi_->geometry()) << "the platform draws no frame";
+    EXPECT_TRUE(screen.contains(mdi_->frameGeometry())) << Text(mdi_->frameGeometry()) << " on " << Text(screen);
+    EXPECT_TRUE(mdi_->ChosenGeometry().isNull()) << Text(mdi_->ChosenGeometry());
     Quit();
 }
 

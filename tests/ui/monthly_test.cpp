@@ -21,6 +21,7 @@
 #include "shell/shell_state.h"
 #include "shell/time_astro.h"
 #include "shell/window_registry.h"
+#include "sessions_support.h"
 #include "support/scratch_folder.h"
 #include "ui_test_support.h"
 
@@ -318,6 +319,74 @@ TEST_F(MonthlyTest, TabAndShiftTabInADayCellWalkTheDays) {
             EXPECT_EQ(QApplication::focusWidget(), grid_->day(MonthlyActiveCell)) << where;
         }
     }
+}
+
+// 1024 x 768: a day cell clicked, then the grid closed by Ctrl+M, minimised or maximised by its
+// buttons, its frame hidden, or another window made active: the focus leaves the cell, and the day
+// stays where the click put it. Only a Tab or Shift+Tab typed steps across the grid's ends.
+class MonthlyFocusTest : public testing::SessionsFixture {
+protected:
+    static double ShownDay() { return Floor(Windows().timeAstro->fixedDayNum()->text().toDouble()); }
+};
+
+TEST_F(MonthlyFocusTest, TheDayStaysAsTheFocusLeavesTheGridWithoutAKey) {
+    using testing::placement::FrameState;
+    using testing::placement::Through;
+    enum class Leave { CtrlM, Minimise, Maximise, MaximiseByDoubleClick, FrameHidden, OtherWindowActive };
+    struct Case {
+        const char* what;
+        Leave leave;
+    };
+    const Case cases[] = {{"Ctrl+M", Leave::CtrlM},
+                          {"the minimise button", Leave::Minimise},
+                          {"the maximise button", Leave::Maximise},
+                          {"a double-click on the title", Leave::MaximiseByDoubleClick},
+                          {"the frame hidden", Leave::FrameHidden},
+                          {"the Gregorian window made active", Leave::OtherWindowActive}};
+    // The month's first and last days, and one inside: a step would cross to another month there.
+    const int16_t days[] = {1, 15, 31};
+    for (const Case& c : cases)
+        for (const int16_t d : days) {
+            const std::string when = std::string(c.what) + ", day " + std::to_string(d);
+            platform_->settings.clear();
+            Start(QSize(1024, 768));
+            auto* grid = dynamic_cast<Monthly*>(Windows().monthly);
+            ASSERT_TRUE(grid && Frame("Monthly")->isVisible()) << when;
+            CurrentMoment = GregorianToFixed(2025, 12, d) + 0.5;
+            Windows().timeAstro->UpdateStatus();
+            QLineEdit* cell = grid->day(MonthlyActiveCell);
+            testing::ClickAt(cell, cell->rect().center(), cell->rect().center());
+            ASSERT_EQ(QApplication::focusWidget(), cell) << when;
+            const double day = ShownDay();
+            ASSERT_EQ(day, GregorianToFixed(2025, 12, d)) << when;
+            switch (c.leave) {
+                case Leave::CtrlM:
+                    Type(Qt::Key_M);
+                    ASSERT_FALSE(grid->isVisible()) << when;
+                    break;
+                case Leave::Minimise:
+                    testing::GiveState(mdi_, Frame("Monthly"), FrameState::Minimised, Through::Button);
+                    ASSERT_TRUE(Frame("Monthly")->isMinimized()) << when;
+                    break;
+                case Leave::Maximise:
+                case Leave::MaximiseByDoubleClick:
+                    testing::GiveState(mdi_, Frame("Monthly"), FrameState::Maximised,
+                                       c.leave == Leave::Maximise ? Through::Button : Through::DoubleClick);
+                    ASSERT_TRUE(Frame("Monthly")->isMaximized()) << when;
+                    break;
+                case Leave::FrameHidden:
+                    Frame("Monthly")->hide();
+                    QApplication::processEvents();
+                    break;
+                case Leave::OtherWindowActive:
+                    mdi_->area()->setActiveSubWindow(Frame("Gregorian"));
+                    QApplication::processEvents();
+                    break;
+            }
+            EXPECT_EQ(ShownDay() - day, 0) << when;
+            EXPECT_EQ(CurrentMoment, GregorianToFixed(2025, 12, d) + 0.5) << when;
+            QuitAndSave();
+        }
 }
 
 TEST_F(MonthlyTest, AcrossLayoutFitsTheHeightToTheWeeks) {

@@ -1,6 +1,6 @@
 // The sizes a start gives back: every frame as large as at the Quit, whatever the screen the next
 // start has and wherever the frame stood; a size no screen could show comes no larger than the
-// largest screen leaves free.
+// area the main window leaves on the largest screen, wholly inside the area.
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -124,6 +124,44 @@ TEST_F(PlacementSizesTest, AStoredSizeNoScreenCanShowComesNoLargerThanTheLargest
     QuitAndSave();
     EXPECT_EQ(std::stoi(gregorian["Width"]), std::lround(PixelsToTwips(started.width())));
     EXPECT_EQ(std::stoi(gregorian["Height"]), std::lround(PixelsToTwips(started.height())));
+}
+
+// 1366 x 768: a size the user made larger than the area, edited into the store ("Sized" True),
+// comes no larger than the area the main window leaves on the screen, and the frame so cut wholly
+// inside it; the next Quit stores that size. A frame the user left partly outside the area stands
+// where it was.
+TEST_F(PlacementSizesTest, AStoredSizeLargerThanTheAreaComesNoLargerThanTheAreaAndWhollyInside) {
+    if (!testing::OnScreens(testing::OneScreen(1366, 768).c_str())) return;
+    const struct {
+        const char* what;
+        const char* width;
+        const char* height;
+    } cases[] = {{"30000 x 30000 twips", "30000", "30000"},
+                 {"30000 twips wide", "30000", "4500"},
+                 {"as high as the screen", "4500", "11520"}};
+    for (const auto& c : cases) {
+        platform_->settings.clear();
+        Start(QSize(1366, 768));
+        QuitAndSave();
+        auto& monthly = platform_->settings["Orvendal"]["Monthly"];
+        monthly["Width"] = c.width;
+        monthly["Height"] = c.height;
+        monthly["Sized"] = "True";
+        // The Gregorian window dragged by the user so that its right part lies beyond the area.
+        auto& gregorian = platform_->settings["Orvendal"]["Gregorian"];
+        const int left = 1366 - 150;
+        gregorian["Left"] = std::to_string(std::lround(PixelsToTwips(left)));
+        Start(QSize(1366, 768));
+        const QMdiSubWindow* frame = Frame("Monthly");
+        ASSERT_TRUE(frame && frame->isVisible()) << c.what;
+        EXPECT_TRUE(Room().contains(frame->geometry()))
+            << c.what << ": Monthly at " << Text(frame->geometry()) << " in " << SizeText(Room().size()) << Layout();
+        EXPECT_EQ(Frame("Gregorian")->x(), left) << c.what << Layout();
+        const QSize started = frame->size();
+        QuitAndSave();
+        EXPECT_EQ(std::stoi(monthly["Width"]), std::lround(PixelsToTwips(started.width()))) << c.what;
+        EXPECT_EQ(std::stoi(monthly["Height"]), std::lround(PixelsToTwips(started.height()))) << c.what;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // no other window's clicks; maximised, the whole area, and a window opened then comes maximised,
 // whole; restored, every frame back at its place and size. A Quit stores the normal places and
 // sizes, and the next start shows every frame normal there.
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -180,6 +181,104 @@ TEST_F(PlacementStatesTest, AWindowClosedMaximisedOpensOverTheAreaAsItIsNow) {
     Type(Qt::Key_G);
     ASSERT_TRUE(Frame("Gregorian")->isMaximized()) << Layout();
     EXPECT_EQ(Text(Frame("Gregorian")->geometry()), Text(Room()));
+}
+
+// 1280 x 800: the Gregorian window maximised and closed (by its shortcut or by the menu bar's
+// close box), then another window maximised and a third opened. The closed window stays closed,
+// whatever the area does with the others: its frame hidden, its Window-menu item unchecked; the
+// next Ctrl+G opens it whole, its window showing.
+TEST_F(PlacementStatesTest, AWindowClosedMaximisedStaysClosedAsTheAreaMaximisesAndOpensOthers) {
+    enum class Close { Shortcut, MenuBarCloseBox };
+    struct Case {
+        Close close;
+        const char* maximised;  // the window maximised after the close
+        Qt::Key open;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {Close::Shortcut, "TimeAstro", Qt::Key_J, "Julian"},  {Close::MenuBarCloseBox, "TimeAstro", Qt::Key_J, "Julian"},
+        {Close::Shortcut, "Lunar", Qt::Key_J, "Julian"},      {Close::MenuBarCloseBox, "Lunar", Qt::Key_O, "Chinese"},
+        {Close::Shortcut, "TimeAstro", Qt::Key_O, "Chinese"}, {Close::Shortcut, "TimeAstro", Qt::Key_P, "Persian"},
+        {Close::MenuBarCloseBox, "Lunar", Qt::Key_P, "Persian"}, {Close::Shortcut, "Lunar", Qt::Key_U, "User"},
+        {Close::MenuBarCloseBox, "TimeAstro", Qt::Key_U, "User"},
+    };
+    for (const Case& c : cases) {
+        const std::string when = std::string(c.close == Close::Shortcut ? "Ctrl+G" : "the close box") + ", " +
+                                 c.maximised + " maximised, " + c.opened + " opened";
+        platform_->settings.clear();
+        Start(QSize(1280, 800));
+        QMdiSubWindow* gregorian = Frame("Gregorian");
+        Give("Gregorian", FrameState::Maximised, Through::DoubleClick);
+        ASSERT_TRUE(gregorian->isMaximized()) << when;
+        if (c.close == Close::Shortcut) {
+            Type(Qt::Key_G);
+        } else {
+            QTest::qWait(250);
+            const auto [buttons, at] = testing::MenuBarButton(mdi_, QStyle::SC_MdiCloseButton);
+            ASSERT_NE(buttons, nullptr) << when;
+            testing::ClickAt(buttons, at.center(), at.center());
+        }
+        ASSERT_FALSE(gregorian->isVisible()) << when;
+        Give(c.maximised, FrameState::Maximised, Through::DoubleClick);
+        ASSERT_TRUE(Frame(c.maximised)->isMaximized()) << when << Layout();
+        Type(c.open);
+        ASSERT_TRUE(Frame(c.opened)->isVisible()) << when;
+        EXPECT_FALSE(gregorian->isVisible()) << when << ": the closed window stands again" << Layout();
+        EXPECT_FALSE(mdi_->WindowItemChecked("GregCal")) << when;
+        // Restored, and the active window closed and opened again: the area shows every frame
+        // again its own way, and the closed one stays closed all the same.
+        Give(c.opened, FrameState::Normal, Through::Button);
+        Type(c.open);
+        Type(c.open);
+        EXPECT_FALSE(gregorian->isVisible()) << when << ", then restored" << Layout();
+
+        Type(Qt::Key_G);
+        EXPECT_TRUE(gregorian->isVisible() && gregorian->widget()->isVisible()) << when << ": opened again";
+        EXPECT_TRUE(mdi_->WindowItemChecked("GregCal")) << when;
+        QuitAndSave();
+    }
+}
+
+// 1400 x 1000: a window maximised and closed, another maximised, then the first opened again (by
+// its Window-menu item). It comes maximised, on top and active, its window showing; the other is
+// normal again at its place. A calendar window gives its keys to the time panel: the focus it had
+// as it closed must not bring the time panel's frame back on top as it opens.
+TEST_F(PlacementStatesTest, AWindowClosedMaximisedOpensMaximisedOnTopWhileAnotherIsMaximised) {
+    const struct {
+        const char* closed;
+        const char* item;
+        const char* maximised;
+    } cases[] = {{"Lunar", "LunarWindow", "TimeAstro"},
+                 {"Gregorian", "GregCal", "TimeAstro"},
+                 {"Lunar", "LunarWindow", "Gregorian"},
+                 {"Julian", "JulianCal", "Lunar"}};
+    for (const auto& c : cases) {
+        const std::string when = std::string(c.closed) + " closed, " + c.maximised + " maximised";
+        platform_->settings.clear();
+        Start(QSize(1400, 1000));
+        const auto toggle = [&] {
+            mdi_->findChild<QAction*>(c.item)->trigger();
+            QApplication::processEvents();
+        };
+        if (!Frame(c.closed)->isVisible()) toggle();
+        QMdiSubWindow* closed = Frame(c.closed);
+        QMdiSubWindow* other = Frame(c.maximised);
+        ASSERT_TRUE(closed->isVisible() && other->isVisible()) << when;
+        const QRect otherNormal = other->geometry();
+        Give(c.closed, FrameState::Maximised, Through::DoubleClick);
+        toggle();
+        ASSERT_FALSE(closed->isVisible()) << when;
+        Give(c.maximised, FrameState::Maximised, Through::DoubleClick);
+        ASSERT_TRUE(other->isMaximized()) << when;
+        toggle();
+        EXPECT_TRUE(closed->isVisible() && closed->widget()->isVisible()) << when;
+        EXPECT_TRUE(closed->isMaximized()) << when << Layout();
+        EXPECT_EQ(Active(), NameOf(closed)) << when;
+        EXPECT_EQ(Shown().back(), closed) << when << Layout();
+        EXPECT_FALSE(other->isMaximized()) << when;
+        EXPECT_EQ(Text(other->geometry()), Text(otherNormal)) << when;
+        QuitAndSave();
+    }
 }
 
 // The events list and the Hebrew window minimised, the Gregorian window maximised, the user's size

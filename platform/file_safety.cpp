@@ -526,17 +526,12 @@ private:
     bool mine_ = false;
 };
 
-// A delete's record while the delete runs: held (locked) by it, and removed when it goes unless the
-// file it names stays at its hidden name for the next recovery (Keep).
+// A delete's record while the delete runs: held (locked) by it, and removed once the delete is over
+// (Done) and its file is not left at its hidden name. Through an exception it stays, as it would
+// through a kill, for the next recovery.
 class DeleteRecord {
 public:
     explicit DeleteRecord(int dirFd) : dirFd_(dirFd) {}
-    ~DeleteRecord() {
-        // One that cannot be removed is found without its file by the next recovery, and goes then.
-        if (file_.valid() && !keep_) UnlinkAt(dirFd_, name_);
-    }
-    DeleteRecord(const DeleteRecord&) = delete;
-    DeleteRecord& operator=(const DeleteRecord&) = delete;
 
     // Writes a new record of Name, the file Info, durably with its name: 0, the hidden name it is
     // beside in Aside, or why not (nothing is left then).
@@ -548,21 +543,20 @@ public:
         err = WriteAll(file_.fd(), DeleteRecordText(name, info));
         if (err == 0) err = Complete(file_);
         if (err == 0) err = SyncFd(dirFd_);
-        if (err != 0) Drop();
+        if (err != 0) Done();
         return err;
     }
-    // The record goes now: its name was never moved to the hidden name.
-    void Drop() {
+    // The record goes now (one that cannot be removed is found without its file by the next
+    // recovery, and goes then).
+    void Done() {
         if (file_.valid()) UnlinkAt(dirFd_, name_);
         file_.Release();
     }
-    void Keep() { keep_ = true; }
 
 private:
     int dirFd_;
     HiddenFile file_;
     std::string name_;
-    bool keep_ = false;
 };
 
 // Moves Name of the open folder aside to a free hidden name of a delete, never over another file:
@@ -583,7 +577,7 @@ int MoveAsideToCheck(int dirFd, const std::string& name, const struct stat& info
             }
         } else {
             if ((err = record.Make(name, info, aside)) != 0) return err;
-            if ((err = RenameWithoutReplacingAt(dirFd, name, aside)) != 0) record.Drop();
+            if ((err = RenameWithoutReplacingAt(dirFd, name, aside)) != 0) record.Done();
         }
         if (err != EEXIST) return err;
     }
@@ -659,7 +653,10 @@ DeleteOutcome DeleteIfStill(int dirFd, const FileAsWritten& file) {
     struct stat there {};
     if (!StatAt(dirFd, aside, there)) {
         // Gone from its hidden name: nothing is left to remove or to put back.
-        if (errno == ENOENT) return DeleteOutcome{};
+        if (errno == ENOENT) {
+            record.Done();
+            return DeleteOutcome{};
+        }
         if (out.look.now == FileNow::Written) out.look = {FileNow::Unreadable, errno};
     } else if (out.look.now == FileNow::Written && !SameFile(there, opened)) {
         out.look = {FileNow::Other};
@@ -668,13 +665,15 @@ DeleteOutcome DeleteIfStill(int dirFd, const FileAsWritten& file) {
         const int err = UnlinkAt(dirFd, aside);
         out.deleted = err == 0 || err == ENOENT;
         if (out.deleted) {
+            record.Done();
             KeepWrittenAsItWent(dirFd, fd.get(), file, out);
             return out;
         }
         out.err = err;
     }
     PutBackChecked(dirFd, aside, file.name, out);
-    if (out.hidden) record.Keep();
+    // Left at its hidden name, it is put back by the next recovery, by its record.
+    if (!out.hidden) record.Done();
     return out;
 }
 
@@ -1045,8 +1044,13 @@ LeftBehind PutBackByRecord(int dirFd, const std::string& record, std::vector<Del
     std::string text;
     dev_t dev = 0;
     ino_t ino = 0;
-    if (ReadWhole(recordFd.get(), kMaxRecordBytes, text) != 0 || !ParseDeleteRecord(text, name, dev, ino))
-        return LeftBehind::NotOurs;
+    if (ReadWhole(recordFd.get(), kMaxRecordBytes, text) != 0) return LeftBehind::NotOurs;
+    if (!ParseDeleteRecord(text, name, dev, ino)) {
+        // A record a kill cut short as it was written: its file was never moved aside.
+        const bool cutShort = kDeleteRecordVersion.starts_with(text) || text.starts_with(kDeleteRecordVersion);
+        if (!cutShort || StatAt(dirFd, aside, info)) return LeftBehind::NotOurs;
+        return UnlinkAt(dirFd, record) == 0 ? LeftBehind::Removed : LeftBehind::Failed;
+    }
     const bool itsFile = StatAt(dirFd, aside, info) && S_ISREG(info.st_mode) && info.st_dev == dev && info.st_ino == ino;
     if (itsFile) {
         if (!OwnFile(info) || IsHeld(info)) return LeftBehind::NotOurs;

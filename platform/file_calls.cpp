@@ -196,6 +196,16 @@ int RenameWithoutReplacingAt(int dirFd, const std::string& from, const std::stri
     return RenameAt(dirFd, from, to);
 }
 
+int ExchangeAt(int dirFd, const std::string& a, const std::string& b) {
+    const Identity wasA = IdentityAt(dirFd, a), wasB = IdentityAt(dirFd, b);
+    const int err = Checked({FileCall::Rename, a, dirFd, RENAME_EXCHANGE}, [&] {
+        return ::renameat2(dirFd, a.c_str(), dirFd, b.c_str(), RENAME_EXCHANGE);
+    });
+    if (err == 0 || wasA == Identity{} || wasB == Identity{} || wasA == wasB) return err;
+    // Said to fail, but the two names hold each other's files: done.
+    return IdentityAt(dirFd, a) == wasB && IdentityAt(dirFd, b) == wasA ? 0 : err;
+}
+
 int UnlinkAt(int dirFd, const std::string& name) {
     const bool was = IdentityAt(dirFd, name) != Identity{};
     const int err = Checked({FileCall::Unlink, name, dirFd, 0}, [&] { return ::unlinkat(dirFd, name.c_str(), 0); });

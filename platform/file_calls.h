@@ -100,6 +100,10 @@ int RenameAt(int dirFd, const std::string& from, const std::string& to);
 // Renames From to To unless To exists (EEXIST): on a file system that cannot refuse to replace,
 // To is looked at first.
 int RenameWithoutReplacingAt(int dirFd, const std::string& from, const std::string& to);
+// Swaps the files at the names A and B of the open folder in one step (renameat2's RENAME_EXCHANGE),
+// so that neither name is ever without a file: both must exist. EINVAL, ENOSYS or EOPNOTSUPP where the
+// file system cannot. A rename to the hook, with RENAME_EXCHANGE in its flags.
+int ExchangeAt(int dirFd, const std::string& a, const std::string& b);
 int UnlinkAt(int dirFd, const std::string& name);
 // Makes the file or folder Fd durable (fsync). A file system that cannot sync counts as done.
 int SyncFd(int fd);

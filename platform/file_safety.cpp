@@ -677,6 +677,36 @@ DeleteOutcome DeleteIfStill(int dirFd, const FileAsWritten& file) {
     return out;
 }
 
+// ---- Still the file the program knows -----------------------------------------------------------
+
+FileAsWritten FileAsRead(const std::string& name, const struct stat& info, std::string_view bytes) {
+    FileAsWritten file;
+    file.name = name;
+    file.dev = info.st_dev;
+    file.ino = info.st_ino;
+    file.size = static_cast<int64_t>(bytes.size());
+    file.hash = DigestOf(bytes);
+    return file;
+}
+
+uint64_t DigestOf(std::string_view bytes) {
+    ContentHash hash;
+    hash.Add(bytes);
+    return hash.value();
+}
+
+FileLook LookAtOpenFile(int dirFd, int fd, const FileAsWritten& file) {
+    struct stat opened {}, named {};
+    if (::fstat(fd, &opened) != 0) return {FileNow::Unreadable, errno};
+    if (file.ino == 0 && file.dev == 0) return {FileNow::Unknown};
+    if (!IsFileWritten(opened, file)) return {FileNow::Other};
+    // An editor's file renamed over the name is another file, even with the same bytes.
+    if (!StatAt(dirFd, file.name, named)) return errno == ENOENT ? FileLook{} : FileLook{FileNow::Unreadable, errno};
+    if (!SameFile(named, opened)) return {FileNow::Other};
+    if (opened.st_size != file.size) return {FileNow::Changed};
+    return BytesOf(fd, file);
+}
+
 LockTry LockOpenFile(int fd, bool exclusive, bool wait, int& err) {
     err = LockFd(fd, (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB));
     if (err == 0) return LockTry::Held;

@@ -219,6 +219,26 @@ struct DeleteOutcome {
 // (see Deletes above); a name that holds nothing counts as removed.
 DeleteOutcome DeleteIfStill(int dirFd, const FileAsWritten& file);
 
+// ---- Still the file the program knows -----------------------------------------------------------
+
+// One check, for every caller, of whether a file is still the one the program wrote or read: the same
+// file at its name (device and inode, never a file renamed over the name meanwhile, whatever its
+// bytes), of the same size, holding the same bytes (their digest, read again). The delete above and
+// LookAtFile check by the name; a caller that holds the file open (to write it in place) checks its
+// descriptor and the name together.
+
+// The file whose status is Info, as the program read it: Bytes, read through the descriptor Info
+// came from, under the name Name of its folder.
+FileAsWritten FileAsRead(const std::string& name, const struct stat& info, std::string_view bytes);
+// The digest of Bytes as FileAsWritten keeps it.
+uint64_t DigestOf(std::string_view bytes);
+// Looks at the open file Fd, which stands at File's name in the open folder DirFd, as it is now:
+// Written when that name still holds Fd's file, which is File's and holds File's bytes; Changed when it
+// is File's with other bytes; Gone when nothing stands at the name; Other when another file does, or
+// Fd is not File's; Unknown when File's identity is not known; Unreadable when it cannot be told (Err
+// says why). Reads, and changes nothing.
+FileLook LookAtOpenFile(int dirFd, int fd, const FileAsWritten& file);
+
 // ---- Locks ----------------------------------------------------------------------------------------
 
 // How a try at a lock ended: held; held by another open file (Busy); or not to be had for any other

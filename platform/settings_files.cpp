@@ -109,17 +109,19 @@ FileRead ReadSettingsFile(int dirFd, const std::string& name) {
         r.why = CannotBeRead(r.err);
         return r;
     }
-    r.read = LookOf(opened);
+    std::string bytes;
     if (static_cast<unsigned long long>(opened.st_size) > kSettingsFileBytes) {
         r.why = "is " + LargerThanRead();
-    } else if ((err = ReadWhole(fd.get(), kSettingsFileBytes, r.read.bytes)) != 0) {
+    } else if ((err = ReadWhole(fd.get(), kSettingsFileBytes, bytes)) != 0) {
         r.why = err == EFBIG ? "is " + LargerThanRead() : CannotBeRead(err);
         r.err = err;
-    } else if (std::string why = NotSettingsText(r.read.bytes); !why.empty()) {
+    } else if (std::string why = NotSettingsText(bytes); !why.empty()) {
         r.why = std::move(why);
         r.notText = true;
-        r.read.bytes.clear();
+        bytes.clear();
     }
+    // Read, it is known by its identity and bytes: a save checks it is still that file.
+    if (r.why.empty()) r.read = AsReadOf(name, opened, std::move(bytes));
     return r;
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -13,28 +15,44 @@
 namespace orv {
 namespace {
 
-constexpr const char* kInPlaceSuffix = ".in-place";
+// Earlier builds kept the new text of a save in place as "." FileName "." Pid ".in-place", the text
+// alone, with nothing of the file as it was.
+constexpr const char* kEarlierInPlaceSuffix = ".in-place";
+// This build keeps it as "." FileName ".in-place-save" (no process id, which earlier builds would take
+// for their own): the first line says it is this program's, the second what the file was when the
+// save began (device, inode, size, digest) and the new text's size; then the file's bytes as they
+// were, then the new text.
+constexpr const char* kKeptSuffix = ".in-place-save";
+constexpr std::string_view kKeptMark = "Orvendal: a save in place, the file as it was and its new text\n";
+// What a text kept from a cut-off save is given as a name beside the file, when it is not written in.
+constexpr const char* kUnfinishedReason = ".unfinished-save";
 
 std::string Why(int error) { return std::strerror(error); }
 
 // A reason, and what more there is to tell after it ("" when nothing).
 std::string Joined(const std::string& why, const std::string& more) { return more.empty() ? why : why + "; " + more; }
 
-// "." FileName "." and the id of the process, as a save's own names begin: the id, or -1 when Name
-// does not begin so.
-long SaverOf(const std::string& name, const std::string& fileName) {
-    const std::string prefix = "." + fileName + ".";
-    if (name.compare(0, prefix.size(), prefix) != 0) return -1;
-    long pid = 0;
-    size_t i = prefix.size();
-    for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
-        if (i - prefix.size() >= 9) return -1;  // no process id is that long
-        pid = pid * 10 + (name[i] - '0');
-    }
-    return i == prefix.size() || i >= name.size() || name[i] != '.' ? -1 : pid;
+// Whether Text is a decimal number written as the program writes one: digits, no leading zero, at
+// most MaxDigits of them.
+bool Number(std::string_view text, size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits || (text.size() > 1 && text[0] == '0')) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool IsInPlaceSaveName(const std::string& name, const std::string& fileName) {
+// "." FileName "." and a process id "." as the names of earlier builds' saves begin: the id, and in
+// Rest what follows it; -1 when Name does not begin so.
+long SaverOf(const std::string& name, const std::string& fileName, std::string_view* rest = nullptr) {
+    const std::string prefix = "." + fileName + ".";
+    if (name.compare(0, prefix.size(), prefix) != 0) return -1;
+    const size_t dot = name.find('.', prefix.size());
+    if (dot == std::string::npos) return -1;
+    const std::string_view id = std::string_view(name).substr(prefix.size(), dot - prefix.size());
+    if (!Number(id, 9)) return -1;  // no process id is that long
+    if (rest) *rest = std::string_view(name).substr(dot + 1);
+    return std::strtol(std::string(id).c_str(), nullptr, 10);
+}
+
+bool IsEarlierInPlaceName(const std::string& name, const std::string& fileName) {
     const long pid = SaverOf(name, fileName);
     return pid >= 0 && name == InPlaceSaveName(fileName, pid);
 }
@@ -69,15 +87,12 @@ std::string UnfinishedLeft(int dirFd, const std::string& folder, const std::stri
     return Unremoved(dirFd, folder, name, "its unfinished new file", ", and goes at the next save or start");
 }
 
-// The whole new text kept beside a file written in place is written into it by the next start.
-std::string KeptLeft(int dirFd, const std::string& folder, const std::string& name) {
-    return Unremoved(dirFd, folder, name, "the new text kept beside it as",
-                     ", so the next start of Orvendal writes that text into it");
-}
-
-bool SameLook(const SettingsAsRead& a, const SettingsAsRead& b) {
-    return a.there == b.there && a.dev == b.dev && a.ino == b.ino && a.size == b.size &&
-           a.mtime.tv_sec == b.mtime.tv_sec && a.mtime.tv_nsec == b.mtime.tv_nsec;
+// The text kept beside a file written in place (FileName) is dealt with by the next start as any a
+// kill left: written in only where the file is still as this save found it.
+std::string KeptLeft(int dirFd, const std::string& folder, const std::string& fileName, const std::string& kept) {
+    return Unremoved(dirFd, folder, kept, "the new text kept beside it as",
+                     "; the next start of Orvendal removes it where the file holds that text, writes it in where the "
+                     "file is as this save found it, and else keeps it as " + fileName + kUnfinishedReason);
 }
 
 // A save that found the file changed by another program since it read it: nothing was written.
@@ -87,80 +102,229 @@ SettingsSave ChangedMeanwhile() {
     return save;
 }
 
+// ---- The text a save in place keeps beside the file ----------------------------------------------
+
+// The whole of what a save in place keeps beside the file: the file as the save began (Before, its
+// bytes Old) and the new text.
+std::string KeptRecord(const FileAsWritten& before, std::string_view old, std::string_view text) {
+    std::string record(kKeptMark);
+    record += std::to_string(static_cast<unsigned long long>(before.dev)) + " " +
+              std::to_string(static_cast<unsigned long long>(before.ino)) + " " + std::to_string(before.size) + " " +
+              std::to_string(before.hash) + " " + std::to_string(text.size()) + "\n";
+    record.append(old).append(text);
+    return record;
+}
+
+// What a save in place kept, read back: the file as the save began, its bytes then, and the new
+// text. Recorded is false for an earlier build's, which kept the new text alone.
+struct KeptSave {
+    bool recorded = false;
+    FileAsWritten before;
+    std::string old;
+    std::string text;
+};
+
+// Reads Record, kept beside FileName: false when it is not one this program wrote, to the byte.
+bool ParseKept(std::string_view record, const std::string& fileName, KeptSave& kept) {
+    if (!record.starts_with(kKeptMark)) return false;
+    record.remove_prefix(kKeptMark.size());
+    const size_t end = record.find('\n');
+    if (end == std::string_view::npos || end > 100) return false;
+    std::vector<std::string_view> fields;
+    for (std::string_view line = record.substr(0, end);;) {
+        const size_t space = line.find(' ');
+        fields.push_back(line.substr(0, space));
+        if (space == std::string_view::npos) break;
+        line.remove_prefix(space + 1);
+    }
+    if (fields.size() != 5 || !std::all_of(fields.begin(), fields.end(), [](std::string_view f) { return Number(f, 20); }))
+        return false;
+    const auto number = [](std::string_view f) { return std::strtoull(std::string(f).c_str(), nullptr, 10); };
+    record.remove_prefix(end + 1);
+    const unsigned long long oldSize = number(fields[2]), newSize = number(fields[4]);
+    if (oldSize > kSettingsFileBytes || newSize > kSettingsFileBytes || record.size() != oldSize + newSize) return false;
+    kept.recorded = true;
+    kept.before.name = fileName;
+    kept.before.dev = static_cast<dev_t>(number(fields[0]));
+    kept.before.ino = static_cast<ino_t>(number(fields[1]));
+    kept.before.size = static_cast<int64_t>(oldSize);
+    kept.before.hash = number(fields[3]);
+    kept.old = record.substr(0, oldSize);
+    kept.text = record.substr(oldSize);
+    return DigestOf(kept.old) == kept.before.hash;
+}
+
+// Whether File holds what a write of Text over Old from its start leaves when it is cut off: Text's
+// first bytes, then Old's from there on (the length Old's, or, past Old's end, as far as Text went).
+bool WrittenPartly(std::string_view file, std::string_view old, std::string_view text) {
+    size_t same = 0;
+    while (same < file.size() && same < text.size() && file[same] == text[same]) ++same;
+    if (file.size() > old.size()) return file.size() <= text.size() && same == file.size();
+    if (file.size() != old.size()) return false;
+    size_t from = file.size();
+    while (from > 0 && file[from - 1] == old[from - 1]) --from;
+    return from <= same;
+}
+
 enum class Still { AsRead, Changed, Unknown };
 
-// Whether the file Name of the open folder is still the file the save read, as Read says: the same
-// file, size, time of change and bytes (an editor may put back the time of change), all read again;
-// Unknown when that cannot be told, Err saying why.
+// Whether the file Name of the open folder is still the file the save read, as Read says (the one
+// check of platform/file_safety.h: the same file, size and bytes, read again); Unknown when that
+// cannot be told, Err saying why.
 Still StillAsRead(int dirFd, const std::string& name, const SettingsAsRead& read, int& err) {
-    struct stat info {};
-    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (!read.there) {
+        struct stat info {};
+        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return Still::Changed;
         err = errno;
-        if (err == ENOENT) return read.there ? Still::Changed : Still::AsRead;
-        return Still::Unknown;
+        return err == ENOENT ? Still::AsRead : Still::Unknown;
     }
-    if (!S_ISREG(info.st_mode) || !SameLook(LookOf(info), read)) return Still::Changed;
-    const OwnedFd fd = OpenAt(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
-    if (!fd.valid()) return err == ENOENT || err == ELOOP ? Still::Changed : Still::Unknown;
-    std::string now;
-    if (::fstat(fd.get(), &info) != 0 || !SameLook(LookOf(info), read)) return Still::Changed;
-    if ((err = ReadWhole(fd.get(), read.bytes.size(), now)) == EFBIG) return Still::Changed;
-    if (err != 0) return Still::Unknown;
-    return now == read.bytes ? Still::AsRead : Still::Changed;
+    FileAsWritten file = read.file;
+    file.name = name;
+    const FileLook look = LookAtFile(dirFd, file);
+    if (look.now == FileNow::Written) return Still::AsRead;
+    if (look.now != FileNow::Unreadable) return Still::Changed;
+    err = look.err;
+    return Still::Unknown;
+}
+
+// Keeps Text, the new text of a save in place of FileName that was not written in, beside the file
+// under a name the user sees: "" when done, its path in To; else why not.
+std::string KeepUnfinished(int dirFd, const std::string& folder, const std::string& fileName, const std::string& text,
+                           std::string& to) {
+    return WriteAside(dirFd, folder, fileName, kUnfinishedReason, text, 0600, to);
 }
 
 // Writes Bytes into the file Name of the open folder itself, which has other names too: a new file
-// would take the place of one name only, and the others would keep the old text. The whole new text
-// is kept beside it first, on the disk, so that a save cut off half-way is finished by the next start.
-// The file is read just before it is written: changed since the save read it (Read), it is not
-// written, and the text kept beside it goes again.
+// would take the place of one name only, and the others would keep the old text. The file is opened
+// and checked to be the file the save read (Read); its bytes then and the whole new text are kept
+// beside it first, on the disk, so that the next start finishes a save cut off half-way, and only
+// while the file is still as this save found it. It is checked again just before it is written, and
+// read back after: another program that wrote into it meanwhile is told, never taken for a save.
 SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes,
-                          const struct stat& before, const SettingsAsRead& read) {
+                          const SettingsAsRead& read) {
     int err = 0;
+    const OwnedFd file = OpenAt(dirFd, name, O_RDWR | O_NONBLOCK | O_NOCTTY, 0, err);
+    // Removed, or replaced by a link, since it was read: merged again.
+    if (!file.valid() && (err == ENOENT || err == ELOOP)) return ChangedMeanwhile();
+    if (!file.valid()) return {"it cannot be written in place (" + Why(err) + ")"};
+    FileAsWritten before = read.file;
+    before.name = name;
+    // Another program saved it since the save read it: what it wrote is merged, never written over.
+    FileLook look = LookAtOpenFile(dirFd, file.get(), before);
+    if (look.now == FileNow::Unreadable)
+        return {"it cannot be read before it is written in place (" + Why(look.err) + ")"};
+    if (look.now != FileNow::Written) return ChangedMeanwhile();
     std::string temp;
     const HiddenFile kept = CreateHidden(dirFd, kPartSuffix, 0600, temp, err);
     if (!kept.valid()) return {"no file can be written in its folder (" + Why(err) + ")"};
-    const std::string keptName = InPlaceSaveName(name, ::getpid());
-    if ((err = WriteNew(kept, bytes, 0600)) != 0 || (err = RenameAt(dirFd, temp, keptName)) != 0)
+    const std::string keptName = KeptSaveName(name);
+    if ((err = WriteNew(kept, KeptRecord(before, read.bytes, bytes), 0600)) == 0)
+        err = RenameWithoutReplacingAt(dirFd, temp, keptName);
+    if (err == EEXIST)
+        return {Joined("its new text cannot be kept beside it: " + folder + "/" + keptName +
+                           " stands in the way (what an earlier save kept that could not be read, or a file Orvendal "
+                           "did not write), and it is left as it is",
+                       UnfinishedLeft(dirFd, folder, temp))};
+    if (err != 0)
         return {Joined("the new text could not be written beside it (" + Why(err) + ")",
                        UnfinishedLeft(dirFd, folder, temp))};
     if ((err = SyncFd(dirFd)) != 0)
         return {Joined("the new text could not be written beside it (" + Why(err) + ")",
-                       KeptLeft(dirFd, folder, keptName))};
-    const OwnedFd file = OpenAt(dirFd, name, O_RDWR | O_NONBLOCK | O_NOCTTY, 0, err);
-    if (!file.valid())
-        return {Joined("it cannot be written in place (" + Why(err) + ")", KeptLeft(dirFd, folder, keptName))};
-    struct stat info {};
-    std::string old;
-    if (::fstat(file.get(), &info) == 0 && info.st_dev == before.st_dev && info.st_ino == before.st_ino &&
-        (err = ReadWhole(file.get(), kSettingsFileBytes, old)) != 0 && err != EFBIG)
-        return {Joined("it cannot be read before it is written in place (" + Why(err) + ")",
-                       KeptLeft(dirFd, folder, keptName))};
-    // Another program saved it since the save read it: what it wrote is merged, never written over.
-    if (!S_ISREG(info.st_mode) || !SameLook(LookOf(info), read) || err == EFBIG || old != read.bytes) {
-        if (std::string left = KeptLeft(dirFd, folder, keptName); !left.empty()) return {"it changed meanwhile; " + left};
+                       KeptLeft(dirFd, folder, name, keptName))};
+    // The last look before the write.
+    look = LookAtOpenFile(dirFd, file.get(), before);
+    if (look.now == FileNow::Unreadable)
+        return {Joined("it cannot be read before it is written in place (" + Why(look.err) + ")",
+                       KeptLeft(dirFd, folder, name, keptName))};
+    if (look.now != FileNow::Written) {
+        if (std::string left = KeptLeft(dirFd, folder, name, keptName); !left.empty())
+            return {"it changed meanwhile; " + left};
         return ChangedMeanwhile();
     }
-    if ((err = WriteWhole(file.get(), bytes)) == 0) return {KeptLeft(dirFd, folder, keptName), true};
-    const std::string failed = "it could not be written in place (" + Why(err) + ")";
-    if (WriteWhole(file.get(), old) == 0)
-        return {Joined(failed + ", and is as it was", KeptLeft(dirFd, folder, keptName))};
-    return {failed + "; the next start of Orvendal finishes the save from " + folder + "/" + keptName};
+    if ((err = WriteWhole(file.get(), bytes)) != 0) {
+        const std::string failed = "it could not be written in place (" + Why(err) + ")";
+        if (WriteWhole(file.get(), read.bytes) == 0)
+            return {Joined(failed + ", and is as it was", KeptLeft(dirFd, folder, name, keptName))};
+        return {failed + "; the next start of Orvendal finishes the save from " + folder + "/" + keptName};
+    }
+    // Read back: another program writing into the file at the same instant leaves other bytes.
+    FileAsWritten written = before;
+    written.size = static_cast<int64_t>(bytes.size());
+    written.hash = DigestOf(bytes);
+    look = LookAtOpenFile(dirFd, file.get(), written);
+    if (look.now == FileNow::Written) return {KeptLeft(dirFd, folder, name, keptName), true};
+    // Written whole, but not read back: the next start checks it against the text kept beside it.
+    if (look.now == FileNow::Unreadable)
+        return {"it could not be read back after it was written in place, to check that no other program wrote "
+                "into it at the same time (" + Why(look.err) + "); the next start of Orvendal checks it against " +
+                folder + "/" + keptName,
+                true};
+    std::string to;
+    const std::string notKept = KeepUnfinished(dirFd, folder, name, bytes, to);
+    const std::string met = "another program wrote into it while Orvendal wrote into it in place, so it holds what "
+                            "the two wrote at the same time and may hold neither text whole; ";
+    if (notKept.empty()) {
+        UnlinkAt(dirFd, keptName);
+        return {met + "Orvendal's new text is kept in " + to};
+    }
+    return {met + "Orvendal's new text stays in " + folder + "/" + keptName + " (it could not be given a name beside " +
+            name + ": " + notKept + ")"};
 }
 
-enum class Kept { Whole, NotOurs, Unreadable };
+// ---- What a cut-off save left ---------------------------------------------------------------------
 
-// The whole new text a save in place left in the open folder: a regular file of this user, never a
-// link, read whole; else why not.
-Kept KeptText(int dirFd, const std::string& name, std::string& text, std::string& why) {
+enum class Kept { Ours, NotOurs, Busy, Unreadable };
+
+// The text a save in place left in the open folder under Name (Earlier: an earlier build's name), open
+// as Fd and its lock taken: a regular file of this user with one name, never a link, read whole, and
+// one this program wrote (its record read to the byte, for this build's); Busy while its writer holds
+// it; else why not.
+Kept ReadKept(int dirFd, const std::string& name, const std::string& fileName, bool earlier, OwnedFd& fd,
+              KeptSave& kept, std::string& why) {
     struct stat info {};
     int err = 0;
-    const OwnedFd fd = OpenOwnFile(dirFd, name, O_RDONLY, info, err);
+    fd = OpenOwnFile(dirFd, name, O_RDONLY, info, err);
     if (!fd.valid()) return err == EPERM || err == ELOOP ? Kept::NotOurs : (why = Why(err), Kept::Unreadable);
-    err = ReadWhole(fd.get(), kSettingsFileBytes, text);
-    if (err == 0) return Kept::Whole;
-    why = err == EFBIG ? "it is " + LargerThanRead() : Why(err);
-    return Kept::Unreadable;
+    if (info.st_nlink != 1) return Kept::NotOurs;
+    if (LockOpenFile(fd.get(), true, false, err) == LockTry::Busy) return Kept::Busy;
+    std::string record;
+    err = ReadWhole(fd.get(), earlier ? kSettingsFileBytes : 2 * kSettingsFileBytes + kKeptMark.size() + 128, record);
+    if (err == EFBIG && !earlier) return Kept::NotOurs;
+    if (err != 0) {
+        why = err == EFBIG ? "it is " + LargerThanRead() : Why(err);
+        return Kept::Unreadable;
+    }
+    if (!earlier) return ParseKept(record, fileName, kept) ? Kept::Ours : Kept::NotOurs;
+    kept.text = std::move(record);
+    return Kept::Ours;
+}
+
+// What the settings file is, against what a save cut off kept: still as that save began, or written
+// part of the way by it (the save is to be finished); holding its new text (finished); changed since
+// by another program or by hand, which an earlier build's save cannot tell (Changed); removed (Gone);
+// or not to be read (Err says why).
+enum class FileState { AsBegun, WrittenPart, Finished, Changed, Gone, Unreadable };
+
+FileState StateOf(int dirFd, int fd, const KeptSave& kept, int& err) {
+    std::string now;
+    if (!kept.recorded) {
+        err = ReadWhole(fd, kSettingsFileBytes, now);
+        if (err != 0 && err != EFBIG) return FileState::Unreadable;
+        return err == 0 && now == kept.text ? FileState::Finished : FileState::Changed;
+    }
+    const FileLook look = LookAtOpenFile(dirFd, fd, kept.before);
+    switch (look.now) {
+        case FileNow::Written: return FileState::AsBegun;
+        case FileNow::Gone: return FileState::Gone;
+        case FileNow::Unreadable: err = look.err; return FileState::Unreadable;
+        case FileNow::Changed: break;
+        default: return FileState::Changed;
+    }
+    err = ReadWhole(fd, kSettingsFileBytes, now);
+    if (err == EFBIG) return FileState::Changed;
+    if (err != 0) return FileState::Unreadable;
+    if (now == kept.text) return FileState::Finished;
+    return WrittenPartly(now, kept.old, kept.text) ? FileState::WrittenPart : FileState::Changed;
 }
 
 }  // namespace
@@ -174,7 +338,7 @@ std::string SettingsLockName(const std::string& fileName) { return "." + fileNam
 std::string SettingsStartLockName(const std::string& fileName) { return "." + fileName + ".starting"; }
 
 std::string InPlaceSaveName(const std::string& fileName, long pid) {
-    return "." + fileName + "." + std::to_string(pid) + kInPlaceSuffix;
+    return "." + fileName + "." + std::to_string(pid) + kEarlierInPlaceSuffix;
 }
 
 SettingsLock::SettingsLock(const std::string& folder, const std::string& fileName, Kind kind, const LockWait& wait)
@@ -204,22 +368,72 @@ bool StartLock::TakeAlone() {
     return lock_.TakeExclusive() != LockTry::Busy;
 }
 
-SettingsAsRead LookOf(const struct stat& info) {
-    SettingsAsRead look;
-    look.there = true;
-    look.dev = info.st_dev;
-    look.ino = info.st_ino;
-    look.size = info.st_size;
-    look.mtime = info.st_mtim;
-    return look;
+
+std::string KeptSaveName(const std::string& fileName) { return "." + fileName + kKeptSuffix; }
+
+SettingsAsRead AsReadOf(const std::string& name, const struct stat& info, std::string bytes) {
+    SettingsAsRead read;
+    read.there = true;
+    read.file = FileAsRead(name, info, bytes);
+    read.bytes = std::move(bytes);
+    return read;
 }
+
+namespace {
+
+// Puts the new file Temp of the open folder in the place of Name, which holds the file the save read
+// (Read), and never over an editor's save made in the last instant: the two are exchanged in one step,
+// and the file that came out must be the one read, or it goes back under its name.
+SettingsSave ExchangeIn(int dirFd, const std::string& folder, const std::string& temp, const std::string& name,
+                        const HiddenFile& file, const SettingsAsRead& read, bool& unsupported) {
+    int err = ExchangeAt(dirFd, temp, name);
+    unsupported = err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
+    if (unsupported) return {};
+    // Removed meanwhile: it does not come back.
+    struct stat at {};
+    if (err == ENOENT && ::fstatat(dirFd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+        UnlinkAt(dirFd, temp);
+        return ChangedMeanwhile();
+    }
+    if (err != 0)
+        return {Joined("the new file could not take the old one's place (" + Why(err) + ")",
+                       UnfinishedLeft(dirFd, folder, temp))};
+    FileAsWritten cameOut = read.file;
+    cameOut.name = temp;
+    const FileLook look = LookAtFile(dirFd, cameOut);
+    if (look.now == FileNow::Written) {
+        // The old file goes; should it stay, it goes at the next save or start as any unfinished file.
+        UnlinkAt(dirFd, temp);
+        if ((err = SyncFd(dirFd)) != 0) return {"its folder could not be written to the disk (" + Why(err) + ")", true};
+        return {{}, true};
+    }
+    // Another program's save came out: back under its name, and the save merges again onto it.
+    struct stat ours {}, there {};
+    err = ExchangeAt(dirFd, temp, name);
+    if (err == 0 && ::fstat(file.fd(), &ours) == 0 && ::fstatat(dirFd, temp.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        there.st_dev == ours.st_dev && there.st_ino == ours.st_ino) {
+        UnlinkAt(dirFd, temp);
+        return ChangedMeanwhile();
+    }
+    // It could not go back (or the other program saved once more meanwhile, over the new file): what it
+    // saved is kept under a name beside the file, never let go.
+    std::string to;
+    const std::string notMoved = PutAside(dirFd, folder, temp, name, ".not-saved-over", to);
+    const std::string met = "another program saved it at the instant Orvendal put its new text in place";
+    if (!notMoved.empty())
+        return {met + ", and what that program saved stays in " + folder + "/" + temp + " (it could not be given a name "
+                "beside it: " + notMoved + ")", true};
+    return {met + ", and what that program saved is kept in " + to, true};
+}
+
+}  // namespace
 
 SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes,
                               const SettingsAsRead& read) {
     struct stat old {};
     const bool exists = ::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && !S_ISREG(old.st_mode)) return {"something that is not a regular file is in its place"};
-    if (exists && old.st_nlink > 1) return WriteInPlace(dirFd, folder, name, bytes, old, read);
+    if (exists && old.st_nlink > 1) return WriteInPlace(dirFd, folder, name, bytes, read);
     int err = 0;
     std::string temp;
     const HiddenFile file = CreateHidden(dirFd, kPartSuffix, 0600, temp, err);
@@ -229,7 +443,7 @@ SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::s
     if ((err = WriteNew(file, bytes, exists ? old.st_mode & 0777 : 0600)) != 0)
         return {Joined("the new file could not be written (" + Why(err) + ")", UnfinishedLeft(dirFd, folder, temp))};
     // An editor's save since the read (while the new file was written and synced, which may take a
-    // while) is looked for at the last moment before the rename, and never written over.
+    // while) is looked for at the last moment before the new file takes the name, and never written over.
     switch (StillAsRead(dirFd, name, read, err)) {
         case Still::AsRead: break;
         case Still::Changed:
@@ -241,7 +455,23 @@ SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::s
                            UnfinishedLeft(dirFd, folder, temp))};
     }
     bool placed = false;
-    if ((err = PutInPlace(dirFd, temp, name, placed)) == 0) return {{}, true};
+    if (!read.there) {
+        // No file was there: none put there since is replaced.
+        err = RenameWithoutReplacingAt(dirFd, temp, name);
+        if (err == EEXIST) {
+            UnlinkAt(dirFd, temp);
+            return ChangedMeanwhile();
+        }
+        placed = err == 0;
+        if (placed) err = SyncFd(dirFd);
+    } else {
+        bool unsupported = false;
+        SettingsSave exchanged = ExchangeIn(dirFd, folder, temp, name, file, read, unsupported);
+        if (!unsupported) return exchanged;
+        // A file system that cannot exchange two names: the new file is renamed over the old one.
+        err = PutInPlace(dirFd, temp, name, placed);
+    }
+    if (err == 0) return {{}, true};
     if (placed) return {"its folder could not be written to the disk (" + Why(err) + ")", true};
     return {Joined("the new file could not take the old one's place (" + Why(err) + ")",
                    UnfinishedLeft(dirFd, folder, temp))};
@@ -321,19 +551,35 @@ std::string KeepStartMarkerBeside(int dirFd, const std::string& folder, const st
     return {};
 }
 
+
 CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std::string& fileName, bool finish,
                                 bool setAside) {
     CutOffSaves saves;
-    const auto inPlace = [&](const std::string& n) { return IsInPlaceSaveName(n, fileName); };
-    for (const std::string& name : NamesIn(dirFd, inPlace)) {
-        std::string text, why;
-        const Kept kept = KeptText(dirFd, name, text, why);
-        if (kept == Kept::NotOurs) continue;
-        if (kept == Kept::Unreadable) {
+    const std::string path = folder + "/" + fileName;
+    const std::string keptName = KeptSaveName(fileName);
+    const auto cutOff = [&](const std::string& n) { return n == keptName || IsEarlierInPlaceName(n, fileName); };
+    for (const std::string& name : NamesIn(dirFd, cutOff)) {
+        const bool earlier = name != keptName;
+        OwnedFd keptFd;
+        KeptSave kept;
+        std::string why;
+        const Kept read = ReadKept(dirFd, name, fileName, earlier, keptFd, kept, why);
+        // Not the program's, or its writer still at work: left as it is.
+        if (read == Kept::NotOurs || read == Kept::Busy) continue;
+        // This build's record that cannot be read now stays where it is: moved aside it would be the
+        // record, not a text the user reads; the next start tries again.
+        if (read == Kept::Unreadable && !earlier) {
+            saves.told += (saves.told.empty() ? "" : "\n\n") + std::string("A save of the preferences to\n") + path +
+                          "\nwas cut off, and the text it kept beside the file could not be read (" + why +
+                          "), so the preferences are read from the file as it is. That text stays in\n" + folder + "/" +
+                          name + "\nand the next start of Orvendal tries again to read it";
+            continue;
+        }
+        if (read == Kept::Unreadable) {
             std::string to;
-            const std::string notMoved = setAside ? PutAside(dirFd, folder, name, fileName, ".unfinished-save", to)
+            const std::string notMoved = setAside ? PutAside(dirFd, folder, name, fileName, kUnfinishedReason, to)
                                                   : "the preferences file is in use";
-            saves.told += "A save of the preferences to\n" + folder + "/" + fileName +
+            saves.told += "A save of the preferences to\n" + path +
                           "\nwas cut off, and the new text it kept could not be read (" + why +
                           "), so the preferences are read from the file as it is. ";
             if (notMoved.empty()) {
@@ -346,39 +592,130 @@ CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std:
             }
             continue;
         }
-        saves.found = true;
-        saves.text = std::move(text);
-        if (!finish) continue;
         int err = 0;
-        const OwnedFd file = OpenAt(dirFd, fileName, O_RDWR | O_NONBLOCK | O_NOCTTY, 0, err);
+        const OwnedFd file = OpenAt(dirFd, fileName, (finish ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY, 0, err);
         struct stat info {};
-        if (!file.valid() && err == ENOENT) {
-            bool placed = false;
-            err = PutInPlace(dirFd, name, fileName, placed);
-        } else if (file.valid() && (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))) {
-            saves.failed = "something that is not a regular file is in its place";
-            return saves;
-        } else if (file.valid() && (err = WriteWhole(file.get(), saves.text)) == 0) {
-            err = UnlinkAt(dirFd, name);
+        if (file.valid() && (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))) {
+            if (finish) saves.failed = "something that is not a regular file is in its place";
+            if (finish) return saves;
+            continue;
         }
-        if (err != 0) {
-            saves.failed =
-                "a save cut off earlier could not be finished from " + folder + "/" + name + " (" + Why(err) + ")";
+        FileState state = FileState::Gone;
+        if (file.valid()) {
+            state = StateOf(dirFd, file.get(), kept, err);
+        } else if (err == ELOOP) {
+            state = FileState::Changed;
+        } else if (err != ENOENT) {
+            state = FileState::Unreadable;
+        }
+        if (state == FileState::Unreadable) {
+            if (!finish) continue;
+            saves.failed = "a save cut off earlier left its text in " + folder + "/" + name +
+                           ", and the file cannot be read to tell whether it changed since (" + Why(err) + ")";
+            return saves;
+        }
+        if (state == FileState::AsBegun || state == FileState::WrittenPart || state == FileState::Finished) {
+            // The file is as that save found it or left it: the save is finished, and its text is the file's.
+            saves.found = true;
+            saves.text = kept.text;
+            if (!finish) continue;
+            if (state != FileState::Finished) {
+                FileAsWritten finished = kept.before;
+                finished.name = fileName;
+                finished.size = static_cast<int64_t>(kept.text.size());
+                finished.hash = DigestOf(kept.text);
+                if ((err = WriteWhole(file.get(), kept.text)) == 0 &&
+                    LookAtOpenFile(dirFd, file.get(), finished).now != FileNow::Written) {
+                    saves.found = false;
+                    saves.failed = "a save cut off earlier could not be finished from " + folder + "/" + name +
+                                   ": another program wrote into the file at the same time";
+                    return saves;
+                }
+                if (err != 0) {
+                    saves.failed = "a save cut off earlier could not be finished from " + folder + "/" + name + " (" +
+                                   Why(err) + ")";
+                    return saves;
+                }
+            }
+            // A kept text that cannot be removed now goes at the next start, the file then holding it.
+            UnlinkAt(dirFd, name);
+            continue;
+        }
+        // Changed since (or removed), or not to be told: the user's file stays as it is, and the text
+        // that save was writing is kept beside it under a name the user sees, once no copy reads it.
+        if (!finish) continue;
+        std::string to;
+        std::string notKept;
+        if (earlier) {
+            notKept = PutAside(dirFd, folder, name, fileName, kUnfinishedReason, to);
+        } else if ((notKept = KeepUnfinished(dirFd, folder, fileName, kept.text, to)).empty()) {
+            UnlinkAt(dirFd, name);
+        }
+        saves.told += (saves.told.empty() ? "" : "\n\n") + std::string("A save of the preferences to\n") + path +
+                      "\nwas cut off, and " +
+                      (state == FileState::Gone ? "the file was removed since, so it is not made again"
+                       : earlier ? "an earlier version of Orvendal made that save, which kept nothing to tell whether "
+                                   "the file was changed since, so the file is kept as it is"
+                                 : "the file was changed since, so it is kept as it is") +
+                      ". ";
+        if (notKept.empty()) {
+            saves.told += "The text that save was writing is kept in\n" + to;
+        } else {
+            saves.told += "The text that save was writing stays in\n" + folder + "/" + name +
+                          "\n(it could not be given a name beside the file: " + notKept + ")";
+            saves.failed = "a save cut off earlier left its text in " + folder + "/" + name +
+                           ", which could not be given a name beside the file (" + notKept + ")";
             return saves;
         }
     }
     return saves;
 }
 
+namespace {
+
+// Whether Rest (what follows "." FileName "." Pid ".") is the rest of a name an earlier build gave a
+// save's file of the process Pid, to the letter. A new file of a save: six characters its name maker
+// drew from the process id and a count of the names it made, which are checked by drawing them back.
+// A copy of the file for reading: "read" and a count, "." and six letters of Qt's temporary files.
+// (The new files that Qt's temporary files made for earlier saves have six letters, as a user's
+// ".Orvendal.ini.1.backup" has: they cannot be told from the user's files, and are left as they are.)
+bool EarlierSaveRest(long pid, std::string_view rest) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (rest.starts_with("read")) {
+        const size_t dot = rest.find('.');
+        return dot != std::string_view::npos && Number(rest.substr(4, dot - 4), 20) && rest.size() == dot + 7 &&
+               std::all_of(rest.begin() + static_cast<long>(dot) + 1, rest.end(), letter);
+    }
+    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    if (rest.size() != 6) return false;
+    // The maker wrote N, a 32-bit number, by its digits in base 62 from the lowest: pid * 2654435761 +
+    // count * 40503 + try (0 to 99), counting from 1.
+    uint64_t drawn = 0;
+    for (size_t k = 6; k-- > 0;) {
+        const size_t digit = kLetters.find(rest[k]);
+        if (digit == std::string_view::npos) return false;
+        drawn = drawn * 62 + digit;
+    }
+    if (drawn > UINT32_MAX) return false;
+    const uint32_t left = static_cast<uint32_t>(drawn) - static_cast<uint32_t>(pid) * 2654435761u;
+    return left / 40503u >= 1 && left % 40503u < 100;
+}
+
+}  // namespace
+
 int RemoveEarlierSaves(int dirFd, const std::string& fileName) {
     int removed = 0;
     for (const std::string& name : NamesIn(dirFd, [&](const std::string& n) {
-             return SaverOf(n, fileName) >= 0 && !IsInPlaceSaveName(n, fileName);
+             std::string_view rest;
+             const long pid = SaverOf(n, fileName, &rest);
+             return pid > 0 && EarlierSaveRest(pid, rest);
          })) {
-        // A name that cannot be removed now is tried again by the next save or start.
+        // Only a regular file of this user with no other name; one that cannot be removed now is tried
+        // again by the next save or start.
         struct stat info {};
         int err = 0;
-        if (OpenOwnFile(dirFd, name, O_PATH, info, err).valid()) removed += UnlinkAt(dirFd, name) == 0;
+        if (OpenOwnFile(dirFd, name, O_PATH, info, err).valid() && info.st_nlink == 1)
+            removed += UnlinkAt(dirFd, name) == 0;
     }
     return removed;
 }

@@ -1,11 +1,16 @@
 // The settings files' use of the pieces of platform/file_safety.h. A save puts a new file in the
 // place of the old one, once it has made sure, at the last moment, that the old one is still the
-// file it read (another program may have saved it meanwhile: SettingsAsRead); a file with other
-// names (hard links) is written in place instead, after its whole new text is kept beside it,
-// durably, as "." FileName "." Pid ".in-place", from which the next holder of the settings lock
-// finishes a save a kill cut off (and which a read takes for the file's text until then). The file
-// keeps its mode. Everything works inside the opened folder DirFd (whose
-// path, Folder, the messages name) and follows no link.
+// file it read (another program may have saved it meanwhile: SettingsAsRead). Where the file system
+// can, the two are exchanged in one step and the file that came out is checked once more: an editor's
+// save made in that last instant goes back under its name and the save merges again; elsewhere the new
+// file is renamed over the old one. A file with other names (hard links) is written in place instead,
+// after its bytes as they are and its whole new text are kept beside it, durably, as "." FileName
+// ".in-place-save" with what the file was (identity, size, digest); it is read back after it is
+// written. The next holder of the settings lock finishes a save a kill cut off only while the file is
+// still as that save found it (or part written by it); a file changed since stays as it is and the
+// text goes beside it as FileName ".unfinished-save", which the start tells. The file keeps its mode.
+// Everything works inside the opened folder DirFd (whose path, Folder, the messages name) and follows
+// no link.
 //
 // Two lock files lie beside a settings file. The settings lock ("." FileName ".lock"): exclusive for
 // a save and for dealing with what earlier saves left, shared while the file is read. The start-up
@@ -37,7 +42,10 @@ std::string LargerThanRead();
 
 std::string SettingsLockName(const std::string& fileName);
 std::string SettingsStartLockName(const std::string& fileName);
-// The name under which a save in place of FileName by the process Pid keeps its whole new text.
+// The name under which a save in place of FileName keeps the file as it was and its whole new text.
+std::string KeptSaveName(const std::string& fileName);
+// The name under which a save in place of FileName by the process Pid of an earlier build kept its
+// whole new text (and nothing of the file as it was).
 std::string InPlaceSaveName(const std::string& fileName, long pid);
 
 // The settings lock of FileName in Folder, exclusive or shared, waited for as Wait says.
@@ -85,19 +93,17 @@ private:
 };
 
 // A settings file as a save read it under its lock, to merge its changes onto: nothing at its name
-// (There false), or a regular file, which file it was (device and inode), its size, its time of
-// change and its bytes. Another program (an editor) holds no lock of the program's: just before the
-// save's new text takes the file's place, the file must still be so, or the save merges again.
+// (There false), or a regular file: which file it was, its size and the digest of its bytes (File,
+// the one check of platform/file_safety.h), and its bytes. Another program (an editor) holds no lock
+// of the program's: just before the save's new text takes the file's place, the file must still be
+// so, or the save merges again.
 struct SettingsAsRead {
     bool there = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    struct timespec mtime {};
+    FileAsWritten file;
     std::string bytes;
 };
-// The look of the file whose status is Info (its bytes not yet read).
-SettingsAsRead LookOf(const struct stat& info);
+// The file Name whose status is Info, read through that descriptor as Bytes.
+SettingsAsRead AsReadOf(const std::string& name, const struct stat& info, std::string bytes);
 
 // How many times a save reads the file again and merges again while another program keeps saving it
 // in the meantime, before it leaves the file as that program left it and says so.
@@ -119,14 +125,18 @@ struct SettingsSave {
 SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes,
                               const SettingsAsRead& read);
 
-// What saves in place of Name that a kill cut off left beside it. With Finish (the caller holds the
-// exclusive settings lock) each is finished: its text written into the file. The text of one left,
-// read whole, is what the file holds. One that cannot be read whole is never taken for the file's
-// text: with SetAside (the caller holds the settings lock) it goes aside as Name ".unfinished-save".
+// What saves in place of Name that a kill cut off left beside it (this build's, and earlier builds'
+// "." Name "." Pid ".in-place"; anything else at such a name, or one whose writer still holds it, is
+// left as it is). One whose file is still as the save found it, or written part of the way by it, is
+// finished with Finish (the caller holds the exclusive settings lock), and until then its text is what
+// the file holds. One whose file changed since (by hand, or an editor's file renamed in) or was
+// removed, and one of an earlier build that cannot tell, is never written in: with Finish its text
+// goes beside the file as Name ".unfinished-save", and Told says so. One that cannot be read whole
+// goes there too, with SetAside (the caller holds the settings lock).
 struct CutOffSaves {
-    bool found = false;  // Text is the whole new text of one left
+    bool found = false;  // Text is the whole new text of one left, which the file is to hold
     std::string text;
-    std::string told;    // what became of one that could not be read whole
+    std::string told;    // what became of one not written in
     std::string failed;  // why one could not be finished or set aside ("" when none)
 };
 CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std::string& name, bool finish,
@@ -146,9 +156,11 @@ bool StartMarkerBeside(int dirFd, const std::string& fileName);
 // FileName.
 std::string KeepStartMarkerBeside(int dirFd, const std::string& folder, const std::string& fileName, bool there);
 
-// Removes what saves of Name by earlier builds left beside it (hidden files named "." Name "." Pid
-// "." and more, regular files of this user), which their settings lock covered: the caller holds the
-// exclusive settings lock. Returns how many it removed.
+// Removes what saves of Name by earlier builds left beside it: hidden files of the exact names those
+// builds gave them ("." Name "." Pid "." and six characters drawn from the process id, or "read", a
+// count and six letters), regular files of this user with one name, which their writers made only
+// while they held the settings lock: the caller holds it, exclusive, so their writers are gone. Every
+// other name stays, whatever it looks like. Returns how many it removed.
 int RemoveEarlierSaves(int dirFd, const std::string& name);
 
 }  // namespace orv

@@ -23,6 +23,7 @@
 #include "platform/settings_files.h"
 #include "platform/settings_save.h"
 #include "platform/testing/scoped_seams.h"
+#include "support/cut_off_saves.h"
 #include "support/folder_files.h"
 #include "support/scratch_folder.h"
 
@@ -294,10 +295,19 @@ TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfAStartsReadTakesAWholeTextOrNon
                 WriteBytes(File(c), oldText);
                 const fs::path folder = File(c).parent_path();
                 const std::string name = File(c).filename().string();
-                if (cutOff) WriteBytes(folder / InPlaceSaveName(name, 999999), newText);
-                std::string earlier = ".";  // built by parts: GCC 12 warns falsely of + here
-                earlier.append(name).append(".999999.Ab12Cd");
-                WriteBytes(folder / earlier, "[Item]\nStep=9\n");
+                if (cutOff) {
+                    // A save in place killed before it wrote into the file (a second name for it
+                    // while it runs, where the case has none).
+                    const fs::path second = folder / "second.ini";
+                    if (c.kind != Kind::HardLink) fs::create_hard_link(File(c), second);
+                    ASSERT_TRUE(SaveKilledAt(Config().string(), FileCall::Write, [](SettingsFiles& files) {
+                        files.Save("Orvendal", "Item", "First", "new");
+                        files.Save("Orvendal", "Item", "Step", "4");
+                    }));
+                    if (c.kind != Kind::HardLink) fs::remove(second);
+                    ASSERT_TRUE(fs::exists(folder / KeptSaveName(name)));
+                }
+                WriteBytes(folder / EarlierSaveName(name, 999999, 7), "[Item]\nStep=9\n");
                 WriteBytes(folder / ".orvendal-999999-1.part", "[Item]\nStep=9\n");
             };
             // What a read took: the values of First and Step.

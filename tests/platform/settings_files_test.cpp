@@ -22,6 +22,8 @@
 
 #include "platform/file_calls.h"
 #include "platform/testing/scoped_seams.h"
+#include "support/cut_off_saves.h"
+#include "support/lock_holder.h"
 #include "support/folder_files.h"
 #include "support/scratch_folder.h"
 
@@ -30,8 +32,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::EarlierSaveName;
 using testing::Names;
 using testing::ReadBytes;
+using testing::SaveKilledAt;
 using testing::StatOf;
 using testing::WriteBytes;
 
@@ -447,10 +451,15 @@ TEST(SettingsFiles, ASaveInPlaceCutOffHalfWayIsFinishedByTheNextRead) {
         fs::remove_all(scratch.path());
         fs::create_directories(scratch.path());
         const fs::path file = scratch / "Orvendal.ini", other = scratch / "other.ini";
-        WriteBytes(file, "[Item]\nSte");
+        WriteBytes(file, "[Item]\nStep=3\nGone=1\n");
         fs::create_hard_link(file, other);
-        const fs::path kept = scratch / InPlaceSaveName("Orvendal.ini", EndedProcess());
-        WriteBytes(kept, "[Item]\nStep=5\n");
+        // Killed after it wrote its shorter text, before it cut the file to its length.
+        ASSERT_TRUE(SaveKilledAt(scratch.path().string(), FileCall::Truncate, [](SettingsFiles& files) {
+            files.Save("Orvendal", "Item", "Step", "5");
+            files.Delete("Orvendal", "Item", "Gone");
+        })) << what;
+        ASSERT_EQ(ReadBytes(file), "[Item]\nStep=5\nGone=1\n") << what;
+        const fs::path kept = scratch / KeptSaveName("Orvendal.ini");
         int ready[2], done[2];
         ASSERT_EQ(::pipe(ready), 0);
         ASSERT_EQ(::pipe(done), 0);
@@ -470,9 +479,10 @@ TEST(SettingsFiles, ASaveInPlaceCutOffHalfWayIsFinishedByTheNextRead) {
         }
         SettingsFiles files(scratch.path().string());
         EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "5") << what;
+        EXPECT_EQ(files.Get("Orvendal", "Item", "Gone", "-"), "-") << what;
         if (anotherReads) {
             EXPECT_TRUE(fs::exists(kept)) << what;
-            EXPECT_EQ(ReadBytes(file), "[Item]\nSte") << what;
+            EXPECT_EQ(ReadBytes(file), "[Item]\nStep=5\nGone=1\n") << what;
             char c = 'x';
             ASSERT_EQ(::write(done[1], &c, 1), 1);
             ::waitpid(reader, nullptr, 0);
@@ -482,6 +492,153 @@ TEST(SettingsFiles, ASaveInPlaceCutOffHalfWayIsFinishedByTheNextRead) {
             EXPECT_EQ(ReadBytes(other), "[Item]\nStep=5\n") << what;
         }
         for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    }
+}
+
+// A start removes beside the settings files only what saves of earlier builds left there, by the
+// exact names those builds wrote; every other file stays byte for byte whatever its name: a user's
+// backups and notes, six letters or characters of the user's own, a name that only ends like a save's
+// kept text. Nor is a file of the user's at the name of a save's kept text ever taken for it.
+TEST(SettingsFiles, AStartRemovesOnlyTheNamesEarlierSavesWrote) {
+    const orv::testing::ScratchFolder scratch("orv_settings_earlier_");
+    const pid_t ended = EndedProcess();
+    const std::string dead = std::to_string(ended);
+    const std::vector<std::string> theirs = {
+        EarlierSaveName("Orvendal.ini", ended, 1),     EarlierSaveName("Orvendal.ini", ended, 40),
+        EarlierSaveName("Orvendal-UDLs.ini", 1, 2),    EarlierSaveName("Orvendal.ini", ::getpid(), 5),
+        ".Orvendal.ini." + dead + ".read2.AbcXyz",
+    };
+    const std::vector<std::string> users = {
+        ".Orvendal.ini.20241217.bak", ".Orvendal.ini.1.orig", ".Orvendal-UDLs.ini.2024.bak",
+        ".Orvendal.ini.2.my notes.txt", ".Orvendal.ini.1.backup", ".Orvendal.ini." + dead + ".Ab12Cd",
+        ".Orvendal.ini.3.copy2B", ".Orvendal.ini.12.notesB",  // six characters a name maker could have drawn
+        ".Orvendal.ini." + dead + ".read2.Ab12Cd", ".Orvendal.ini.0" + dead + ".in-place",
+        ".Orvendal.ini." + dead + ".in-place.bak", ".Orvendal.ini.in-place-save",
+        // An earlier save's name with something after it.
+        EarlierSaveName("Orvendal.ini", ended, 1) + ".bak",
+    };
+    fs::create_directories(scratch.path());
+    WriteBytes(scratch / "Orvendal.ini", "[Item]\nStep=2\n");
+    for (const std::string& name : theirs) WriteBytes(scratch / name, "[Item]\nStep=9\n");
+    for (const std::string& name : users) WriteBytes(scratch / name, "mine: " + name + "\n");
+    // A file of an earlier save's name that has a second name is not that save's alone.
+    const fs::path linked = scratch / EarlierSaveName("Orvendal-UDLs.ini", ended, 3);
+    WriteBytes(scratch / "mine.ini", "mine\n");
+    fs::create_hard_link(scratch / "mine.ini", linked);
+    for (int start = 1; start <= 3; ++start) {
+        SettingsFiles files(scratch.path().string());
+        EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), std::to_string(start + 1)) << start;
+        files.Get("Orvendal-UDLs", "User 1", "Name", "-");
+        EXPECT_EQ(files.TakeWarning(), "") << start;
+        for (const std::string& name : theirs) EXPECT_FALSE(fs::exists(scratch / name)) << name;
+        for (const std::string& name : users) EXPECT_EQ(ReadBytes(scratch / name), "mine: " + name + "\n") << name;
+        EXPECT_EQ(ReadBytes(linked), "mine\n");
+        files.Save("Orvendal", "Item", "Step", std::to_string(start + 2));
+        EXPECT_EQ(files.Flush(Retell::Yes), "") << start;
+    }
+}
+
+// A save in place (Orvendal.ini with a second name) killed after it kept its text beside the file,
+// before it wrote into it; the user then changes the file (a section added in place, or an editor's
+// file renamed in, even with the same bytes) or removes it. The next start leaves the user's file as it
+// is, keeps the text that save was writing beside it under a name the user sees, and says where; a
+// copy that only reads meanwhile reads the user's file, never the kept text. A file left as the save
+// found it is finished. A text an earlier build kept (which says nothing of the file as it was) is
+// never written in: it goes aside, and the start says why.
+TEST(SettingsFiles, ASaveInPlaceCutOffIsFinishedOnlyWhileTheFileIsAsItFoundIt) {
+    const orv::testing::ScratchFolder scratch("orv_settings_cut_off_");
+    const std::string before = "[Item]\nStep=3\n; mine\n";
+    const std::string theirs = "[Item]\nStep=5\n; mine\n";
+    enum class After { Nothing, SectionAdded, RenamedIn, Removed, EarlierBuild };
+    struct Case {
+        const char* what;
+        After after;
+        bool anotherReads;  // another copy holds the settings lock, shared, at the first read
+        const char* said;   // what became of the file, as the start says it ("" when finished)
+    };
+    const Case cases[] = {
+        {"left as it was", After::Nothing, false, ""},
+        {"a section added", After::SectionAdded, false, "the file was changed since, so it is kept as it is"},
+        {"a section added, another copy reading", After::SectionAdded, true,
+         "the file was changed since, so it is kept as it is"},
+        {"the same bytes renamed in", After::RenamedIn, false, "the file was changed since, so it is kept as it is"},
+        {"removed", After::Removed, false, "the file was removed since, so it is not made again"},
+        {"an earlier build's kept text", After::EarlierBuild, false,
+         "an earlier version of Orvendal made that save, which kept nothing to tell whether the file was changed "
+         "since, so the file is kept as it is"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(scratch.path());
+        fs::create_directories(scratch.path());
+        const fs::path file = scratch / "Orvendal.ini", other = scratch / "other.ini";
+        const fs::path aside = scratch / "Orvendal.ini.unfinished-save";
+        WriteBytes(file, before);
+        fs::create_hard_link(file, other);
+        std::string users = before + "[Mine]\nnote=typed\n";
+        if (c.after == After::EarlierBuild) {
+            WriteBytes(scratch / InPlaceSaveName("Orvendal.ini", EndedProcess()), theirs);
+            WriteBytes(file, users);
+        } else {
+            ASSERT_TRUE(SaveKilledAt(scratch.path().string(), FileCall::Write, [](SettingsFiles& files) {
+                files.Save("Orvendal", "Item", "Step", "5");
+            })) << c.what;
+            ASSERT_TRUE(fs::exists(scratch / KeptSaveName("Orvendal.ini"))) << c.what;
+            ASSERT_EQ(ReadBytes(file), before) << c.what;
+        }
+        if (c.after == After::Nothing) users = theirs;
+        if (c.after == After::SectionAdded) WriteBytes(file, users);
+        if (c.after == After::RenamedIn) {
+            users = before;
+            WriteBytes(scratch / "editor~", users);
+            fs::rename(scratch / "editor~", file);
+        }
+        if (c.after == After::Removed) fs::remove(file);
+        std::optional<orv::testing::LockHolder> reader;
+        if (c.anotherReads) WriteBytes(scratch / SettingsLockName("Orvendal.ini"), "");
+        if (c.anotherReads) reader.emplace(std::vector<fs::path>{scratch / SettingsLockName("Orvendal.ini")}, false);
+        std::string warning;
+        {
+            SettingsFiles files(scratch.path().string());
+            EXPECT_EQ(files.Get("Orvendal", "Mine", "note", "-"), c.after == After::SectionAdded ||
+                                                                          c.after == After::EarlierBuild
+                                                                      ? "typed"
+                                                                      : "-")
+                << c.what;
+            EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"),
+                      c.after == After::Nothing ? "5" : c.after == After::Removed ? "-" : "3")
+                << c.what;
+            warning = files.TakeWarning();
+            if (reader) {
+                // The text is not the copy's that reads to move: it stays until the lock is had alone.
+                EXPECT_EQ(warning, "") << c.what;
+                EXPECT_FALSE(fs::exists(aside)) << c.what;
+                reader.reset();
+                SettingsFiles alone(scratch.path().string());
+                alone.Get("Orvendal", "Item", "Step", "-");
+                warning = alone.TakeWarning();
+            }
+        }
+        if (c.after == After::Removed) {
+            EXPECT_FALSE(fs::exists(file)) << c.what;
+        } else {
+            EXPECT_EQ(ReadBytes(file), users) << c.what;
+        }
+        if (std::string(c.said).empty()) {
+            EXPECT_EQ(warning, "") << c.what;
+            EXPECT_FALSE(fs::exists(aside)) << c.what;
+            EXPECT_EQ(ReadBytes(other), theirs) << c.what;
+        } else {
+            EXPECT_EQ(ReadBytes(aside), theirs) << c.what;
+            EXPECT_EQ(warning, "A save of the preferences to\n" + file.string() + "\nwas cut off, and " + c.said +
+                                   ". The text that save was writing is kept in\n" + aside.string())
+                << c.what;
+        }
+        // Nothing hidden is left, and the next start has nothing to say.
+        for (const std::string& name : Names(scratch.path()))
+            EXPECT_TRUE(name.front() != '.' || name.ends_with(".lock")) << c.what << ": " << name;
+        SettingsFiles next(scratch.path().string());
+        next.Get("Orvendal", "Item", "Step", "-");
+        EXPECT_EQ(next.TakeWarning(), "") << c.what;
     }
 }
 

@@ -25,6 +25,7 @@
 #include "platform/settings_files.h"
 #include "platform/testing/scoped_seams.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/cut_off_saves.h"
 #include "support/lock_holder.h"
 #include "support/scratch_folder.h"
 
@@ -142,7 +143,7 @@ TEST(SettingsLocks, ALockThatCannotBeHadIsSaidAndNeverTakenAsFree) {
         fs::remove_all(scratch.path());
         fs::create_directories(scratch.path());
         std::ofstream(scratch / "Orvendal.ini") << "[Prog]\nLaunch=\n\n[Item]\nStep=2\n";
-        const std::string left = ".Orvendal.ini.1.Ab12Cd";
+        const std::string left = testing::EarlierSaveName("Orvendal.ini", 1, 1);
         std::ofstream(scratch / left) << "left by a save that was killed";
         AnotherCopyStarting other(scratch.path());
         ASSERT_TRUE(other.held()) << c.what;

@@ -296,6 +296,106 @@ TEST_F(SettingsMergeTest, AnEditorsSaveDuringTheSaveIsMergedNeverWrittenOver) {
     }
 }
 
+// ---- An editor's save at the very instant the new text takes the file's place ----------------------
+
+// Whether the file system is to be taken as one that cannot exchange two names (as some cannot).
+bool noExchange = false;
+
+int EditorAtTheRename(const FileCallAsked& asked) {
+    if (noExchange && asked.call == FileCall::Rename && (asked.flags & RENAME_EXCHANGE) != 0) return EINVAL;
+    return EditorBetweenReadAndRename(asked);
+}
+
+// An editor's save (renamed in or written in place), or the user's removal of the file, that lands
+// after the save's last look and before its new file takes the name (the rename held up just there):
+// the file that comes out is found not to be the one read and goes back under its name, and the
+// save merges again onto it; a file removed is not brought back, its lines with it. Each time, for a
+// plain file and one reached through a link. A save in place is looked at just before it writes, so
+// the rename of its kept text is no such instant. A file system that cannot exchange two names is
+// saved over by a rename as before.
+TEST_F(SettingsMergeTest, AnEditorsSaveAtTheInstantOfTheRenameIsKept) {
+    const std::string merged = "; mine\n[Item]\nStep=3\nRD=5\n\n[Color]\nLBC=1\n";
+    struct Case {
+        const char* what;
+        std::string typed;  // "": the file removed
+        bool renamedIn;
+        bool exchange;      // the file system exchanges two names
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"a section appended, renamed in", std::string(kRead) + "[Mine]\nnote=typed\n", true, true,
+         merged + "[Mine]\nnote=typed\n"},
+        {"a comment on top, written in place", std::string("; on top\n") + kRead, false, true, "; on top\n" + merged},
+        {"the same bytes, renamed in", kRead, true, true, merged},
+        {"removed", "", false, true, "[Item]\nRD=5\nStep=3\n"},
+        {"no editor, no exchange", "", false, false, merged},
+    };
+    for (const Shape& shape : kShapes) {
+        for (const Case& c : cases) {
+            const bool removed = c.typed.empty() && c.exchange;
+            if (removed && shape.kind == Kind::Link) continue;  // a link that leads to no file is not saved through
+            const std::string what = std::string(shape.what) + ", " + c.what;
+            Make(shape.kind, kRead);
+            const fs::path file = File(shape.kind);
+            SettingsFiles files(Config().string());
+            ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3") << what;
+            ProgramsChanges(files);
+            Editor e;
+            e.at = FileCall::Rename;
+            e.times = c.exchange ? 1 : 0;
+            e.save = [&](int) {
+                if (removed)
+                    fs::remove(file);
+                else
+                    EditorSaves(file, c.typed, c.renamedIn);
+            };
+            std::string said;
+            {
+                editor = &e;
+                noExchange = !c.exchange;
+                const testing::ScopedFileCallHook hook(EditorAtTheRename);
+                said = files.Flush(Retell::Yes);
+                editor = nullptr;
+                noExchange = false;
+            }
+            EXPECT_EQ(e.saved, e.times) << what;
+            EXPECT_EQ(said, "") << what;
+            EXPECT_EQ(ReadBytes(file), c.saved) << what;
+            ExpectNothingElse(shape.kind, what);
+        }
+    }
+}
+
+// A file with two names, saved in place, that another program writes into at the same instant (its
+// shorter text written between the save's write and its cut of the file to its length, which leaves
+// NUL bytes in the file): the save reads the file back, finds other bytes than it wrote, says so and
+// where its new text is kept, and never says the preferences were saved.
+TEST_F(SettingsMergeTest, ASaveInPlaceThatReadsBackOtherBytesSaysSoAndKeepsItsText) {
+    Make(Kind::HardLink, kRead);
+    const fs::path file = File(Kind::HardLink);
+    SettingsFiles files(Config().string());
+    ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3");
+    ProgramsChanges(files);
+    Editor e;
+    e.at = FileCall::Truncate;
+    e.save = [&](int) { WriteBytes(file, "[Mine]\n"); };
+    std::string said;
+    {
+        const EditorAtWork working(e);
+        said = files.Flush(Retell::Yes);
+    }
+    EXPECT_EQ(e.saved, 1);
+    const fs::path aside = Config() / "Orvendal.ini.unfinished-save";
+    EXPECT_EQ(said, kNotSavedOpening + (Config() / "Orvendal.ini").string() +
+                        "\n(another program wrote into it while Orvendal wrote into it in place, so it holds what the two "
+                        "wrote at the same time and may hold neither text whole; Orvendal's new text is kept in " +
+                        aside.string() + ").");
+    EXPECT_EQ(ReadBytes(aside), "; mine\n[Item]\nStep=3\nRD=5\n\n[Color]\nLBC=1\n");
+    EXPECT_NE(ReadBytes(file).find('\0'), std::string::npos);
+    std::set<std::string> names = Names(Config());
+    EXPECT_EQ(names, (std::set<std::string>{"Orvendal.ini", "Orvendal.ini.unfinished-save"}));
+}
+
 // An editor that saves the file again each time the save is about to replace it: the save tries a
 // bounded number of times (counted here, not timed), then leaves the file as the editor left it, every
 // line of it, and says so; nothing of the save is left beside the file. The program's changes are kept:

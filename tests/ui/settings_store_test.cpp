@@ -24,6 +24,7 @@
 #include "foundation/preferences_store.h"
 #include "platform/testing/scoped_seams.h"
 #include "platform/qt/qt_platform.h"
+#include "support/cut_off_saves.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/window_registry.h"
@@ -967,40 +968,48 @@ TEST_F(QtSettingsStoreTest, ResetAllSaysWhereALinkToAFolderLedAndLeavesTheFolder
     EXPECT_EQ(inDocuments, 1u);
 }
 
-// A save killed half-way leaves its new file, the settings writer's lock and temporary file
-// beside the settings file; the next start removes them while no copy of the program holds the
-// settings lock, whatever process id their names carry (a live one too: ids repeat across
-// sandboxes), and only files of the form a save writes: never a link, a folder or another name.
+// A save of an earlier build killed half-way left its new file (or its copy for reading) beside the
+// settings file; the next start removes them while no copy of the program holds the settings lock,
+// whatever process id their names carry (a live one too: ids repeat across sandboxes), and only files
+// of the exact names those saves wrote: never a link, a folder, nor a file of the user's however
+// close its name (a backup with a date or a number, a note, six letters of its own).
 TEST_F(QtSettingsStoreTest, TheNextStartRemovesWhatAKilledSaveLeft) {
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
     const std::string dead = std::to_string(child);
-    const std::string alive = std::to_string(::getppid());
-    const std::string own = std::to_string(::getpid());
-    const std::vector<std::string> left = {".Orvendal.ini." + dead + ".Ab12Cd", ".Orvendal.ini." + dead + ".Ab12Cd.lock",
-                                           ".Orvendal.ini." + dead + ".Ab12Cd.Xy34Zw",
-                                           ".Orvendal-UDLs.ini." + dead + ".Qr56St", ".Orvendal.ini." + alive + ".Ab12Cd",
-                                           ".Orvendal.ini." + own + ".read1.Ef78Gh"};
+    const std::vector<std::string> left = {
+        testing::EarlierSaveName("Orvendal.ini", child, 3), testing::EarlierSaveName("Orvendal-UDLs.ini", child, 1),
+        testing::EarlierSaveName("Orvendal.ini", ::getppid(), 12),
+        testing::EarlierSaveName("Orvendal.ini", ::getpid(), 1), ".Orvendal.ini." + dead + ".read1.EfghIj"};
     const std::vector<std::string> kept = {".Orvendal.ini.backup", ".Orvendal.ini." + dead, "Orvendal.ini." + dead + ".x",
+                                           ".Orvendal.ini.20241217.bak", ".Orvendal.ini.1.orig",
+                                           ".Orvendal-UDLs.ini.2024.bak", ".Orvendal.ini.2.my notes.txt",
+                                           ".Orvendal.ini.1.backup", ".Orvendal.ini." + dead + ".Ab12Cd",
+                                           ".Orvendal.ini." + dead + ".read1.Ef78Gh",
                                            ".Orvendal.ini." + dead + ".link", ".Orvendal.ini." + dead + ".folder"};
+    const size_t files = kept.size() - 2;
     for (const auto& name : left) std::ofstream(folder_ / name) << "[Item]\nStep=2\n";
-    for (size_t i = 0; i < 3; ++i) std::ofstream(folder_ / kept[i]) << "[Item]\nStep=2\n";
-    fs::create_symlink(folder_ / kept[0], folder_ / kept[3]);
-    fs::create_directories(folder_ / kept[4]);
-    QtPlatform p(folder_.string());
-    p.GetSetting("Orvendal", "Item", "Step", "-");
-    p.GetSetting("Orvendal-UDLs", "User 1", "Name", "-");
-    for (const auto& name : left) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
-    for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
-    // A save's own files carry this process's id and are gone once it is done.
-    p.SaveSetting("Orvendal", "Item", "Step", "3");
-    EXPECT_EQ(p.FlushSettings(Retell::Yes), "");
-    size_t files = 0;
+    for (size_t i = 0; i < files; ++i) std::ofstream(folder_ / kept[i]) << "[Item]\nStep=2\n";
+    fs::create_symlink(folder_ / kept[0], folder_ / kept[files]);
+    fs::create_directories(folder_ / kept[files + 1]);
+    for (int start = 1; start <= 10; ++start) {
+        QtPlatform p(folder_.string());
+        p.GetSetting("Orvendal", "Item", "Step", "-");
+        p.GetSetting("Orvendal-UDLs", "User 1", "Name", "-");
+        for (const auto& name : left) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+        for (const auto& name : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(folder_ / name))) << name << ", start " << start;
+        // A save's own files are gone once it is done.
+        p.SaveSetting("Orvendal", "Item", "Step", std::to_string(start));
+        EXPECT_EQ(p.FlushSettings(Retell::Yes), "");
+    }
+    size_t hidden = 0, keptHidden = 0;
     for (const auto& entry : fs::directory_iterator(folder_))
-        files += entry.path().filename().string().rfind(".Orvendal", 0) == 0;
-    EXPECT_EQ(files, 4u);  // the four hidden ones kept above
+        hidden += entry.path().filename().string().rfind(".Orvendal", 0) == 0;
+    for (const auto& name : kept) keptHidden += name.rfind(".Orvendal", 0) == 0;
+    EXPECT_EQ(hidden, keptHidden);
+    for (size_t i = 0; i < files; ++i) EXPECT_EQ(FileBytes(folder_ / kept[i]), "[Item]\nStep=2\n") << kept[i];
 }
 
 class SettingsStoreUseTest : public testing::UiTest {

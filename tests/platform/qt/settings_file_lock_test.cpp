@@ -16,6 +16,7 @@
 
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_save.h"
+#include "support/cut_off_saves.h"
 #include "support/lock_holder.h"
 
 namespace orv {
@@ -72,8 +73,8 @@ TEST_F(QtSettingsFileLock, DebrisIsLeftAloneWhileAnotherCopyHoldsTheLock) {
     if (ended == 0) ::_exit(0);
     ::waitpid(ended, nullptr, 0);
     // Named with this process's id and with the id of a process that has ended: the lock decides.
-    const std::vector<std::string> debris = {".Orvendal.ini." + std::to_string(::getpid()) + ".Ab12Cd",
-                                             ".Orvendal.ini." + std::to_string(ended) + ".Cd34Ef"};
+    const std::vector<std::string> debris = {testing::EarlierSaveName("Orvendal.ini", ::getpid(), 1),
+                                             testing::EarlierSaveName("Orvendal.ini", ended, 2)};
     for (const std::string& name : debris) std::ofstream(folder_ / name) << "[Item]\nStep=9\n";
     AnotherCopyHoldsTheLock();
     {

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -91,6 +92,80 @@ TEST(DeleteRecovery, PutsBackOnlyADeletesOwnFileThatNoOneHolds) {
         RecoverDebrisAt(dirFd.get());
         EXPECT_EQ(Snapshot(folder), c.after);
         EXPECT_EQ(testing::ReadBytes(outside), "outside");
+    }
+}
+
+// A delete's record of a name too long to be carried is input like any file in the folder: recovery
+// puts back the file at the hidden name beside it only when the record is one this program writes
+// (its version, a plain name, the file's identity, its end), of this user, not a link, held by no
+// one, and the file is the one it names; a record cut short as it was written goes only when no file
+// stands at its hidden name. Anything else stays as it is.
+TEST(DeleteRecovery, ARecordPutsBackOnlyTheFileItNames) {
+    const testing::ScratchFolder scratch("orv_delete_records_");
+    const std::string aside = ".orvendal-7-1.del", record = aside + ".name";
+    const auto text = [](const std::string& name, const struct stat& info, const std::string& end = "end") {
+        return std::string("orvendal-delete/1\0", 18) + name + '\0' + std::to_string(info.st_dev) + '\0' +
+               std::to_string(info.st_ino) + '\0' + end + '\0';
+    };
+    using Names = std::map<std::string, std::string>;
+    enum class Record { Text, Link, Held };
+    const struct Case {
+        const char* what;
+        bool asideThere;
+        std::function<std::string(const struct stat& asideInfo)> record;
+        Record kind;
+        Names after;  // besides what is named "aside" and "record" below
+        bool putBack;
+    } cases[] = {
+        {"its file", true, [&](const struct stat& i) { return text("page.htm", i); }, Record::Text,
+         {{"page.htm", "report"}}, true},
+        {"another file's identity", true,
+         [&](const struct stat& i) {
+             struct stat other = i;
+             ++other.st_ino;
+             return text("page.htm", other);
+         },
+         Record::Text, {{aside, "report"}}, false},
+        {"a name with a slash", true, [&](const struct stat& i) { return text("../page.htm", i); }, Record::Text,
+         {{aside, "report"}, {record, "kept"}}, false},
+        {"no end mark", true, [&](const struct stat& i) { return text("page.htm", i, "more"); }, Record::Text,
+         {{aside, "report"}, {record, "kept"}}, false},
+        {"another version", true, [&](const struct stat&) { return std::string("orvendal-delete/9\0page.htm\0", 26); },
+         Record::Text, {{aside, "report"}, {record, "kept"}}, false},
+        {"cut short, its file aside", true, [&](const struct stat&) { return std::string("orvendal-del"); },
+         Record::Text, {{aside, "report"}, {record, "kept"}}, false},
+        {"cut short, nothing aside", false, [&](const struct stat&) { return std::string(); }, Record::Text, {}, false},
+        {"a link", true, [&](const struct stat& i) { return text("page.htm", i); }, Record::Link,
+         {{aside, "report"}, {record, "kept"}}, false},
+        {"held by a delete at work", true, [&](const struct stat& i) { return text("page.htm", i); }, Record::Held,
+         {{aside, "report"}, {record, "kept"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(scratch.path());
+        fs::create_directories(scratch.path());
+        struct stat asideInfo {};
+        if (c.asideThere) {
+            testing::WriteBytes(scratch / aside, "report");
+            asideInfo = testing::StatOf(scratch / aside);
+        }
+        const std::string bytes = c.record(asideInfo);
+        if (c.kind == Record::Link) {
+            testing::WriteBytes(scratch / "elsewhere", bytes);
+            fs::create_symlink("elsewhere", scratch / record);
+        } else {
+            testing::WriteBytes(scratch / record, bytes);
+        }
+        std::optional<testing::LockHolder> holder;
+        if (c.kind == Record::Held) holder.emplace(std::vector<fs::path>{scratch / record});
+        int err = 0;
+        const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+        const Recovered recovered = RecoverDebrisAt(dirFd.get());
+        Names expected = c.after;
+        if (expected.count(record)) expected[record] = c.kind == Record::Link ? "link to elsewhere" : bytes;
+        if (c.kind == Record::Link) expected["elsewhere"] = bytes;
+        EXPECT_EQ(Snapshot(scratch.path()), expected);
+        EXPECT_EQ(recovered.putBack.size(), c.putBack ? 1u : 0u);
     }
 }
 

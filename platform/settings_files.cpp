@@ -482,24 +482,41 @@ SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason
     const auto [folder, name] = Split(from);
     const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, WaitFor(from));
     Waited(lock.state());
-    // A file that reads now (or none, or a link that leads to no file) is reset as any readable file
-    // is: the program's keys go onto it as it is at the save, and every line of the user's stays.
-    const FileRead now = file.path.empty() ? FileRead{} : ReadSettingsFile(AT_FDCWD, file.path);
-    if (now.kind == FileKind::None || (now.kind == FileKind::Regular && now.why.empty())) {
-        stored.unread = false;
-        stored.toldOnce = false;
-        stored.linkToOther = false;
-        stored.changed = true;
-        stored.fresh = now.kind == FileKind::None;
-        told_.erase(path);
-        return {};
-    }
     SettingsAside aside;
-    aside.from = from;
-    aside.why = now.why;
-    if (moveLink) aside.leadsTo = file.leadsTo;
-    aside.problem =
-        lock.held() ? PutAside(lock.folderFd(), folder, name, name, ".unreadable", aside.to) : lock.problem();
+    for (int tries = 1;; ++tries) {
+        // What stands there as it is read, held open (so that no other file takes its identity): the
+        // very thing moved aside below, or it goes back.
+        int err = 0;
+        struct stat seen {};
+        const OwnedFd held = OpenAt(AT_FDCWD, from, O_PATH, 0, err);
+        const bool known = held.valid() && ::fstat(held.get(), &seen) == 0;
+        // A file that reads now (or none, or a link that leads to no file) is reset as any readable
+        // file is: the program's keys go onto it as it is at the save, and every line of the user's
+        // stays.
+        const FileRead now = file.path.empty() ? FileRead{} : ReadSettingsFile(AT_FDCWD, file.path);
+        if (now.kind == FileKind::None || (now.kind == FileKind::Regular && now.why.empty())) {
+            stored.unread = false;
+            stored.toldOnce = false;
+            stored.linkToOther = false;
+            stored.changed = true;
+            stored.fresh = now.kind == FileKind::None;
+            told_.erase(path);
+            return {};
+        }
+        aside = SettingsAside{};
+        aside.from = from;
+        aside.why = now.why;
+        if (moveLink) aside.leadsTo = file.leadsTo;
+        aside.problem =
+            lock.held() ? PutAside(lock.folderFd(), folder, name, name, ".unreadable", aside.to) : lock.problem();
+        if (!aside.problem.empty() || !known) break;
+        // Another file put in its place (an editor's save) between the look and the move was moved
+        // instead: it goes back under its name, and is looked at again.
+        struct stat moved {};
+        if (::lstat(aside.to.c_str(), &moved) == 0 && moved.st_dev == seen.st_dev && moved.st_ino == seen.st_ino) break;
+        const std::string movedName = aside.to.substr(aside.to.rfind('/') + 1);
+        if (tries == kSettingsSaveTries || RenameWithoutReplacingAt(lock.folderFd(), movedName, name) != 0) break;
+    }
     if (!aside.problem.empty()) {
         // Why it stays unread is why it is now.
         stored.unreadCause = aside.why;

@@ -147,6 +147,40 @@ TEST(SettingsReset, AFilePutBackBetweenResetAllsSetAsideAndItsSaveIsMerged) {
     }
 }
 
+// An editor that saves a good file in the place of the unreadable one at the very instant Reset All
+// moves it aside (between Reset All's look and its move): the good file is not kept aside as the
+// unreadable one; it goes back under its name and is reset there, and nothing is said of an aside.
+fs::path editorSavesAt;
+int EditorSavesAtTheMove(const FileCallAsked& asked) {
+    if (asked.call == FileCall::Rename && asked.name == "Orvendal.ini" &&
+        std::string_view(asked.to).starts_with("Orvendal.ini.unreadable") && !editorSavesAt.empty()) {
+        fs::remove_all(editorSavesAt);
+        Good(editorSavesAt);
+        editorSavesAt.clear();
+    }
+    return 0;
+}
+
+TEST(SettingsReset, AFileSavedInItsPlaceAsResetAllMovesItAsideGoesBackAndIsReset) {
+    const testing::ScratchFolder scratch("orv_settings_reset_race_");
+    const fs::path file = scratch / "Orvendal.ini";
+    AFolder(file);
+    SettingsFiles files(scratch.path().string());
+    EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "-");
+    SettingsAside aside;
+    {
+        editorSavesAt = file;
+        const testing::ScopedFileCallHook editor(EditorSavesAtTheMove);
+        aside = files.SetAside("Orvendal", AsideReason::Unreadable);
+    }
+    EXPECT_TRUE(editorSavesAt.empty()) << "the editor did not save";
+    EXPECT_EQ(aside.from, "");
+    files.Delete("Orvendal", "Item", "Step");
+    EXPECT_EQ(files.Flush(Retell::Yes), "");
+    EXPECT_EQ(Names(scratch.path()), std::set<std::string>{"Orvendal.ini"});
+    EXPECT_EQ(ReadBytes(file), kGoodReset);
+}
+
 // The reset after a start that did not finish keeps a copy of the preferences aside: of the file as it
 // is at the reset, a line the user added since the start read it included, without the start-up
 // marker; and the file keeps that line.

@@ -114,7 +114,7 @@ TEST(DeleteRecovery, ARecordPutsBackOnlyTheFileItNames) {
         bool asideThere;
         std::function<std::string(const struct stat& asideInfo)> record;
         Record kind;
-        Names after;  // besides what is named "aside" and "record" below
+        Names after;  // what the folder holds after ("kept": the record as it was written)
         bool putBack;
     } cases[] = {
         {"its file", true, [&](const struct stat& i) { return text("page.htm", i); }, Record::Text,

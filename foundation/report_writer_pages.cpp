@@ -42,6 +42,14 @@ std::string WhyItStaysThere(const FileLook& look) {
 // Why a page a delete left stays, and where, when not at its name (Folder: the folder's part of
 // its path); "" when nothing of it stays.
 std::string WhyItStays(const DeleteOutcome& out, const std::string& folder) {
+    // Its name went, but another program wrote into it meanwhile: what it held then is kept beside.
+    if (out.writtenAsItWent) {
+        if (out.keptAs.empty())
+            return "Another program wrote into it as it was being deleted, and what it held then could not be kept (" +
+                   out.notKept + ").";
+        return "Another program wrote into it as it was being deleted, so what it held then is kept as " + folder +
+               out.keptAs + ".";
+    }
     std::string why = out.look.now == FileNow::Written ? (out.deleted ? "" : std::strerror(out.err)) : WhyItStays(out.look);
     if (out.keptAs.empty()) return why;
     const std::string cause =
@@ -165,6 +173,21 @@ std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written) {
     }
     note.CommitEnded();
     return left;
+}
+
+MessageRequest PagesPutBackMessage(const std::vector<DeletePutBack>& putBack) {
+    MessageRequest m;
+    m.title = "Report Files Put Back";
+    m.text = putBack.size() == 1 ? "Orvendal ended while it was deleting this file of a report, so it has been put back:\n"
+                                 : "Orvendal ended while it was deleting these files of a report, so they have been put "
+                                   "back:\n";
+    for (const DeletePutBack& back : putBack)
+        m.text += "\n" + back.name + "\n    " +
+                  (back.keptAs.empty() ? std::string("It is back under its name.")
+                                       : "Another file took its name meanwhile, so it is kept as " + back.keptAs + ".");
+    m.icon = MsgIcon::Exclamation;
+    m.buttons = MsgButtons::OK;
+    return m;
 }
 
 MessageRequest PagesLeftMessage(const std::vector<PageLeft>& left) {

@@ -67,5 +67,7 @@ struct PageLeft {
 std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written);
 // The message that tells which pages stay.
 MessageRequest PagesLeftMessage(const std::vector<PageLeft>& left);
+// The message of a start that put back the files of deletes a kill cut off (FinishInterruptedReportSets).
+MessageRequest PagesPutBackMessage(const std::vector<DeletePutBack>& putBack);
 
 }  // namespace orv

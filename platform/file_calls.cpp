@@ -174,21 +174,21 @@ int ReadWhole(int fd, size_t limit, std::string& text) {
 
 int LinkAt(int dirFd, const std::string& from, const std::string& to) {
     const Identity was = IdentityAt(dirFd, from);
-    const int err = Checked({FileCall::Link, from, dirFd, 0},
+    const int err = Checked({FileCall::Link, from, dirFd, 0, to},
                             [&] { return ::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0); });
     return Moved(dirFd, from, to, was, true, err);
 }
 
 int RenameAt(int dirFd, const std::string& from, const std::string& to) {
     const Identity was = IdentityAt(dirFd, from);
-    const int err = Checked({FileCall::Rename, from, dirFd, 0},
+    const int err = Checked({FileCall::Rename, from, dirFd, 0, to},
                             [&] { return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()); });
     return Moved(dirFd, from, to, was, false, err);
 }
 
 int RenameWithoutReplacingAt(int dirFd, const std::string& from, const std::string& to) {
     const Identity was = IdentityAt(dirFd, from);
-    const int err = Checked({FileCall::Rename, from, dirFd, 0}, [&] {
+    const int err = Checked({FileCall::Rename, from, dirFd, 0, to}, [&] {
         return ::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE);
     });
     if (err != EINVAL && err != ENOSYS) return Moved(dirFd, from, to, was, false, err);

@@ -37,10 +37,13 @@ const char* FileCallName(FileCall call);
 
 // A call a test's hook is asked about before it runs.
 struct FileCallAsked {
+    FileCallAsked(FileCall c, std::string_view n, int f, int fl, std::string_view t = {})
+        : call(c), name(n), fd(f), flags(fl), to(t) {}
     FileCall call;
     std::string_view name;  // the name it acts on; "" for a call on a descriptor
     int fd = -1;            // the descriptor (or the folder of the name) it acts on
     int flags = 0;          // open's flags, or flock's operation
+    std::string_view to;    // a rename's or a link's new name ("" for any other call)
 };
 
 // What a test's hook answers: 0 lets the call run; an errno value makes it fail with that error

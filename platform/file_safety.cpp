@@ -418,6 +418,14 @@ namespace {
 constexpr const char* kDeleteSuffix = ".del";
 constexpr std::string_view kDeleteTag = ".del-";
 constexpr const char* kNotDeletedReason = ".not-deleted";
+// A delete's record, beside a hidden name that carries no name (".orvendal-ID-N.del"): that name and
+// this. Its text: the version, then the name and the identity (device, inode) of the file the delete
+// moved aside, and the end mark, each field NUL-ended.
+constexpr std::string_view kRecordTail = ".name";
+constexpr const char* kDeleteRecordSuffix = ".del.name";
+constexpr std::string_view kDeleteRecordVersion("orvendal-delete/1\0", 18);
+// No record this program writes comes near this.
+constexpr size_t kMaxRecordBytes = 2 * NAME_MAX + 100;
 
 // Whether Aside is a delete's hidden name that carries the name of the file it holds; Name receives it.
 bool DeleteAsideOf(std::string_view aside, std::string& name) {
@@ -426,6 +434,36 @@ bool DeleteAsideOf(std::string_view aside, std::string& name) {
         !PlainName(rest.substr(kDeleteTag.size())))
         return false;
     name = rest.substr(kDeleteTag.size());
+    return true;
+}
+
+// Whether Name is a delete's record; Aside receives the hidden name it is beside.
+bool DeleteRecordOf(std::string_view name, std::string& aside) {
+    std::string_view stem, rest;
+    if (!SplitHiddenStem(name, stem, rest) || rest != kDeleteRecordSuffix) return false;
+    aside = name.substr(0, name.size() - kRecordTail.size());
+    return true;
+}
+
+std::string DeleteRecordText(const std::string& name, const struct stat& info) {
+    std::string text(kDeleteRecordVersion);
+    text.append(name).push_back('\0');
+    text.append(std::to_string(static_cast<unsigned long long>(info.st_dev))).push_back('\0');
+    text.append(std::to_string(static_cast<unsigned long long>(info.st_ino))).push_back('\0');
+    return text.append(kEndMark).append(1, '\0');
+}
+
+// The name and identity of the file a record's delete moved aside; false for any text this program
+// would not have written.
+bool ParseDeleteRecord(std::string_view text, std::string& name, dev_t& dev, ino_t& ino) {
+    if (!text.starts_with(kDeleteRecordVersion)) return false;
+    std::vector<std::string> fields;
+    if (!SplitFields(text.substr(kDeleteRecordVersion.size()), fields) || fields.size() != 4 ||
+        fields[3] != kEndMark || !PlainName(fields[0]) || !Digits(fields[1], 20) || !Digits(fields[2], 20))
+        return false;
+    name = fields[0];
+    dev = static_cast<dev_t>(std::strtoull(fields[1].c_str(), nullptr, 10));
+    ino = static_cast<ino_t>(std::strtoull(fields[2].c_str(), nullptr, 10));
     return true;
 }
 
@@ -488,19 +526,58 @@ private:
     bool mine_ = false;
 };
 
+// A delete's record while the delete runs: held (locked) by it, and removed once the delete is over
+// (Done) and its file is not left at its hidden name. Through an exception it stays, as it would
+// through a kill, for the next recovery.
+class DeleteRecord {
+public:
+    explicit DeleteRecord(int dirFd) : dirFd_(dirFd) {}
+
+    // Writes a new record of Name, the file Info, durably with its name: 0, the hidden name it is
+    // beside in Aside, or why not (nothing is left then).
+    int Make(const std::string& name, const struct stat& info, std::string& aside) {
+        int err = 0;
+        file_ = CreateHidden(dirFd_, kDeleteRecordSuffix, 0600, name_, err);
+        if (!file_.valid()) return err != 0 ? err : EEXIST;
+        aside = name_.substr(0, name_.size() - kRecordTail.size());
+        err = WriteAll(file_.fd(), DeleteRecordText(name, info));
+        if (err == 0) err = Complete(file_);
+        if (err == 0) err = SyncFd(dirFd_);
+        if (err != 0) Done();
+        return err;
+    }
+    // The record goes now (one that cannot be removed is found without its file by the next
+    // recovery, and goes then).
+    void Done() {
+        if (file_.valid()) UnlinkAt(dirFd_, name_);
+        file_.Release();
+    }
+
+private:
+    int dirFd_;
+    HiddenFile file_;
+    std::string name_;
+};
+
 // Moves Name of the open folder aside to a free hidden name of a delete, never over another file:
-// 0, the name in Aside, or why not.
-int MoveAsideToCheck(int dirFd, const std::string& name, std::string& aside) {
+// 0, the name in Aside, or why not. The hidden name carries Name where the system's name limit and
+// the file system allow; else a record beside it names it and the file Info.
+int MoveAsideToCheck(int dirFd, const std::string& name, const struct stat& info, std::string& aside,
+                     DeleteRecord& record) {
     bool carry = true;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        aside = HiddenName(kDeleteSuffix);
-        const bool carried = carry && aside.size() + 1 + name.size() <= NAME_MAX;
-        if (carried) aside += "-" + name;
-        const int err = RenameWithoutReplacingAt(dirFd, name, aside);
-        // A file system that keeps shorter names: the hidden name without it.
-        if (err == ENAMETOOLONG && carried) {
-            carry = false;
-            continue;
+        int err = 0;
+        if (aside = HiddenName(kDeleteSuffix); carry && aside.size() + 1 + name.size() <= NAME_MAX) {
+            aside += "-" + name;
+            err = RenameWithoutReplacingAt(dirFd, name, aside);
+            // A file system that keeps shorter names: a record beside the hidden name.
+            if (err == ENAMETOOLONG) {
+                carry = false;
+                continue;
+            }
+        } else {
+            if ((err = record.Make(name, info, aside)) != 0) return err;
+            if ((err = RenameWithoutReplacingAt(dirFd, name, aside)) != 0) record.Done();
         }
         if (err != EEXIST) return err;
     }
@@ -509,22 +586,41 @@ int MoveAsideToCheck(int dirFd, const std::string& name, std::string& aside) {
 
 // Puts what a delete moved aside to Aside back under Name, or, where another file took the name
 // meanwhile, beside it under a name that says why; else it stays at Aside. Out says where it stays.
-void PutBackChecked(int dirFd, const std::string& aside, const std::string& name, DeleteOutcome& out) {
+// False when it was gone from Aside already: nothing of it stays.
+bool PutBackChecked(int dirFd, const std::string& aside, const std::string& name, DeleteOutcome& out) {
     const int err = RenameWithoutReplacingAt(dirFd, aside, name);
-    if (err == 0) return;
-    // Gone from its hidden name meanwhile: nothing of it stays.
+    if (err == 0) return true;
     if (err == ENOENT) {
         out = DeleteOutcome{};
-        return;
+        return false;
     }
     out.putBackErr = err;
     std::string to;
     if (err == EEXIST && PutAside(dirFd, "", aside, name, kNotDeletedReason, to).empty()) {
         out.keptAs = to.substr(to.rfind('/') + 1);
-        return;
+        return true;
     }
     out.keptAs = aside;
     out.hidden = true;
+    return true;
+}
+
+// Once File's name went, its file (open as Fd) read once more: another program holding it open may
+// have written into it after the last look and before the name went. What it holds then is written
+// back beside the name, never over another file, and Out says so. (A file that cannot be read once
+// more is as it was at the last look, as far as can be told: its delete is done.)
+void KeepWrittenAsItWent(int dirFd, int fd, const FileAsWritten& file, DeleteOutcome& out) {
+    const FileLook after = BytesOf(fd, file);
+    if (after.now != FileNow::Changed) return;
+    out.look = after;
+    out.writtenAsItWent = true;
+    struct stat info {};
+    const mode_t mode = ::fstat(fd, &info) == 0 ? info.st_mode & 0777 : 0600;
+    std::string to;
+    out.notKept = PlaceAside(dirFd, "", file.name + kNotDeletedReason, to, [&](const std::string& aside) {
+        return WriteHiddenThenName(dirFd, {}, fd, mode, aside);
+    });
+    if (out.notKept.empty()) out.keptAs = to.substr(to.rfind('/') + 1);
 }
 
 }  // namespace
@@ -543,8 +639,9 @@ DeleteOutcome DeleteIfStill(int dirFd, const FileAsWritten& file) {
     out.look = OpenIfStill(dirFd, file, fd, opened);
     if (out.look.now != FileNow::Written) return out;
     const BeingChecked checking(fd.get(), opened);
+    DeleteRecord record(dirFd);
     std::string aside;
-    if (const int err = MoveAsideToCheck(dirFd, file.name, aside); err != 0) {
+    if (const int err = MoveAsideToCheck(dirFd, file.name, opened, aside, record); err != 0) {
         // A name gone meanwhile leaves nothing; else the file stays at its name, as it was.
         if (err == ENOENT) out.look = FileLook{};
         out.err = err;
@@ -556,7 +653,10 @@ DeleteOutcome DeleteIfStill(int dirFd, const FileAsWritten& file) {
     struct stat there {};
     if (!StatAt(dirFd, aside, there)) {
         // Gone from its hidden name: nothing is left to remove or to put back.
-        if (errno == ENOENT) return DeleteOutcome{};
+        if (errno == ENOENT) {
+            record.Done();
+            return DeleteOutcome{};
+        }
         if (out.look.now == FileNow::Written) out.look = {FileNow::Unreadable, errno};
     } else if (out.look.now == FileNow::Written && !SameFile(there, opened)) {
         out.look = {FileNow::Other};
@@ -564,10 +664,16 @@ DeleteOutcome DeleteIfStill(int dirFd, const FileAsWritten& file) {
     if (out.look.now == FileNow::Written) {
         const int err = UnlinkAt(dirFd, aside);
         out.deleted = err == 0 || err == ENOENT;
-        if (out.deleted) return out;
+        if (out.deleted) {
+            record.Done();
+            KeepWrittenAsItWent(dirFd, fd.get(), file, out);
+            return out;
+        }
         out.err = err;
     }
     PutBackChecked(dirFd, aside, file.name, out);
+    // Left at its hidden name, it is put back by the next recovery, by its record.
+    if (!out.hidden) record.Done();
     return out;
 }
 
@@ -942,8 +1048,8 @@ LeftBehind RemoveLeftBehind(int dirFd, const std::string& name, const CommitEntr
 
 // Puts a file that a delete no longer at work moved aside to check back under the name its hidden
 // name carries, or beside it where another file took that name: a regular file of this user, by its
-// name, whose lock no one holds.
-LeftBehind PutBackLeftBehind(int dirFd, const std::string& aside) {
+// name, whose lock no one holds. What it put back is added to PutBack.
+LeftBehind PutBackLeftBehind(int dirFd, const std::string& aside, std::vector<DeletePutBack>& putBack) {
     std::string name;
     struct stat info {}, opened {};
     if (!DeleteAsideOf(aside, name) || !StatAt(dirFd, aside, info) || !OwnFile(info) || IsHeld(info))
@@ -952,8 +1058,41 @@ LeftBehind PutBackLeftBehind(int dirFd, const std::string& aside) {
     const OwnedFd fd = OpenOwnFile(dirFd, aside, O_RDONLY, opened, err);
     if (!fd.valid() || !LockOpenFile(fd.get(), true, false) || !SameFile(opened, info)) return LeftBehind::NotOurs;
     DeleteOutcome out;
-    PutBackChecked(dirFd, aside, name, out);
+    if (PutBackChecked(dirFd, aside, name, out) && !out.hidden) putBack.push_back({name, out.keptAs});
     return out.hidden ? LeftBehind::Failed : LeftBehind::Removed;
+}
+
+// The same for a delete's record that no one holds (its delete is gone): the file its hidden name
+// holds, when it is the one the record names, goes back under the name the record names; then the
+// record goes. A record whose file is not at its hidden name (the delete was over) goes alone.
+LeftBehind PutBackByRecord(int dirFd, const std::string& record, std::vector<DeletePutBack>& putBack) {
+    std::string aside, name;
+    struct stat info {}, opened {};
+    if (!DeleteRecordOf(record, aside) || !StatAt(dirFd, record, info) || IsHeld(info)) return LeftBehind::NotOurs;
+    const OwnedFd recordFd = OpenOwnNote(dirFd, record, info);
+    if (!recordFd.valid() || !LockOpenFile(recordFd.get(), true, false)) return LeftBehind::NotOurs;
+    std::string text;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    if (ReadWhole(recordFd.get(), kMaxRecordBytes, text) != 0) return LeftBehind::NotOurs;
+    if (!ParseDeleteRecord(text, name, dev, ino)) {
+        // A record a kill cut short as it was written: its file was never moved aside.
+        const bool cutShort = kDeleteRecordVersion.starts_with(text) || text.starts_with(kDeleteRecordVersion);
+        if (!cutShort || StatAt(dirFd, aside, info)) return LeftBehind::NotOurs;
+        return UnlinkAt(dirFd, record) == 0 ? LeftBehind::Removed : LeftBehind::Failed;
+    }
+    const bool itsFile = StatAt(dirFd, aside, info) && S_ISREG(info.st_mode) && info.st_dev == dev && info.st_ino == ino;
+    if (itsFile) {
+        if (!OwnFile(info) || IsHeld(info)) return LeftBehind::NotOurs;
+        int err = 0;
+        const OwnedFd fd = OpenOwnFile(dirFd, aside, O_RDONLY, opened, err);
+        if (!fd.valid() || !LockOpenFile(fd.get(), true, false) || !SameFile(opened, info)) return LeftBehind::NotOurs;
+        DeleteOutcome out;
+        const bool stays = PutBackChecked(dirFd, aside, name, out);
+        if (out.hidden) return LeftBehind::Failed;
+        if (stays) putBack.push_back({name, out.keptAs});
+    }
+    return UnlinkAt(dirFd, record) == 0 ? LeftBehind::Removed : LeftBehind::Failed;
 }
 
 // Finishes the commit of a writer that is gone: forward when every new file had taken its place and
@@ -1023,7 +1162,16 @@ Recovered RecoverDebrisAt(int dirFd) {
         return DeleteAsideOf(name, carried);
     };
     for (const std::string& aside : NamesIn(dirFd, deleteAside, &done.left)) {
-        const LeftBehind back = PutBackLeftBehind(dirFd, aside);
+        const LeftBehind back = PutBackLeftBehind(dirFd, aside, done.putBack);
+        done.dealt += back == LeftBehind::Removed;
+        done.left += back == LeftBehind::Failed;
+    }
+    const auto deleteRecord = [](const std::string& name) {
+        std::string aside;
+        return DeleteRecordOf(name, aside);
+    };
+    for (const std::string& record : NamesIn(dirFd, deleteRecord, &done.left)) {
+        const LeftBehind back = PutBackByRecord(dirFd, record, done.putBack);
         done.dealt += back == LeftBehind::Removed;
         done.left += back == LeftBehind::Failed;
     }
@@ -1143,7 +1291,7 @@ void FolderNote::CommitEnded() {
     if (note_) --note_->commits;
 }
 
-int FinishInterruptedReportSets() {
+int FinishInterruptedReportSets(std::vector<DeletePutBack>* putBack) {
     const std::string settings = platform().SettingsFolder();
     if (settings.empty()) return 0;
     int err = 0;
@@ -1165,7 +1313,12 @@ int FinishInterruptedReportSets() {
         const LockedFolder locked(folder, true, LockWait{static_cast<int>(std::max<long long>(0, left)), {}});
         // A folder that another holds, or that is not there now (a drive not mounted), is tried again
         // at the next start.
-        if (!locked.usable() || RecoverDebrisAt(locked.fd()).left > 0) continue;
+        if (!locked.usable()) continue;
+        const Recovered recovered = RecoverDebrisAt(locked.fd());
+        const std::string in = folder.back() == '/' ? folder : folder + "/";
+        for (const DeletePutBack& back : recovered.putBack)
+            if (putBack) putBack->push_back({in + back.name, back.keptAs.empty() ? "" : in + back.keptAs});
+        if (recovered.left > 0) continue;
         dealt += UnlinkAt(dirFd.get(), name) == 0;
     }
     return dealt;

@@ -55,8 +55,15 @@
 // beside it under the name and ".not-deleted" (then "-2" to "-99"), never over another file, and
 // what is told says where. A file put at the name at any moment is either never moved or moved back;
 // a delete cut off (a kill) leaves the file at its hidden name, locked no more, and recovery puts it
-// back the same way. (A name too long to be carried is moved aside to ".orvendal-ID-N.del", which
-// recovery leaves as it is.)
+// back the same way, and tells what it put back. A name too long to be carried (by the name limit
+// of the system, or of a file system that keeps shorter names, which refuses the move) is moved aside
+// to ".orvendal-ID-N.del" with a record beside it first, ".orvendal-ID-N.del.name", held locked by
+// the delete, which names the file and its identity: recovery puts the file back by it, and removes
+// a record no one holds once nothing of its delete is left. (A bare ".orvendal-ID-N.del" without its
+// record, as an earlier build left, stays as it is.) No lock keeps another program from writing
+// into the file through a descriptor it holds, after the last look and before the name goes: so
+// once the name is gone the file is read once more through the descriptor, and where its bytes
+// changed they are written back beside the name as a ".not-deleted" file (as above), and told.
 //
 // Asides the user sees. What cannot be read or must be reset is never deleted: it is given a name
 // aside in its folder, its name and the reason ("Orvendal.ini.unreadable", then "-2" to "-99"),
@@ -195,6 +202,9 @@ FileLook LookAtFile(int dirFd, const FileAsWritten& file);
 // where it could not be put back there, under KeptAs, a name in the folder: a name beside it (its own
 // taken meanwhile, PutBackErr EEXIST), or, when no name could be given to it, the hidden name it was
 // checked under (Hidden), from where the next recovery puts it back.
+// WrittenAsItWent: the name went, but the file read once more after it (Look: Changed) was no longer
+// the bytes written, as another program wrote into it through a descriptor it held; what it held is
+// kept under KeptAs, a new file beside the name, or, when it could not be, NotKept says why.
 struct DeleteOutcome {
     FileLook look;
     bool deleted = false;
@@ -202,6 +212,8 @@ struct DeleteOutcome {
     std::string keptAs;
     int putBackErr = 0;
     bool hidden = false;
+    bool writtenAsItWent = false;
+    std::string notKept;
 };
 // Removes File's name in the open folder DirFd only as the file written, with the bytes written in it
 // (see Deletes above); a name that holds nothing counts as removed.
@@ -382,11 +394,21 @@ CommitOutcome CommitEntries(int dirFd, const std::vector<CommitEntry>& entries);
 
 // ---- Recovery -------------------------------------------------------------------------------------
 
+// A file a delete cut off had moved aside, put back by recovery: the name it had, and where it is
+// now when not under that name (its name taken meanwhile: a ".not-deleted" name beside it); both
+// paths in the folder recovered (Folder + name, Folder "" in RecoverDebrisAt).
+struct DeletePutBack {
+    std::string name;
+    std::string keptAs;
+};
+
 // What recovery did in a folder: the hidden files it dealt with, and how many of those that dead
-// writers left it could not finish (they stay for the next recovery).
+// writers left it could not finish (they stay for the next recovery); the files of deletes cut off
+// that it put back.
 struct Recovered {
     int dealt = 0;
     int left = 0;
+    std::vector<DeletePutBack> putBack;
 };
 // Finishes or undoes what processes of this program that are no longer at work left in the open
 // folder DirFd, whose lock the caller holds.
@@ -420,8 +442,8 @@ private:
 // Finishes, undoes or removes, at start-up, what the processes that are gone left in the folders
 // their notes name, waiting for a folder that another holds no longer than the start's limit all
 // told; a note whose folder could not be finished stays for the next start. Returns how many notes it
-// dealt with.
-int FinishInterruptedReportSets();
+// dealt with; PutBack, when given, receives the files of deletes cut off that it put back, by path.
+int FinishInterruptedReportSets(std::vector<DeletePutBack>* putBack = nullptr);
 
 // A test's way to stop a commit as a kill would: called before each step that changes a name (each
 // link aside, each rename into place), numbered from 1, and with 0 once the commit is past its point

@@ -82,6 +82,9 @@ std::string NotSettingsText(std::string_view text) {
            (nuls == 1 ? "a NUL byte" : "NUL bytes, as a text saved in UTF-16 or UTF-32 does");
 }
 
+// Why a file could not be read, with the cause the system gave: "cannot be read (Permission denied)".
+std::string CannotBeRead(int err) { return "cannot be read (" + std::string(std::strerror(err)) + ")"; }
+
 // Reads the settings file Name of the open folder DirFd (AT_FDCWD: Name is a path), never through a
 // link at Name: a start reads the file a link leads to by that file's own path, and a save reads the
 // file in the folder it holds locked.
@@ -89,7 +92,7 @@ FileRead ReadSettingsFile(int dirFd, const std::string& name) {
     FileRead r;
     struct stat info {};
     if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) r = {FileKind::Other, "cannot be read", {}, false, errno};
+        if (errno != ENOENT) r = {FileKind::Other, CannotBeRead(errno), {}, false, errno};
         return r;
     }
     // Only a regular file of a sensible size that can be read is read: a pipe would block the
@@ -102,15 +105,15 @@ FileRead ReadSettingsFile(int dirFd, const std::string& name) {
     struct stat opened {};
     if (fd.valid() && ::fstat(fd.get(), &opened) != 0) err = errno;
     if (!fd.valid() || err != 0 || !S_ISREG(opened.st_mode)) {
-        r.why = "cannot be read";
         r.err = err != 0 ? err : EBADF;  // not a regular file once opened: replaced since it was looked at
+        r.why = CannotBeRead(r.err);
         return r;
     }
     std::string bytes;
     if (static_cast<unsigned long long>(opened.st_size) > kSettingsFileBytes) {
         r.why = "is " + LargerThanRead();
     } else if ((err = ReadWhole(fd.get(), kSettingsFileBytes, bytes)) != 0) {
-        r.why = err == EFBIG ? "is " + LargerThanRead() : "cannot be read";
+        r.why = err == EFBIG ? "is " + LargerThanRead() : CannotBeRead(err);
         r.err = err;
     } else if (std::string why = NotSettingsText(bytes); !why.empty()) {
         r.why = std::move(why);
@@ -441,9 +444,21 @@ SettingsAside SettingsFiles::KeepCopyAside(const StoredApp& stored, const std::s
     const auto [folder, name] = Split(file);
     const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, WaitFor(file));
     Waited(lock.state());
-    aside.problem = lock.held() ? WriteAside(lock.folderFd(), folder, name, ".unfinished-start",
-                                             stored.text.Saved(), info.st_mode & 0777, aside.to)
-                                : lock.problem();
+    if (!lock.held()) {
+        aside.problem = lock.problem();
+        return aside;
+    }
+    // The copy is of the file as it is now, with the program's changes since it was read (its marker
+    // left out): a line the user wrote meanwhile is kept in it too.
+    const FileRead now = ReadSettingsFile(lock.folderFd(), name);
+    if (now.kind == FileKind::None) return {};
+    if (now.kind != FileKind::Regular || !now.why.empty()) {
+        aside.problem = "it " + now.why + " now";
+        return aside;
+    }
+    const std::string copy =
+        stored.text.Holds(now.read.bytes) ? stored.text.Saved() : stored.text.Onto(now.read.bytes).Saved();
+    aside.problem = WriteAside(lock.folderFd(), folder, name, ".unfinished-start", copy, info.st_mode & 0777, aside.to);
     return aside;
 }
 
@@ -456,25 +471,61 @@ SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason
     const std::string path = Path(app);
     const SettingsTarget file = TargetOf(path);
     if (reason == AsideReason::UnfinishedStart) return KeepCopyAside(stored, file.path);
-    // What cannot be read goes aside whole: a regular file (the one a link leads to, so that the
-    // link stays), or what stands in the file's place itself. A link to anything else (a folder) is
-    // moved itself: what it leads to is not the program's to move.
-    const bool moveLink = file.link && stored.linkToOther;
+    // Reset All acts on the file as it is now, not as the start found it. What cannot be read goes
+    // aside whole: a regular file (the one a link leads to, so that the link stays), or what stands in
+    // the file's place itself. A link to anything else (a folder) is moved itself: what it leads to is
+    // not the program's to move.
+    struct stat target {};
+    const bool regularNow = !file.path.empty() && ::lstat(file.path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+    const bool moveLink = file.link && !regularNow;
     const std::string from = moveLink || !file.link ? path : file.path;
-    struct stat info {};
-    if (from.empty() || ::lstat(from.c_str(), &info) != 0) return {};
-    SettingsAside aside;
-    aside.from = from;
-    aside.why = stored.unreadCause;
-    if (moveLink) aside.leadsTo = file.leadsTo;
     const auto [folder, name] = Split(from);
     const SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, WaitFor(from));
     Waited(lock.state());
-    aside.problem =
-        lock.held() ? PutAside(lock.folderFd(), folder, name, name, ".unreadable", aside.to) : lock.problem();
-    if (!aside.problem.empty()) return aside;
+    SettingsAside aside;
+    for (int tries = 1;; ++tries) {
+        // What stands there as it is read, held open (so that no other file takes its identity): the
+        // very thing moved aside below, or it goes back.
+        int err = 0;
+        struct stat seen {};
+        const OwnedFd held = OpenAt(AT_FDCWD, from, O_PATH, 0, err);
+        const bool known = held.valid() && ::fstat(held.get(), &seen) == 0;
+        // A file that reads now (or none, or a link that leads to no file) is reset as any readable
+        // file is: the program's keys go onto it as it is at the save, and every line of the user's
+        // stays.
+        const FileRead now = file.path.empty() ? FileRead{} : ReadSettingsFile(AT_FDCWD, file.path);
+        if (now.kind == FileKind::None || (now.kind == FileKind::Regular && now.why.empty())) {
+            stored.unread = false;
+            stored.toldOnce = false;
+            stored.linkToOther = false;
+            stored.changed = true;
+            stored.fresh = now.kind == FileKind::None;
+            told_.erase(path);
+            return {};
+        }
+        aside = SettingsAside{};
+        aside.from = from;
+        aside.why = now.why;
+        if (moveLink) aside.leadsTo = file.leadsTo;
+        aside.problem =
+            lock.held() ? PutAside(lock.folderFd(), folder, name, name, ".unreadable", aside.to) : lock.problem();
+        if (!aside.problem.empty() || !known) break;
+        // Another file put in its place (an editor's save) between the look and the move was moved
+        // instead: it goes back under its name, and is looked at again.
+        struct stat moved {};
+        if (::lstat(aside.to.c_str(), &moved) == 0 && moved.st_dev == seen.st_dev && moved.st_ino == seen.st_ino) break;
+        const std::string movedName = aside.to.substr(aside.to.rfind('/') + 1);
+        if (tries == kSettingsSaveTries || RenameWithoutReplacingAt(lock.folderFd(), movedName, name) != 0) break;
+    }
+    if (!aside.problem.empty()) {
+        // Why it stays unread is why it is now.
+        stored.unreadCause = aside.why;
+        stored.unreadWhy = file.link ? "is a link to " + file.leadsTo + ", which " + aside.why : aside.why;
+        stored.linkToOther = moveLink;
+        return aside;
+    }
     // Nothing stands in the file's place now: the next flush writes the store's values, through
-    // the link too.
+    // the link too; a file put there before it is merged with them.
     if (file.link && !moveLink) stored.movedTarget = from;
     stored.unread = false;
     stored.toldOnce = false;

@@ -21,6 +21,7 @@
 #include "astro/equinox_file.h"
 #include "foundation/day_numbering.h"
 #include "foundation/preferences_store.h"
+#include "foundation/report_writer_pages.h"
 #include "foundation/state.h"
 #include "platform/file_safety.h"
 #include "platform/platform.h"
@@ -376,8 +377,11 @@ void TimeAstro::Form_Load() {
     QuitKeyDuringStart quitKey(mdi_->Item("MenuExit"));
     RepairUnfinishedStart();
     TellSettingsWarning();
-    // A report set whose commit a kill stopped is made whole again: its old files or its new ones.
-    FinishInterruptedReportSets();
+    // A report set whose commit a kill stopped is made whole again: its old files or its new ones. A
+    // report's file whose delete a kill cut off is put back, and the user is told where.
+    std::vector<DeletePutBack> putBack;
+    FinishInterruptedReportSets(&putBack);
+    if (!putBack.empty()) platform().MessageBox(PagesPutBackMessage(putBack));
     // The first screen is what the first refresh leaves, drawn once when it is done. Drawn as it
     // is built, each pump would paint what changed since the one before: every window as it is
     // created, filled, given its preferences and placed, over and over. A message start-up shows

@@ -1,16 +1,23 @@
 // What a delete cut off leaves (a file moved aside to a hidden name to be checked) is put back by
-// recovery under the name its hidden name carries, or beside it where another file took that name,
-// never over a file; and only that: a name of exactly that form, a regular file of this user, not
-// through a link, that no one holds locked (the delete at work holds it). Anything else stays as it is.
+// recovery under the name its hidden name carries (or its record names), or beside it where another
+// file took that name, never over a file; and only that: a name of exactly that form, a regular file
+// of this user, not through a link, that no one holds locked (the delete at work holds it). Anything
+// else stays as it is. A delete takes no byte another program wrote into the file after its check.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_safety.h"
+#include "platform/testing/scoped_seams.h"
 #include "support/folder_files.h"
 #include "support/lock_holder.h"
 #include "support/scratch_folder.h"
@@ -85,6 +92,336 @@ TEST(DeleteRecovery, PutsBackOnlyADeletesOwnFileThatNoOneHolds) {
         RecoverDebrisAt(dirFd.get());
         EXPECT_EQ(Snapshot(folder), c.after);
         EXPECT_EQ(testing::ReadBytes(outside), "outside");
+    }
+}
+
+// A delete's record of a name too long to be carried is input like any file in the folder: recovery
+// puts back the file at the hidden name beside it only when the record is one this program writes
+// (its version, a plain name, the file's identity, its end), of this user, not a link, held by no
+// one, and the file is the one it names; a record cut short as it was written goes only when no file
+// stands at its hidden name. Anything else stays as it is.
+TEST(DeleteRecovery, ARecordPutsBackOnlyTheFileItNames) {
+    const testing::ScratchFolder scratch("orv_delete_records_");
+    const std::string aside = ".orvendal-7-1.del", record = aside + ".name";
+    const auto text = [](const std::string& name, const struct stat& info, const std::string& end = "end") {
+        return std::string("orvendal-delete/1\0", 18) + name + '\0' + std::to_string(info.st_dev) + '\0' +
+               std::to_string(info.st_ino) + '\0' + end + '\0';
+    };
+    using Names = std::map<std::string, std::string>;
+    enum class Record { Text, Link, Held };
+    const struct Case {
+        const char* what;
+        bool asideThere;
+        std::function<std::string(const struct stat& asideInfo)> record;
+        Record kind;
+        Names after;  // what the folder holds after ("kept": the record as it was written)
+        bool putBack;
+    } cases[] = {
+        {"its file", true, [&](const struct stat& i) { return text("page.htm", i); }, Record::Text,
+         {{"page.htm", "report"}}, true},
+        {"another file's identity", true,
+         [&](const struct stat& i) {
+             struct stat other = i;
+             ++other.st_ino;
+             return text("page.htm", other);
+         },
+         Record::Text, {{aside, "report"}}, false},
+        {"a name with a slash", true, [&](const struct stat& i) { return text("../page.htm", i); }, Record::Text,
+         {{aside, "report"}, {record, "kept"}}, false},
+        {"no end mark", true, [&](const struct stat& i) { return text("page.htm", i, "more"); }, Record::Text,
+         {{aside, "report"}, {record, "kept"}}, false},
+        {"another version", true, [&](const struct stat&) { return std::string("orvendal-delete/9\0page.htm\0", 26); },
+         Record::Text, {{aside, "report"}, {record, "kept"}}, false},
+        {"cut short, its file aside", true, [&](const struct stat&) { return std::string("orvendal-del"); },
+         Record::Text, {{aside, "report"}, {record, "kept"}}, false},
+        {"cut short, nothing aside", false, [&](const struct stat&) { return std::string(); }, Record::Text, {}, false},
+        {"a link", true, [&](const struct stat& i) { return text("page.htm", i); }, Record::Link,
+         {{aside, "report"}, {record, "kept"}}, false},
+        {"held by a delete at work", true, [&](const struct stat& i) { return text("page.htm", i); }, Record::Held,
+         {{aside, "report"}, {record, "kept"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(scratch.path());
+        fs::create_directories(scratch.path());
+        struct stat asideInfo {};
+        if (c.asideThere) {
+            testing::WriteBytes(scratch / aside, "report");
+            asideInfo = testing::StatOf(scratch / aside);
+        }
+        const std::string bytes = c.record(asideInfo);
+        if (c.kind == Record::Link) {
+            testing::WriteBytes(scratch / "elsewhere", bytes);
+            fs::create_symlink("elsewhere", scratch / record);
+        } else {
+            testing::WriteBytes(scratch / record, bytes);
+        }
+        std::optional<testing::LockHolder> holder;
+        if (c.kind == Record::Held) holder.emplace(std::vector<fs::path>{scratch / record});
+        int err = 0;
+        const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+        const Recovered recovered = RecoverDebrisAt(dirFd.get());
+        Names expected = c.after;
+        if (expected.count(record)) expected[record] = c.kind == Record::Link ? "link to elsewhere" : bytes;
+        if (c.kind == Record::Link) expected["elsewhere"] = bytes;
+        EXPECT_EQ(Snapshot(scratch.path()), expected);
+        EXPECT_EQ(recovered.putBack.size(), c.putBack ? 1u : 0u);
+    }
+}
+
+// A file of Bytes written at Name in Folder, as a delete knows it.
+FileAsWritten WriteFile(const fs::path& folder, const std::string& name, const std::string& bytes) {
+    testing::WriteBytes(folder / name, bytes);
+    const struct stat info = testing::StatOf(folder / name);
+    ContentHash hash;
+    hash.Add(bytes);
+    return {name, info.st_dev, info.st_ino, static_cast<int64_t>(bytes.size()), hash.value()};
+}
+
+bool IsHidden(const std::string& name) { return name.starts_with(".orvendal-"); }
+
+// What the file-call hook of the tests below does: writes through a descriptor another program holds
+// before the first call of a kind (of a hidden name, for an unlink), stops the delete before a call of
+// that number or the first after it (a kill), refuses names longer than a file system keeps, and lists the calls.
+struct Seam {
+    int appendFd = -1;
+    FileCall appendBefore = FileCall::Kinds;
+    std::string line;
+    int killAt = 0;
+    size_t nameLimit = 0;  // 0: the system's
+    std::function<void()> atTheRemoval;  // before the hidden name's unlink
+    int calls = 0;
+    std::vector<std::string> seen;
+};
+Seam seam;
+struct Killed {};
+
+int SeamHook(const FileCallAsked& asked) {
+    ++seam.calls;
+    seam.seen.push_back(std::string(FileCallName(asked.call)) + " " + std::string(asked.name));
+    // A kill at a close stops at the next call instead: a close the exception ran out of would keep
+    // its descriptor, and a lock with it, as no kill does.
+    if (seam.killAt > 0 && seam.calls >= seam.killAt && asked.call != FileCall::Close) {
+        seam.killAt = 0;
+        throw Killed{};
+    }
+    const bool removal = asked.call == FileCall::Unlink && IsHidden(std::string(asked.name)) &&
+                         !std::string_view(asked.name).ends_with(".name");
+    if (seam.appendFd >= 0 && asked.call == seam.appendBefore && (asked.call != FileCall::Unlink || removal)) {
+        EXPECT_EQ(::write(seam.appendFd, seam.line.data(), seam.line.size()), static_cast<ssize_t>(seam.line.size()));
+        seam.appendFd = -1;
+    }
+    if (removal && seam.atTheRemoval) std::exchange(seam.atTheRemoval, nullptr)();
+    if (seam.nameLimit > 0) {
+        const bool makes = asked.call == FileCall::Rename || asked.call == FileCall::Link;
+        if ((makes && asked.to.size() > seam.nameLimit) ||
+            (asked.call == FileCall::Open && (asked.flags & O_CREAT) && asked.name.size() > seam.nameLimit))
+            return ENAMETOOLONG;
+    }
+    return 0;
+}
+
+// Runs DeleteIfStill with the seam set; the seam's counts start again.
+DeleteOutcome DeleteWithSeam(int dirFd, const FileAsWritten& file, Seam set) {
+    seam = std::move(set);
+    const testing::ScopedFileCallHook hook(SeamHook);
+    return DeleteIfStill(dirFd, file);
+}
+
+// Another program holds the file open for appending and writes a line into it at an instant of the
+// delete: before the delete's check (before the move aside), the file is put back as changed; after
+// the check and before the name goes, the name goes but what the file then held is written back
+// beside it, never over a file, and the outcome says so; the program's bytes alone are deleted.
+TEST(DeleteRecovery, BytesAnotherProgramWritesAsTheFileGoesAreKeptBesideIt) {
+    const testing::ScratchFolder scratch("orv_delete_appended_");
+    const std::string report = "<p>the report</p>\r\n", line = "a line another program appended\n";
+    using Names = std::map<std::string, std::string>;
+    const struct Case {
+        const char* what;
+        FileCall appendBefore;
+        Names taken;  // names of the user's there already
+        Names after;
+        FileNow look;
+        bool deleted;
+        std::string keptAs;
+    } cases[] = {
+        {"nothing written", FileCall::Kinds, {}, {}, FileNow::Written, true, ""},
+        {"written before the check", FileCall::Rename, {}, {{"page.htm", report + line}}, FileNow::Changed, false, ""},
+        {"written after the check", FileCall::Unlink, {}, {{"page.htm.not-deleted", report + line}}, FileNow::Changed,
+         true, "page.htm.not-deleted"},
+        {"written after the check, its name beside taken",
+         FileCall::Unlink,
+         {{"page.htm.not-deleted", "mine"}},
+         {{"page.htm.not-deleted", "mine"}, {"page.htm.not-deleted-2", report + line}},
+         FileNow::Changed,
+         true,
+         "page.htm.not-deleted-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(scratch.path());
+        fs::create_directories(scratch.path());
+        for (const auto& [name, text] : c.taken) testing::WriteBytes(scratch / name, text);
+        const FileAsWritten page = WriteFile(scratch.path(), "page.htm", report);
+        fs::permissions(scratch / "page.htm", fs::perms(0640));
+        const OwnedFd appender(::open((scratch / "page.htm").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        ASSERT_TRUE(appender.valid());
+        int err = 0;
+        const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+        Seam set;
+        set.appendFd = appender.get();
+        set.appendBefore = c.appendBefore;
+        set.line = line;
+        const DeleteOutcome out = DeleteWithSeam(dirFd.get(), page, set);
+        EXPECT_EQ(Snapshot(scratch.path()), c.after);
+        EXPECT_EQ(out.look.now, c.look);
+        EXPECT_EQ(out.deleted, c.deleted);
+        EXPECT_EQ(out.writtenAsItWent, !c.keptAs.empty());
+        EXPECT_EQ(out.keptAs, c.keptAs);
+        if (!c.keptAs.empty()) {
+            EXPECT_EQ(fs::status(scratch / c.keptAs).permissions(), fs::perms(0640));
+        }
+    }
+}
+
+// The ways a name is moved aside to be checked: carried in the hidden name; too long to be carried
+// (a page's name of 240 bytes); and refused as too long by a file system that keeps shorter names
+// than the system's limit (143 bytes, as an encrypted home folder does). Each deletes the page and
+// leaves nothing; and cut off at each of its calls, as a kill would, the next recovery puts the page
+// back under its name and says so, unless it was removed already, and leaves nothing hidden.
+TEST(DeleteRecovery, ADeleteOfAnyNameCutOffIsPutBackByRecoveryAndTold) {
+    const testing::ScratchFolder scratch("orv_delete_long_names_");
+    const struct Case {
+        const char* what;
+        size_t nameLength;
+        size_t nameLimit;
+    } cases[] = {
+        {"a short name", 8, 0},
+        {"a name too long to be carried", 240, 0},
+        {"a file system of shorter names", 130, 143},
+    };
+    const std::string bytes = "<p>the report</p>\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string(c.nameLength - 4, 'p') + ".htm";
+        int err = 0;
+        const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+        ASSERT_TRUE(dirFd.valid());
+        Seam clean;
+        clean.nameLimit = c.nameLimit;
+        const DeleteOutcome out = DeleteWithSeam(dirFd.get(), WriteFile(scratch.path(), name, bytes), clean);
+        EXPECT_TRUE(out.deleted);
+        EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{});
+        const std::vector<std::string> calls = seam.seen;
+        // The removal of the page: the first unlink of a hidden name that is not a record.
+        size_t removal = 0;
+        while (removal < calls.size() &&
+               !(calls[removal].starts_with("unlink .orvendal-") && !calls[removal].ends_with(".name")))
+            ++removal;
+        ASSERT_LT(removal, calls.size());
+        for (int kill = 1; kill <= static_cast<int>(calls.size()); ++kill) {
+            const std::string at = "killed before call " + std::to_string(kill) + " (" + calls[kill - 1] + ")";
+            const FileAsWritten page = WriteFile(scratch.path(), name, bytes);
+            Seam killed;
+            killed.nameLimit = c.nameLimit;
+            killed.killAt = kill;
+            EXPECT_THROW(DeleteWithSeam(dirFd.get(), page, killed), Killed) << at;
+            const bool aside = !fs::exists(scratch / name);
+            const Recovered recovered = RecoverDebrisAt(dirFd.get());
+            EXPECT_EQ(recovered.left, 0) << at;
+            const bool removed = static_cast<size_t>(kill) > removal + 1;
+            if (removed) {
+                EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{}) << at;
+            } else {
+                EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{name}) << at;
+                EXPECT_EQ(testing::ReadBytes(scratch / name), bytes) << at;
+            }
+            const std::vector<DeletePutBack> told = recovered.putBack;
+            ASSERT_EQ(told.size(), aside && !removed ? 1u : 0u) << at;
+            if (!told.empty()) {
+                EXPECT_EQ(told[0].name, name) << at;
+                EXPECT_EQ(told[0].keptAs, "") << at;
+            }
+            fs::remove(scratch / name);
+        }
+    }
+}
+
+// Another copy of the program: a process started before the delete (it shares nothing the delete
+// holds), that runs a recovery of Folder each time it is asked, and answers whether it put nothing back.
+class RecoveryElsewhere {
+public:
+    explicit RecoveryElsewhere(const fs::path& folder) {
+        if (::pipe(ask_) != 0 || ::pipe(answer_) != 0) ADD_FAILURE() << "no pipe";
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ask_[1]);
+            ::close(answer_[0]);
+            SetFileCallHook(nullptr);
+            char c = 0;
+            while (::read(ask_[0], &c, 1) == 1) {
+                int err = 0;
+                const OwnedFd dirFd = OpenFolder(folder.string(), err);
+                c = dirFd.valid() && RecoverDebrisAt(dirFd.get()).putBack.empty() ? 'y' : 'n';
+                if (::write(answer_[1], &c, 1) != 1) ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        ::close(ask_[0]);
+        ::close(answer_[1]);
+    }
+    RecoveryElsewhere(const RecoveryElsewhere&) = delete;
+    RecoveryElsewhere& operator=(const RecoveryElsewhere&) = delete;
+    ~RecoveryElsewhere() {
+        ::close(ask_[1]);
+        ::close(answer_[0]);
+        ::waitpid(child_, nullptr, 0);
+    }
+    // Runs one recovery there: whether it put nothing back.
+    bool Run() {
+        char c = 'r';
+        return ::write(ask_[1], &c, 1) == 1 && ::read(answer_[0], &c, 1) == 1 && c == 'y';
+    }
+
+private:
+    pid_t child_ = -1;
+    int ask_[2] = {-1, -1};
+    int answer_[2] = {-1, -1};
+};
+
+// A recovery that runs while a delete checks its file (moved aside to its hidden name), in this
+// process or in another copy of the program, leaves the file to the delete: the delete holds it,
+// by the file's lock and by its record's, and removes it as the file it checked.
+TEST(DeleteRecovery, ARecoveryElsewhereLeavesAFileADeleteIsChecking) {
+    const testing::ScratchFolder scratch("orv_delete_held_");
+    const std::string bytes = "<p>the report</p>\r\n";
+    RecoveryElsewhere elsewhere(scratch.path());
+    for (const size_t length : {8u, 240u}) {
+        for (const bool anotherProcess : {false, true}) {
+            const std::string what = std::to_string(length) + "-byte name, recovered in " +
+                                     (anotherProcess ? "another process" : "this process");
+            const std::string name = std::string(length - 4, 'p') + ".htm";
+            int err = 0;
+            const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+            const FileAsWritten page = WriteFile(scratch.path(), name, bytes);
+            bool ranBeside = false;
+            Seam set;
+            set.atTheRemoval = [&] {
+                ranBeside = true;
+                if (anotherProcess) {
+                    EXPECT_TRUE(elsewhere.Run()) << what;
+                } else {
+                    const OwnedFd again = OpenFolder(scratch.path().string(), err);
+                    const testing::ScopedFileCallHook none(nullptr);
+                    EXPECT_TRUE(RecoverDebrisAt(again.get()).putBack.empty()) << what;
+                }
+                EXPECT_FALSE(fs::exists(scratch / name)) << what << ": put back while the delete checked it";
+            };
+            const DeleteOutcome out = DeleteWithSeam(dirFd.get(), page, set);
+            EXPECT_TRUE(ranBeside) << what;
+            EXPECT_TRUE(out.deleted) << what;
+            EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{}) << what;
+        }
     }
 }
 

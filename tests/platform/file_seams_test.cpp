@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/file_calls.h"
 #include "platform/file_safety.h"
@@ -142,6 +143,32 @@ TEST(FileSeams, EachScopedSetterGivesBackTheValueItFound) {
         SCOPED_TRACE(seam.name);
         seam.run();
     }
+}
+
+// The file-call hook is told the new name of a rename or a link (which a test refuses as a file
+// system of shorter names does), and no new name for any other call.
+std::vector<std::string> newNames;
+int RecordingNewNames(const FileCallAsked& asked) {
+    newNames.push_back(std::string(FileCallName(asked.call)) + " " + std::string(asked.name) + " -> " +
+                       std::string(asked.to));
+    return 0;
+}
+
+TEST(FileSeams, TheHookIsToldTheNewNameOfARenameOrALink) {
+    const testing::ScratchFolder folder("orv_seams_new_names_");
+    std::ofstream((folder / "a").string()) << "x";
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(folder.path().string(), err);
+    ASSERT_TRUE(dirFd.valid());
+    newNames.clear();
+    {
+        const testing::ScopedFileCallHook hook(RecordingNewNames);
+        EXPECT_EQ(RenameAt(dirFd.get(), "a", "b"), 0);
+        EXPECT_EQ(LinkAt(dirFd.get(), "b", "c"), 0);
+        EXPECT_EQ(RenameWithoutReplacingAt(dirFd.get(), "c", "d"), 0);
+        EXPECT_EQ(UnlinkAt(dirFd.get(), "d"), 0);
+    }
+    EXPECT_EQ(newNames, (std::vector<std::string>{"rename a -> b", "link b -> c", "rename c -> d", "unlink d -> "}));
 }
 
 }  // namespace

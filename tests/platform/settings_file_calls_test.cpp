@@ -350,7 +350,9 @@ TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfAStartsReadTakesAWholeTextOrNon
                     EXPECT_TRUE(read == newest || read == "old3" || read == "--") << what << ": " << read;
                     if (read == "--") {
                         EXPECT_EQ(warning.rfind("The preferences file\n" + Link().string() + "\n", 0), 0u) << what;
-                        EXPECT_NE(warning.find("cannot be read, so it was not read"), std::string::npos) << what;
+                        // With the cause the system gave.
+                        EXPECT_NE(warning.find("cannot be read ("), std::string::npos) << what;
+                        EXPECT_NE(warning.find("), so it was not read"), std::string::npos) << what;
                     }
                     // The kept text not taken is still there, or aside, and then told.
                     std::string aside;

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -86,6 +88,23 @@ int RenameOverThePage(const FileCallAsked& asked) {
         overName.clear();
     }
     pageOpened = pageOpened || opening;
+    return 0;
+}
+
+// Another program that holds a page open for appending writes a line into it once the delete has
+// checked the page and before its name goes (just before the removal of the hidden name it was
+// checked under).
+int appendFd = -1;
+std::string appendedPage;
+const std::string kAppended = "a line another program appended\n";
+
+int AppendAtTheRemoval(const FileCallAsked& asked) {
+    const std::string name(asked.name);
+    if (appendFd >= 0 && asked.call == FileCall::Unlink && name.starts_with(".orvendal-") &&
+        name.ends_with(".del-" + appendedPage)) {
+        EXPECT_EQ(::write(appendFd, kAppended.data(), kAppended.size()), static_cast<ssize_t>(kAppended.size()));
+        appendFd = -1;
+    }
     return 0;
 }
 
@@ -358,6 +377,36 @@ TEST_F(ReportSetCancelTest, AFileRenamedOverAPageAsItIsCheckedIsKept) {
                                                        "\n    It is no longer the file the report wrote.");
         }
     }
+}
+
+// A line another program appends to a page through the descriptor it holds, after the delete checked
+// the page and before its name goes, is not lost: the page's name goes with the other pages, what the
+// page held then (the report's bytes and the line) is kept beside it, and the message says where.
+TEST_F(ReportSetCancelTest, ALineAppendedAsAPageGoesIsKeptBesideItAndTold) {
+    appendedPage = "may.htm";
+    platform_->messages.clear();
+    std::string page;
+    RunAndAnswer("AstroYearShort", "index.htm", [&](ReportFinished* dlg, const std::set<std::string>&) {
+        page = testing::ReadAll(folder_ / appendedPage);
+        const int fd = ::open((folder_ / appendedPage).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        appendFd = fd;
+        {
+            const testing::ScopedFileCallHook appending(AppendAtTheRemoval);
+            Click(dlg, "CancelButton");
+        }
+        ::close(fd);
+    });
+    EXPECT_EQ(appendFd, -1) << "nothing was appended";
+    EXPECT_FALSE(page.empty());
+    EXPECT_EQ(NamesIn(folder_.path()), std::set<std::string>{"may.htm.not-deleted"});
+    EXPECT_EQ(testing::ReadAll(folder_ / "may.htm.not-deleted"), page + kAppended);
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_EQ(platform_->messages[0].title, "Report Not Deleted");
+    EXPECT_EQ(platform_->messages[0].text,
+              "This file of the report could not be deleted and stays:\n\n" + (folder_ / "may.htm").string() +
+                  "\n    Another program wrote into it as it was being deleted, so what it held then is kept as " +
+                  (folder_ / "may.htm.not-deleted").string() + ".");
 }
 
 // The report's folder moved or removed while the dialog is open: nothing at the old path is

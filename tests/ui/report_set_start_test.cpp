@@ -15,6 +15,7 @@
 #include "platform/file_safety.h"
 #include "foundation/report_writer.h"
 #include "platform/testing/scoped_seams.h"
+#include "support/report_files.h"
 #include "support/scratch_folder.h"
 #include "ui_test_support.h"
 
@@ -88,6 +89,60 @@ TEST_F(ReportSetStartTest, TheNextStartMakesAKilledSetWhole) {
         for (int i = 0; i < kPages; ++i) EXPECT_EQ(Text(i), c.version + std::string(" ") + std::to_string(i)) << i;
         EXPECT_EQ(Hidden(folder_.path()), std::vector<std::string>{});
         EXPECT_EQ(Hidden(settings_.path()), std::vector<std::string>{});
+        ResetSharedState();
+    }
+}
+
+// Kills the program at the removal of a page a delete moved aside to check it.
+int KillAtTheRemoval(const FileCallAsked& asked) {
+    const std::string name(asked.name);
+    if (asked.call == FileCall::Unlink && name.starts_with(".orvendal-") && name.find(".del") != std::string::npos &&
+        !name.ends_with(".name"))
+        ::raise(SIGKILL);
+    return 0;
+}
+
+// Cancel and Delete File killed as it checks a page (moved aside to a hidden name): the next start
+// puts the page back under its name, whatever its length (a name too long to be carried by the
+// hidden name is named by a record beside it), leaves nothing hidden, and says what it put back.
+TEST_F(ReportSetStartTest, TheNextStartPutsBackADeleteKilledAndSaysSo) {
+    platform_->settingsFolder = settings_.path().string();
+    for (const size_t length : {8u, 240u}) {
+        SCOPED_TRACE(std::to_string(length) + "-byte name");
+        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove(e.path());
+        const fs::path page = folder_ / (std::string(length - 4, 'p') + ".htm");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            testing::FinishedReports finished;
+            ReportFile file(page.string());
+            if (!file.Open()) ::_exit(2);
+            file.WriteRow({"Row", "5785", "Tishri 1"});
+            if (!file.FinishReport("Page", true, "") || finished.pages.size() != 1) ::_exit(3);
+            const testing::ScopedFileCallHook killing(KillAtTheRemoval);
+            DeleteWrittenPages(finished.pages.back());
+            ::_exit(4);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ASSERT_FALSE(fs::exists(page));
+        platform_->messages.clear();
+        {
+            Application app;
+            app.Start();
+        }
+        EXPECT_TRUE(fs::is_regular_file(page));
+        EXPECT_NE(testing::ReadAll(page).find("Tishri 1"), std::string::npos);
+        EXPECT_EQ(Hidden(folder_.path()), std::vector<std::string>{});
+        EXPECT_EQ(Hidden(settings_.path()), std::vector<std::string>{});
+        int told = 0;
+        for (const MessageRequest& m : platform_->messages) {
+            if (m.title != "Report Files Put Back") continue;
+            ++told;
+            EXPECT_EQ(m.text, "Orvendal ended while it was deleting this file of a report, so it has been put back:\n\n" +
+                                  page.string() + "\n    It is back under its name.");
+        }
+        EXPECT_EQ(told, 1);
         ResetSharedState();
     }
 }

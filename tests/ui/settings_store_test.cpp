@@ -220,7 +220,9 @@ TEST_F(QtSettingsStoreTest, AnUnreadableFileIsSaidToBeUnreadAtTheStart) {
         // again, a save the user asks for does.
         p.SaveSetting("Orvendal", "Item", "Step", "5");
         if (p.FlushSettings(Retell::No) != "") return 4;
-        if (p.FlushSettings(Retell::Yes).find("cannot be read, so it was not read") == std::string::npos) return 5;
+        if (p.FlushSettings(Retell::Yes).find("cannot be read (Permission denied), so it was not read") ==
+            std::string::npos)
+            return 5;
         // Reset All moves it aside (its folder can be written) and writes the defaults.
         if (p.SetSettingsFileAside("Orvendal", AsideReason::Unreadable).to != File("Orvendal").string() + ".unreadable")
             return 6;
@@ -451,6 +453,35 @@ std::string FileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// Reset All acts on the preferences file as it is when the user asks for it: a folder (or a text in
+// UTF-16) at the start that the user has since replaced with a good file of their own is not moved
+// aside as what the start found; the good file is reset where it is, the program's keys gone and the
+// user's comment and keys kept, and nothing is said of a file set aside.
+TEST_F(QtSettingsStoreTest, ResetAllResetsAFileThatReadsNowWhereItIs) {
+    const std::function<void(const fs::path&)> atStart[] = {
+        [](const fs::path& p) { fs::create_directories(p / "x"); },
+        [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string("\xFF\xFE[\0I\0]\0\n\0", 10); },
+    };
+    for (const auto& make : atStart) {
+        for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+        make(File("Orvendal"));
+        const auto told = PreferencesToldInASession(
+            folder_.string(),
+            [&] {
+                fs::remove_all(File("Orvendal"));
+                std::ofstream(File("Orvendal"), std::ios::binary) << "; the user's comment\n[Item]\nStep=9\nMine=1\n";
+            },
+            {"ResetPrefsAndQuit"});
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);  // the start's word alone
+        EXPECT_FALSE(fs::exists(File("Orvendal").string() + ".unreadable"));
+        const std::string after = FileBytes(File("Orvendal"));
+        EXPECT_EQ(after.rfind("; the user's comment\n[Item]\n", 0), 0u) << after;
+        EXPECT_NE(after.find("\nMine=1\n"), std::string::npos) << after;
+        EXPECT_EQ(after.find("Step=9"), std::string::npos) << after;
+    }
+}
+
 
 // Text with its first From replaced by To; fails the test when there is none.
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {

@@ -169,7 +169,7 @@ std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written) {
         const DeleteOutcome out = DeleteIfStill(folder.get(), page);
         if (out.hidden) note.Keep();
         if (std::string why = WhyItStays(out, written.folder); !why.empty())
-            left.push_back({written.folder + page.name, std::move(why)});
+            left.push_back({written.folder + page.name, std::move(why), out.writtenAsItWent});
     }
     note.CommitEnded();
     return left;
@@ -191,11 +191,27 @@ MessageRequest PagesPutBackMessage(const std::vector<DeletePutBack>& putBack) {
 }
 
 MessageRequest PagesLeftMessage(const std::vector<PageLeft>& left) {
+    // A page whose name went is deleted, though what another program wrote into it is kept: it is
+    // told apart from the pages that stay, so that neither heading says what is not so.
+    std::vector<const PageLeft*> stay, gone;
+    for (const PageLeft& page : left) (page.nameGone ? gone : stay).push_back(&page);
+    const auto list = [](const std::vector<const PageLeft*>& pages) {
+        std::string text;
+        for (const PageLeft* page : pages) text += "\n" + page->path + "\n    " + page->reason;
+        return text;
+    };
     MessageRequest m;
-    m.title = "Report Not Deleted";
-    m.text = left.size() == 1 ? "This file of the report could not be deleted and stays:\n"
-                              : "These files of the report could not be deleted and stay:\n";
-    for (const PageLeft& page : left) m.text += "\n" + page.path + "\n    " + page.reason;
+    m.title = stay.empty() ? "Report Deleted" : "Report Not Deleted";
+    if (!stay.empty())
+        m.text = (stay.size() == 1 ? "This file of the report could not be deleted and stays:\n"
+                                   : "These files of the report could not be deleted and stay:\n") +
+                 list(stay);
+    if (!gone.empty())
+        m.text += (m.text.empty() ? "" : "\n\n") +
+                  std::string(gone.size() == 1 ? "This file of the report was deleted as another program wrote into it:\n"
+                                               : "These files of the report were deleted as another program wrote into "
+                                                 "them:\n") +
+                  list(gone);
     m.icon = MsgIcon::Exclamation;
     m.buttons = MsgButtons::OK;
     return m;

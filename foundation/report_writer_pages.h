@@ -55,17 +55,19 @@ WrittenPages::Page PageAsPlaced(const std::string& name, const struct stat& file
 // Holds the pages' folder (Folder its path, open as DirFd) for the dialog, with its identity.
 void HoldWrittenFolder(WrittenPages& written, const std::string& folder, int dirFd);
 
-// A page that "Cancel and Delete File" could not remove, and why.
+// A page that "Cancel and Delete File" could not remove, and why; or one whose name went while another
+// program wrote into it, what it held then kept beside (NameGone).
 struct PageLeft {
     std::string path;
     std::string reason;
+    bool nameGone = false;
 };
 // Removes every page, each as the file it checked (DeleteIfStill, platform/file_safety.h), only while
 // the folder at its path is the one the report wrote in and the name holds the file the report put
 // there with the report's bytes in it; a page already gone counts as removed. Returns the pages that
 // stay, each with why (and where, when not at its name).
 std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written);
-// The message that tells which pages stay.
+// The message that tells which pages stay, and which went while another program wrote into them.
 MessageRequest PagesLeftMessage(const std::vector<PageLeft>& left);
 // The message of a start that put back the files of deletes a kill cut off (FinishInterruptedReportSets).
 MessageRequest PagesPutBackMessage(const std::vector<DeletePutBack>& putBack);

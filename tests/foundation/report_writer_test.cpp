@@ -609,6 +609,32 @@ TEST_F(ReportWriterTest, DeletingTheWrittenPagesTakesOnlyTheFilesTheReportWrote)
     }
 }
 
+// A page whose name went while another program wrote into it is deleted, its text kept beside: the
+// message never counts it among the pages that stay, nor them among the deleted.
+TEST(PagesLeftMessageTest, APageDeletedAsItWasWrittenIsToldApartFromThePagesThatStay) {
+    const PageLeft stays{"/r/a.htm", "It was changed after the report wrote it."};
+    const PageLeft gone{"/r/b.htm", "Another program wrote into it as it was being deleted, so what it held then is "
+                                    "kept as /r/b.htm.not-deleted.", true};
+    const struct Case {
+        std::vector<PageLeft> left;
+        std::string title, text;
+    } cases[] = {
+        {{stays}, "Report Not Deleted",
+         "This file of the report could not be deleted and stays:\n\n/r/a.htm\n    " + stays.reason},
+        {{gone}, "Report Deleted",
+         "This file of the report was deleted as another program wrote into it:\n\n/r/b.htm\n    " + gone.reason},
+        {{gone, stays}, "Report Not Deleted",
+         "This file of the report could not be deleted and stays:\n\n/r/a.htm\n    " + stays.reason +
+             "\n\nThis file of the report was deleted as another program wrote into it:\n\n/r/b.htm\n    " +
+             gone.reason},
+    };
+    for (const Case& c : cases) {
+        const MessageRequest m = PagesLeftMessage(c.left);
+        EXPECT_EQ(m.title, c.title);
+        EXPECT_EQ(m.text, c.text);
+    }
+}
+
 TEST_F(ReportSetTest, ACancelOrAFailureLeavesTheOldSetAsItWas) {
     fs::create_directories(dir / "sub");
     std::ofstream(dir / "sub" / "feb.htm") << "old sub/feb.htm";

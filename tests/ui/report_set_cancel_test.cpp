@@ -402,9 +402,10 @@ TEST_F(ReportSetCancelTest, ALineAppendedAsAPageGoesIsKeptBesideItAndTold) {
     EXPECT_EQ(NamesIn(folder_.path()), std::set<std::string>{"may.htm.not-deleted"});
     EXPECT_EQ(testing::ReadAll(folder_ / "may.htm.not-deleted"), page + kAppended);
     ASSERT_EQ(platform_->messages.size(), 1u);
-    EXPECT_EQ(platform_->messages[0].title, "Report Not Deleted");
+    EXPECT_EQ(platform_->messages[0].title, "Report Deleted");
     EXPECT_EQ(platform_->messages[0].text,
-              "This file of the report could not be deleted and stays:\n\n" + (folder_ / "may.htm").string() +
+              "This file of the report was deleted as another program wrote into it:\n\n" +
+                  (folder_ / "may.htm").string() +
                   "\n    Another program wrote into it as it was being deleted, so what it held then is kept as " +
                   (folder_ / "may.htm.not-deleted").string() + ".");
 }

@@ -236,8 +236,9 @@ bool ModalKeys::eventFilter(QObject* receiver, QEvent* event) {
         QCoreApplication::sendEvent(box, &close);
         event->setAccepted(close.isAccepted());
         if (close.isAccepted()) {
-            if (QWidget* below = WindowBelow(*box); below && QGuiApplication::focusWindow() == box->windowHandle())
-                FocusStraightTo(*below);
+            // The focus was the box's, or on its way to it (the window system may not yet have told
+            // the program that the box it showed has the focus): either way it goes below now.
+            if (QWidget* below = WindowBelow(*box)) FocusStraightTo(*below);
             box->hide();
         }
         return true;

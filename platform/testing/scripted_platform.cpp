@@ -136,10 +136,6 @@ bool ScriptedPlatform::KeepWaiting(const FileWait& wait, int waitedMs) {
     waitShown_ = true;
     lastWaitedMs = waitedMs;
     ++pumps;
-    if (quitKeyAtWait && !watchedQuitKey.empty()) {
-        quitKeyTyped = true;
-        return false;
-    }
     return goOnAfterMs < 0 || waitedMs < goOnAfterMs;
 }
 

@@ -93,12 +93,11 @@ public:
     int lastWaitedMs = 0;
     int goOnAfterMs = -1;
     // The quit key the shell watches for ("" while it watches for none), and whether the user typed
-    // it: at the box of this index in Messages (the box goes as its Escape does), at the wait for a
-    // file (it stops), or at any moment a test sets QuitKeyTyped itself (from AtPump). Once typed,
-    // no box is shown until the watch ends.
+    // it: at the box of this index in Messages (the box goes as its Escape does), or at any moment
+    // a test sets QuitKeyTyped itself (from AtPump). Once typed, no box is shown and no wait goes on
+    // until the watch ends.
     std::string watchedQuitKey;
     int quitKeyAtBox = -1;
-    bool quitKeyAtWait = false;
     bool quitKeyTyped = false;
 
     MsgAnswer MessageBox(const MessageRequest& request) override;

@@ -158,6 +158,17 @@ public:
     // The wait is over, whichever way: what showed it goes.
     virtual void WaitOver() = 0;
 
+    // The start: from WatchQuitKey on, the quit key (as the menus write it, "Ctrl+Q") typed at any
+    // box or notice the platform shows, at the window one blocks, or at a box just answered, is the
+    // user's quit: the platform's boxes and notices still shown go as their Escape does, a wait for
+    // a file stops (KeepWaiting answers false, as the user's Go On would), and no further box is
+    // shown (MessageBox answers as its Escape would). QuitAsked tells whether the user typed it;
+    // EndQuitWatch ends the watch and forgets it. A key the program's own windows take (its menu
+    // item's shortcut) stays theirs.
+    virtual void WatchQuitKey(const std::string& key) { (void)key; }
+    virtual bool QuitAsked() { return false; }
+    virtual void EndQuitWatch() {}
+
     // Clipboard. SetClipboardText reports whether the clipboard took the text.
     virtual void ClearClipboard() = 0;
     virtual bool SetClipboardText(const std::string& text) = 0;

@@ -4,6 +4,7 @@
 
 #include "almanac/startup_state.h"
 #include "foundation/distance.h"
+#include "platform/platform.h"
 
 #include "shell/events.h"
 #include "shell/monthly.h"
@@ -56,6 +57,16 @@ void Application::Start() {
     // The start-up state of every shared variable: the program's start and every test that starts
     // the program begin from here, and from nothing else.
     ResetSharedState();
+    // From here to the start's end the platform watches for the Quit key, from before the first
+    // read of the preferences (which may wait for them): typed at a box the start shows, at that
+    // wait or as such a box is answered, it is the user's quit, which the start's end carries out
+    // (TimeAstro::Form_Load), and no later box of the start comes.
+    struct QuitKeyWatched {
+        QuitKeyWatched() { platform().WatchQuitKey(kQuitKey); }
+        ~QuitKeyWatched() { platform().EndQuitWatch(); }
+        QuitKeyWatched(const QuitKeyWatched&) = delete;
+        QuitKeyWatched& operator=(const QuitKeyWatched&) = delete;
+    } quitKeyWatched;
     mdi_ = std::make_unique<OrvendalMDI>();
     // Start-up's raise of SuspendUpdates ends before the first refresh; should start-up stop
     // before that, it ends here all the same, so the program never stays without refreshes.

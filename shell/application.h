@@ -8,6 +8,10 @@ namespace orv {
 
 class OrvendalMDI;
 
+// The Quit key: the shortcut of File, Quit, and Save Preferences, which the start also watches for
+// at every box it shows, from before its first read of the preferences.
+inline constexpr const char* kQuitKey = "Ctrl+Q";
+
 class Application {
 public:
     Application();

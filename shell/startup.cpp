@@ -4,15 +4,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPointer>
-#include <QShortcut>
 #include <QThread>
 #include <algorithm>
 #include <utility>
@@ -25,6 +21,7 @@
 #include "foundation/state.h"
 #include "platform/file_safety.h"
 #include "platform/platform.h"
+#include "shell/application.h"
 #include "shell/calendar_window.h"
 #include "shell/frame_placement.h"
 #include "shell/guarded_slot.h"
@@ -320,53 +317,6 @@ void MarkStartFinished() {
     platform().EndStart(kApp);
 }
 
-// While the start runs, the Quit key (Ctrl+Q) ends the program once the start can end, wherever the
-// window system aims it. Typed while the start loads, it waits in the window system's queue for the
-// start's last pass of events, and quits there. A box the start shows (a notice, the About box at
-// its end) would lose it: typed at the box, or at the main window just before the box came up and
-// read only once it was there, the key meets the main window's shortcut under a modal box, which
-// Qt does not let act. So each box takes the key itself, aimed at any window: the boxes go as their
-// Escape does (the About box as its No: nothing is copied), and the start ends with the Quit.
-class QuitKeyDuringStart : public QObject {
-public:
-    explicit QuitKeyDuringStart(QAction* quit) : quit_(quit) {
-        if (quit_ && !quit_->shortcut().isEmpty()) QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~QuitKeyDuringStart() override {
-        QCoreApplication::instance()->removeEventFilter(this);
-        for (const QPointer<QShortcut>& key : keys_) delete key;
-    }
-    QuitKeyDuringStart(const QuitKeyDuringStart&) = delete;
-    QuitKeyDuringStart& operator=(const QuitKeyDuringStart&) = delete;
-    bool asked() const { return asked_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = event->type() == QEvent::Show ? qobject_cast<QMessageBox*>(watched) : nullptr;
-        if (!box || !box->isModal() || !quit_) return false;
-        for (const QPointer<QShortcut>& key : keys_)
-            if (key && key->parent() == box) return false;
-        auto* key = new QShortcut(quit_->shortcut(), box);
-        key->setContext(Qt::ApplicationShortcut);
-        QObject::connect(key, &QShortcut::activated, this, Guarded([this] { Asked(); }));
-        keys_.emplace_back(key);
-        return false;
-    }
-
-private:
-    // The boxes still shown go, the innermost first.
-    void Asked() {
-        asked_ = true;
-        for (auto key = keys_.rbegin(); key != keys_.rend(); ++key)
-            if (auto* box = *key ? qobject_cast<QDialog*>((*key)->parent()) : nullptr; box && box->isVisible())
-                box->reject();
-    }
-
-    QPointer<QAction> quit_;
-    std::vector<QPointer<QShortcut>> keys_;  // one for each box shown so far
-    bool asked_ = false;
-};
-
 }  // namespace
 
 void TimeAstro::Form_Load() {
@@ -374,7 +324,6 @@ void TimeAstro::Form_Load() {
     struct StartEnds {
         ~StartEnds() { platform().EndStart(kApp); }
     } startEnds;
-    QuitKeyDuringStart quitKey(mdi_->Item("MenuExit"));
     RepairUnfinishedStart();
     TellSettingsWarning();
     // A report set whose commit a kill stopped is made whole again: its old files or its new ones. A
@@ -494,15 +443,23 @@ void TimeAstro::Form_Load() {
     // What the user asked for while the start loaded runs now, on the preferences it applied; a
     // quit among it ends the program here, with no About box to answer first.
     if (mdi_->EndStartHold()) return;
+    // The quit key typed at a box or a wait of the start (the platform watches for it all through
+    // the start, and showed no box after it): the start ends with the Quit that saves.
+    const auto quitTypedAtABox = [this] {
+        if (!platform().QuitAsked() || mdi_->programEnded()) return false;
+        mdi_->MenuExit_Click();
+        return true;
+    };
+    if (quitTypedAtABox()) return;
     // The start is over: what the user typed while it ran has waited for it and runs now, in its
     // order, before the About box, which would take it for itself or let it go nowhere; a Quit
     // among it ends the program here, with no box to answer.
     platform().PumpEvents(Platform::Pump::Idle);
-    if (mdi_->programEnded()) return;
-    if (!quitKey.asked()) mdi_->ShowAbout(false);
-    // A quit a box took, the About box's among them, now that the start can end (a quit the
-    // window below took as the box went has ended the program already).
-    if (quitKey.asked() && !mdi_->programEnded()) mdi_->MenuExit_Click();
+    if (mdi_->programEnded() || quitTypedAtABox()) return;
+    mdi_->ShowAbout(false);
+    // A quit the About box took, or one typed as it was answered (a quit the window below took as
+    // the box went has ended the program already).
+    quitTypedAtABox();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -529,7 +486,7 @@ void OrvendalMDI::AddQuitItems() {
         a->setObjectName(name);
         return a;
     };
-    add("MenuExit", "and &Save Preferences", &OrvendalMDI::MenuExit_Click)->setShortcut(QKeySequence("Ctrl+Q"));
+    add("MenuExit", "and &Save Preferences", &OrvendalMDI::MenuExit_Click)->setShortcut(QKeySequence(kQuitKey));
     add("QuitWithoutSavePrefs", "&without Saving Preferences", &OrvendalMDI::QuitWithoutSavePrefs_Click);
     QAction* reset = add("ResetPrefsAndQuit", "but &Reset All Preferences", &OrvendalMDI::ResetPrefsAndQuit_Click);
     add("ResetColorsAndQuit", "but Reset All &Colors", &OrvendalMDI::ResetColorsAndQuit_Click);

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
@@ -180,6 +181,8 @@ bool QtPlatform::AloneInStart(const std::string& app) { return settings_.AloneIn
 void QtPlatform::EndStart(const std::string& app) { settings_.EndStart(app); }
 
 bool QtPlatform::KeepWaiting(const FileWait& wait, int) {
+    // A quit the user asked for is as the user's Go On: nothing is waited for any more.
+    if (keys_.quitAsked()) return false;
     if (!wait_) {
         // A box with a busy bar and the one button, shown over whatever is on the screen (at the
         // start, before any window).
@@ -189,11 +192,16 @@ bool QtPlatform::KeepWaiting(const FileWait& wait, int) {
         wait_->setMinimumDuration(0);
         wait_->setAutoClose(false);
         wait_->setAutoReset(false);
+        keys_.ModalShown(*wait_);
         wait_->show();
     }
     wait_->setLabelText(Q(wait.text));
     PumpEvents(Pump::Cancel);
-    return !wait_->wasCanceled();
+    return !wait_->wasCanceled() && !keys_.quitAsked();
+}
+
+void QtPlatform::WatchQuitKey(const std::string& key) {
+    keys_.WatchQuitKey(QKeySequence(Q(key), QKeySequence::PortableText));
 }
 
 void QtPlatform::WaitOver() { wait_.reset(); }

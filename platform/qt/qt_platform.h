@@ -1,5 +1,5 @@
-// The platform on Qt: QMessageBox (platform/qt/message_boxes.h), QInputDialog, QColorDialog,
-// QFileDialog, QClipboard, QDesktopServices, QApplication::beep and QDateTime; the settings store is
+// The platform on Qt: QMessageBox (platform/qt/message_boxes.h), the keys of its modal windows
+// (platform/qt/modal_keys.h), QInputDialog, QColorDialog, QFileDialog, QClipboard, QDesktopServices, QApplication::beep and QDateTime; the settings store is
 // the settings files of platform/settings_files.h.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/message_boxes.h"
+#include "platform/qt/modal_keys.h"
 #include "platform/settings_files.h"
 
 class QProgressDialog;
@@ -55,6 +56,9 @@ public:
     std::string ResetAllItem() override { return settings_.ResetAllItem(); }
     bool KeepWaiting(const FileWait& wait, int waitedMs) override;
     void WaitOver() override;
+    void WatchQuitKey(const std::string& key) override;
+    bool QuitAsked() override { return keys_.quitAsked(); }
+    void EndQuitWatch() override { keys_.EndWatch(); }
 
     void ClearClipboard() override;
     bool SetClipboardText(const std::string& text) override;
@@ -79,7 +83,8 @@ private:
     SettingsFiles settings_;
     std::string lastSaveAsFolder_;  // the folder of the last file a Save As dialog named
     std::unique_ptr<QProgressDialog> wait_;  // the wait for a file another holds, while shown
-    MessageBoxes boxes_;  // the message boxes, and the keys typed as one is answered
+    ModalKeys keys_;  // the keys at every modal window shown here
+    MessageBoxes boxes_{keys_};
 };
 
 }  // namespace orv

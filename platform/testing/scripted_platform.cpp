@@ -24,10 +24,26 @@ MsgAnswer FirstButton(MsgButtons b) {
     return MsgAnswer::OK;
 }
 
+// The answer Escape gives in a box of Buttons.
+MsgAnswer EscapeAnswer(MsgButtons b) {
+    switch (b) {
+        case MsgButtons::OK: return MsgAnswer::OK;
+        case MsgButtons::YesNo: return MsgAnswer::No;
+        case MsgButtons::YesNoCancel:
+        case MsgButtons::RetryCancel: return MsgAnswer::Cancel;
+    }
+    return MsgAnswer::OK;
+}
+
 }  // namespace
 
 MsgAnswer ScriptedPlatform::MessageBox(const MessageRequest& request) {
+    if (QuitAsked()) return EscapeAnswer(request.buttons);
     messages.push_back(request);
+    if (!watchedQuitKey.empty() && quitKeyAtBox == static_cast<int>(messages.size()) - 1) {
+        quitKeyTyped = true;
+        return EscapeAnswer(request.buttons);
+    }
     if (messageAnswers.empty() && messageBoxesAnswerDefault)
         return request.defaultButton ? *request.defaultButton : FirstButton(request.buttons);
     return Take(messageAnswers, "a message box");
@@ -115,6 +131,7 @@ bool ScriptedPlatform::AloneInStart(const std::string&) { return !otherStillStar
 void ScriptedPlatform::EndStart(const std::string&) { starting = false; }
 
 bool ScriptedPlatform::KeepWaiting(const FileWait& wait, int waitedMs) {
+    if (QuitAsked()) return false;
     if (!waitShown_) waits.push_back(wait);
     waitShown_ = true;
     lastWaitedMs = waitedMs;

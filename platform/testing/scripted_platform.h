@@ -92,6 +92,13 @@ public:
     int waitsOver = 0;
     int lastWaitedMs = 0;
     int goOnAfterMs = -1;
+    // The quit key the shell watches for ("" while it watches for none), and whether the user typed
+    // it: at the box of this index in Messages (the box goes as its Escape does), or at any moment
+    // a test sets QuitKeyTyped itself (from AtPump). Once typed, no box is shown and no wait goes on
+    // until the watch ends.
+    std::string watchedQuitKey;
+    int quitKeyAtBox = -1;
+    bool quitKeyTyped = false;
 
     MsgAnswer MessageBox(const MessageRequest& request) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
@@ -116,6 +123,15 @@ public:
     std::string ResetAllItem() override { return resetAllItem; }
     bool KeepWaiting(const FileWait& wait, int waitedMs) override;
     void WaitOver() override;
+    void WatchQuitKey(const std::string& key) override {
+        watchedQuitKey = key;
+        quitKeyTyped = false;
+    }
+    bool QuitAsked() override { return !watchedQuitKey.empty() && quitKeyTyped; }
+    void EndQuitWatch() override {
+        watchedQuitKey.clear();
+        quitKeyTyped = false;
+    }
 
     void ClearClipboard() override { clipboard.clear(); }
     bool SetClipboardText(const std::string& text) override;

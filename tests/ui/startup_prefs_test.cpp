@@ -121,6 +121,24 @@ TEST_F(StartupPrefsTest, AnUnfinishedStartErasesThePreferencesButNotTheUserLocal
     EXPECT_TRUE(told);
 }
 
+// The Quit key typed at the first box of a start (the scripted platform stands for the desktop's
+// watch of it, which the start keeps on from before its first read to its end): no later box of the
+// start comes, not even the About box, and the start ends with the Quit that saves, its marker
+// written. The watch is over once the start is.
+TEST_F(StartupPrefsTest, TheQuitKeyAtABoxOfTheStartEndsItWithNoLaterBox) {
+    Setting("Orvendal", "Prog", "Launch") = "";  // the last start never finished: a box as it loads
+    platform_->quitKeyAtBox = 0;
+    Application app;
+    app.Start();
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_EQ(platform_->messages[0].title, "Preferences");
+    EXPECT_TRUE(Windows().mdi->programEnded());
+    EXPECT_TRUE(Quitting);
+    EXPECT_EQ(Setting("Orvendal", "Prog", "Launch"), "OK");
+    EXPECT_EQ(platform_->watchedQuitKey, "");
+    EXPECT_FALSE(platform_->QuitAsked());
+}
+
 // A reset writes the defaults over the preferences file at once, so with no copy of it kept aside
 // it would leave none anywhere: the preferences stay as they are, and the message says why.
 TEST_F(StartupPrefsTest, AnUnfinishedStartWhoseFileCannotBeKeptAsideKeepsThePreferences) {

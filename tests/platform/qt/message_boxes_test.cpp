@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/qt/qt_platform.h"
 #include "support/scratch_folder.h"
@@ -202,6 +204,79 @@ TEST_F(MessageBoxesTest, AWindowAModalDialogStillBlocksGetsNoKeysTypedAtAnAnswer
     QCoreApplication::processEvents();
     QTest::keyClick(answered.data(), Qt::Key_Z);
     EXPECT_EQ(below.typed(), "z");
+}
+
+// A box's letter answers it at once, typed plain or with Alt; with Ctrl or Meta it is another
+// command and answers nothing (Ctrl+Y is not Yes: the box stays, and Escape then gives No). Either
+// way the keys typed on in the same breath reach the window below, shortcuts included, as after any
+// answer: a letter with Alt that showed the button pressed first would leave them to the box.
+TEST_F(MessageBoxesTest, ABoxsLetterPlainOrWithAltAnswersAtOnceAndWithCtrlOrMetaNot) {
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+        bool answers;
+    };
+    const Case cases[] = {
+        {"y", Qt::NoModifier, true},
+        {"Alt+Y", Qt::AltModifier, true},
+        {"Ctrl+Y", Qt::ControlModifier, false},
+        {"Meta+Y", Qt::MetaModifier, false},
+        {"Ctrl+Alt+Y", Qt::ControlModifier | Qt::AltModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Below below;
+        bool stayed = false;
+        WhenOnTop(&user_, "Letter", [&](QMessageBox& box) {
+            QWindow* window = box.windowHandle();
+            QTest::keyClick(window, Qt::Key_Y, c.modifiers);
+            stayed = box.isVisible();
+            if (stayed) QTest::keyClick(window, Qt::Key_Escape);
+            QTest::keyClick(window, Qt::Key_X);
+            QTest::keyClick(window, Qt::Key_G, Qt::ControlModifier);
+        });
+        EXPECT_EQ(desktop_.MessageBox(Question("Letter")), c.answers ? MsgAnswer::Yes : MsgAnswer::No);
+        EXPECT_EQ(stayed, !c.answers);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(below.typed(), "x");
+        EXPECT_EQ(below.toggles, 1);
+    }
+}
+
+// An answered box is kept, hidden, only until the next box's call begins, and the platform frees
+// whatever it keeps as it ends: a program that asks many questions holds one box, not all of them.
+TEST_F(MessageBoxesTest, AnAnsweredBoxIsFreedWhenTheNextBoxComesAndTheLastWithThePlatform) {
+    Below below;
+    std::vector<QPointer<QMessageBox>> boxes;
+    auto desktop = std::make_unique<QtPlatform>(folder_.path().string());
+    for (const char* title : {"First", "Second", "Third"}) {
+        WhenOnTop(&user_, title, [&boxes](QMessageBox& box) {
+            boxes.emplace_back(&box);
+            QTest::keyClick(box.windowHandle(), Qt::Key_N);
+        });
+        ASSERT_EQ(desktop->MessageBox(Question(title)), MsgAnswer::No);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_TRUE(boxes.back()) << title << ": the box answered last is kept";
+        for (size_t i = 0; i + 1 < boxes.size(); ++i) EXPECT_FALSE(boxes[i]) << title << ": box " << i << " kept";
+    }
+    desktop.reset();
+    EXPECT_FALSE(boxes.back()) << "the last box outlived the platform";
+}
+
+// The focus goes from an answered box to the window below as the box goes, with no key typed to
+// take it there: the next key the window system aims by the focus reaches that window.
+TEST_F(MessageBoxesTest, TheFocusGoesFromAnAnsweredBoxToTheWindowBelow) {
+    QWidget elsewhere;  // another window of the program, which the focus must not go to instead
+    elsewhere.show();
+    QCoreApplication::processEvents();
+    Below below;
+    WhenOnTop(&user_, "Focus", [](QMessageBox& box) {
+        QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+    });
+    ASSERT_EQ(desktop_.MessageBox(Question("Focus")), MsgAnswer::No);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::focusWindow(), below.window().windowHandle());
+    EXPECT_EQ(QApplication::activeWindow(), &below.window());
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -220,8 +222,9 @@ TEST_F(QtSettingsStoreTest, AnUnreadableFileIsSaidToBeUnreadAtTheStart) {
         // again, a save the user asks for does.
         p.SaveSetting("Orvendal", "Item", "Step", "5");
         if (p.FlushSettings(Retell::No) != "") return 4;
-        if (p.FlushSettings(Retell::Yes).find("cannot be read (Permission denied), so it was not read") ==
-            std::string::npos)
+        // The system's own words for the cause, in the locale the test runs under.
+        if (p.FlushSettings(Retell::Yes).find("cannot be read (" + std::string(std::strerror(EACCES)) +
+                                              "), so it was not read") == std::string::npos)
             return 5;
         // Reset All moves it aside (its folder can be written) and writes the defaults.
         if (p.SetSettingsFileAside("Orvendal", AsideReason::Unreadable).to != File("Orvendal").string() + ".unreadable")

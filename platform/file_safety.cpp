@@ -1046,14 +1046,12 @@ LeftBehind RemoveLeftBehind(int dirFd, const std::string& name, const CommitEntr
     return UnlinkAt(dirFd, name) == 0 ? LeftBehind::Removed : LeftBehind::Failed;
 }
 
-// Puts a file that a delete no longer at work moved aside to check back under the name its hidden
-// name carries, or beside it where another file took that name: a regular file of this user, by its
-// name, whose lock no one holds. What it put back is added to PutBack.
-LeftBehind PutBackLeftBehind(int dirFd, const std::string& aside, std::vector<DeletePutBack>& putBack) {
-    std::string name;
-    struct stat info {}, opened {};
-    if (!DeleteAsideOf(aside, name) || !StatAt(dirFd, aside, info) || !OwnFile(info) || IsHeld(info))
-        return LeftBehind::NotOurs;
+// Puts the file Info at Aside, which a delete no longer at work moved aside from Name, back there (or
+// beside it where another file took the name), once its lock is taken here and it is still that
+// file; what it put back is added to PutBack.
+LeftBehind PutBackUnheld(int dirFd, const std::string& aside, const std::string& name, const struct stat& info,
+                         std::vector<DeletePutBack>& putBack) {
+    struct stat opened {};
     int err = 0;
     const OwnedFd fd = OpenOwnFile(dirFd, aside, O_RDONLY, opened, err);
     if (!fd.valid() || !LockOpenFile(fd.get(), true, false) || !SameFile(opened, info)) return LeftBehind::NotOurs;
@@ -1062,12 +1060,23 @@ LeftBehind PutBackLeftBehind(int dirFd, const std::string& aside, std::vector<De
     return out.hidden ? LeftBehind::Failed : LeftBehind::Removed;
 }
 
+// Puts a file that a delete no longer at work moved aside to check back under the name its hidden
+// name carries, or beside it where another file took that name: a regular file of this user, by its
+// name, whose lock no one holds. What it put back is added to PutBack.
+LeftBehind PutBackLeftBehind(int dirFd, const std::string& aside, std::vector<DeletePutBack>& putBack) {
+    std::string name;
+    struct stat info {};
+    if (!DeleteAsideOf(aside, name) || !StatAt(dirFd, aside, info) || !OwnFile(info) || IsHeld(info))
+        return LeftBehind::NotOurs;
+    return PutBackUnheld(dirFd, aside, name, info, putBack);
+}
+
 // The same for a delete's record that no one holds (its delete is gone): the file its hidden name
 // holds, when it is the one the record names, goes back under the name the record names; then the
 // record goes. A record whose file is not at its hidden name (the delete was over) goes alone.
 LeftBehind PutBackByRecord(int dirFd, const std::string& record, std::vector<DeletePutBack>& putBack) {
     std::string aside, name;
-    struct stat info {}, opened {};
+    struct stat info {};
     if (!DeleteRecordOf(record, aside) || !StatAt(dirFd, record, info) || IsHeld(info)) return LeftBehind::NotOurs;
     const OwnedFd recordFd = OpenOwnNote(dirFd, record, info);
     if (!recordFd.valid() || !LockOpenFile(recordFd.get(), true, false)) return LeftBehind::NotOurs;
@@ -1084,13 +1093,8 @@ LeftBehind PutBackByRecord(int dirFd, const std::string& record, std::vector<Del
     const bool itsFile = StatAt(dirFd, aside, info) && S_ISREG(info.st_mode) && info.st_dev == dev && info.st_ino == ino;
     if (itsFile) {
         if (!OwnFile(info) || IsHeld(info)) return LeftBehind::NotOurs;
-        int err = 0;
-        const OwnedFd fd = OpenOwnFile(dirFd, aside, O_RDONLY, opened, err);
-        if (!fd.valid() || !LockOpenFile(fd.get(), true, false) || !SameFile(opened, info)) return LeftBehind::NotOurs;
-        DeleteOutcome out;
-        const bool stays = PutBackChecked(dirFd, aside, name, out);
-        if (out.hidden) return LeftBehind::Failed;
-        if (stays) putBack.push_back({name, out.keptAs});
+        if (const LeftBehind back = PutBackUnheld(dirFd, aside, name, info, putBack); back != LeftBehind::Removed)
+            return back;
     }
     return UnlinkAt(dirFd, record) == 0 ? LeftBehind::Removed : LeftBehind::Failed;
 }
@@ -1152,29 +1156,23 @@ Recovered RecoverDebrisAt(int dirFd) {
         done.left += outcome == JournalOutcome::Left;
         anyBusy = anyBusy || outcome == JournalOutcome::Busy;
     }
-    for (const std::string& part : HiddenNamesIn(dirFd, kPartSuffix, &done.left)) {
-        const LeftBehind removed = RemoveLeftBehind(dirFd, part);
-        done.dealt += removed == LeftBehind::Removed;
-        done.left += removed == LeftBehind::Failed;
-    }
+    const auto count = [&done](LeftBehind ended) {
+        done.dealt += ended == LeftBehind::Removed;
+        done.left += ended == LeftBehind::Failed;
+    };
+    for (const std::string& part : HiddenNamesIn(dirFd, kPartSuffix, &done.left)) count(RemoveLeftBehind(dirFd, part));
     const auto deleteAside = [](const std::string& name) {
         std::string carried;
         return DeleteAsideOf(name, carried);
     };
-    for (const std::string& aside : NamesIn(dirFd, deleteAside, &done.left)) {
-        const LeftBehind back = PutBackLeftBehind(dirFd, aside, done.putBack);
-        done.dealt += back == LeftBehind::Removed;
-        done.left += back == LeftBehind::Failed;
-    }
+    for (const std::string& aside : NamesIn(dirFd, deleteAside, &done.left))
+        count(PutBackLeftBehind(dirFd, aside, done.putBack));
     const auto deleteRecord = [](const std::string& name) {
         std::string aside;
         return DeleteRecordOf(name, aside);
     };
-    for (const std::string& record : NamesIn(dirFd, deleteRecord, &done.left)) {
-        const LeftBehind back = PutBackByRecord(dirFd, record, done.putBack);
-        done.dealt += back == LeftBehind::Removed;
-        done.left += back == LeftBehind::Failed;
-    }
+    for (const std::string& record : NamesIn(dirFd, deleteRecord, &done.left))
+        count(PutBackByRecord(dirFd, record, done.putBack));
     // An aside name left without its journal is removed only while its file keeps another name too:
     // a lone copy (left by an older version of the program) may be all there is of it. A commit at
     // work in the folder, and one whose journal stays, keep aside names of that kind.

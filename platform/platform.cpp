@@ -79,4 +79,14 @@ int64_t InstantOfUniversalReading(const LocalDateTime& t) {
     return seconds * 1000 + t.millisecond;
 }
 
+MsgAnswer EscapeAnswer(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::OK: return MsgAnswer::OK;
+        case MsgButtons::YesNo: return MsgAnswer::No;
+        case MsgButtons::YesNoCancel:
+        case MsgButtons::RetryCancel: return MsgAnswer::Cancel;
+    }
+    return MsgAnswer::OK;
+}
+
 }  // namespace orv

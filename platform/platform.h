@@ -25,6 +25,8 @@ struct MessageRequest {
     MsgButtons buttons = MsgButtons::OK;
     std::optional<MsgAnswer> defaultButton;
 };
+// The answer Escape gives in a box of Buttons: its Cancel or No, or OK where OK is alone.
+MsgAnswer EscapeAnswer(MsgButtons buttons);
 
 // One entry of a Save As filter list, e.g. {"Web Page (*.htm)", "*.htm"}.
 struct FileFilter {

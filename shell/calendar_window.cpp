@@ -134,11 +134,8 @@ void CalendarWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (mdi_ && mdi_->WindowItemChecked(menuItem_.toUtf8().constData())) {
         mdi_->ClickWindowItem(menuItem_.toUtf8().constData());
-    } else if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (mdi_)
-            mdi_->placement().Close(frame);
-        else
-            frame->hide();
+    } else {
+        CloseFrame(mdi_, qobject_cast<QMdiSubWindow*>(parentWidget()));
     }
 }
 

@@ -13,7 +13,6 @@
 #include "foundation/events_model.h"
 #include "foundation/shell_hooks.h"
 #include "platform/platform.h"
-#include "shell/frame_placement.h"
 #include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
@@ -148,10 +147,8 @@ void Events::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (Windows().mdi && Windows().mdi->WindowItemChecked("ShowEvents"))
         Windows().mdi->ShowEvents_Click();
-    else if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && Windows().mdi)
-        Windows().mdi->placement().Close(frame);
-    else if (frame)
-        frame->hide();
+    else if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        CloseFrame(Windows().mdi, frame);
     else
         hide();
 }

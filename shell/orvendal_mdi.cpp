@@ -217,4 +217,12 @@ QMenu* OrvendalMDI::menu(const QString& objectName) const {
     return found;
 }
 
+void CloseFrame(OrvendalMDI* mdi, QMdiSubWindow* frame) {
+    if (!frame) return;
+    if (mdi)
+        mdi->placement().Close(frame);
+    else
+        frame->hide();
+}
+
 }  // namespace orv

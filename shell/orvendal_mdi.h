@@ -277,4 +277,8 @@ private:
     void KeepChosenOnScreen();
 };
 
+// Closes the window of Frame: through Mdi's placement, which every close goes through where there is
+// a main window; with none, the frame is only hidden.
+void CloseFrame(OrvendalMDI* mdi, QMdiSubWindow* frame);
+
 }  // namespace orv

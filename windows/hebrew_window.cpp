@@ -221,10 +221,7 @@ void Hebrew::Update() {
     if (mdi_)
         if (auto* menu = mdi_->menu("HebrewReports")) reports = menu->menuAction();
     if (CurrentHebrewDay.Fixed < HebrewEpoch) {
-        if (frame && mdi_)
-            mdi_->placement().Close(frame);
-        else if (frame)
-            frame->hide();
+        CloseFrame(mdi_, frame);
         if (reports) reports->setEnabled(false);
     } else {
         if (frame && frame->isHidden()) {

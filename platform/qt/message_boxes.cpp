@@ -21,17 +21,6 @@ QMessageBox::StandardButton ToButton(MsgAnswer a) {
     return QMessageBox::Ok;
 }
 
-// The answer Escape gives in a box of Buttons.
-MsgAnswer EscapeAnswer(MsgButtons buttons) {
-    switch (buttons) {
-        case MsgButtons::OK: return MsgAnswer::OK;
-        case MsgButtons::YesNo: return MsgAnswer::No;
-        case MsgButtons::YesNoCancel:
-        case MsgButtons::RetryCancel: return MsgAnswer::Cancel;
-    }
-    return MsgAnswer::OK;
-}
-
 }  // namespace
 
 MsgAnswer MessageBoxes::Show(const MessageRequest& r) {

@@ -28,18 +28,23 @@ QKeySequence SequenceOf(const QKeyEvent& key) {
     return QKeySequence(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(key.key())));
 }
 
-// Clicks the button of Box whose letter Key is, typed plain or with Alt, if there is one; whether
-// it did. With Ctrl or Meta a letter is another command, never the box's answer.
-bool AnswerByLetter(QMessageBox& box, const QKeyEvent& key) {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+// The button of Box whose letter Key is, typed plain or with Alt; none with Ctrl or Meta, where a
+// letter is another command, never the box's answer.
+QAbstractButton* LetterButton(const QMessageBox& box, const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return nullptr;
     for (QAbstractButton* button : box.buttons()) {
         const QKeySequence letter = button->shortcut();
-        if (!letter.isEmpty() && letter[0].key() == key.key() && button->isEnabled() && button->isVisible()) {
-            button->click();
-            return true;
-        }
+        if (!letter.isEmpty() && letter[0].key() == key.key() && button->isEnabled() && button->isVisible())
+            return button;
     }
-    return false;
+    return nullptr;
+}
+
+// Clicks the button of Box whose letter Key is, if there is one; whether it did.
+bool AnswerByLetter(QMessageBox& box, const QKeyEvent& key) {
+    QAbstractButton* button = LetterButton(box, key);
+    if (button) button->click();
+    return button != nullptr;
 }
 
 // The keyboard focus goes from the box straight to Below, before the box is taken off the screen.
@@ -274,13 +279,9 @@ bool ModalKeys::eventFilter(QObject* receiver, QEvent* event) {
     if (type == QEvent::ShortcutOverride) {
         // A button's letter with Alt is the box's, answered at once as the plain letter is, not a
         // shortcut that shows the button pressed first.
-        if ((key.modifiers() & Qt::AltModifier) && !(key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-            for (QAbstractButton* button : box->buttons())
-                if (!button->shortcut().isEmpty() && button->shortcut()[0].key() == key.key()) {
-                    key.accept();
-                    return true;
-                }
-        return false;
+        if (!(key.modifiers() & Qt::AltModifier) || !LetterButton(*box, key)) return false;
+        key.accept();
+        return true;
     }
     return type == QEvent::KeyPress && receiver->isWidgetType() && AnswerByLetter(*box, key);
 }

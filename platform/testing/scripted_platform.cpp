@@ -24,17 +24,6 @@ MsgAnswer FirstButton(MsgButtons b) {
     return MsgAnswer::OK;
 }
 
-// The answer Escape gives in a box of Buttons.
-MsgAnswer EscapeAnswer(MsgButtons b) {
-    switch (b) {
-        case MsgButtons::OK: return MsgAnswer::OK;
-        case MsgButtons::YesNo: return MsgAnswer::No;
-        case MsgButtons::YesNoCancel:
-        case MsgButtons::RetryCancel: return MsgAnswer::Cancel;
-    }
-    return MsgAnswer::OK;
-}
-
 }  // namespace
 
 MsgAnswer ScriptedPlatform::MessageBox(const MessageRequest& request) {

@@ -367,9 +367,8 @@ void FramePlacement::Apply(const std::string& opened) {
             if (itself) window->setFocus();
             if (area_->currentSubWindow() != top) area_->setActiveSubWindow(top);
             focus = area_->window()->focusWidget();
-            QWidget* own = control != focusControl_.end() && control->second && control->second->isVisible()
-                               ? control->second.data()
-                               : nullptr;
+            QWidget* own = control != focusControl_.end() && control->second ? control->second() : nullptr;
+            if (own && !own->isVisible()) own = nullptr;
             QWidget* to = nullptr;
             if (name == opened) {
                 // Opened (or on top at a start, or shown in another state), the window's own control

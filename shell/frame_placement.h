@@ -132,6 +132,8 @@ private:
     QMdiSubWindow* FrameNamed(const std::string& name) const;
     // What the loader found for the window Name; nothing when it found nothing.
     const LoadedFrame* LoadedOf(const std::string& name) const;
+    // What the frame's window asks for before the start, without the user's extra.
+    QSize AskedBeforeStart(const QMdiSubWindow* frame) const;
     static std::string NameOf(const QMdiSubWindow* frame);
     placement::Size AreaSize() const;
     // Moves, sizes, stacks and activates the frames as the model has them; Opened names a window

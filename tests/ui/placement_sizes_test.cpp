@@ -166,12 +166,9 @@ TEST_F(PlacementSizesTest, AStoredSizeLargerThanTheAreaComesNoLargerThanTheAreaA
 
 // Every window that keeps a size, its size made larger than any screen in the store ("Width" and
 // "Height" 30000 twips, "Sized" True), comes wholly inside the area of a start with the main
-// window filling the screen, whatever the screen: a window its content sizes (the calendar
-// windows, the month grid, the time panel) as much as one that asks no size.
-struct HugeCase {
-    QSize screen;
-};
-
+// window filling the screen, whatever the screen: the windows that ask for their size before the
+// start (the time panel, the month grid, Hebrew) and those that ask only once shown and filled
+// (the other calendar windows, the locale dialog).
 class HugeStoredSizeTest : public PlacementSizesTest, public ::testing::WithParamInterface<QSize> {};
 
 TEST_P(HugeStoredSizeTest, EveryWindowsStoredSizeLargerThanTheAreaComesWhollyInside) {

@@ -44,15 +44,18 @@ placement::Size ExtraOf(const LoadedFrame* l, QSize content) {
 
 // The area the main window Window leaves its child windows when it fills the free part of the
 // largest screen: what its menus, bars and the window system's frame take from that screen's free
-// part. A start may come before the window system has drawn the frame: its title bar is counted
-// all the same (WindowFrameOf).
+// part; never less than the area it leaves now (a window larger than every screen). A start may
+// come before the window system has drawn the frame, the window perhaps as large as the whole
+// screen, its title bar still to come: the frame is counted all the same (WindowFrameOf), and the
+// area as it is then says nothing.
 placement::Size LargestArea(const QWidget& window, QSize area) {
     QSize largest;
     for (const QScreen* screen : QGuiApplication::screens()) largest = largest.expandedTo(screen->availableGeometry().size());
     if (largest.isEmpty()) return placement::PlacementModel::kNoLargest;
     const QMargins frame = WindowFrameOf(window);
     const QSize most = largest - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()) - (window.size() - area);
-    return FromQt(most.expandedTo(area));
+    const bool drawn = window.frameGeometry() != window.geometry();
+    return FromQt(drawn ? most.expandedTo(area) : most);
 }
 
 }  // namespace

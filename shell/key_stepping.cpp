@@ -296,6 +296,7 @@ bool TimeAstro::Form_KeyDown(int keyCode, int shift) {
 
 namespace {
 
+// The filter that has the time panel act first on the keys typed in a control.
 class TimePanelFirst : public QObject {
 public:
     using QObject::QObject;

@@ -16,8 +16,8 @@
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
-#include "shell/monthly.h"
 #include "shell/frame_placement.h"
+#include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
 #include "shell/time_astro.h"
@@ -234,8 +234,8 @@ void Monthly::DummyEOM_GotFocus() {
 bool Monthly::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     // The spinner steps by the increment of the modifiers held with the click itself (or the
-    // wheel's turn, or the key typed in it): a Ctrl pressed for a shortcut and released in another
-    // window is no Ctrl held at the next click.
+    // wheel's turn): a Ctrl pressed for a shortcut and released in another window is no Ctrl held
+    // at the next click.
     if (watched == changeByYear_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
                                      type == QEvent::Wheel)) {
         const Qt::KeyboardModifiers held = static_cast<QInputEvent*>(event)->modifiers();
@@ -298,7 +298,8 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == thisYear_ || watched == changeByYear_) {
-            // The spinner, reached by Shift+Tab, steps as its year box does.
+            // The spinner, reached by Shift+Tab, steps as its year box does, by the modifiers held
+            // with the key (not by the increment of the last click).
             if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
                 ((k == Qt::Key_Plus || k == Qt::Key_Minus) && (key->modifiers() & Qt::KeypadModifier))) {
                 ThisYear_KeyDown(k, key->modifiers() & Qt::ShiftModifier, key->modifiers() & Qt::ControlModifier);

@@ -169,6 +169,16 @@ TEST_F(MonthlyTest, TheSpinnersStepFollowsTheModifiersHeldWithTheClick) {
         click(QStyle::SC_SpinBoxDown, c.held);
         EXPECT_EQ(spinner->value(), from) << c.what << " on the down arrow";
     }
+    // Reached by Shift+Tab, the spinner steps as the year box does, by the modifiers typed with
+    // the key: not by the step of the last click (Shift+Ctrl above).
+    for (const Case& c : {Case{"Up", Qt::NoModifier, 1}, Case{"Shift+Up", Qt::ShiftModifier, 10},
+                          Case{"Ctrl+Up", Qt::ControlModifier, 100}}) {
+        spinner->setFocus(Qt::BacktabFocusReason);
+        const int from = spinner->value();
+        QTest::keyClick(mdi_->windowHandle(), Qt::Key_Up, c.held);
+        QApplication::processEvents();
+        EXPECT_EQ(spinner->value(), from + c.step) << c.what << " in the spinner";
+    }
 }
 
 // Each view's year spinner runs from the view's year of the first supported day to its year of

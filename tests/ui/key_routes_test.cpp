@@ -81,6 +81,24 @@ protected:
         mdi_->area()->setActiveSubWindow(Frame(window));
         QApplication::processEvents();
     }
+    // K typed where the focus is acts once: its step, or today (away from it first, so that the
+    // key shows), with one refresh as the key typed into the day-number box gives; none for a key
+    // that does not step.
+    void ExpectActsOnce(const KeyCase& k, double today, const std::string& where) {
+        if (std::isnan(k.days)) {
+            Windows().timeAstro->DayUpDown(1, 40);
+            QApplication::processEvents();
+        }
+        const double start = ShownDay();
+        const int passes = Windows().timeAstro->passCount();
+        Key(k.key, k.modifiers);
+        if (std::isnan(k.days)) {
+            EXPECT_EQ(ShownDay(), today) << where << ", " << k.name;
+        } else {
+            EXPECT_EQ(ShownDay() - start, k.days) << where << ", " << k.name;
+        }
+        EXPECT_EQ(Windows().timeAstro->passCount() - passes, k.days == 0 ? 0 : 1) << where << ", " << k.name;
+    }
     // Tab typed until the focus is in Target (a few presses at most).
     void TabTo(QWidget* target) {
         for (int i = 0; i < 20 && QApplication::focusWidget() != target; ++i) Key(Qt::Key_Tab);
@@ -194,21 +212,7 @@ TEST_F(KeyRoutesTest, AKeyTheTimePanelHandlesActsOnceOnEveryRoute) {
             QWidget* focus = route.focus();
             QApplication::processEvents();
             EXPECT_EQ(QApplication::focusWidget(), focus) << route.name << ": the focus in " << FocusName();
-            // Away from today, so that a key that goes to today shows.
-            if (std::isnan(k.days)) {
-                Windows().timeAstro->DayUpDown(1, 40);
-                QApplication::processEvents();
-            }
-            const double start = ShownDay();
-            const int passes = Windows().timeAstro->passCount();
-            Key(k.key, k.modifiers);
-            if (std::isnan(k.days)) {
-                EXPECT_EQ(ShownDay(), today) << route.name << ", " << k.name;
-                // Today once: one refresh, as the key typed into the day-number box gives.
-                EXPECT_EQ(Windows().timeAstro->passCount() - passes, 1) << route.name << ", " << k.name;
-            } else {
-                EXPECT_EQ(ShownDay() - start, k.days) << route.name << ", " << k.name;
-            }
+            ExpectActsOnce(k, today, route.name);
         }
         mdi_->MenuExit_Click();
         app_.reset();
@@ -240,20 +244,7 @@ TEST_F(KeyRoutesTest, TheSymmetryStatusGridHandsTheDayKeysToTheTimePanel) {
         grid->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), grid) << k.name << ": the focus in " << FocusName();
-        // Away from today, so that a key that goes to today shows.
-        if (std::isnan(k.days)) {
-            Windows().timeAstro->DayUpDown(1, 40);
-            QApplication::processEvents();
-        }
-        const double start = ShownDay();
-        const int passes = Windows().timeAstro->passCount();
-        Key(k.key, k.modifiers);
-        if (std::isnan(k.days)) {
-            EXPECT_EQ(ShownDay(), today) << k.name;
-        } else {
-            EXPECT_EQ(ShownDay() - start, k.days) << k.name;
-        }
-        EXPECT_EQ(Windows().timeAstro->passCount() - passes, k.days == 0 ? 0 : 1) << k.name << ": refreshes";
+        ExpectActsOnce(k, today, "the status grid");
     }
 }
 

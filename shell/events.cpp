@@ -1,9 +1,7 @@
 #include "shell/events.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QTableWidget>
@@ -60,7 +58,8 @@ Events::Events(OrvendalMDI* mdi) : QWidget(nullptr), model_(EventsList()), grid_
     setMinimumSize(TwipsToPixels(kMinWidthTwips), TwipsToPixels(kMinHeightTwips));
 
     connect(grid_, &QTableWidget::cellClicked, this, Guarded([this] { EventsGrid_Click(); }));
-    grid_->installEventFilter(this);
+    // The keyboard steps through time from this window too.
+    HandKeysToTimePanelFirst(grid_);
     model_.changed = [this] { Sync(); };
     Sync();
     if (mdi) mdi->AddChild(this)->hide();
@@ -127,15 +126,6 @@ void Events::EventsGrid_Click() {
         if (row >= 1 && row <= model_.Count()) CopyToClipboard(model_.CopyLine(row));
     }
     CallHook(Hooks().takeFocus);
-}
-
-bool Events::eventFilter(QObject* watched, QEvent* event) {
-    // Key preview: the keyboard steps through time from this window too.
-    if (watched == grid_ && event->type() == QEvent::KeyPress && Windows().timeAstro) {
-        QCoreApplication::sendEvent(Windows().timeAstro, event);
-        if (event->isAccepted()) return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Events::closeEvent(QCloseEvent* event) {

@@ -34,7 +34,8 @@ placement::State StateOf(const QMdiSubWindow* frame) {
 // The user's extra over what the window asks for now, from what the loader found: the stored
 // size less what the window asked for then (or, from a store without that, now). It is not cut to
 // this start's area or screen: a start gives back the size of the last Quit, wherever that was
-// (only a size no screen's area holds is cut, by Start).
+// (only a size larger than the area the main window leaves on the largest screen is cut, as the
+// model starts).
 placement::Size ExtraOf(const LoadedFrame* l, QSize content) {
     if (!l || !l->userSized || !l->size) return {};
     const QSize asked = l->content ? *l->content : content;
@@ -42,15 +43,19 @@ placement::Size ExtraOf(const LoadedFrame* l, QSize content) {
 }
 
 // The area the main window Window leaves its child windows when it fills the free part of the
-// largest screen: what its menus, bars and the window system's frame (where one is drawn) take
-// from that screen's free part.
-QSize LargestArea(const QWidget& window, QSize area) {
+// largest screen: what its menus, bars and the window system's frame take from that screen's free
+// part; never less than the area it leaves now (a window larger than every screen). A start may
+// come before the window system has drawn the frame, the window perhaps as large as the whole
+// screen, its title bar still to come: the frame is counted all the same (WindowFrameOf), and the
+// area as it is then says nothing.
+placement::Size LargestArea(const QWidget& window, QSize area) {
     QSize largest;
     for (const QScreen* screen : QGuiApplication::screens()) largest = largest.expandedTo(screen->availableGeometry().size());
-    if (largest.isEmpty()) return area;
-    const QRect inner = window.geometry(), outer = window.frameGeometry();
-    const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
-    return (largest - frame - (window.size() - area)).expandedTo(area);
+    if (largest.isEmpty()) return placement::PlacementModel::kNoLargest;
+    const QMargins frame = WindowFrameOf(window);
+    const QSize most = largest - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()) - (window.size() - area);
+    const bool drawn = window.frameGeometry() != window.geometry();
+    return FromQt(drawn ? most.expandedTo(area) : most);
 }
 
 }  // namespace
@@ -118,7 +123,7 @@ void FramePlacement::Adopt(QMdiSubWindow* frame) {
     // A size the user gave goes with what the window asks for; any other is what it asks for, as
     // it says when it is filled.
     if (l->userSized && l->size) {
-        const QSize content = l->content.value_or(frame->sizeHint());
+        const QSize content = AskedBeforeStart(frame);
         const placement::Size extra = ExtraOf(l, content);
         if (content + QSize(extra.width, extra.height) != frame->size())
             frame->resize(content + QSize(extra.width, extra.height));
@@ -128,7 +133,6 @@ void FramePlacement::Adopt(QMdiSubWindow* frame) {
 void FramePlacement::Start() {
     std::vector<placement::Frame> frames;
     bool anyTurn = false;
-    const QSize largest = LargestArea(*area_->window(), area_->viewport()->size());
     for (const Pending& p : loaded_) {
         const QMdiSubWindow* frame = FrameNamed(p.name);
         if (!frame) continue;
@@ -137,31 +141,15 @@ void FramePlacement::Start() {
         f.name = p.name;
         f.title = TitleBarHeight(frame);
         f.shown = frame->isVisible();
-        // What the window asked for (a window that asks nothing, as the events list, is as large
-        // as the loader made it), and the user's extra over it.
-        const auto asked = asked_.find(p.name);
-        QSize content = frame->size();
-        if (asked != asked_.end()) {
-            content = asked->second;
-        } else {
-            const placement::Size extra = ExtraOf(&l, content);
-            content -= QSize(extra.width, extra.height);
-        }
-        // Never below the least the frame can show (a size stored smaller than that, as the
+        // What the window asks for, and the user's extra over it; a frame the user did not size is
+        // as large as its window asks (the events list, which asks nothing, as the loader made
+        // it). Never below the least the frame can show (a size stored smaller than that, as the
         // events list's may be, would be undone by the frame itself later).
-        content = content.expandedTo(frame->minimumSizeHint());
+        const bool measured = asked_.count(p.name) > 0 || (l.userSized && l.size);
+        const QSize content = (measured ? AskedBeforeStart(frame) : frame->size()).expandedTo(frame->minimumSizeHint());
         f.content = FromQt(content);
         f.extra = ExtraOf(&l, content);
         if (l.placed) f.place = FromQt(l.place);
-        // A size the user made is no larger than the area the main window leaves on the largest
-        // screen (a larger one was edited into the store): the extra gives way, never the content. A frame so cut is
-        // brought wholly inside where it fits, which is its place from then on; any other stands
-        // where the last Quit left it.
-        const QSize own = content + QSize(f.extra.width, f.extra.height);
-        if (const QSize most = own.boundedTo(largest).expandedTo(content); most != own) {
-            f.extra = FromQt(most - content);
-            if (f.place) f.place = placement::Inside(*f.place, FromQt(most), AreaSize());
-        }
         f.defaultPlace = FromQt(l.place);
         f.stackTurn = f.shown ? l.stack : 0;
         anyTurn = anyTurn || f.stackTurn > 0;
@@ -177,7 +165,7 @@ void FramePlacement::Start() {
                 if (f.name == NameOf(sub)) f.stackTurn = turn;
         }
     }
-    model_.Start(std::move(frames), AreaSize());
+    model_.Start(std::move(frames), AreaSize(), LargestArea(*area_->window(), area_->viewport()->size()));
     // The top frame is active as one just opened is.
     Apply(model_.Active());
 }
@@ -305,12 +293,20 @@ void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
 QSize FramePlacement::OwnSize(const QMdiSubWindow* frame) const {
     if (const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr)
         return QSize(f->content.width, f->content.height);
+    return frame ? AskedBeforeStart(frame) : QSize();
+}
+
+QSize FramePlacement::AskedBeforeStart(const QMdiSubWindow* frame) const {
     if (const auto asked = asked_.find(NameOf(frame)); asked != asked_.end()) return asked->second;
     // Before the window asks anything at this start: what it asked for at the last Quit, so that a
     // height it set itself (one that only grows, or one it took hiding a part) comes back.
     const LoadedFrame* loaded = LoadedOf(NameOf(frame));
     if (loaded && loaded->content) return *loaded->content;
-    return frame ? frame->size() : QSize();
+    // Without that (a store whose sizes were edited since), the window's own measure, as the
+    // frame was sized around it: the frame's size holds the user's extra, which is no content. A
+    // window that asks nothing, the events list, is as large as the loader made it.
+    if (loaded && loaded->userSized && loaded->size) return frame->sizeHint();
+    return frame->size();
 }
 
 QSize FramePlacement::NormalSizeHint(const QMdiSubWindow* frame) {
@@ -367,9 +363,8 @@ void FramePlacement::Apply(const std::string& opened) {
             if (itself) window->setFocus();
             if (area_->currentSubWindow() != top) area_->setActiveSubWindow(top);
             focus = area_->window()->focusWidget();
-            QWidget* own = control != focusControl_.end() && control->second && control->second->isVisible()
-                               ? control->second.data()
-                               : nullptr;
+            QWidget* own = control != focusControl_.end() && control->second ? control->second() : nullptr;
+            if (own && !own->isVisible()) own = nullptr;
             QWidget* to = nullptr;
             if (name == opened) {
                 // Opened (or on top at a start, or shown in another state), the window's own control

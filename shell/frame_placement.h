@@ -18,10 +18,12 @@
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/placement_model.h"
@@ -109,8 +111,16 @@ public:
     // The window takes the keyboard focus itself when its frame becomes active, rather than the
     // control it last had: it hands its keys on to the time panel.
     void TakesFocusItself(const std::string& name) { takesFocus_.insert(name); }
-    // The control of the window that takes the keyboard focus whenever its frame becomes active.
-    void FocusGoesTo(const std::string& name, QWidget* control) { focusControl_[name] = control; }
+    // The control of the window that takes the keyboard focus as its frame opens (shown, or shown
+    // in another state), and as it becomes active with none of its controls chosen.
+    void FocusGoesTo(const std::string& name, QWidget* control) {
+        FocusGoesTo(name, [control = QPointer<QWidget>(control)] { return control.data(); });
+    }
+    // The same for a window whose control changes (the month grid's displayed day): Control names
+    // it then, or nothing.
+    void FocusGoesTo(const std::string& name, std::function<QWidget*()> control) {
+        focusControl_[name] = std::move(control);
+    }
 
     // The height of the frame's strip above its window: its title bar.
     static int TitleBarHeight(const QMdiSubWindow* frame);
@@ -122,6 +132,8 @@ private:
     QMdiSubWindow* FrameNamed(const std::string& name) const;
     // What the loader found for the window Name; nothing when it found nothing.
     const LoadedFrame* LoadedOf(const std::string& name) const;
+    // What the frame's window asks for before the start, without the user's extra.
+    QSize AskedBeforeStart(const QMdiSubWindow* frame) const;
     static std::string NameOf(const QMdiSubWindow* frame);
     placement::Size AreaSize() const;
     // Moves, sizes, stacks and activates the frames as the model has them; Opened names a window
@@ -153,7 +165,7 @@ private:
     std::map<std::string, QSize> asked_;  // what each window asked for before the start, by name
     std::map<std::string, QMargins> chrome_;  // each frame's title bar and borders when normal, by name
     std::set<std::string> takesFocus_;
-    std::map<std::string, QPointer<QWidget>> focusControl_;
+    std::map<std::string, std::function<QWidget*()>> focusControl_;
     std::vector<QPointer<QMdiSubWindow>> opening_;  // frames shown, their windows not yet opened
     std::vector<QPointer<QMdiSubWindow>> changing_;  // frames the area is showing in a new state
     bool applying_ = false;

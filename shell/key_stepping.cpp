@@ -294,6 +294,23 @@ bool TimeAstro::Form_KeyDown(int keyCode, int shift) {
     }
 }
 
+namespace {
+
+// The filter that has the time panel act first on the keys typed in a control.
+class TimePanelFirst : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !Windows().timeAstro) return QObject::eventFilter(watched, event);
+        QCoreApplication::sendEvent(Windows().timeAstro, event);
+        return event->isAccepted();
+    }
+};
+
+}  // namespace
+
+void HandKeysToTimePanelFirst(QWidget* control) { control->installEventFilter(new TimePanelFirst(control)); }
+
 void TimeAstro::EnableKeyPreview() {
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }

@@ -63,6 +63,16 @@ T* MakeControl(QWidget* parent, const char* name, const char* toolTip, int left,
     return control;
 }
 
+// The year spinner: each step it takes (an arrow clicked or held, the wheel turned) moves the year
+// by one increment, the one the grid set from the modifiers held with that click or turn. A spin
+// box of its own accord steps ten increments while Ctrl is held, which it reads from the last key
+// or click anywhere in the program.
+class YearSpinner : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+    void stepBy(int steps) override { QSpinBox::stepBy(steps > 0 ? 1 : steps < 0 ? -1 : 0); }
+};
+
 struct EntryInfo {
     const char* name;
     Monthly::Owner owner;
@@ -102,7 +112,7 @@ Monthly::Monthly(OrvendalMDI* mdi) : mdi_(mdi) {
     prevMonth_->setText("<");
     thisYear_ = MakeControl<QLineEdit>(
         this, "ThisYear", "Change using  +/-  or up/down arrow  keys, Shift x10, Ctrl x100, both x1000", 580, 480, 900);
-    changeByYear_ = MakeControl<QSpinBox>(
+    changeByYear_ = MakeControl<YearSpinner>(
         this, "ChangeByYear", "Click to change Year (+Shift=by Decades, +Ctrl=by Centuries, +Ctrl+Shift=by Millennia)",
         1480, 480, 300);
     changeByYear_->setRange(kYearMin, kYearMax);
@@ -502,6 +512,10 @@ void Monthly::SetFocusOnActiveCell() {
     days_[MonthlyActiveCell]->setFocus(Qt::OtherFocusReason);
     days_[MonthlyActiveCell]->selectAll();
     focusing_ = false;
+}
+
+QLineEdit* Monthly::ActiveCell() const {
+    return MonthlyGridDrawn && looks_[MonthlyActiveCell] == Look::Highlighted ? days_[MonthlyActiveCell] : nullptr;
 }
 
 void Monthly::ChangeCalendarName(int32_t item, const std::string& newName) {

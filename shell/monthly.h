@@ -121,6 +121,8 @@ public:
     void NextMonth_Click();
     void UnHighlightDay();
     void SetFocusOnActiveCell();
+    // The displayed day's cell; nothing before a month is drawn.
+    QLineEdit* ActiveCell() const;
     // Navigation handlers.
     void Days_Click(int index);
     void GoToGridDate();
@@ -156,7 +158,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

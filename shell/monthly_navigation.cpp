@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSpinBox>
@@ -15,6 +16,7 @@
 #include "foundation/shell_hooks.h"
 #include "foundation/state.h"
 #include "platform/platform.h"
+#include "shell/frame_placement.h"
 #include "shell/monthly.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/shell_state.h"
@@ -231,11 +233,13 @@ void Monthly::DummyEOM_GotFocus() {
 
 bool Monthly::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    // Shift and Ctrl set the spinner's increment wherever the focus is in the window.
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control)
-            SetYearIncrement(key->modifiers() & Qt::ShiftModifier, key->modifiers() & Qt::ControlModifier);
+    // The spinner steps by the increment of the modifiers held with the click itself (or the
+    // wheel's turn): a Ctrl pressed for a shortcut and released in another window is no Ctrl held
+    // at the next click.
+    if (watched == changeByYear_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                                     type == QEvent::Wheel)) {
+        const Qt::KeyboardModifiers held = static_cast<QInputEvent*>(event)->modifiers();
+        SetYearIncrement(held & Qt::ShiftModifier, held & Qt::ControlModifier);
     }
     if (watched == changeByYear_ && type == QEvent::MouseButtonRelease) {
         // A click on a spinner arrow leaves the year box with the focus and its year selected.
@@ -248,32 +252,26 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::FocusIn && !focusing_) {
-        // The focus moved as by Tab, but by no Tab the user typed: the window system hands it on
-        // so as the grid, or a control with the focus, is hidden (its window closed, minimised,
-        // maximised). No day is chosen for that.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool stepped = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-        if (stepped && !typedTab_) {
-            if (watched == dummySOM_ || watched == dummyEOM_ || watched == dummy_) SetFocusOnActiveCell();
-            return false;
-        }
-        if (watched == dummySOM_) {
-            DummySOM_GotFocus();
-            return false;
-        }
-        if (watched == dummyEOM_) {
-            DummyEOM_GotFocus();
-            return false;
-        }
-        if (watched == dummy_) {
-            SetFocusOnActiveCell();
-            return false;
-        }
-        for (int i = 0; i < 42; ++i)
-            if (watched == days_[i] && reason != Qt::OtherFocusReason) {
-                Days_Click(i);
-                return false;
+        // Only a Tab or Shift+Tab typed in the grid chooses by moving the focus: the next day cell
+        // acts as clicked, and the sinks past the month's ends step across them. Any other focus
+        // that comes to a sink or to another day's cell (the frame shown, restored or activated
+        // again and giving back the control it remembered, a popup or its system menu closed, the
+        // focus handed on as the frame hides) chooses nothing: it goes on to the displayed day.
+        const bool cell = std::find(days_.begin(), days_.end(), watched) != days_.end();
+        if (typedTab_) {
+            if (watched == dummySOM_) {
+                DummySOM_GotFocus();
+            } else if (watched == dummyEOM_) {
+                DummyEOM_GotFocus();
+            } else if (watched == dummy_) {
+                SetFocusOnActiveCell();
+            } else if (cell) {
+                Days_Click(static_cast<int>(std::find(days_.begin(), days_.end(), watched) - days_.begin()));
             }
+        } else if (cell || watched == dummySOM_ || watched == dummyEOM_ || watched == dummy_) {
+            SetFocusOnActiveCell();
+        }
+        return false;
     }
     if (type == QEvent::MouseButtonPress) {
         for (int i = 0; i < 42; ++i)
@@ -299,13 +297,15 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
             focusNextPrevChild(k == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
             return true;
         }
-        if (watched == thisYear_) {
+        if (watched == thisYear_ || watched == changeByYear_) {
+            // The spinner, reached by Shift+Tab, steps as its year box does, by the modifiers held
+            // with the key (not by the increment of the last click).
             if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
                 ((k == Qt::Key_Plus || k == Qt::Key_Minus) && (key->modifiers() & Qt::KeypadModifier))) {
                 ThisYear_KeyDown(k, key->modifiers() & Qt::ShiftModifier, key->modifiers() & Qt::ControlModifier);
                 return true;
             }
-            return true;  // typed text is not read
+            return watched == thisYear_;  // typed text is not read; Tab moves on from the spinner
         }
         if (watched == prevMonth_ || watched == nextMonth_ || watched == layout_) {
             // A button takes only its Space (a click) and Tab moves on from it; the arrows, which
@@ -331,11 +331,6 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Monthly::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control) {
-        SetYearIncrement(event->modifiers() & Qt::ShiftModifier, event->modifiers() & Qt::ControlModifier);
-        QWidget::keyPressEvent(event);
-        return;
-    }
     // A key the grid's controls leave, or one the grid gets itself (it holds the focus before the
     // user chose one of its controls), is the time panel's.
     if (Windows().timeAstro) QCoreApplication::sendEvent(Windows().timeAstro, event);
@@ -346,12 +341,6 @@ void Monthly::mousePressEvent(QMouseEvent* event) {
     // header does, whichever button: the day keys work at once, and Escape only hands the focus on.
     SetFocusOnActiveCell();
     QWidget::mousePressEvent(event);
-}
-
-void Monthly::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control)
-        SetYearIncrement(event->modifiers() & Qt::ShiftModifier, event->modifiers() & Qt::ControlModifier);
-    QWidget::keyReleaseEvent(event);
 }
 
 Monthly* CreateMonthGrid(OrvendalMDI* mdi) {
@@ -368,6 +357,10 @@ Monthly* CreateMonthGrid(OrvendalMDI* mdi) {
         QMdiSubWindow* frame = mdi->AddChild(grid);
         frame->resize(frame->sizeHint());
         frame->hide();
+        // Opened, shown again or restored, the grid's keys work at once: the displayed day's cell
+        // has the focus, not the grid itself, where the arrows only reach the time panel.
+        mdi->placement().FocusGoesTo(grid->objectName().toStdString(),
+                                     [grid = QPointer<Monthly>(grid)] { return grid ? grid->ActiveCell() : nullptr; });
     }
     Windows().monthly = grid;
     // A colour pick takes the shown calendar's colours again.

@@ -89,7 +89,7 @@ void PlacementModel::ToTop(const std::string& name) {
     stack_.push_back(name);
 }
 
-void PlacementModel::Start(std::vector<Frame> frames, Size area) {
+void PlacementModel::Start(std::vector<Frame> frames, Size area, Size largest) {
     frames_ = std::move(frames);
     area_ = area;
     started_ = true;
@@ -100,6 +100,13 @@ void PlacementModel::Start(std::vector<Frame> frames, Size area) {
     for (Frame& f : frames_) {
         f.state = State::Normal;
         f.extra = {std::max(0, f.extra.width), std::max(0, f.extra.height)};
+        // Rule 3: no larger than Largest where the content is not; the extra gives way.
+        const Size most{std::max(f.content.width, std::min(f.content.width + f.extra.width, largest.width)),
+                        std::max(f.content.height, std::min(f.content.height + f.extra.height, largest.height))};
+        if (most != Plus(f.content, f.extra)) {
+            f.extra = {most.width - f.content.width, most.height - f.content.height};
+            if (f.place) f.place = Inside(*f.place, most, area_);
+        }
         f.size = Plus(f.content, f.extra);
         if (f.shown) (f.stackTurn > 0 ? turned : own).push_back(&f);
     }

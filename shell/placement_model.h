@@ -5,12 +5,13 @@
 // It keeps these rules after every event, and nothing else moves or sizes a frame:
 //
 // 1. Reachable. A frame's place is where the user last put it, else where it was first put (a
-//    first start, rule 5, or its first opening, rule 4), or where an opening brought it inside
-//    (rule 4). Its title bar is reachable where the bar's full height and at least a quarter of its
-//    width lie inside the area. A normal frame (rule 7) stands at its place where its title bar is
-//    reachable there, else at the nearest position where it is (Standing). Where a frame stands
-//    depends on its place, its size and the area alone: an area that shrinks and grows back gives
-//    back every frame, and a start in the area of the last Quit gives back that Quit's layout.
+//    first start, rule 5, or its first opening, rule 4), or where an opening or a start's cut of
+//    its size brought it inside (rules 4 and 3). Its title bar is reachable where the bar's full
+//    height and at least a quarter of its width lie inside the area. A normal frame (rule 7) stands
+//    at its place where its title bar is reachable there, else at the nearest position where it is
+//    (Standing). Where a frame stands depends on its place, its size and the area alone: an area
+//    that shrinks and grows back gives back every frame, and a start in the area of the last Quit
+//    gives back that Quit's layout.
 // 2. Still. No frame moves for anything but rule 1: not for a window opened, closed or raised, nor
 //    for a frame that grows or shrinks. Content changes a frame's size with its top-left corner
 //    fixed. Frames may overlap and cover title bars after the user's acts and openings, as in every
@@ -20,7 +21,10 @@
 //    negative: a frame the user made smaller than its content keeps that size only until its
 //    content changes or the program starts again; then the content shows whole (the dawn-to-dusk
 //    bars shown again are whole, whatever the user did while they were hidden). Nothing else
-//    sizes a frame: an opening never enlarges one.
+//    sizes a frame: an opening never enlarges one. At a start no frame is larger than the largest
+//    area the main window leaves (on the largest screen) in a dimension where its content is not:
+//    a larger size was edited into the store, and its extra gives way, never the content. A frame
+//    so cut comes wholly inside the area where it fits (Inside), which is its place from then on.
 // 4. Openings. A window opens at its place (rule 1): where the user put it, or where it stood when
 //    it last closed; where part of it would lie outside the area there (a place kept from a larger
 //    screen), at the nearest position wholly inside wherever it fits (Inside), so that all its
@@ -63,6 +67,7 @@
 // Nothing else is kept: no layout per area size, and no frame moves to make room for another.
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,8 +110,10 @@ Point Inside(Point place, Size size, Size area);
 class PlacementModel {
 public:
     // Frames in the order of their default places; shown ones stacked by their turns, those
-    // without one below the others.
-    void Start(std::vector<Frame> frames, Size area);
+    // without one below the others. Largest: the largest area the main window leaves its frames
+    // (rule 3); none where the start knows no screen.
+    void Start(std::vector<Frame> frames, Size area, Size largest = kNoLargest);
+    static constexpr Size kNoLargest{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
     // A window shown; it comes on top.
     void Open(const std::string& name);
     void Close(const std::string& name);

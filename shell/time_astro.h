@@ -191,4 +191,9 @@ private:
     int completePassCount_ = 0;
 };
 
+// A control of another window that keeps some keys for itself (a grid moves among its cells by
+// the arrows): the time panel's key handler has every key typed in it first. A key the panel acts
+// on (the steps, today) ends there; any other is the control's.
+void HandKeysToTimePanelFirst(QWidget* control);
+
 }  // namespace orv

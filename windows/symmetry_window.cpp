@@ -32,6 +32,7 @@
 #include "shell/guarded_slot.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/qt_text.h"
+#include "shell/time_astro.h"
 #include "shell/value_label.h"
 #include "solar/persian.h"
 #include "solar/solar_state.h"
@@ -128,6 +129,9 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
     connect(symStatusGrid_, &QTableWidget::cellClicked, this, Guarded([this](int row, int) { SymStatusGrid_Click(row); }));
     connect(symStatusGrid_, &QTableWidget::cellDoubleClicked, this, Guarded([this](int, int) { PickBackgroundColor(); }));
     symStatusGrid_->viewport()->installEventFilter(this);
+    // The grid keeps the arrows it moves among its rows by; the keys that step the day are the
+    // time panel's, as in the other windows.
+    HandKeysToTimePanelFirst(symStatusGrid_);
 
     meanYearLabel_ = new QLabel("Mean Year Length =", this);
     meanYearLabel_->setObjectName("MeanYearLabel");

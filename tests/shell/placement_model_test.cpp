@@ -151,9 +151,12 @@ public:
                         f.content = f.size;
                         f.extra = {};
                     }
+                    // A size edited into the store: the extra it makes over what the window asks.
+                    if (f.name == step.name)
+                        f.extra = {step.rect.width - f.content.width, step.rect.height - f.content.height};
                 }
                 model_ = PlacementModel();
-                model_.Start(stored, step.area);
+                model_.Start(stored, step.area, step.largest);
                 break;
             }
         }
@@ -366,6 +369,42 @@ TEST(PlacementModelTest, AFrameIsItsContentsSizePlusTheUsersExtraAndNeverCutsIts
     PlacementModel next;
     next.Start(model.Quit(), {1000, 700});
     EXPECT_EQ(AtOf(next, "A").size(), (Size{400, 200}));
+}
+
+// Rule 3 at a start: a size larger than the largest area (edited into the store) comes no larger
+// than that area where its content is not, the extra giving way, and the frame so cut wholly
+// inside the area where it fits; a frame not cut stands where it was, partly outside or not.
+TEST(PlacementModelTest, AStartCutsAStoredSizeLargerThanTheLargestAreaAndBringsItInside) {
+    const struct {
+        const char* what;
+        Point place;
+        Size content, extra;
+        Size area, largest;
+        Rect at;  // where it stands after the start
+    } cases[] = {
+        {"larger both ways", {300, 200}, {400, 200}, {1600, 1800}, {1000, 700}, {1000, 700}, {0, 0, 1000, 700}},
+        {"taller only", {300, 200}, {400, 200}, {100, 1800}, {1000, 700}, {1000, 700}, {300, 0, 500, 700}},
+        {"larger than a smaller area the start has", {300, 200}, {400, 200}, {1600, 1800}, {800, 500}, {1000, 700},
+         {0, 0, 1000, 700}},
+        {"its content wider than the largest area", {300, 200}, {1200, 200}, {100, 900}, {1000, 700}, {1000, 700},
+         {0, 0, 1200, 700}},
+        {"within the largest area, partly outside", {700, 600}, {400, 200}, {100, 100}, {1000, 700}, {1000, 700},
+         {700, 600, 500, 300}},
+        {"no largest area known", {300, 200}, {400, 200}, {1600, 1800}, {1000, 700}, PlacementModel::kNoLargest,
+         {300, 200, 2000, 2000}},
+    };
+    for (const auto& c : cases) {
+        Frame f = Shown("A", c.place, c.content, 1);
+        f.extra = c.extra;
+        PlacementModel model;
+        model.Start({f}, c.area, c.largest);
+        EXPECT_EQ(AtOf(model, "A"), c.at) << c.what;
+        // The place the cut brought it to is its own from then on: the next start in the same area
+        // shows it there.
+        PlacementModel next;
+        next.Start(model.Quit(), c.area, c.largest);
+        EXPECT_EQ(AtOf(next, "A"), c.at) << c.what << ", the next start";
+    }
 }
 
 // Rule 4: a window with a place opens there, whatever it covers; one with only its default place

@@ -22,7 +22,8 @@
 // - sizes follow the content: a frame the user resized has the user's size until its content
 //   changes or the program starts again, and then its content's size plus the user's extra over the
 //   content, never less than the content (a window that asks for no size, the events list, keeps
-//   the size it had at Quit);
+//   the size it had at Quit); a size edited into the store larger than the largest area comes no
+//   larger than that area where the content is not, wholly inside the area where it fits;
 // - the frames shown are those of the windows open: a window the user closed stays hidden, whatever
 //   the area does with the others (maximises one, activates one, opens one maximised), until the
 //   user opens it;
@@ -155,14 +156,36 @@ public:
                 }
                 break;
             case Act::Restart:
+                cut_.clear();
                 for (auto& [name, size] : size_) {
                     const ProgramFrame* frame = ProgramFrameNamed(name);
                     if (frame && !frame->asksItsSize) {
                         content_[name] = size;
                         extra_[name] = {};
-                    } else {
-                        size = Plus(Content(name), extra_[name]);
+                        continue;
                     }
+                    // Its content and the user's extra, or the size edited into the store; no larger
+                    // than the largest area where the content is not, the extra giving way, and a
+                    // frame so cut wholly inside the area where it fits, its place from then on.
+                    const Size content = Content(name);
+                    const Size own = name == step.name ? step.rect.size() : Plus(content, extra_[name]);
+                    const auto most = [](int asked, int wanted, int largest) {
+                        return std::max(asked, std::min(wanted, largest));
+                    };
+                    size = {most(content.width, own.width, step.largest.width),
+                            most(content.height, own.height, step.largest.height)};
+                    extra_[name] = {std::max(0, size.width - content.width), std::max(0, size.height - content.height)};
+                    if (size == own) continue;
+                    cut_.insert(name);
+                    // The model starts in the step's area; the real windows in the area the main
+                    // window has as the program starts, which the window system may enlarge after:
+                    // there the place is where the frame is first seen.
+                    const auto place = place_.find(name);
+                    if (place != place_.end() && after.drawn)
+                        place_.erase(place);
+                    else if (place != place_.end())
+                        place->second = {Nearest(place->second.x, size.width, step.area.width),
+                                         Nearest(place->second.y, size.height, step.area.height)};
                 }
                 break;
             default:
@@ -208,6 +231,16 @@ public:
                 if (measured_ && step.act == Act::Content) unmeasured_.insert(s.name);
                 continue;
             }
+            // Cut by the start: wholly inside the area where it fits, its place from then on.
+            if (step.act == Act::Restart && cut_.count(s.name) && after.drawn) {
+                const auto inside = [](int at, int extent, int room) {
+                    return extent <= room ? at >= 0 && at + extent <= room : at <= 0 && at + extent >= room;
+                };
+                if (!inside(r.x, r.width, after.area.width) || !inside(r.y, r.height, after.area.height))
+                    fail(s.name + " at " + Text(r.topLeft()) + " " + Text(r.size()) +
+                         " is cut by the start, yet not wholly inside the area where it fits");
+                place_[s.name] = r.topLeft();
+            }
             if (!Reachable(r, after.area))
                 fail(s.name + "'s title bar is out of reach at " + Text(r.topLeft()));
             // Where it stands: at its place, or the nearest position from there where its title
@@ -232,6 +265,11 @@ public:
             const bool measuredNow = (measured_ && (step.act == Act::Content || step.act == Act::Restart)) ||
                                      unmeasured_.erase(s.name) > 0;
             const auto size = size_.find(s.name);
+            // A frame the start cut is no larger than the cut, whatever the real windows measure.
+            if (measuredNow && cut_.count(s.name) && size != size_.end() &&
+                (r.width > size->second.width || r.height > size->second.height))
+                fail(s.name + " is " + Text(r.size()) + " after the start, larger than " + Text(size->second) +
+                     " (the largest area " + Text(step.largest) + ")");
             if (measuredNow || size == size_.end()) {
                 size_[s.name] = r.size();
                 if (measuredNow || !content_.count(s.name))
@@ -342,6 +380,7 @@ private:
     bool untouched_ = false;                // a first start, and no step of the user's since
     std::vector<std::string> quitStack_;
     std::set<std::string> open_;            // the windows the user has open
+    std::set<std::string> cut_;             // the frames the last start cut to the largest area
 };
 
 // Plays the session of Seed, Steps steps after the first start, on what Take plays a step on and Now

@@ -66,6 +66,15 @@ inline const std::vector<Size>& Screens() {
     return screens;
 }
 inline Size MaximisedArea(Size screen) { return {screen.width, screen.height - 69}; }
+// The largest area the main window leaves its frames: maximised on the largest screen.
+inline Size LargestArea() {
+    Size largest;
+    for (const Size& s : Screens()) largest = {std::max(largest.width, s.width), std::max(largest.height, s.height)};
+    return MaximisedArea(largest);
+}
+// A frame's size edited into the store between a Quit and the next start, larger than any screen
+// in one dimension at least: "Width" and "Height" of 30000 twips.
+inline constexpr Size kEditedSize{2000, 2000};
 inline Size RestoredArea(Size screen) { return {std::min(1024, screen.width), std::min(701, screen.height - 69)}; }
 
 // What the document area shows of a frame: the frame itself, a small title bar at the area's
@@ -81,12 +90,14 @@ enum class Through { Button, SystemMenu, DoubleClick };
 enum class Act { Start, Open, Close, Move, Resize, Raise, Area, Restart, Content, State };
 struct Step {
     Act act;
-    std::string name;  // the frame acted on
-    Rect rect;         // Move: where to (its size unused); Resize: the new rectangle; Content: the size
+    std::string name;  // the frame acted on; Restart: the one whose stored size was edited, or none
+    Rect rect;         // Move: where to (its size unused); Resize: the new rectangle; Content: the size;
+                       // Restart: the size edited into the store
     Size area;         // Start, Area, Restart: the area's size
     std::string why;   // Area and Restart: the change ("maximised at 1920x1080")
     FrameState state = FrameState::Normal;  // State: the frame's new state
     Through through = Through::Button;      // State: how the user gives it
+    Size largest = {};  // Restart: the largest area the main window leaves its frames
 
     std::string Text() const {
         const auto rect_text = [](const Rect& r) {
@@ -102,7 +113,12 @@ struct Step {
             case Act::Resize: return "resize " + name + " to " + rect_text(rect);
             case Act::Raise: return "raise " + name;
             case Act::Area: return why + ", area " + area_text;
-            case Act::Restart: return "Quit and start " + why + ", area " + area_text;
+            case Act::Restart:
+                return "Quit" +
+                       (name.empty() ? std::string()
+                                     : ", the stored size of " + name + " edited to " + std::to_string(rect.width) +
+                                           "x" + std::to_string(rect.height) + ",") +
+                       " and start " + why + ", area " + area_text;
             case Act::Content:
                 return "the content of " + name + " asks for " + std::to_string(rect.width) + "x" +
                        std::to_string(rect.height);
@@ -311,9 +327,19 @@ public:
                 if (!MoveToAnotherScreen()) continue;
                 return {Act::Area, "", {}, Area(), "moved to the screen " + ScreenText()};
             }
-            // Quit, and start on the same screen or another.
+            // Quit, and start on the same screen or another; now and then with the size of a
+            // window shown at the Quit edited in the store (not the events list's, kept apart).
             if (random_.Below(2) == 0) MoveToAnotherScreen();
-            return {Act::Restart, "", {}, Area(), "on the screen " + ScreenText()};
+            Step restart{Act::Restart, "", {}, Area(), "on the screen " + ScreenText()};
+            restart.largest = LargestArea();
+            std::vector<std::string> sized;
+            for (const Seen& s : now.stack)
+                if (ProgramFrameNamed(s.name)->asksItsSize) sized.push_back(s.name);
+            if (!sized.empty() && random_.Below(3) == 0) {
+                restart.name = sized[static_cast<size_t>(random_.Below(static_cast<int>(sized.size())))];
+                restart.rect = Rect::At({0, 0}, kEditedSize);
+            }
+            return restart;
         }
     }
 

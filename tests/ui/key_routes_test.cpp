@@ -1,9 +1,9 @@
 // A key the time panel handles acts once, whichever route hands it to the panel: the day-number
 // box, the month grid's buttons, the grid itself and its day cells, the calendar windows' focus
-// boxes reached by Tab, a calendar window chosen by a click on its date, the events list and the
-// locale dialog. The keys are typed as the window system types them (into the main window, where
-// they go to the focus), and the step is read where the user reads it: the day number the time
-// panel shows.
+// boxes reached by Tab, a calendar window chosen by a click on its date, the events list, the
+// Symmetry window's status grid and the locale dialog. The keys are typed as the window system
+// types them (into the main window, where they go to the focus), and the step is read where the
+// user reads it: the day number the time panel shows.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -80,6 +80,24 @@ protected:
     void Activate(const char* window) {
         mdi_->area()->setActiveSubWindow(Frame(window));
         QApplication::processEvents();
+    }
+    // K typed where the focus is acts once: its step, or today (away from it first, so that the
+    // key shows), with one refresh as the key typed into the day-number box gives; none for a key
+    // that does not step.
+    void ExpectActsOnce(const KeyCase& k, double today, const std::string& where) {
+        if (std::isnan(k.days)) {
+            Windows().timeAstro->DayUpDown(1, 40);
+            QApplication::processEvents();
+        }
+        const double start = ShownDay();
+        const int passes = Windows().timeAstro->passCount();
+        Key(k.key, k.modifiers);
+        if (std::isnan(k.days)) {
+            EXPECT_EQ(ShownDay(), today) << where << ", " << k.name;
+        } else {
+            EXPECT_EQ(ShownDay() - start, k.days) << where << ", " << k.name;
+        }
+        EXPECT_EQ(Windows().timeAstro->passCount() - passes, k.days == 0 ? 0 : 1) << where << ", " << k.name;
     }
     // Tab typed until the focus is in Target (a few presses at most).
     void TabTo(QWidget* target) {
@@ -194,24 +212,39 @@ TEST_F(KeyRoutesTest, AKeyTheTimePanelHandlesActsOnceOnEveryRoute) {
             QWidget* focus = route.focus();
             QApplication::processEvents();
             EXPECT_EQ(QApplication::focusWidget(), focus) << route.name << ": the focus in " << FocusName();
-            // Away from today, so that a key that goes to today shows.
-            if (std::isnan(k.days)) {
-                Windows().timeAstro->DayUpDown(1, 40);
-                QApplication::processEvents();
-            }
-            const double start = ShownDay();
-            const int passes = Windows().timeAstro->passCount();
-            Key(k.key, k.modifiers);
-            if (std::isnan(k.days)) {
-                EXPECT_EQ(ShownDay(), today) << route.name << ", " << k.name;
-                // Today once: one refresh, as the key typed into the day-number box gives.
-                EXPECT_EQ(Windows().timeAstro->passCount() - passes, 1) << route.name << ", " << k.name;
-            } else {
-                EXPECT_EQ(ShownDay() - start, k.days) << route.name << ", " << k.name;
-            }
+            ExpectActsOnce(k, today, route.name);
         }
         mdi_->MenuExit_Click();
         app_.reset();
+    }
+}
+
+// The Symmetry window's status grid, with the focus (given as Tab gives it), hands the time panel
+// every key the panel steps the day by, as the events list does: the arrows up and down, the page
+// keys, the keypad's + and -, Space, Home and Escape act as in the day-number box, once; Left and
+// Right stay the grid's and leave the day.
+TEST_F(KeyRoutesTest, TheSymmetryStatusGridHandsTheDayKeysToTheTimePanel) {
+    const KeyCase keys[] = {
+        {"Up", Qt::Key_Up, Qt::NoModifier, 1},
+        {"Down", Qt::Key_Down, Qt::NoModifier, -1},
+        {"PageUp", Qt::Key_PageUp, Qt::NoModifier, 7},
+        {"PageDown", Qt::Key_PageDown, Qt::NoModifier, -7},
+        {"Left", Qt::Key_Left, Qt::NoModifier, 0},
+        {"Right", Qt::Key_Right, Qt::NoModifier, 0},
+    };
+    std::vector<KeyCase> all(std::begin(keys), std::end(keys));
+    all.insert(all.end(), std::begin(kKeys), std::end(kKeys));
+    Start(QSize(1280, 800));
+    Open("SymCal");
+    Activate("Symmetry");
+    auto* grid = testing::FindWidget<QTableWidget>("SymStatusGrid");
+    ASSERT_NE(grid, nullptr);
+    const double today = ShownDay();
+    for (const KeyCase& k : all) {
+        grid->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), grid) << k.name << ": the focus in " << FocusName();
+        ExpectActsOnce(k, today, "the status grid");
     }
 }
 

@@ -206,7 +206,8 @@ TEST_F(KeysTest, MenuShortcutsWinOverEveryBoxOfEveryWindow) {
 }
 
 // The last session left a window on top; the next start's first Down steps the day back (as the
-// day-number box would), the window stays on top and no box of it changes.
+// day-number box would), the window stays on top and no box of it changes. The month grid on top
+// has the focus in the displayed day's cell, whose Down is the next day (the Down layout).
 class StartKeysTest : public testing::SessionsFixture {
 protected:
     void Quit() {
@@ -243,14 +244,15 @@ TEST_F(StartKeysTest, AtAStartTheArrowKeysStepTheDayWhicheverWindowIsOnTop) {
         const int calendar = calendars->currentIndex();
         const QString locale = udl->text();
         const double start = CurrentMoment;
+        const int down = std::string(c.window) == "Monthly" ? 1 : -1;
         Press(Qt::Key_Down);
-        EXPECT_EQ(CurrentMoment, start - 1) << c.window << " on top; the focus in "
-                                            << (QApplication::focusWidget()
-                                                    ? QApplication::focusWidget()->objectName().toStdString()
-                                                    : std::string("nothing"));
+        EXPECT_EQ(CurrentMoment, start + down) << c.window << " on top; the focus in "
+                                               << (QApplication::focusWidget()
+                                                       ? QApplication::focusWidget()->objectName().toStdString()
+                                                       : std::string("nothing"));
         Press(Qt::Key_Up);
         Press(Qt::Key_Up);
-        EXPECT_EQ(CurrentMoment, start + 1) << c.window;
+        EXPECT_EQ(CurrentMoment, start - down) << c.window;
         EXPECT_EQ(calendars->currentIndex(), calendar) << c.window;
         EXPECT_EQ(udl->text(), locale) << c.window;
         EXPECT_EQ(mdi_->placement().Active(), c.window);

@@ -1,9 +1,12 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 
 #include <fstream>
@@ -116,6 +119,66 @@ TEST_F(MonthlyTest, YearSpinnerAndKeys) {
     EXPECT_EQ(grid_->changeByYear()->singleStep(), 10);
     grid_->SetYearIncrement(true, true);
     EXPECT_EQ(grid_->changeByYear()->singleStep(), 1000);
+}
+
+// A click on the year spinner's arrows steps by the modifiers held with that click: none 1 year,
+// Shift 10, Ctrl 100, both 1000; a Ctrl pressed in the year box for a shortcut (Ctrl+J, which
+// opens the Julian window) and released there is no Ctrl held at the next click.
+TEST_F(MonthlyTest, TheSpinnersStepFollowsTheModifiersHeldWithTheClick) {
+    QSpinBox* spinner = grid_->changeByYear();
+    const auto arrow = [spinner](QStyle::SubControl which) {
+        QStyleOptionSpinBox option;
+        option.initFrom(spinner);
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame |
+                             QStyle::SC_SpinBoxEditField;
+        option.buttonSymbols = spinner->buttonSymbols();
+        option.frame = spinner->hasFrame();
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        return spinner->style()->subControlRect(QStyle::CC_SpinBox, &option, which, spinner).center();
+    };
+    const auto click = [&](QStyle::SubControl which, Qt::KeyboardModifiers held) {
+        QTest::mouseClick(spinner, Qt::LeftButton, held, arrow(which));
+        QApplication::processEvents();
+    };
+    QApplication::setActiveWindow(mdi_);
+    Show(GregorianToFixed(2026, 5, 6) + 0.5);
+    // Ctrl pressed in the year box, J typed with it, and Ctrl let go where the focus went.
+    QTest::mouseClick(grid_->thisYear(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), grid_->thisYear());
+    QTest::keyPress(mdi_->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(mdi_->windowHandle(), Qt::Key_J, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(mdi_->WindowItemChecked("JulianCal"));
+    ASSERT_NE(QApplication::focusWidget(), grid_->thisYear());
+    QTest::keyRelease(mdi_->windowHandle(), Qt::Key_Control, Qt::NoModifier);
+    QApplication::processEvents();
+    click(QStyle::SC_SpinBoxUp, Qt::NoModifier);
+    EXPECT_EQ(spinner->value(), 2027) << "a plain click after Ctrl+J";
+    EXPECT_EQ(CurrentMoment, GregorianToFixed(2027, 5, 6));
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers held;
+        int step;
+    };
+    for (const Case& c : {Case{"plain", Qt::NoModifier, 1}, Case{"Shift", Qt::ShiftModifier, 10},
+                          Case{"Ctrl", Qt::ControlModifier, 100},
+                          Case{"Shift+Ctrl", Qt::ShiftModifier | Qt::ControlModifier, 1000}}) {
+        const int from = spinner->value();
+        click(QStyle::SC_SpinBoxUp, c.held);
+        EXPECT_EQ(spinner->value(), from + c.step) << c.what << " on the up arrow";
+        click(QStyle::SC_SpinBoxDown, c.held);
+        EXPECT_EQ(spinner->value(), from) << c.what << " on the down arrow";
+    }
+    // Reached by Shift+Tab, the spinner steps as the year box does, by the modifiers typed with
+    // the key: not by the step of the last click (Shift+Ctrl above).
+    for (const Case& c : {Case{"Up", Qt::NoModifier, 1}, Case{"Shift+Up", Qt::ShiftModifier, 10},
+                          Case{"Ctrl+Up", Qt::ControlModifier, 100}}) {
+        spinner->setFocus(Qt::BacktabFocusReason);
+        const int from = spinner->value();
+        QTest::keyClick(mdi_->windowHandle(), Qt::Key_Up, c.held);
+        QApplication::processEvents();
+        EXPECT_EQ(spinner->value(), from + c.step) << c.what << " in the spinner";
+    }
 }
 
 // Each view's year spinner runs from the view's year of the first supported day to its year of
@@ -387,6 +450,113 @@ TEST_F(MonthlyFocusTest, TheDayStaysAsTheFocusLeavesTheGridWithoutAKey) {
             EXPECT_EQ(CurrentMoment, GregorianToFixed(2025, 12, d) + 0.5) << when;
             QuitAndSave();
         }
+}
+
+// 1024 x 768, February 2026 (28 days) in the Gregorian view: a click on its first, a middle or its
+// last day cell, the day perhaps stepped on in the time panel meanwhile (its title clicked, Page
+// Up), then Month goes and comes back, or the focus comes back to it: the day never moves, and the
+// focus is on the displayed day's cell, where Right steps the day at once and a click on another
+// day's cell chooses it.
+TEST_F(MonthlyFocusTest, TheDayStaysAndItsCellHasTheFocusAsMonthComesBack) {
+    using testing::placement::FrameState;
+    using testing::placement::Through;
+    enum class Back { CtrlMTwice, CloseBoxThenWindowMenu, MinimiseRestore, MaximiseRestore, SystemMenuEscape,
+                      OtherFrameThenTitle };
+    struct Route {
+        const char* what;
+        Back back;
+    };
+    const Route routes[] = {{"Ctrl+M twice", Back::CtrlMTwice},
+                            {"the close box, then the Window menu", Back::CloseBoxThenWindowMenu},
+                            {"minimised and restored", Back::MinimiseRestore},
+                            {"maximised and restored", Back::MaximiseRestore},
+                            {"its system menu opened and closed by Escape", Back::SystemMenuEscape},
+                            {"Gregorian made active, then a click on Month's title", Back::OtherFrameThenTitle}};
+    const int16_t days[] = {1, 15, 28};
+    QAction* monthItem = nullptr;
+    for (const Route& r : routes)
+        for (const int16_t d : days)
+            for (const bool stepped : {false, true}) {
+                const std::string when = std::string(r.what) + ", day " + std::to_string(d) +
+                                         (stepped ? ", Page Up in the time panel first" : "");
+                platform_->settings.clear();
+                Start(QSize(1024, 768));
+                auto* grid = dynamic_cast<Monthly*>(Windows().monthly);
+                QMdiSubWindow* frame = Frame("Monthly");
+                ASSERT_TRUE(grid && frame->isVisible()) << when;
+                monthItem = mdi_->findChild<QAction*>("CalendarMonth");
+                ASSERT_NE(monthItem, nullptr);
+                grid->calendars()->setCurrentIndex(Monthly::GregorianEntry);
+                CurrentMoment = GregorianToFixed(2026, 2, d) + 0.5;
+                Windows().timeAstro->UpdateStatus();
+                QApplication::processEvents();
+                QLineEdit* cell = grid->day(MonthlyActiveCell);
+                testing::ClickAt(cell, cell->rect().center(), cell->rect().center());
+                ASSERT_EQ(QApplication::focusWidget(), cell) << when;
+                ASSERT_EQ(ShownDay(), GregorianToFixed(2026, 2, d)) << when;
+                if (stepped) {
+                    QMdiSubWindow* panel = Frame("TimeAstro");
+                    testing::ClickFrame(panel, testing::TitleBarButton(panel, QStyle::SC_TitleBarLabel).center());
+                    QTest::keyClick(mdi_->windowHandle(), Qt::Key_PageUp);
+                    QApplication::processEvents();
+                    ASSERT_EQ(ShownDay(), GregorianToFixed(2026, 2, d) + 7) << when;
+                }
+                const double day = ShownDay();
+                switch (r.back) {
+                    case Back::CtrlMTwice:
+                        Type(Qt::Key_M);
+                        ASSERT_FALSE(frame->isVisible()) << when;
+                        Type(Qt::Key_M);
+                        break;
+                    case Back::CloseBoxThenWindowMenu:
+                        QTest::qWait(250);  // as a user's mouse reaches the box
+                        testing::ClickFrame(frame, testing::TitleBarButton(frame, QStyle::SC_TitleBarCloseButton).center());
+                        ASSERT_FALSE(frame->isVisible()) << when;
+                        monthItem->trigger();
+                        break;
+                    case Back::MinimiseRestore:
+                    case Back::MaximiseRestore: {
+                        const FrameState state =
+                            r.back == Back::MinimiseRestore ? FrameState::Minimised : FrameState::Maximised;
+                        testing::GiveState(mdi_, frame, state, Through::Button);
+                        ASSERT_EQ(testing::StateOf(frame), state) << when;
+                        testing::GiveState(mdi_, frame, FrameState::Normal, Through::Button);
+                        break;
+                    }
+                    case Back::SystemMenuEscape: {
+                        QTest::qWait(250);
+                        testing::ClickFrame(frame, testing::TitleBarButton(frame, QStyle::SC_TitleBarSysMenu).center());
+                        QWidget* menu = QApplication::activePopupWidget();
+                        ASSERT_NE(menu, nullptr) << when;
+                        QTest::keyClick(menu, Qt::Key_Escape);
+                        break;
+                    }
+                    case Back::OtherFrameThenTitle:
+                        mdi_->area()->setActiveSubWindow(Frame("Gregorian"));
+                        QApplication::processEvents();
+                        testing::ClickFrame(frame, testing::TitleBarButton(frame, QStyle::SC_TitleBarLabel).center());
+                        break;
+                }
+                QApplication::processEvents();
+                ASSERT_TRUE(frame->isVisible()) << when;
+                EXPECT_EQ(testing::StateOf(frame), FrameState::Normal) << when;
+                EXPECT_EQ(ShownDay() - day, 0) << when;
+                EXPECT_TRUE(grid->isHighlighted(MonthlyActiveCell)) << when;
+                EXPECT_EQ(QApplication::focusWidget(), grid->day(MonthlyActiveCell))
+                    << when << ": the focus in "
+                    << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+                // The keys of the day cells work at once, and a click still chooses a day.
+                QTest::keyClick(mdi_->windowHandle(), Qt::Key_Right);
+                QApplication::processEvents();
+                EXPECT_EQ(ShownDay() - day, grid->isAcross() ? 1 : 7) << when << ", then Right";
+                const int other = MonthlyFirstColumn + (MonthlyDay == 3 ? 4 : 2);  // another day: the 3rd or the 5th
+                QLineEdit* clicked = grid->day(other);
+                testing::ClickAt(clicked, clicked->rect().center(), clicked->rect().center());
+                EXPECT_EQ(ShownDay(), GregorianToFixed(MonthlyYear, MonthlyMonth, static_cast<int16_t>(other - MonthlyFirstColumn + 1)))
+                    << when << ", then a click on a day";
+                EXPECT_EQ(QApplication::focusWidget(), grid->day(MonthlyActiveCell)) << when << ", then a click on a day";
+                QuitAndSave();
+            }
 }
 
 TEST_F(MonthlyTest, AcrossLayoutFitsTheHeightToTheWeeks) {

@@ -164,5 +164,39 @@ TEST_F(PlacementSizesTest, AStoredSizeLargerThanTheAreaComesNoLargerThanTheAreaA
     }
 }
 
+// Every window that keeps a size, its size made larger than any screen in the store ("Width" and
+// "Height" 30000 twips, "Sized" True), comes wholly inside the area of a start with the main
+// window filling the screen, whatever the screen: the windows that ask for their size before the
+// start (the time panel, the month grid, Hebrew) and those that ask only once shown and filled
+// (the other calendar windows, the locale dialog).
+class HugeStoredSizeTest : public PlacementSizesTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(HugeStoredSizeTest, EveryWindowsStoredSizeLargerThanTheAreaComesWhollyInside) {
+    const QSize screen = GetParam();
+    if (!testing::OnScreens(testing::OneScreen(screen.width(), screen.height()).c_str())) return;
+    const char* windows[] = {"TimeAstro", "Monthly", "Symmetry", "Julian", "Hebrew", "User",
+                             "Gregorian", "Lunar",   "Persian",  "Chinese"};
+    for (const char* window : windows) {
+        platform_->settings.clear();
+        Start(screen);
+        QuitAndSave();
+        auto& section = platform_->settings["Orvendal"][window];
+        section["Width"] = "30000";
+        section["Height"] = "30000";
+        section["Sized"] = "True";
+        if (std::string(window) != "TimeAstro") section["Chk"] = "True";
+        Start(screen);
+        const QMdiSubWindow* frame = Frame(window);
+        ASSERT_TRUE(frame && frame->isVisible()) << window;
+        EXPECT_TRUE(Room().contains(frame->geometry()))
+            << window << " at " << Text(frame->geometry()) << " in " << SizeText(Room().size()) << Layout();
+        QuitAndSave();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HugeStoredSizeTest,
+                         ::testing::Values(QSize(800, 600), QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& s) { return "At" + SizeText(s.param); });
+
 }  // namespace
 }  // namespace orv

@@ -3,20 +3,24 @@
 // frame, the frames' buttons, system menus and double-clicks on their titles, the main window
 // resized, Quit and Save Preferences and a new start; every rule of
 // tests/support/placement_checker.h is checked on the frames after every step; a content change is
-// a choice in the month grid's calendar box or a day step. A few sessions run
+// a choice in the month grid's calendar box or a day step; a start may follow the user's edit of a
+// window's stored size ("Width" and "Height" of 30000 twips, "Sized" True). A few sessions run
 // here (the model's test runs a thousand); ORV_PLACEMENT_SEEDS=first-last runs others.
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "sessions_support.h"
+#include "shell/twips.h"
 #include "support/placement_checker.h"
 #include "support/placement_sessions.h"
 
@@ -115,11 +119,27 @@ protected:
                 if (!f) return false;
                 testing::GiveState(mdi_, f, step.state, step.through);
                 break;
-            case sessions::Act::Restart:
+            case sessions::Act::Restart: {
                 QuitAndSave();
+                if (!step.name.empty()) {
+                    // The user's edit of the store: the size in twips, as the user made it.
+                    auto& section = platform_->settings["Orvendal"][step.name];
+                    section["Width"] = std::to_string(std::lround(PixelsToTwips(step.rect.width)));
+                    section["Height"] = std::to_string(std::lround(PixelsToTwips(step.rect.height)));
+                    section["Sized"] = "True";
+                }
                 Start(QSize(1024, 768));
                 SizeArea(step.area);
+                // The largest area the main window leaves its frames: the largest screen's free
+                // part less the main window's frame, menus and bars, as measured here.
+                QSize largest;
+                for (const QScreen* screen : QGuiApplication::screens())
+                    largest = largest.expandedTo(screen->availableGeometry().size());
+                largest -= mdi_->frameGeometry().size() - mdi_->geometry().size();
+                largest -= mdi_->size() - mdi_->area()->viewport()->size();
+                step.largest = {largest.width(), largest.height()};
                 break;
+            }
             case sessions::Act::Content:
                 // The month grid's content changes with the calendar chosen in its box; the other
                 // windows' with the day.

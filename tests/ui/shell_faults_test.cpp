@@ -33,8 +33,8 @@ void SendKey(QWidget* w, QEvent::Type type, int key, Qt::KeyboardModifiers modif
     QCoreApplication::sendEvent(w, &e);
 }
 
-void SendMouse(QWidget* w, QEvent::Type type, QPoint at) {
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::KeyboardModifiers held = Qt::NoModifier) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton, held);
     QCoreApplication::sendEvent(w, &e);
 }
 
@@ -158,7 +158,9 @@ protected:
     Monthly* grid_ = nullptr;
 };
 
-TEST_F(MonthGridKeysTest, ShiftAndCtrlSetTheYearStepFromEveryControl) {
+// Shift and Ctrl pressed in any control of the grid and held as the spinner's arrow is clicked
+// give that click its step; let go, the next click steps one year: the step is the click's own.
+TEST_F(MonthGridKeysTest, ShiftAndCtrlHeldFromEveryControlGiveTheSpinnersClickItsStep) {
     struct Case {
         Qt::KeyboardModifiers held;
         int key;
@@ -169,14 +171,23 @@ TEST_F(MonthGridKeysTest, ShiftAndCtrlSetTheYearStepFromEveryControl) {
         {Qt::ControlModifier, Qt::Key_Control, 100},
         {Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_Control, 1000},
     };
+    QSpinBox* spinner = grid_->changeByYear();
+    const QPoint up(spinner->width() - 3, 3);
+    const auto click = [&](Qt::KeyboardModifiers held) {
+        const int from = spinner->value();
+        SendMouse(spinner, QEvent::MouseButtonPress, up, held);
+        SendMouse(spinner, QEvent::MouseButtonRelease, up, held);
+        return spinner->value() - from;
+    };
     for (QWidget* w : {static_cast<QWidget*>(grid_->day(MonthlyActiveCell)), static_cast<QWidget*>(grid_->thisYear())})
         for (const Case& c : cases) {
             // Qt reports a modifier key's own modifier flipped: its press carries the state before.
             const Qt::KeyboardModifiers own = c.key == Qt::Key_Shift ? Qt::ShiftModifier : Qt::ControlModifier;
             SendKey(w, QEvent::KeyPress, c.key, c.held & ~own);
-            EXPECT_EQ(grid_->changeByYear()->singleStep(), c.step) << w->objectName().toStdString();
+            EXPECT_EQ(click(c.held), c.step) << w->objectName().toStdString();
             SendKey(w, QEvent::KeyRelease, c.key, own);
-            EXPECT_EQ(grid_->changeByYear()->singleStep(), 1) << w->objectName().toStdString();
+            EXPECT_EQ(click(c.held & ~own), (c.held & ~own) == Qt::ShiftModifier ? 10 : 1)
+                << w->objectName().toStdString();
         }
 }
 

@@ -1,7 +1,7 @@
 // The arrow and page keys step the displayed day from every window, however that window came on
 // top: left there by the last session's Quit, opened during a session by its shortcut, or opened
 // again after its close box. The keys step the day and change no box of the window the user did
-// not choose. A click on the month grid's background chooses its highlighted day, whose keys move
+// not choose; in the month grid the displayed day's cell has the focus, and they are its keys. A click on the month grid's background chooses its highlighted day, whose keys move
 // the day, and Escape there hands the focus to the time panel; from the grid's buttons the day
 // keys go to the time panel. Ctrl+W closes no window.
 #include <QAction>
@@ -61,12 +61,16 @@ struct KeyCase {
     Qt::Key key;
     const char* name;
     double days;  // the move under the Days step
+    // In the month grid, whose displayed day's cell has the focus as it comes on top: the move in
+    // its Down layout, or (0) a page to the month before (-1) or after (1).
+    double cellDays;
+    int months;
 };
 constexpr KeyCase kKeys[] = {
-    {Qt::Key_Down, "Down", -1},
-    {Qt::Key_Up, "Up", 1},
-    {Qt::Key_PageDown, "PageDown", -7},
-    {Qt::Key_PageUp, "PageUp", 7},
+    {Qt::Key_Down, "Down", -1, 1, 0},
+    {Qt::Key_Up, "Up", 1, -1, 0},
+    {Qt::Key_PageDown, "PageDown", -7, 0, 1},
+    {Qt::Key_PageUp, "PageUp", 7, 0, -1},
 };
 
 class WindowKeysTest : public testing::SessionsFixture {
@@ -176,9 +180,24 @@ TEST_F(WindowKeysTest, TheArrowAndPageKeysStepTheDayFromEveryWindowHoweverItCame
                 const std::map<std::string, std::string> boxes = Boxes(w.window);
                 const double start = CurrentMoment;
                 const std::string focus = FocusName();
+                auto* grid = std::string(w.window) == "Monthly" ? testing::FindWidget<Monthly>(w.window) : nullptr;
+                const int month = grid ? grid->monthNames()->currentIndex() : 0;
+                if (grid) {
+                    ASSERT_FALSE(grid->isAcross());
+                    EXPECT_EQ(Focus(), grid->day(MonthlyActiveCell)) << WayText(way) << ": the focus in " << focus;
+                }
                 Press(k.key);
-                EXPECT_EQ(CurrentMoment - start, k.days)
-                    << w.window << " " << WayText(way) << ", " << k.name << "; the focus in " << focus;
+                if (!grid) {
+                    EXPECT_EQ(CurrentMoment - start, k.days)
+                        << w.window << " " << WayText(way) << ", " << k.name << "; the focus in " << focus;
+                } else if (k.months == 0) {
+                    EXPECT_EQ(CurrentMoment - start, k.cellDays) << WayText(way) << ", " << k.name;
+                } else {
+                    const int count = grid->monthNames()->count();
+                    EXPECT_EQ(grid->monthNames()->currentIndex(), (month + k.months + count) % count)
+                        << WayText(way) << ", " << k.name;
+                    EXPECT_GT((CurrentMoment - start) * k.months, 0) << WayText(way) << ", " << k.name;
+                }
                 EXPECT_EQ(Boxes(w.window), boxes) << w.window << " " << WayText(way) << ", " << k.name;
                 EXPECT_EQ(mdi_->placement().Active(), w.window) << WayText(way) << ", " << k.name;
                 Quit();

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "platform/file_calls.h"
 #include "platform/settings_files.h"
 #include "platform/testing/scoped_seams.h"
+#include "support/cut_off_saves.h"
 #include "support/folder_files.h"
 #include "support/scratch_folder.h"
 
@@ -151,37 +153,53 @@ int OpenerAtTheInstant(const FileCallAsked& asked) {
 // start and cuts it at its end) begun at the instant the save writes into the file, or at the instant
 // it cuts the file to its length: a thread of the program's own process, or another process. The other
 // program's open waits for the save's lease: the save ends with the file holding its text, and is told
-// saved; the other program then reads that text and adds its section to it. Both names see both.
+// saved; the other program then reads that text and adds its section to it. Both names see both. So
+// too as the next start finishes a save a kill cut off before it wrote.
 TEST_F(SettingsInPlaceTest, AnotherProcessOpeningTheFileDuringTheSaveSavesAfterIt) {
     Make();
     if (!LeasesIn(scratch_.path())) GTEST_SKIP() << "the kernel grants no write lease in " << scratch_.path();
-    for (const bool thread : {true, false}) {
-        for (const FileCall at : {FileCall::Write, FileCall::Truncate}) {
-            const std::string what = std::string(thread ? "a thread" : "another process") + " opening it at the " +
-                                     FileCallName(at);
-            Make();
-            SettingsFiles files(scratch_.path().string());
-            ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3") << what;
-            ProgramsChanges(files);
-            Opener o;
-            o.at = at;
-            o.thread = thread;
-            o.file = File();
-            std::string said;
-            {
-                opener = &o;
-                const testing::ScopedFileCallHook hook(OpenerAtTheInstant);
-                said = files.Flush(Retell::Yes);
+    for (const bool finishing : {false, true}) {
+        for (const bool thread : {true, false}) {
+            for (const FileCall at : {FileCall::Write, FileCall::Truncate}) {
+                const std::string what = std::string(thread ? "a thread" : "another process") + " opening it at the " +
+                                         FileCallName(at) + (finishing ? " of a start finishing a cut-off save" : "");
+                Make();
+                if (finishing) {
+                    ASSERT_TRUE(testing::SaveKilledAt(scratch_.path().string(), FileCall::Write, ProgramsChanges))
+                        << what;
+                }
+                std::optional<SettingsFiles> files;
+                files.emplace(scratch_.path().string());
+                if (!finishing) {
+                    ASSERT_EQ(files->Get("Orvendal", "Item", "Step", "-"), "3") << what;
+                    ProgramsChanges(*files);
+                }
+                Opener o;
+                o.at = at;
+                o.thread = thread;
+                o.file = File();
+                std::string said;
+                {
+                    opener = &o;
+                    const testing::ScopedFileCallHook hook(OpenerAtTheInstant);
+                    if (finishing) {
+                        EXPECT_EQ(files->Get("Orvendal", "Item", "Step", "-"), "4") << what;
+                        said = files->TakeWarning();
+                    } else {
+                        said = files->Flush(Retell::Yes);
+                    }
+                }
+                if (o.running.joinable()) o.running.join();
+                if (o.child > 0 && !o.done) ::waitpid(o.child, nullptr, 0);
+                opener = nullptr;
+                EXPECT_TRUE(o.started) << what;
+                EXPECT_TRUE(o.leased && o.waited) << what;
+                EXPECT_EQ(said, "") << what;
+                EXPECT_EQ(ReadBytes(File()), std::string(kSaved) + kSection) << what;
+                EXPECT_EQ(ReadBytes(Other()), std::string(kSaved) + kSection) << what;
+                files.reset();
+                EXPECT_EQ(Names(scratch_.path()), (std::set<std::string>{"Orvendal.ini", "other.ini"})) << what;
             }
-            if (o.running.joinable()) o.running.join();
-            if (o.child > 0 && !o.done) ::waitpid(o.child, nullptr, 0);
-            opener = nullptr;
-            EXPECT_TRUE(o.started) << what;
-            EXPECT_TRUE(o.leased && o.waited) << what;
-            EXPECT_EQ(said, "") << what;
-            EXPECT_EQ(ReadBytes(File()), std::string(kSaved) + kSection) << what;
-            EXPECT_EQ(ReadBytes(Other()), std::string(kSaved) + kSection) << what;
-            EXPECT_EQ(Names(scratch_.path()), (std::set<std::string>{"Orvendal.ini", "other.ini"})) << what;
         }
     }
 }

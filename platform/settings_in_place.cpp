@@ -70,14 +70,17 @@ public:
     explicit WriteLease(int fd) : fd_(fd) {
         held_ = ::fcntl(fd, F_SETSIG, SIGURG) == 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
     }
-    ~WriteLease() {
-        if (held_) ::fcntl(fd_, F_SETLEASE, F_UNLCK);
-    }
+    ~WriteLease() { Release(); }
     WriteLease(const WriteLease&) = delete;
     WriteLease& operator=(const WriteLease&) = delete;
     // Whether it is held and unbroken: no other process has opened the file or cut it since it was
     // taken. (While a break is pending the kernel answers with what the lease is to become.)
     bool Unbroken() const { return held_ && ::fcntl(fd_, F_GETLEASE) == F_WRLCK; }
+    // Lets it go: a process waiting for it goes on.
+    void Release() {
+        if (held_) ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+        held_ = false;
+    }
 
 private:
     int fd_;
@@ -462,7 +465,7 @@ SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::strin
                        KeptLeft(dirFd, folder, name, keptName))};
     // From the last look before the write until the file holds the new text, no other process opens
     // the file or cuts it where the kernel grants the lease.
-    const WriteLease lease(file.get());
+    WriteLease lease(file.get());
     look = LookAtOpenFile(dirFd, file.get(), before);
     if (look.now == FileNow::Unreadable)
         return {Joined("it cannot be read before it is written in place (" + Why(look.err) + ")",
@@ -484,6 +487,7 @@ SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::strin
     written.size = static_cast<int64_t>(bytes.size());
     written.hash = DigestOf(bytes);
     const FileNow atName = LookAtOpenFile(dirFd, file.get(), written).now;
+    lease.Release();
     if (atName == FileNow::Gone) {
         // Removed meanwhile: merged again, and written anew.
         if (std::string left = KeptLeft(dirFd, folder, name, keptName); !left.empty())

@@ -22,6 +22,34 @@ std::string Why(int error) { return std::strerror(error); }
 // A reason, and what more there is to tell after it ("" when nothing).
 std::string Joined(const std::string& why, const std::string& more) { return more.empty() ? why : why + "; " + more; }
 
+}  // namespace saving
+
+namespace {
+
+// Whether Text is a decimal number written as the program writes one: digits, no leading zero, at
+// most MaxDigits of them.
+bool Number(std::string_view text, size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits || (text.size() > 1 && text[0] == '0')) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "." FileName "." and a process id "." as the names of earlier builds' saves begin: the id, and in
+// Rest what follows it; -1 when Name does not begin so.
+long SaverOf(const std::string& name, const std::string& fileName, std::string_view* rest = nullptr) {
+    const std::string prefix = "." + fileName + ".";
+    if (name.compare(0, prefix.size(), prefix) != 0) return -1;
+    const size_t dot = name.find('.', prefix.size());
+    if (dot == std::string::npos) return -1;
+    const std::string_view id = std::string_view(name).substr(prefix.size(), dot - prefix.size());
+    if (!Number(id, 9)) return -1;  // no process id is that long
+    if (rest) *rest = std::string_view(name).substr(dot + 1);
+    return std::strtol(std::string(id).c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+namespace saving {
+
 // Writes Bytes as the whole of the new hidden file, with Mode, durably: 0 or why not.
 int WriteNew(const HiddenFile& file, std::string_view bytes, mode_t mode) {
     int err = WriteAll(file.fd(), bytes);
@@ -49,32 +77,12 @@ SettingsSave ChangedMeanwhile() {
     save.changedMeanwhile = true;
     return save;
 }
+
 }  // namespace saving
 
 using namespace saving;
 
 namespace {
-
-// Whether Text is a decimal number written as the program writes one: digits, no leading zero, at
-// most MaxDigits of them.
-bool Number(std::string_view text, size_t maxDigits) {
-    if (text.empty() || text.size() > maxDigits || (text.size() > 1 && text[0] == '0')) return false;
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// "." FileName "." and a process id "." as the names of earlier builds' saves begin: the id, and in
-// Rest what follows it; -1 when Name does not begin so.
-long SaverOf(const std::string& name, const std::string& fileName, std::string_view* rest = nullptr) {
-    const std::string prefix = "." + fileName + ".";
-    if (name.compare(0, prefix.size(), prefix) != 0) return -1;
-    const size_t dot = name.find('.', prefix.size());
-    if (dot == std::string::npos) return -1;
-    const std::string_view id = std::string_view(name).substr(prefix.size(), dot - prefix.size());
-    if (!Number(id, 9)) return -1;  // no process id is that long
-    if (rest) *rest = std::string_view(name).substr(dot + 1);
-    return std::strtol(std::string(id).c_str(), nullptr, 10);
-}
-
 
 enum class Still { AsRead, Changed, Unknown };
 

@@ -234,7 +234,7 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     }
     // A save in place that a kill cut off: its whole new text is what the file holds, until a copy
     // that holds the lock alone finishes it (a call of the finish may fail: it is tried again).
-    const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, alone, lock.held());
+    const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, alone);
     FileRead read = ReadSettingsFile(AT_FDCWD, file.path);
     // What became of a save cut off is told whatever a later read finds.
     if (!cutOff.told.empty() && std::find(happened_.begin(), happened_.end(), cutOff.told) == happened_.end())
@@ -327,7 +327,7 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
     if (!lock.held()) return Written(link + lock.problem(), wentOn);
     // A save cut off earlier is finished first (a text kept from it must not be written in over
     // this one at the next start), and what failed saves left goes.
-    const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, true, true);
+    const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, true);
     if (!cutOff.failed.empty()) return Written(link + cutOff.failed, false, cutOff.told);
     ClearLeftovers(lock.folderFd(), folder, name);
     // Another program (an editor) takes no lock of the program's: one that saves the file while this
@@ -509,6 +509,12 @@ SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason
         if (moveLink) aside.leadsTo = file.leadsTo;
         aside.problem =
             lock.held() ? PutAside(lock.folderFd(), folder, name, name, ".unreadable", aside.to) : lock.problem();
+        // Removed at the instant of the move: nothing is left to move aside or to keep as it is, and
+        // the name is looked at again.
+        struct stat there {};
+        if (!aside.problem.empty() && lock.held() && tries < kSettingsSaveTries &&
+            ::fstatat(lock.folderFd(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+            continue;
         if (!aside.problem.empty() || !known) break;
         // Another file put in its place (an editor's save) between the look and the move was moved
         // instead: it goes back under its name, and is looked at again.

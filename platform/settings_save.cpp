@@ -12,25 +12,19 @@
 #include <string_view>
 #include <vector>
 
-namespace orv {
-namespace {
+#include "platform/settings_in_place.h"
 
-// Earlier builds kept the new text of a save in place as "." FileName "." Pid ".in-place", the text
-// alone, with nothing of the file as it was.
-constexpr const char* kEarlierInPlaceSuffix = ".in-place";
-// This build keeps it as "." FileName ".in-place-save" (no process id, which earlier builds would take
-// for their own): the first line says it is this program's, the second what the file was when the
-// save began (device, inode, size, digest) and the new text's size; then the file's bytes as they
-// were, then the new text.
-constexpr const char* kKeptSuffix = ".in-place-save";
-constexpr std::string_view kKeptMark = "Orvendal: a save in place, the file as it was and its new text\n";
-// What a text kept from a cut-off save is given as a name beside the file, when it is not written in.
-constexpr const char* kUnfinishedReason = ".unfinished-save";
+namespace orv {
+namespace saving {
 
 std::string Why(int error) { return std::strerror(error); }
 
 // A reason, and what more there is to tell after it ("" when nothing).
 std::string Joined(const std::string& why, const std::string& more) { return more.empty() ? why : why + "; " + more; }
+
+}  // namespace saving
+
+namespace {
 
 // Whether Text is a decimal number written as the program writes one: digits, no leading zero, at
 // most MaxDigits of them.
@@ -52,19 +46,9 @@ long SaverOf(const std::string& name, const std::string& fileName, std::string_v
     return std::strtol(std::string(id).c_str(), nullptr, 10);
 }
 
-bool IsEarlierInPlaceName(const std::string& name, const std::string& fileName) {
-    const long pid = SaverOf(name, fileName);
-    return pid >= 0 && name == InPlaceSaveName(fileName, pid);
-}
+}  // namespace
 
-// Writes Bytes as the whole of the open file Fd, from its start, and to the disk: 0 or why not.
-int WriteWhole(int fd, std::string_view bytes) {
-    if (::lseek(fd, 0, SEEK_SET) < 0) return errno;
-    int err = WriteAll(fd, bytes);
-    if (err == 0) err = TruncateFd(fd, static_cast<off_t>(bytes.size()));
-    if (err == 0) err = SyncFd(fd);
-    return err;
-}
+namespace saving {
 
 // Writes Bytes as the whole of the new hidden file, with Mode, durably: 0 or why not.
 int WriteNew(const HiddenFile& file, std::string_view bytes, mode_t mode) {
@@ -87,14 +71,6 @@ std::string UnfinishedLeft(int dirFd, const std::string& folder, const std::stri
     return Unremoved(dirFd, folder, name, "its unfinished new file", ", and goes at the next save or start");
 }
 
-// The text kept beside a file written in place (FileName) is dealt with by the next start as any a
-// kill left: written in only where the file is still as this save found it.
-std::string KeptLeft(int dirFd, const std::string& folder, const std::string& fileName, const std::string& kept) {
-    return Unremoved(dirFd, folder, kept, "the new text kept beside it as",
-                     "; the next start of Orvendal removes it where the file holds that text, writes it in where the "
-                     "file is as this save found it, and else keeps it as " + fileName + kUnfinishedReason);
-}
-
 // A save that found the file changed by another program since it read it: nothing was written.
 SettingsSave ChangedMeanwhile() {
     SettingsSave save;
@@ -102,69 +78,11 @@ SettingsSave ChangedMeanwhile() {
     return save;
 }
 
-// ---- The text a save in place keeps beside the file ----------------------------------------------
+}  // namespace saving
 
-// The whole of what a save in place keeps beside the file: the file as the save began (Before, its
-// bytes Old) and the new text.
-std::string KeptRecord(const FileAsWritten& before, std::string_view old, std::string_view text) {
-    std::string record(kKeptMark);
-    record += std::to_string(static_cast<unsigned long long>(before.dev)) + " " +
-              std::to_string(static_cast<unsigned long long>(before.ino)) + " " + std::to_string(before.size) + " " +
-              std::to_string(before.hash) + " " + std::to_string(text.size()) + "\n";
-    record.append(old).append(text);
-    return record;
-}
+using namespace saving;
 
-// What a save in place kept, read back: the file as the save began, its bytes then, and the new
-// text. Recorded is false for an earlier build's, which kept the new text alone.
-struct KeptSave {
-    bool recorded = false;
-    FileAsWritten before;
-    std::string old;
-    std::string text;
-};
-
-// Reads Record, kept beside FileName: false when it is not one this program wrote, to the byte.
-bool ParseKept(std::string_view record, const std::string& fileName, KeptSave& kept) {
-    if (!record.starts_with(kKeptMark)) return false;
-    record.remove_prefix(kKeptMark.size());
-    const size_t end = record.find('\n');
-    if (end == std::string_view::npos || end > 100) return false;
-    std::vector<std::string_view> fields;
-    for (std::string_view line = record.substr(0, end);;) {
-        const size_t space = line.find(' ');
-        fields.push_back(line.substr(0, space));
-        if (space == std::string_view::npos) break;
-        line.remove_prefix(space + 1);
-    }
-    if (fields.size() != 5 || !std::all_of(fields.begin(), fields.end(), [](std::string_view f) { return Number(f, 20); }))
-        return false;
-    const auto number = [](std::string_view f) { return std::strtoull(std::string(f).c_str(), nullptr, 10); };
-    record.remove_prefix(end + 1);
-    const unsigned long long oldSize = number(fields[2]), newSize = number(fields[4]);
-    if (oldSize > kSettingsFileBytes || newSize > kSettingsFileBytes || record.size() != oldSize + newSize) return false;
-    kept.recorded = true;
-    kept.before.name = fileName;
-    kept.before.dev = static_cast<dev_t>(number(fields[0]));
-    kept.before.ino = static_cast<ino_t>(number(fields[1]));
-    kept.before.size = static_cast<int64_t>(oldSize);
-    kept.before.hash = number(fields[3]);
-    kept.old = record.substr(0, oldSize);
-    kept.text = record.substr(oldSize);
-    return DigestOf(kept.old) == kept.before.hash;
-}
-
-// Whether File holds what a write of Text over Old from its start leaves when it is cut off: Text's
-// first bytes, then Old's from there on (the length Old's, or, past Old's end, as far as Text went).
-bool WrittenPartly(std::string_view file, std::string_view old, std::string_view text) {
-    size_t same = 0;
-    while (same < file.size() && same < text.size() && file[same] == text[same]) ++same;
-    if (file.size() > old.size()) return file.size() <= text.size() && same == file.size();
-    if (file.size() != old.size()) return false;
-    size_t from = file.size();
-    while (from > 0 && file[from - 1] == old[from - 1]) --from;
-    return from <= same;
-}
+namespace {
 
 enum class Still { AsRead, Changed, Unknown };
 
@@ -187,146 +105,6 @@ Still StillAsRead(int dirFd, const std::string& name, const SettingsAsRead& read
     return Still::Unknown;
 }
 
-// Keeps Text, the new text of a save in place of FileName that was not written in, beside the file
-// under a name the user sees: "" when done, its path in To; else why not.
-std::string KeepUnfinished(int dirFd, const std::string& folder, const std::string& fileName, const std::string& text,
-                           std::string& to) {
-    return WriteAside(dirFd, folder, fileName, kUnfinishedReason, text, 0600, to);
-}
-
-// Writes Bytes into the file Name of the open folder itself, which has other names too: a new file
-// would take the place of one name only, and the others would keep the old text. The file is opened
-// and checked to be the file the save read (Read); its bytes then and the whole new text are kept
-// beside it first, on the disk, so that the next start finishes a save cut off half-way, and only
-// while the file is still as this save found it. It is checked again just before it is written, and
-// read back after: another program that wrote into it meanwhile is told, never taken for a save.
-SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes,
-                          const SettingsAsRead& read) {
-    int err = 0;
-    const OwnedFd file = OpenAt(dirFd, name, O_RDWR | O_NONBLOCK | O_NOCTTY, 0, err);
-    // Removed, or replaced by a link, since it was read: merged again.
-    if (!file.valid() && (err == ENOENT || err == ELOOP)) return ChangedMeanwhile();
-    if (!file.valid()) return {"it cannot be written in place (" + Why(err) + ")"};
-    FileAsWritten before = read.file;
-    before.name = name;
-    // Another program saved it since the save read it: what it wrote is merged, never written over.
-    FileLook look = LookAtOpenFile(dirFd, file.get(), before);
-    if (look.now == FileNow::Unreadable)
-        return {"it cannot be read before it is written in place (" + Why(look.err) + ")"};
-    if (look.now != FileNow::Written) return ChangedMeanwhile();
-    std::string temp;
-    const HiddenFile kept = CreateHidden(dirFd, kPartSuffix, 0600, temp, err);
-    if (!kept.valid()) return {"no file can be written in its folder (" + Why(err) + ")"};
-    const std::string keptName = KeptSaveName(name);
-    if ((err = WriteNew(kept, KeptRecord(before, read.bytes, bytes), 0600)) == 0)
-        err = RenameWithoutReplacingAt(dirFd, temp, keptName);
-    if (err == EEXIST)
-        return {Joined("its new text cannot be kept beside it: " + folder + "/" + keptName +
-                           " stands in the way (what an earlier save kept that could not be read, or a file Orvendal "
-                           "did not write), and it is left as it is",
-                       UnfinishedLeft(dirFd, folder, temp))};
-    if (err != 0)
-        return {Joined("the new text could not be written beside it (" + Why(err) + ")",
-                       UnfinishedLeft(dirFd, folder, temp))};
-    if ((err = SyncFd(dirFd)) != 0)
-        return {Joined("the new text could not be written beside it (" + Why(err) + ")",
-                       KeptLeft(dirFd, folder, name, keptName))};
-    // The last look before the write.
-    look = LookAtOpenFile(dirFd, file.get(), before);
-    if (look.now == FileNow::Unreadable)
-        return {Joined("it cannot be read before it is written in place (" + Why(look.err) + ")",
-                       KeptLeft(dirFd, folder, name, keptName))};
-    if (look.now != FileNow::Written) {
-        if (std::string left = KeptLeft(dirFd, folder, name, keptName); !left.empty())
-            return {"it changed meanwhile; " + left};
-        return ChangedMeanwhile();
-    }
-    if ((err = WriteWhole(file.get(), bytes)) != 0) {
-        const std::string failed = "it could not be written in place (" + Why(err) + ")";
-        if (WriteWhole(file.get(), read.bytes) == 0)
-            return {Joined(failed + ", and is as it was", KeptLeft(dirFd, folder, name, keptName))};
-        return {failed + "; the next start of Orvendal finishes the save from " + folder + "/" + keptName};
-    }
-    // Read back: another program writing into the file at the same instant leaves other bytes.
-    FileAsWritten written = before;
-    written.size = static_cast<int64_t>(bytes.size());
-    written.hash = DigestOf(bytes);
-    look = LookAtOpenFile(dirFd, file.get(), written);
-    if (look.now == FileNow::Written) return {KeptLeft(dirFd, folder, name, keptName), true};
-    // Written whole, but not read back: the next start checks it against the text kept beside it.
-    if (look.now == FileNow::Unreadable)
-        return {"it could not be read back after it was written in place, to check that no other program wrote "
-                "into it at the same time (" + Why(look.err) + "); the next start of Orvendal checks it against " +
-                folder + "/" + keptName,
-                true};
-    std::string to;
-    const std::string notKept = KeepUnfinished(dirFd, folder, name, bytes, to);
-    const std::string met = "another program wrote into it while Orvendal wrote into it in place, so it holds what "
-                            "the two wrote at the same time and may hold neither text whole; ";
-    if (notKept.empty()) {
-        UnlinkAt(dirFd, keptName);
-        return {met + "Orvendal's new text is kept in " + to};
-    }
-    return {met + "Orvendal's new text stays in " + folder + "/" + keptName + " (it could not be given a name beside " +
-            name + ": " + notKept + ")"};
-}
-
-// ---- What a cut-off save left ---------------------------------------------------------------------
-
-enum class Kept { Ours, NotOurs, Busy, Unreadable };
-
-// The text a save in place left in the open folder under Name (Earlier: an earlier build's name), open
-// as Fd and its lock taken: a regular file of this user with one name, never a link, read whole, and
-// one this program wrote (its record read to the byte, for this build's); Busy while its writer holds
-// it; else why not.
-Kept ReadKept(int dirFd, const std::string& name, const std::string& fileName, bool earlier, OwnedFd& fd,
-              KeptSave& kept, std::string& why) {
-    struct stat info {};
-    int err = 0;
-    fd = OpenOwnFile(dirFd, name, O_RDONLY, info, err);
-    if (!fd.valid()) return err == EPERM || err == ELOOP ? Kept::NotOurs : (why = Why(err), Kept::Unreadable);
-    if (info.st_nlink != 1) return Kept::NotOurs;
-    if (LockOpenFile(fd.get(), true, false, err) == LockTry::Busy) return Kept::Busy;
-    std::string record;
-    err = ReadWhole(fd.get(), earlier ? kSettingsFileBytes : 2 * kSettingsFileBytes + kKeptMark.size() + 128, record);
-    if (err == EFBIG && !earlier) return Kept::NotOurs;
-    if (err != 0) {
-        why = err == EFBIG ? "it is " + LargerThanRead() : Why(err);
-        return Kept::Unreadable;
-    }
-    if (!earlier) return ParseKept(record, fileName, kept) ? Kept::Ours : Kept::NotOurs;
-    kept.text = std::move(record);
-    return Kept::Ours;
-}
-
-// What the settings file is, against what a save cut off kept: still as that save began, or written
-// part of the way by it (the save is to be finished); holding its new text (finished); changed since
-// by another program or by hand, which an earlier build's save cannot tell (Changed); removed (Gone);
-// or not to be read (Err says why).
-enum class FileState { AsBegun, WrittenPart, Finished, Changed, Gone, Unreadable };
-
-FileState StateOf(int dirFd, int fd, const KeptSave& kept, int& err) {
-    std::string now;
-    if (!kept.recorded) {
-        err = ReadWhole(fd, kSettingsFileBytes, now);
-        if (err != 0 && err != EFBIG) return FileState::Unreadable;
-        return err == 0 && now == kept.text ? FileState::Finished : FileState::Changed;
-    }
-    const FileLook look = LookAtOpenFile(dirFd, fd, kept.before);
-    switch (look.now) {
-        case FileNow::Written: return FileState::AsBegun;
-        case FileNow::Gone: return FileState::Gone;
-        case FileNow::Unreadable: err = look.err; return FileState::Unreadable;
-        case FileNow::Changed: break;
-        default: return FileState::Changed;
-    }
-    err = ReadWhole(fd, kSettingsFileBytes, now);
-    if (err == EFBIG) return FileState::Changed;
-    if (err != 0) return FileState::Unreadable;
-    if (now == kept.text) return FileState::Finished;
-    return WrittenPartly(now, kept.old, kept.text) ? FileState::WrittenPart : FileState::Changed;
-}
-
 }  // namespace
 
 std::string LargerThanRead() {
@@ -336,10 +114,6 @@ std::string LargerThanRead() {
 std::string SettingsLockName(const std::string& fileName) { return "." + fileName + ".lock"; }
 
 std::string SettingsStartLockName(const std::string& fileName) { return "." + fileName + ".starting"; }
-
-std::string InPlaceSaveName(const std::string& fileName, long pid) {
-    return "." + fileName + "." + std::to_string(pid) + kEarlierInPlaceSuffix;
-}
 
 SettingsLock::SettingsLock(const std::string& folder, const std::string& fileName, Kind kind, const LockWait& wait)
     : LockFile(folder, SettingsLockName(fileName), kind == Kind::Exclusive, wait),
@@ -367,9 +141,6 @@ bool StartLock::TakeAlone() {
     // A lock that fails to turn exclusive is gone: the copies still in their starts hold theirs.
     return lock_.TakeExclusive() != LockTry::Busy;
 }
-
-
-std::string KeptSaveName(const std::string& fileName) { return "." + fileName + kKeptSuffix; }
 
 SettingsAsRead AsReadOf(const std::string& name, const struct stat& info, std::string bytes) {
     SettingsAsRead read;
@@ -549,126 +320,6 @@ std::string KeepStartMarkerBeside(int dirFd, const std::string& folder, const st
         return "the start-up marker " + path + " could not be removed (" + FolderWhy(err) + ")";
     SyncFd(dirFd);
     return {};
-}
-
-
-CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std::string& fileName, bool finish,
-                                bool setAside) {
-    CutOffSaves saves;
-    const std::string path = folder + "/" + fileName;
-    const std::string keptName = KeptSaveName(fileName);
-    const auto cutOff = [&](const std::string& n) { return n == keptName || IsEarlierInPlaceName(n, fileName); };
-    for (const std::string& name : NamesIn(dirFd, cutOff)) {
-        const bool earlier = name != keptName;
-        OwnedFd keptFd;
-        KeptSave kept;
-        std::string why;
-        const Kept read = ReadKept(dirFd, name, fileName, earlier, keptFd, kept, why);
-        // Not the program's, or its writer still at work: left as it is.
-        if (read == Kept::NotOurs || read == Kept::Busy) continue;
-        // This build's record that cannot be read now stays where it is: moved aside it would be the
-        // record, not a text the user reads; the next start tries again.
-        if (read == Kept::Unreadable && !earlier) {
-            saves.told += (saves.told.empty() ? "" : "\n\n") + std::string("A save of the preferences to\n") + path +
-                          "\nwas cut off, and the text it kept beside the file could not be read (" + why +
-                          "), so the preferences are read from the file as it is. That text stays in\n" + folder + "/" +
-                          name + "\nand the next start of Orvendal tries again to read it";
-            continue;
-        }
-        if (read == Kept::Unreadable) {
-            std::string to;
-            const std::string notMoved = setAside ? PutAside(dirFd, folder, name, fileName, kUnfinishedReason, to)
-                                                  : "the preferences file is in use";
-            saves.told += "A save of the preferences to\n" + path +
-                          "\nwas cut off, and the new text it kept could not be read (" + why +
-                          "), so the preferences are read from the file as it is. ";
-            if (notMoved.empty()) {
-                saves.told += "That text is kept in\n" + to;
-            } else {
-                saves.told +=
-                    "That text stays in\n" + folder + "/" + name + "\n(it could not be moved aside: " + notMoved + ")";
-                saves.failed = "a save cut off earlier left its text in " + folder + "/" + name +
-                               ", which can neither be read (" + why + ") nor moved aside (" + notMoved + ")";
-            }
-            continue;
-        }
-        int err = 0;
-        const OwnedFd file = OpenAt(dirFd, fileName, (finish ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY, 0, err);
-        struct stat info {};
-        if (file.valid() && (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))) {
-            if (finish) saves.failed = "something that is not a regular file is in its place";
-            if (finish) return saves;
-            continue;
-        }
-        FileState state = FileState::Gone;
-        if (file.valid()) {
-            state = StateOf(dirFd, file.get(), kept, err);
-        } else if (err == ELOOP) {
-            state = FileState::Changed;
-        } else if (err != ENOENT) {
-            state = FileState::Unreadable;
-        }
-        if (state == FileState::Unreadable) {
-            if (!finish) continue;
-            saves.failed = "a save cut off earlier left its text in " + folder + "/" + name +
-                           ", and the file cannot be read to tell whether it changed since (" + Why(err) + ")";
-            return saves;
-        }
-        if (state == FileState::AsBegun || state == FileState::WrittenPart || state == FileState::Finished) {
-            // The file is as that save found it or left it: the save is finished, and its text is the file's.
-            saves.found = true;
-            saves.text = kept.text;
-            if (!finish) continue;
-            if (state != FileState::Finished) {
-                FileAsWritten finished = kept.before;
-                finished.name = fileName;
-                finished.size = static_cast<int64_t>(kept.text.size());
-                finished.hash = DigestOf(kept.text);
-                if ((err = WriteWhole(file.get(), kept.text)) == 0 &&
-                    LookAtOpenFile(dirFd, file.get(), finished).now != FileNow::Written) {
-                    saves.found = false;
-                    saves.failed = "a save cut off earlier could not be finished from " + folder + "/" + name +
-                                   ": another program wrote into the file at the same time";
-                    return saves;
-                }
-                if (err != 0) {
-                    saves.failed = "a save cut off earlier could not be finished from " + folder + "/" + name + " (" +
-                                   Why(err) + ")";
-                    return saves;
-                }
-            }
-            // A kept text that cannot be removed now goes at the next start, the file then holding it.
-            UnlinkAt(dirFd, name);
-            continue;
-        }
-        // Changed since (or removed), or not to be told: the user's file stays as it is, and the text
-        // that save was writing is kept beside it under a name the user sees, once no copy reads it.
-        if (!finish) continue;
-        std::string to;
-        std::string notKept;
-        if (earlier) {
-            notKept = PutAside(dirFd, folder, name, fileName, kUnfinishedReason, to);
-        } else if ((notKept = KeepUnfinished(dirFd, folder, fileName, kept.text, to)).empty()) {
-            UnlinkAt(dirFd, name);
-        }
-        saves.told += (saves.told.empty() ? "" : "\n\n") + std::string("A save of the preferences to\n") + path +
-                      "\nwas cut off, and " +
-                      (state == FileState::Gone ? "the file was removed since, so it is not made again"
-                       : earlier ? "an earlier version of Orvendal made that save, which kept nothing to tell whether "
-                                   "the file was changed since, so the file is kept as it is"
-                                 : "the file was changed since, so it is kept as it is") +
-                      ". ";
-        if (notKept.empty()) {
-            saves.told += "The text that save was writing is kept in\n" + to;
-        } else {
-            saves.told += "The text that save was writing stays in\n" + folder + "/" + name +
-                          "\n(it could not be given a name beside the file: " + notKept + ")";
-            saves.failed = "a save cut off earlier left its text in " + folder + "/" + name +
-                           ", which could not be given a name beside the file (" + notKept + ")";
-            return saves;
-        }
-    }
-    return saves;
 }
 
 namespace {

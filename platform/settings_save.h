@@ -3,14 +3,15 @@
 // file it read (another program may have saved it meanwhile: SettingsAsRead). Where the file system
 // can, the two are exchanged in one step and the file that came out is checked once more: an editor's
 // save made in that last instant goes back under its name and the save merges again; elsewhere the new
-// file is renamed over the old one. A file with other names (hard links) is written in place instead,
-// after its bytes as they are and its whole new text are kept beside it, durably, as "." FileName
-// ".in-place-save" with what the file was (identity, size, digest); it is read back after it is
-// written. The next holder of the settings lock finishes a save a kill cut off only while the file is
-// still as that save found it (or part written by it); a file changed since stays as it is and the
-// text goes beside it as FileName ".unfinished-save", which the start tells. The file keeps its mode.
-// Everything works inside the opened folder DirFd (whose path, Folder, the messages name) and follows
-// no link.
+// file is renamed over the old one. A file with other names (hard links) is written in place instead
+// (platform/settings_in_place.cpp), after its bytes as they are and its whole new text are kept beside
+// it, durably, as "." FileName ".in-place-save" with what the file was (identity, size, digest) and
+// the new text's digest; while it is written, the kernel keeps other programs from opening it where
+// it can (a write lease), and otherwise the save reads it just before it cuts it. The next holder of
+// the settings lock finishes a save a kill cut off only while the file is still as that save found it
+// (or part written by it); a file changed since stays as it is and the text goes beside it as
+// FileName ".unfinished-save", which the start tells. The file keeps its mode. Everything works inside
+// the opened folder DirFd (whose path, Folder, the messages name) and follows no link.
 //
 // Two lock files lie beside a settings file. The settings lock ("." FileName ".lock"): exclusive for
 // a save and for dealing with what earlier saves left, shared while the file is read. The start-up
@@ -44,9 +45,6 @@ std::string SettingsLockName(const std::string& fileName);
 std::string SettingsStartLockName(const std::string& fileName);
 // The name under which a save in place of FileName keeps the file as it was and its whole new text.
 std::string KeptSaveName(const std::string& fileName);
-// The name under which a save in place of FileName by the process Pid of an earlier build kept its
-// whole new text (and nothing of the file as it was).
-std::string InPlaceSaveName(const std::string& fileName, long pid);
 
 // The settings lock of FileName in Folder, exclusive or shared, waited for as Wait says.
 class SettingsLock : public LockFile {
@@ -125,22 +123,20 @@ struct SettingsSave {
 SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes,
                               const SettingsAsRead& read);
 
-// What saves in place of Name that a kill cut off left beside it (this build's, and earlier builds'
-// "." Name "." Pid ".in-place"; anything else at such a name, or one whose writer still holds it, is
-// left as it is). One whose file is still as the save found it, or written part of the way by it, is
-// finished with Finish (the caller holds the exclusive settings lock), and until then its text is what
-// the file holds. One whose file changed since (by hand, or an editor's file renamed in) or was
-// removed, and one of an earlier build that cannot tell, is never written in: with Finish its text
-// goes beside the file as Name ".unfinished-save", and Told says so. One that cannot be read whole
-// goes there too, with SetAside (the caller holds the settings lock).
+// What a save in place of FileName that a kill cut off left beside it, as KeptSaveName (anything
+// else at that name, or one whose writer still holds it, is left as it is). One whose file is still as
+// the save found it, or written part of the way by it, is finished with Finish (the caller holds the
+// exclusive settings lock), and until then its text is what the file holds. One whose file changed
+// since (by hand, or an editor's file renamed in) or was removed, and one whose bytes no longer match
+// the digests it holds, is never written in: with Finish its text goes beside the file as FileName
+// ".unfinished-save", and Told says so. One that cannot be read now stays, and Told says so.
 struct CutOffSaves {
     bool found = false;  // Text is the whole new text of one left, which the file is to hold
     std::string text;
     std::string told;    // what became of one not written in
     std::string failed;  // why one could not be finished or set aside ("" when none)
 };
-CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std::string& name, bool finish,
-                                bool setAside);
+CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std::string& fileName, bool finish);
 
 // The start-up marker of a settings file too large to take it is kept beside it, in a small file of its
 // own ("." FileName ".launch"): while that file is there and the settings file holds no marker, a

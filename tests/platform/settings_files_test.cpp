@@ -543,13 +543,12 @@ TEST(SettingsFiles, AStartRemovesOnlyTheNamesEarlierSavesWrote) {
 // file renamed in, even with the same bytes) or removes it. The next start leaves the user's file as it
 // is, keeps the text that save was writing beside it under a name the user sees, and says where; a
 // copy that only reads meanwhile reads the user's file, never the kept text. A file left as the save
-// found it is finished. A text an earlier build kept (which says nothing of the file as it was) is
-// never written in: it goes aside, and the start says why.
+// found it is finished.
 TEST(SettingsFiles, ASaveInPlaceCutOffIsFinishedOnlyWhileTheFileIsAsItFoundIt) {
     const orv::testing::ScratchFolder scratch("orv_settings_cut_off_");
     const std::string before = "[Item]\nStep=3\n; mine\n";
     const std::string theirs = "[Item]\nStep=5\n; mine\n";
-    enum class After { Nothing, SectionAdded, RenamedIn, Removed, EarlierBuild };
+    enum class After { Nothing, SectionAdded, RenamedIn, Removed };
     struct Case {
         const char* what;
         After after;
@@ -563,9 +562,6 @@ TEST(SettingsFiles, ASaveInPlaceCutOffIsFinishedOnlyWhileTheFileIsAsItFoundIt) {
          "the file was changed since, so it is kept as it is"},
         {"the same bytes renamed in", After::RenamedIn, false, "the file was changed since, so it is kept as it is"},
         {"removed", After::Removed, false, "the file was removed since, so it is not made again"},
-        {"an earlier build's kept text", After::EarlierBuild, false,
-         "an earlier version of Orvendal made that save, which kept nothing to tell whether the file was changed "
-         "since, so the file is kept as it is"},
     };
     for (const Case& c : cases) {
         fs::remove_all(scratch.path());
@@ -575,16 +571,11 @@ TEST(SettingsFiles, ASaveInPlaceCutOffIsFinishedOnlyWhileTheFileIsAsItFoundIt) {
         WriteBytes(file, before);
         fs::create_hard_link(file, other);
         std::string users = before + "[Mine]\nnote=typed\n";
-        if (c.after == After::EarlierBuild) {
-            WriteBytes(scratch / InPlaceSaveName("Orvendal.ini", EndedProcess()), theirs);
-            WriteBytes(file, users);
-        } else {
-            ASSERT_TRUE(SaveKilledAt(scratch.path().string(), FileCall::Write, [](SettingsFiles& files) {
-                files.Save("Orvendal", "Item", "Step", "5");
-            })) << c.what;
-            ASSERT_TRUE(fs::exists(scratch / KeptSaveName("Orvendal.ini"))) << c.what;
-            ASSERT_EQ(ReadBytes(file), before) << c.what;
-        }
+        ASSERT_TRUE(SaveKilledAt(scratch.path().string(), FileCall::Write, [](SettingsFiles& files) {
+            files.Save("Orvendal", "Item", "Step", "5");
+        })) << c.what;
+        ASSERT_TRUE(fs::exists(scratch / KeptSaveName("Orvendal.ini"))) << c.what;
+        ASSERT_EQ(ReadBytes(file), before) << c.what;
         if (c.after == After::Nothing) users = theirs;
         if (c.after == After::SectionAdded) WriteBytes(file, users);
         if (c.after == After::RenamedIn) {
@@ -599,10 +590,7 @@ TEST(SettingsFiles, ASaveInPlaceCutOffIsFinishedOnlyWhileTheFileIsAsItFoundIt) {
         std::string warning;
         {
             SettingsFiles files(scratch.path().string());
-            EXPECT_EQ(files.Get("Orvendal", "Mine", "note", "-"), c.after == After::SectionAdded ||
-                                                                          c.after == After::EarlierBuild
-                                                                      ? "typed"
-                                                                      : "-")
+            EXPECT_EQ(files.Get("Orvendal", "Mine", "note", "-"), c.after == After::SectionAdded ? "typed" : "-")
                 << c.what;
             EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"),
                       c.after == After::Nothing ? "5" : c.after == After::Removed ? "-" : "3")
@@ -642,66 +630,153 @@ TEST(SettingsFiles, ASaveInPlaceCutOffIsFinishedOnlyWhileTheFileIsAsItFoundIt) {
     }
 }
 
-// The whole new text a save in place kept beside the file, when it cannot be read whole (larger than
-// the store reads, or a read of it fails), is never taken for the preferences: the file's own are read
-// as they are, the text goes aside under a name that says so and the start says where, and a save
-// writes the user's preferences, not the defaults.
-TEST(SettingsFiles, AKeptTextThatCannotBeReadWholeGoesAsideAndTheFileIsReadAsItIs) {
-    const orv::testing::ScratchFolder scratch("orv_settings_kept_text_");
-    const std::string mine = "[Item]\nStep=3\n; mine\n\n[Persian]\nTop=6540\nLeft=10980\n";
-    struct Case {
+// A save in place killed at each of its steps (before it wrote, after it wrote its shorter text and
+// before it cut the file, once it was written and cut); then one byte changes and the size stays: in
+// the file (the user's hand edit), or in what the save kept beside it (the new text, or the file's
+// bytes as they were). The next start writes nothing of that save over the file: the file stays as it
+// is, the text that save was writing goes beside it under a name the user sees, and the start says
+// why and where.
+TEST(SettingsFiles, ASaveInPlaceCutOffIsNeverFinishedOverAByteChangedSince) {
+    const orv::testing::ScratchFolder scratch("orv_settings_changed_byte_");
+    const std::string before = "[Item]\nStep=3\nGone=1\n; mine\n";
+    const std::string theirs = "[Item]\nStep=5\n; mine\n";
+    const struct {
         const char* what;
-        std::string kept;
-        bool failRead;   // the reads of the kept text fail
-        bool hardLink;   // the file has a second name (a save in place made the text)
-        const char* why;
-    };
-    const Case cases[] = {
-        {"2 MB", "[Item]\nStep=9\nX=" + std::string(2 << 20, '7') + "\n", false, false,
-         "it is larger than 1088 KB, the most Orvendal reads"},
-        {"2 MB beside a file with two names", "[Item]\nStep=9\nX=" + std::string(2 << 20, '7') + "\n", false, true,
-         "it is larger than 1088 KB, the most Orvendal reads"},
-        {"a read failing", "[Item]\nStep=9\n", true, true, "Input/output error"},
-    };
-    for (const Case& c : cases) {
+        FileCall at;
+        int nth;
+    } kills[] = {{"killed before it wrote", FileCall::Write, 1},
+                 {"killed before it cut", FileCall::Truncate, 1},
+                 {"killed once written", FileCall::Sync, 2}};
+    enum class Changed { File, NewText, OldText };
+    const struct {
+        const char* what;
+        Changed changed;
+    } changes[] = {{"the file", Changed::File}, {"the kept new text", Changed::NewText},
+                   {"the kept old bytes", Changed::OldText}};
+    for (const auto& kill : kills) {
+        for (const auto& change : changes) {
+            const std::string what = std::string(kill.what) + ", a byte of " + change.what + " changed";
+            fs::remove_all(scratch.path());
+            fs::create_directories(scratch.path());
+            const fs::path file = scratch / "Orvendal.ini", other = scratch / "other.ini";
+            const fs::path kept = scratch / KeptSaveName("Orvendal.ini");
+            const fs::path aside = scratch / "Orvendal.ini.unfinished-save";
+            WriteBytes(file, before);
+            fs::create_hard_link(file, other);
+            ASSERT_TRUE(SaveKilledAt(
+                scratch.path().string(), kill.at,
+                [](SettingsFiles& files) {
+                    files.Save("Orvendal", "Item", "Step", "5");
+                    files.Delete("Orvendal", "Item", "Gone");
+                },
+                kill.nth))
+                << what;
+            ASSERT_TRUE(fs::exists(kept)) << what;
+            std::string left = ReadBytes(file);
+            std::string text = theirs;
+            if (change.changed == Changed::File) {
+                left.replace(left.rfind("mine"), 4, "MINE");
+                WriteBytes(file, left);
+            } else {
+                std::string record = ReadBytes(kept);
+                if (change.changed == Changed::NewText) {
+                    record.replace(record.rfind("mine"), 4, "MINE");
+                    text.replace(text.rfind("mine"), 4, "MINE");
+                } else {
+                    record.replace(record.find("Gone=1"), 6, "Gone=2");
+                }
+                WriteBytes(kept, record);
+            }
+            std::string warning;
+            {
+                SettingsFiles files(scratch.path().string());
+                EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), left.find("Step=5") != std::string::npos ? "5" : "3")
+                    << what;
+                warning = files.TakeWarning();
+            }
+            EXPECT_EQ(ReadBytes(file), left) << what;
+            EXPECT_EQ(ReadBytes(other), left) << what;
+            EXPECT_EQ(ReadBytes(aside), text) << what;
+            EXPECT_EQ(warning, "A save of the preferences to\n" + file.string() + "\nwas cut off, and " +
+                                   (change.changed == Changed::File
+                                        ? "the file was changed since, so it is kept as it is. The text that save "
+                                          "was writing"
+                                        : "the text it kept beside the file is no longer as that save wrote it (it "
+                                          "was changed or damaged since), so it is not written in and the "
+                                          "preferences are read from the file as it is. That text") +
+                                   " is kept in\n" + aside.string())
+                << what;
+            for (const std::string& name : Names(scratch.path()))
+                EXPECT_TRUE(name.front() != '.' || name.ends_with(".lock")) << what << ": " << name;
+        }
+    }
+}
+
+// The record a save in place kept beside the file, while it cannot be read (a read of it failing), is
+// never taken for the preferences: the file's own are read as they are, the record stays where it is
+// and the start says so; the next save or start that reads it deals with it as with any other. A file
+// at the record's name too large to be one is not the program's: it stays as it is, untold, and a save
+// in place that meets it says that it stands in the way.
+TEST(SettingsFiles, AKeptRecordThatCannotBeReadIsNeverTakenForThePreferences) {
+    const orv::testing::ScratchFolder scratch("orv_settings_kept_record_");
+    const std::string mine = "[Item]\nStep=3\n; mine\n\n[Persian]\nTop=6540\nLeft=10980\n";
+    const fs::path file = scratch / "Orvendal.ini";
+    const fs::path kept = scratch / KeptSaveName("Orvendal.ini");
+    for (const bool tooLarge : {false, true}) {
+        const std::string what = tooLarge ? "2 MB at its name" : "its reads failing";
         fs::remove_all(scratch.path());
         fs::create_directories(scratch.path());
-        const fs::path file = scratch / "Orvendal.ini";
         WriteBytes(file, mine);
-        if (c.hardLink) fs::create_hard_link(file, scratch / "other.ini");
-        const fs::path kept = scratch / InPlaceSaveName("Orvendal.ini", EndedProcess());
-        WriteBytes(kept, c.kept);
-        // Every read of the kept text fails.
+        fs::create_hard_link(file, scratch / "other.ini");
+        const std::string large = "[Item]\nStep=9\nX=" + std::string(2 << 20, '7') + "\n";
+        if (tooLarge) {
+            WriteBytes(kept, large);
+        } else {
+            ASSERT_TRUE(SaveKilledAt(scratch.path().string(), FileCall::Write, [](SettingsFiles& files) {
+                files.Save("Orvendal", "Item", "Step", "9");
+            })) << what;
+        }
+        // Every read of the record fails.
         std::optional<testing::ScopedFileCallHook> failing;
-        if (c.failRead)
+        if (!tooLarge)
             failing.emplace([](const FileCallAsked& asked) {
                 char path[4096] = {};
                 const std::string link = "/proc/self/fd/" + std::to_string(asked.fd);
-                const bool keptText = ::readlink(link.c_str(), path, sizeof path - 1) > 0 &&
-                                      std::string_view(path).ends_with(".in-place");
-                return asked.call == FileCall::Read && keptText ? EIO : 0;
+                const bool record = ::readlink(link.c_str(), path, sizeof path - 1) > 0 &&
+                                    std::string_view(path).ends_with(".in-place-save");
+                return asked.call == FileCall::Read && record ? EIO : 0;
             });
-        std::string warning;
-        {
-            SettingsFiles files(scratch.path().string());
-            EXPECT_EQ(files.Get("Orvendal", "Persian", "Top", "-"), "6540") << c.what;
-            failing.reset();
-            warning = files.TakeWarning();
-            files.Save("Orvendal", "Item", "Step", "4");
-            EXPECT_EQ(files.Flush(Retell::Yes), "") << c.what;
+        SettingsFiles files(scratch.path().string());
+        EXPECT_EQ(files.Get("Orvendal", "Persian", "Top", "-"), "6540") << what;
+        EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3") << what;
+        failing.reset();
+        EXPECT_EQ(files.TakeWarning(),
+                  tooLarge ? ""
+                           : "A save of the preferences to\n" + file.string() +
+                                 "\nwas cut off, and the text it kept beside the file could not be read (Input/output "
+                                 "error), so the preferences are read from the file as it is. That text stays in\n" +
+                                 kept.string() + "\nand the next start of Orvendal tries again to read it")
+            << what;
+        EXPECT_TRUE(fs::exists(kept)) << what;
+        files.Save("Orvendal", "Persian", "Top", "7000");
+        if (tooLarge) {
+            EXPECT_EQ(files.Flush(Retell::Yes),
+                      kNotSavedOpening + file.string() + "\n(its new text cannot be kept beside it: " + kept.string() +
+                          " stands in the way (what an earlier save kept that could not be read, or a file Orvendal "
+                          "did not write), and it is left as it is).")
+                << what;
+            EXPECT_EQ(ReadBytes(kept), large) << what;
+            EXPECT_EQ(ReadBytes(file), mine) << what;
+        } else {
+            // Read now, the record is of a save the file is still as it found: finished, and this
+            // session's change put onto it.
+            EXPECT_EQ(files.Flush(Retell::Yes), "") << what;
+            EXPECT_FALSE(fs::exists(kept)) << what;
+            EXPECT_EQ(ReadBytes(file), "[Item]\nStep=9\n; mine\n\n[Persian]\nTop=7000\nLeft=10980\n") << what;
         }
-        const fs::path aside = scratch / "Orvendal.ini.unfinished-save";
-        EXPECT_FALSE(fs::exists(kept)) << c.what;
-        EXPECT_EQ(ReadBytes(aside), c.kept) << c.what;
-        EXPECT_NE(warning.find("was cut off, and the new text it kept could not be read (" + std::string(c.why) +
-                               "), so the preferences are read from the file as it is. That text is kept in\n" +
-                               aside.string()),
-                  std::string::npos)
-            << c.what << ": " << warning;
-        EXPECT_EQ(ReadBytes(file), "[Item]\nStep=4\n; mine\n\n[Persian]\nTop=6540\nLeft=10980\n") << c.what;
         SettingsFiles again(scratch.path().string());
-        EXPECT_EQ(again.Get("Orvendal", "Persian", "Left", "-"), "10980") << c.what;
-        EXPECT_EQ(again.TakeWarning(), "") << c.what;
+        EXPECT_EQ(again.Get("Orvendal", "Persian", "Left", "-"), "10980") << what;
+        EXPECT_EQ(again.TakeWarning(), "") << what;
     }
 }
 

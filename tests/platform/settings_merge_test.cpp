@@ -366,24 +366,31 @@ TEST_F(SettingsMergeTest, AnEditorsSaveAtTheInstantOfTheRenameIsKept) {
     }
 }
 
-// A file with two names, saved in place, that another program writes into at the same instant (its
-// shorter text written between the save's write and its cut of the file to its length, which leaves
-// NUL bytes in the file): the save reads the file back, finds other bytes than it wrote, says so and
-// where its new text is kept, and never says the preferences were saved.
+// A file with two names, saved in place, that another program holding it open writes into at the
+// same instant (its shorter text written as the save cuts the file to its length, which leaves NUL
+// bytes in the file). Held open so, the file gets no lease from the kernel: the save reads the file
+// back, finds other bytes than it wrote, says so and where its new text is kept, and never says the
+// preferences were saved.
 TEST_F(SettingsMergeTest, ASaveInPlaceThatReadsBackOtherBytesSaysSoAndKeepsItsText) {
-    Make(Kind::HardLink, kRead);
+    Make(Kind::HardLink, std::string(kRead) + "ABC=255\n");
     const fs::path file = File(Kind::HardLink);
     SettingsFiles files(Config().string());
     ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3");
     ProgramsChanges(files);
+    const int held = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
     Editor e;
     e.at = FileCall::Truncate;
-    e.save = [&](int) { WriteBytes(file, "[Mine]\n"); };
+    e.save = [&](int) {
+        ASSERT_EQ(::ftruncate(held, 0), 0);
+        ASSERT_EQ(::pwrite(held, "[Mine]\n", 7, 0), 7);
+    };
     std::string said;
     {
         const EditorAtWork working(e);
         said = files.Flush(Retell::Yes);
     }
+    ::close(held);
     EXPECT_EQ(e.saved, 1);
     const fs::path aside = Config() / "Orvendal.ini.unfinished-save";
     EXPECT_EQ(said, kNotSavedOpening + (Config() / "Orvendal.ini").string() +
@@ -391,6 +398,7 @@ TEST_F(SettingsMergeTest, ASaveInPlaceThatReadsBackOtherBytesSaysSoAndKeepsItsTe
                         "wrote at the same time and may hold neither text whole; Orvendal's new text is kept in " +
                         aside.string() + ").");
     EXPECT_EQ(ReadBytes(aside), "; mine\n[Item]\nStep=3\nRD=5\n\n[Color]\nLBC=1\n");
+    EXPECT_EQ(ReadBytes(file).substr(0, 7), "[Mine]\n");
     EXPECT_NE(ReadBytes(file).find('\0'), std::string::npos);
     std::set<std::string> names = Names(Config());
     EXPECT_EQ(names, (std::set<std::string>{"Orvendal.ini", "Orvendal.ini.unfinished-save"}));

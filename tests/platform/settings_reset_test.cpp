@@ -181,6 +181,62 @@ TEST(SettingsReset, AFileSavedInItsPlaceAsResetAllMovesItAsideGoesBackAndIsReset
     EXPECT_EQ(ReadBytes(file), kGoodReset);
 }
 
+// The user removes the unreadable file at one instant of Reset All, each file call of its set-aside in
+// turn (looked at, opened, read, moved aside): what Reset All and its save say is true of what is
+// there. A file gone before its move has nothing to be moved aside, nor anything kept as it is: the
+// defaults are saved in its place and nothing is told. One moved aside before it went is told as
+// moved, and is there.
+struct RemovedAt {
+    size_t call = 0;  // the call at which the file goes, from 1; 0 none
+    size_t calls = 0;
+    fs::path file;
+};
+RemovedAt removedAt;
+int RemoveAtTheChosenCall(const FileCallAsked&) {
+    if (++removedAt.calls == removedAt.call) fs::remove_all(removedAt.file);
+    return 0;
+}
+
+TEST(SettingsReset, AFileRemovedAtAnyInstantOfResetAllIsToldAsItIs) {
+    const testing::ScratchFolder scratch("orv_settings_reset_removed_");
+    const fs::path file = scratch / "Orvendal.ini";
+    const struct {
+        const char* what;
+        Make make;
+    } kinds[] = {{"a folder", AFolder}, {"UTF-16", Utf16}};
+    for (const auto& unreadable : kinds) {
+        size_t calls = 0;
+        for (size_t at = 0; at <= calls; ++at) {
+            SCOPED_TRACE(std::string(unreadable.what) + ", removed at call " + std::to_string(at));
+            fs::remove_all(scratch.path());
+            fs::create_directories(scratch.path());
+            unreadable.make(file);
+            SettingsFiles files(scratch.path().string());
+            EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "-");
+            files.TakeWarning();
+            SettingsAside aside;
+            {
+                removedAt = RemovedAt{at, 0, file};
+                const testing::ScopedFileCallHook removing(RemoveAtTheChosenCall);
+                aside = files.SetAside("Orvendal", AsideReason::Unreadable);
+                if (at == 0) calls = removedAt.calls;
+            }
+            files.Delete("Orvendal", "Item", "Step");
+            files.Save("Orvendal", "Item", "Other", "2");
+            EXPECT_EQ(files.Flush(Retell::Yes), "");
+            EXPECT_EQ(aside.problem, "");
+            if (aside.from.empty()) {
+                EXPECT_EQ(Names(scratch.path()), std::set<std::string>{"Orvendal.ini"});
+            } else {
+                EXPECT_EQ(aside.to, file.string() + ".unreadable");
+                EXPECT_TRUE(fs::exists(fs::symlink_status(aside.to)));
+            }
+            EXPECT_EQ(ReadBytes(file), "[Item]\nOther=2\n");
+        }
+        EXPECT_GT(calls, 2u);
+    }
+}
+
 // The reset after a start that did not finish keeps a copy of the preferences aside: of the file as it
 // is at the reset, a line the user added since the start read it included, without the start-up
 // marker; and the file keeps that line.

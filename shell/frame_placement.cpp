@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
@@ -226,7 +227,18 @@ void FramePlacement::Close(QMdiSubWindow* frame) {
         if (QWidget* focus = QApplication::focusWidget(); focus && frame->isAncestorOf(focus)) focus->clearFocus();
         applying_ = true;
         closing_ = frame;
-        frame->showNormal();
+        {
+            // Made normal, a frame is restored as the user restores it: it activates itself (and
+            // while another frame is maximised, the area maximises the frame that activates and
+            // makes that one normal), and the area lines the minimised frames up again without
+            // it. A frame that closes changes no other: disabled, it does not activate, and the
+            // area, which follows a frame's state by its signals alone, hears nothing of it (as
+            // the frame does itself when it lays itself out again for a new style).
+            const QSignalBlocker unheard(frame);
+            frame->setEnabled(false);
+            frame->showNormal();
+            frame->setEnabled(true);
+        }
         closing_ = nullptr;
         applying_ = false;
     }

@@ -101,7 +101,8 @@ public:
     std::optional<SavedFrame> Saved(const std::string& name);
 
     // Closes the frame's window: the frame is hidden, normal in the area whatever its state (which
-    // the model keeps for its next opening). Every closing goes through here.
+    // the model keeps for its next opening), and no other frame changes. Every closing goes
+    // through here.
     void Close(QMdiSubWindow* frame);
 
     // The main window is going: the frames and the area are no longer followed, while they are

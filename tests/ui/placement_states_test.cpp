@@ -281,6 +281,80 @@ TEST_F(PlacementStatesTest, AWindowClosedMaximisedOpensMaximisedOnTopWhileAnothe
     }
 }
 
+// 1920 x 1080: the Gregorian window minimised, maximised or normal, the time panel minimised,
+// maximised or normal (the one maximised given its state last: the area shows one frame maximised
+// at a time), the Hebrew window minimised besides, its title bar in the row after the Gregorian
+// window's; then the Gregorian window closed by Ctrl+G or by its close box (the menu bar's where it
+// is maximised). Every other window keeps its state, place and size, then and once the area has had
+// time to line its minimised frames up again; the closed one stays closed, and opens again as any
+// window opens. Under a maximised frame the close box of another is out of the user's reach: Ctrl+G
+// alone closes it there.
+TEST_F(PlacementStatesTest, ClosingAWindowLeavesEveryOtherInItsStatePlaceAndSize) {
+    enum class Route { Shortcut, CloseBox };
+    constexpr FrameState kStates[] = {FrameState::Minimised, FrameState::Maximised, FrameState::Normal};
+    const char* names[] = {"normal", "minimised", "maximised"};
+    const auto name = [&](FrameState state) { return std::string(names[static_cast<int>(state)]); };
+    for (const FrameState closing : kStates)
+        for (const FrameState other : kStates)
+            for (const Route route : {Route::Shortcut, Route::CloseBox}) {
+                if (closing == FrameState::Maximised && other == FrameState::Maximised) continue;
+                if (route == Route::CloseBox && closing != FrameState::Maximised && other == FrameState::Maximised) continue;
+                const std::string when = "Gregorian " + name(closing) + ", the time panel " + name(other) + ", closed by " +
+                                         (route == Route::Shortcut ? "Ctrl+G" : "its close box");
+                platform_->settings.clear();
+                Start(QSize(1920, 1080));
+                QMdiSubWindow* gregorian = Frame("Gregorian");
+                ASSERT_TRUE(gregorian && gregorian->isVisible()) << when << Layout();
+                const std::pair<const char*, FrameState> given[] = {
+                    {"Hebrew", FrameState::Minimised}, {"Gregorian", closing}, {"TimeAstro", other}};
+                for (const bool maximised : {false, true})
+                    for (const auto& [window, state] : given)
+                        if (state != FrameState::Normal && (state == FrameState::Maximised) == maximised)
+                            Give(window, state, Through::Button);
+                for (const auto& [window, state] : given)
+                    ASSERT_EQ(name(testing::StateOf(Frame(window))), name(state)) << when << ": " << window << Layout();
+                struct Kept {
+                    QMdiSubWindow* frame;
+                    FrameState state;
+                    QRect at;
+                };
+                std::vector<Kept> kept;
+                for (QMdiSubWindow* f : Shown())
+                    if (f != gregorian) kept.push_back({f, testing::StateOf(f), f->geometry()});
+                if (route == Route::Shortcut) {
+                    Type(Qt::Key_G);
+                } else if (closing == FrameState::Maximised) {
+                    QTest::qWait(250);
+                    const auto [buttons, at] = testing::MenuBarButton(mdi_, QStyle::SC_MdiCloseButton);
+                    ASSERT_NE(buttons, nullptr) << when;
+                    testing::ClickAt(buttons, at.center(), at.center());
+                } else {
+                    QTest::qWait(250);
+                    const QPoint box = testing::TitleBarButton(gregorian, QStyle::SC_TitleBarCloseButton).center();
+                    ASSERT_EQ(FrameAt(gregorian->mapToParent(box)), "Gregorian") << when << ": the close box covered" << Layout();
+                    testing::ClickFrame(gregorian, box);
+                }
+                for (const char* moment : {"", ", a while later"}) {
+                    if (*moment) QTest::qWait(300);
+                    EXPECT_FALSE(gregorian->isVisible()) << when << moment;
+                    EXPECT_FALSE(mdi_->WindowItemChecked("GregCal")) << when << moment;
+                    for (const Kept& k : kept) {
+                        EXPECT_EQ(name(testing::StateOf(k.frame)), name(k.state)) << when << moment << ": " << NameOf(k.frame) << Layout();
+                        EXPECT_EQ(Text(k.frame->geometry()), Text(k.at)) << when << moment << ": " << NameOf(k.frame);
+                    }
+                }
+                // Opened again, it comes on top and active, whole: maximised where it closed so or
+                // where the active frame is maximised, else normal.
+                Type(Qt::Key_G);
+                const bool maximised = closing == FrameState::Maximised || other == FrameState::Maximised;
+                EXPECT_TRUE(gregorian->isVisible() && gregorian->widget()->isVisible()) << when << ", opened again";
+                EXPECT_EQ(name(testing::StateOf(gregorian)), maximised ? "maximised" : "normal") << when << ", opened again";
+                EXPECT_EQ(Active(), "Gregorian") << when << ", opened again";
+                EXPECT_EQ(Shown().back(), gregorian) << when << ", opened again" << Layout();
+                QuitAndSave();
+            }
+}
+
 // The events list and the Hebrew window minimised, the Gregorian window maximised, the user's size
 // given to the events list before: Quit. The next start shows every frame normal where it stood
 // before the states, as large.

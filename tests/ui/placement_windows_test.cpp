@@ -172,7 +172,7 @@ protected:
 // the sizes of the last Quit no larger than the largest screen leaves free.
 TEST_F(PlacementWindowsTest, RandomSessionsOnTheRealWindowsKeepEveryRule) {
     if (!testing::OnScreens(testing::OneScreen(2560, 1440).c_str())) return;
-    const auto [failures, failing] = sessions::CheckedSessions(1, 6, [this](uint64_t seed) {
+    const auto [failures, failing] = sessions::CheckedSessions(1, 10, [this](uint64_t seed) {
         platform_->settings.clear();
         std::string failure = sessions::CheckedSession(
             seed, 40, [this](sessions::Step& step) { return Take(step) && !HasFatalFailure(); }, [this] { return Now(); },

@@ -108,8 +108,8 @@ SettingsSave ChangedMeanwhile() {
 // bytes Old) and the new text.
 std::string KeptRecord(const FileAsWritten& before, std::string_view old, std::string_view text) {
     std::string record(kKeptMark);
-    record += std::to_string(static_cast<unsigned long long>(before.dev)) + " " +
-              std::to_string(static_cast<unsigned long long>(before.ino)) + " " + std::to_string(before.size) + " " +
+    record += std::to_string(static_cast<unsigned long long>(before.id.dev)) + " " +
+              std::to_string(static_cast<unsigned long long>(before.id.ino)) + " " + std::to_string(before.size) + " " +
               std::to_string(before.hash) + " " + std::to_string(text.size()) + "\n";
     record.append(old).append(text);
     return record;
@@ -145,8 +145,7 @@ bool ParseKept(std::string_view record, const std::string& fileName, KeptSave& k
     if (oldSize > kSettingsFileBytes || newSize > kSettingsFileBytes || record.size() != oldSize + newSize) return false;
     kept.recorded = true;
     kept.before.name = fileName;
-    kept.before.dev = static_cast<dev_t>(number(fields[0]));
-    kept.before.ino = static_cast<ino_t>(number(fields[1]));
+    kept.before.id = {static_cast<dev_t>(number(fields[0])), static_cast<ino_t>(number(fields[1]))};
     kept.before.size = static_cast<int64_t>(oldSize);
     kept.before.hash = number(fields[3]);
     kept.old = record.substr(0, oldSize);
@@ -381,12 +380,48 @@ SettingsAsRead AsReadOf(const std::string& name, const struct stat& info, std::s
 
 namespace {
 
-// Puts the new file Temp of the open folder in the place of Name, which holds the file the save read
-// (Read), and never over an editor's save made in the last instant: the two are exchanged in one step,
-// and the file that came out must be the one read, or it goes back under its name.
+// What another program wrote into a file the save removed, kept beside Name, as a sentence of the
+// save's ("" when nothing was).
+std::string KeptAsItWent(const std::string& folder, const std::string& name, const HiddenRemoval& removal,
+                         const std::string& which) {
+    if (!removal.writtenAsItWent) return {};
+    const std::string met = "another program wrote into " + which + " as Orvendal removed it";
+    if (removal.notKept.empty()) return met + ", and what that program wrote is kept in " + folder + "/" + removal.keptAs;
+    return met + ", and what that program wrote could not be given a name beside " + name + " (" + removal.notKept + ")";
+}
+
+// Keeps what stands at the hidden name Temp (another program's save, not the file Orvendal wrote or
+// read) beside Name under a name the user sees: the sentence that says where.
+std::string KeepWhatCameOut(int dirFd, const std::string& folder, const std::string& temp, const std::string& name) {
+    std::string to;
+    const std::string notMoved = PutAside(dirFd, folder, temp, name, ".not-saved-over", to);
+    const std::string met = "another program saved it at the instant Orvendal put its new text in place";
+    if (notMoved.empty()) return met + ", and what that program saved is kept in " + to;
+    return met + ", and what that program saved stays in " + folder + "/" + temp +
+           " (it could not be given a name beside it: " + notMoved + "); the next start of Orvendal gives it one";
+}
+
+// Puts the new file Temp of the open folder (File, holding Bytes) in the place of Name, which holds
+// the file the save read (Read), and never over an editor's save made in the last instant: the two are
+// exchanged in one step, written down first with both files as they are, so that a kill at any
+// instant leaves nothing of another program's where recovery would remove it. The file that came
+// out goes only as the file read, looked at through a descriptor and read once more after its name
+// went; else it goes back under its name, and the new file comes out to go the same way, as the file
+// written, and the save merges again. Whatever else comes out, or was written into a file as it went,
+// is kept beside Name and told.
 SettingsSave ExchangeIn(int dirFd, const std::string& folder, const std::string& temp, const std::string& name,
-                        const HiddenFile& file, const SettingsAsRead& read, bool& unsupported) {
-    int err = ExchangeAt(dirFd, temp, name);
+                        const HiddenFile& file, const std::string& bytes, const SettingsAsRead& read,
+                        bool& unsupported) {
+    FileAsWritten made;
+    made.name = temp;
+    made.id = file.id();
+    made.size = static_cast<int64_t>(bytes.size());
+    made.hash = DigestOf(bytes);
+    int err = RecordExchange(dirFd, file, made, name, read.file);
+    if (err != 0)
+        return {Joined("the new file could not take the old one's place (" + Why(err) + ")",
+                       UnfinishedLeft(dirFd, folder, temp))};
+    err = ExchangeAt(dirFd, temp, name);
     unsupported = err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
     if (unsupported) return {};
     // Removed meanwhile: it does not come back.
@@ -400,30 +435,32 @@ SettingsSave ExchangeIn(int dirFd, const std::string& folder, const std::string&
                        UnfinishedLeft(dirFd, folder, temp))};
     FileAsWritten cameOut = read.file;
     cameOut.name = temp;
-    const FileLook look = LookAtFile(dirFd, cameOut);
-    if (look.now == FileNow::Written) {
-        // The old file goes; should it stay, it goes at the next save or start as any unfinished file.
-        UnlinkAt(dirFd, temp);
-        if ((err = SyncFd(dirFd)) != 0) return {"its folder could not be written to the disk (" + Why(err) + ")", true};
-        return {{}, true};
+    const HiddenRemoval old = RemoveHiddenIfStill(dirFd, cameOut, name, ".not-saved-over");
+    if (old.removed) {
+        SettingsSave saved({KeptAsItWent(folder, name, old, "the file it replaced")}, true);
+        if ((err = SyncFd(dirFd)) != 0)
+            saved.why = Joined("its folder could not be written to the disk (" + Why(err) + ")", saved.why);
+        return saved;
     }
-    // Another program's save came out: back under its name, and the save merges again onto it.
-    struct stat ours {}, there {};
-    err = ExchangeAt(dirFd, temp, name);
-    if (err == 0 && ::fstat(file.fd(), &ours) == 0 && ::fstatat(dirFd, temp.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-        there.st_dev == ours.st_dev && there.st_ino == ours.st_ino) {
-        UnlinkAt(dirFd, temp);
-        return ChangedMeanwhile();
+    // The file read, but its name could not be removed now: it goes at the next save or start, as
+    // recorded.
+    if (old.look.now == FileNow::Written) return {{}, true};
+    // Another program's save came out: back under its name, and the new file comes out to go.
+    if ((err = ExchangeAt(dirFd, temp, name)) != 0) {
+        SettingsSave kept(KeepWhatCameOut(dirFd, folder, temp, name), true);
+        return kept;
     }
-    // It could not go back (or the other program saved once more meanwhile, over the new file): what it
-    // saved is kept under a name beside the file, never let go.
-    std::string to;
-    const std::string notMoved = PutAside(dirFd, folder, temp, name, ".not-saved-over", to);
-    const std::string met = "another program saved it at the instant Orvendal put its new text in place";
-    if (!notMoved.empty())
-        return {met + ", and what that program saved stays in " + folder + "/" + temp + " (it could not be given a name "
-                "beside it: " + notMoved + ")", true};
-    return {met + ", and what that program saved is kept in " + to, true};
+    SettingsSave again = ChangedMeanwhile();
+    const HiddenRemoval ours = RemoveHiddenIfStill(dirFd, made, name, ".not-saved-over");
+    if (ours.removed) {
+        again.told = KeptAsItWent(folder, name, ours, "Orvendal's new file while it stood in place");
+    } else if (ours.look.now == FileNow::Changed || ours.look.now == FileNow::Other) {
+        // The other program saved once more over the new file, or wrote into it, while it stood in
+        // place: what came out now is that program's, and is kept. (One that cannot be read now, or
+        // removed, is left to the next save or start, as recorded.)
+        again.told = KeepWhatCameOut(dirFd, folder, temp, name);
+    }
+    return again;
 }
 
 }  // namespace
@@ -466,7 +503,7 @@ SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::s
         if (placed) err = SyncFd(dirFd);
     } else {
         bool unsupported = false;
-        SettingsSave exchanged = ExchangeIn(dirFd, folder, temp, name, file, read, unsupported);
+        SettingsSave exchanged = ExchangeIn(dirFd, folder, temp, name, file, bytes, read, unsupported);
         if (!unsupported) return exchanged;
         // A file system that cannot exchange two names: the new file is renamed over the old one.
         err = PutInPlace(dirFd, temp, name, placed);
@@ -669,55 +706,6 @@ CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std:
         }
     }
     return saves;
-}
-
-namespace {
-
-// Whether Rest (what follows "." FileName "." Pid ".") is the rest of a name an earlier build gave a
-// save's file of the process Pid, to the letter. A new file of a save: six characters its name maker
-// drew from the process id and a count of the names it made, which are checked by drawing them back.
-// A copy of the file for reading: "read" and a count, "." and six letters of Qt's temporary files.
-// (The new files that Qt's temporary files made for earlier saves have six letters, as a user's
-// ".Orvendal.ini.1.backup" has: they cannot be told from the user's files, and are left as they are.)
-bool EarlierSaveRest(long pid, std::string_view rest) {
-    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (rest.starts_with("read")) {
-        const size_t dot = rest.find('.');
-        return dot != std::string_view::npos && Number(rest.substr(4, dot - 4), 20) && rest.size() == dot + 7 &&
-               std::all_of(rest.begin() + static_cast<long>(dot) + 1, rest.end(), letter);
-    }
-    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    if (rest.size() != 6) return false;
-    // The maker wrote N, a 32-bit number, by its digits in base 62 from the lowest: pid * 2654435761 +
-    // count * 40503 + try (0 to 99), counting from 1.
-    uint64_t drawn = 0;
-    for (size_t k = 6; k-- > 0;) {
-        const size_t digit = kLetters.find(rest[k]);
-        if (digit == std::string_view::npos) return false;
-        drawn = drawn * 62 + digit;
-    }
-    if (drawn > UINT32_MAX) return false;
-    const uint32_t left = static_cast<uint32_t>(drawn) - static_cast<uint32_t>(pid) * 2654435761u;
-    return left / 40503u >= 1 && left % 40503u < 100;
-}
-
-}  // namespace
-
-int RemoveEarlierSaves(int dirFd, const std::string& fileName) {
-    int removed = 0;
-    for (const std::string& name : NamesIn(dirFd, [&](const std::string& n) {
-             std::string_view rest;
-             const long pid = SaverOf(n, fileName, &rest);
-             return pid > 0 && EarlierSaveRest(pid, rest);
-         })) {
-        // Only a regular file of this user with no other name; one that cannot be removed now is tried
-        // again by the next save or start.
-        struct stat info {};
-        int err = 0;
-        if (OpenOwnFile(dirFd, name, O_PATH, info, err).valid() && info.st_nlink == 1)
-            removed += UnlinkAt(dirFd, name) == 0;
-    }
-    return removed;
 }
 
 }  // namespace orv

@@ -118,6 +118,9 @@ struct SettingsSave {
     std::string why;
     bool saved;
     bool changedMeanwhile = false;
+    // What else became of a file another program saved or wrote into as the save went (kept beside
+    // the settings file), to be told whatever a save made again ends with ("" when nothing).
+    std::string told;
 };
 // Writes Bytes as the whole settings file Name in Folder, keeping its mode, unless the file is no
 // longer as Read says, looked at just before the new text takes its place. The caller holds the
@@ -155,12 +158,5 @@ bool StartMarkerBeside(int dirFd, const std::string& fileName);
 // done, else why not, naming the marker's file. The caller holds the exclusive settings lock of
 // FileName.
 std::string KeepStartMarkerBeside(int dirFd, const std::string& folder, const std::string& fileName, bool there);
-
-// Removes what saves of Name by earlier builds left beside it: hidden files of the exact names those
-// builds gave them ("." Name "." Pid "." and six characters drawn from the process id, or "read", a
-// count and six letters), regular files of this user with one name, which their writers made only
-// while they held the settings lock: the caller holds it, exclusive, so their writers are gone. Every
-// other name stays, whatever it looks like. Returns how many it removed.
-int RemoveEarlierSaves(int dirFd, const std::string& name);
 
 }  // namespace orv

@@ -19,6 +19,7 @@
 #include "platform/file_safety.h"
 #include "platform/testing/scoped_seams.h"
 #include "support/folder_files.h"
+#include "support/ledgers.h"
 #include "support/lock_holder.h"
 #include "support/scratch_folder.h"
 
@@ -43,32 +44,39 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     return seen;
 }
 
+// The entry of a delete that moved the file now at Aside in Folder from Name (its identity as it is
+// now; none when nothing is there).
+std::string DeleteEntry(const fs::path& folder, const std::string& aside, const std::string& name) {
+    std::vector<std::string> fields = {aside, name};
+    for (const std::string& f : testing::IdFields(folder / aside)) fields.push_back(f);
+    return testing::EntryText("delete", fields);
+}
+
 TEST(DeleteRecovery, PutsBackOnlyADeletesOwnFileThatNoOneHolds) {
     const testing::ScratchFolder scratch("orv_delete_recovery_");
     const fs::path folder = scratch / "reports";
     const fs::path outside = scratch / "outside.htm";
-    const std::string aside = ".orvendal-7-1.del-page.htm";
+    const std::string aside = ".orvendal-7-1.del-page.htm", ledger = ".orvendal-7-9.record";
     using Names = std::map<std::string, std::string>;
     const struct Case {
         const char* what;
         Names before;
-        bool held;  // another process holds the lock of the file at Aside
+        bool written;  // a ledger of a writer gone names Aside
+        bool held;     // another process holds the lock of the file at Aside
         Names after;
     } cases[] = {
-        {"a file moved aside", {{aside, "report"}}, false, {{"page.htm", "report"}}},
+        {"a file moved aside", {{aside, "report"}}, true, false, {{"page.htm", "report"}}},
         {"its name taken meanwhile",
          {{aside, "report"}, {"page.htm", "mine"}, {"page.htm.not-deleted", "older"}},
+         true,
          false,
          {{"page.htm", "mine"}, {"page.htm.not-deleted", "older"}, {"page.htm.not-deleted-2", "report"}}},
-        {"its delete still at work", {{aside, "report"}}, true, {{aside, "report"}}},
-        {"a link", {{aside, "link"}}, false, {{aside, "link to " + outside.string()}}},
-        {"a folder", {{aside, "folder"}}, false, {{aside, "folder"}}},
-        {"no name carried", {{".orvendal-7-1.del-", "x"}}, false, {{".orvendal-7-1.del-", "x"}}},
-        {"the name too long to be carried", {{".orvendal-7-1.del", "x"}}, false, {{".orvendal-7-1.del", "x"}}},
-        {"not the program's form", {{".orvendal-x-1.del-page.htm", "x"}, {".orvendal-7-1.delx-page.htm", "y"}},
-         false,
-         {{".orvendal-x-1.del-page.htm", "x"}, {".orvendal-7-1.delx-page.htm", "y"}}},
-        {"a name that is not plain", {{".orvendal-7-1.del-..", "x"}}, false, {{".orvendal-7-1.del-..", "x"}}},
+        {"no ledger names it", {{aside, "report"}}, false, false, {{aside, "report"}}},
+        {"its delete still at work", {{aside, "report"}}, true, true, {{aside, "report"}, {ledger, "kept"}}},
+        {"a link", {{aside, "link"}}, true, false, {{aside, "link to " + outside.string()}}},
+        {"a folder", {{aside, "folder"}}, true, false, {{aside, "folder"}}},
+        {"the program's form, no ledger", {{".orvendal-7-1.del", "x"}, {".orvendal-3-3.del-notes.txt", "y"}}, false,
+         false, {{".orvendal-7-1.del", "x"}, {".orvendal-3-3.del-notes.txt", "y"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,85 +92,79 @@ TEST(DeleteRecovery, PutsBackOnlyADeletesOwnFileThatNoOneHolds) {
                 testing::WriteBytes(folder / name, text);
             }
         }
+        std::string entries;
+        if (c.written) entries = DeleteEntry(folder, aside, "page.htm");
+        if (c.written) testing::WriteRecord(folder / ledger, entries);
         std::optional<testing::LockHolder> holder;
         if (c.held) holder.emplace(std::vector<fs::path>{folder / aside});
         int err = 0;
         const OwnedFd dirFd = OpenFolder(folder.string(), err);
         ASSERT_TRUE(dirFd.valid());
         RecoverDebrisAt(dirFd.get());
-        EXPECT_EQ(Snapshot(folder), c.after);
+        Names expected = c.after;
+        if (expected.count(ledger)) expected[ledger] = testing::ReadBytes(folder / ledger);
+        EXPECT_EQ(Snapshot(folder), expected);
         EXPECT_EQ(testing::ReadBytes(outside), "outside");
     }
 }
 
-// A delete's record of a name too long to be carried is input like any file in the folder: recovery
-// puts back the file at the hidden name beside it only when the record is one this program writes
-// (its version, a plain name, the file's identity, its end), of this user, not a link, held by no
-// one, and the file is the one it names; a record cut short as it was written goes only when no file
-// stands at its hidden name. Anything else stays as it is.
-TEST(DeleteRecovery, ARecordPutsBackOnlyTheFileItNames) {
+// A ledger is input like any file in the folder: recovery puts back the file a delete moved aside
+// only where the ledger is one this program writes (its version, its kind, its own identity, whole
+// entries of plain names and identities), of this user, no one else may write it, not a link, held
+// by no one, and the file is the very one its entry names. A ledger whose every entry is done goes;
+// anything else stays as it is.
+TEST(DeleteRecovery, ALedgerPutsBackOnlyTheFileItNames) {
     const testing::ScratchFolder scratch("orv_delete_records_");
-    const std::string aside = ".orvendal-7-1.del", record = aside + ".name";
-    const auto text = [](const std::string& name, const struct stat& info, const std::string& end = "end") {
-        return std::string("orvendal-delete/1\0", 18) + name + '\0' + std::to_string(info.st_dev) + '\0' +
-               std::to_string(info.st_ino) + '\0' + end + '\0';
-    };
+    const std::string aside = ".orvendal-7-1.del", ledger = ".orvendal-7-2.record";
     using Names = std::map<std::string, std::string>;
-    enum class Record { Text, Link, Held };
+    enum class Record { Text, Copy, Link, Held, Shared };
     const struct Case {
         const char* what;
-        bool asideThere;
-        std::function<std::string(const struct stat& asideInfo)> record;
+        std::function<std::string(const std::string& entry)> entries;  // from the entry of the file aside
         Record kind;
-        Names after;  // what the folder holds after ("kept": the record as it was written)
+        Names after;  // what the folder holds after ("kept": the ledger as it was written)
         bool putBack;
     } cases[] = {
-        {"its file", true, [&](const struct stat& i) { return text("page.htm", i); }, Record::Text,
-         {{"page.htm", "report"}}, true},
-        {"another file's identity", true,
-         [&](const struct stat& i) {
-             struct stat other = i;
-             ++other.st_ino;
-             return text("page.htm", other);
-         },
+        {"its file", [](const std::string& e) { return e; }, Record::Text, {{"page.htm", "report"}}, true},
+        {"another file's identity",
+         [](const std::string& e) { return e.substr(0, e.size() - 6) + "7\0end\0" + std::string(); },
          Record::Text, {{aside, "report"}}, false},
-        {"a name with a slash", true, [&](const struct stat& i) { return text("../page.htm", i); }, Record::Text,
-         {{aside, "report"}, {record, "kept"}}, false},
-        {"no end mark", true, [&](const struct stat& i) { return text("page.htm", i, "more"); }, Record::Text,
-         {{aside, "report"}, {record, "kept"}}, false},
-        {"another version", true, [&](const struct stat&) { return std::string("orvendal-delete/9\0page.htm\0", 26); },
-         Record::Text, {{aside, "report"}, {record, "kept"}}, false},
-        {"cut short, its file aside", true, [&](const struct stat&) { return std::string("orvendal-del"); },
-         Record::Text, {{aside, "report"}, {record, "kept"}}, false},
-        {"cut short, nothing aside", false, [&](const struct stat&) { return std::string(); }, Record::Text, {}, false},
-        {"a link", true, [&](const struct stat& i) { return text("page.htm", i); }, Record::Link,
-         {{aside, "report"}, {record, "kept"}}, false},
-        {"held by a delete at work", true, [&](const struct stat& i) { return text("page.htm", i); }, Record::Held,
-         {{aside, "report"}, {record, "kept"}}, false},
+        {"a name with a slash",
+         [&](const std::string&) { return testing::EntryText("delete", {aside, "../page.htm", "1", "2"}); },
+         Record::Text, {{aside, "report"}, {ledger, "kept"}}, false},
+        {"an entry of no kind it writes",
+         [&](const std::string&) { return testing::EntryText("move", {aside, "page.htm", "1", "2"}); }, Record::Text,
+         {{aside, "report"}, {ledger, "kept"}}, false},
+        {"no end mark", [](const std::string& e) { return e.substr(0, e.size() - 4) + std::string("more\0", 5); },
+         Record::Text, {{aside, "report"}, {ledger, "kept"}}, false},
+        {"its entry cut short", [](const std::string& e) { return e.substr(0, e.size() - 5); }, Record::Text,
+         {{aside, "report"}}, false},
+        {"a copy of a ledger", [](const std::string& e) { return e; }, Record::Copy,
+         {{aside, "report"}, {ledger, "kept"}}, false},
+        {"a link", [](const std::string& e) { return e; }, Record::Link, {{aside, "report"}, {ledger, "kept"}}, false},
+        {"held by a writer at work", [](const std::string& e) { return e; }, Record::Held,
+         {{aside, "report"}, {ledger, "kept"}}, false},
+        {"writable by others", [](const std::string& e) { return e; }, Record::Shared,
+         {{aside, "report"}, {ledger, "kept"}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(scratch.path());
         fs::create_directories(scratch.path());
-        struct stat asideInfo {};
-        if (c.asideThere) {
-            testing::WriteBytes(scratch / aside, "report");
-            asideInfo = testing::StatOf(scratch / aside);
-        }
-        const std::string bytes = c.record(asideInfo);
-        if (c.kind == Record::Link) {
-            testing::WriteBytes(scratch / "elsewhere", bytes);
-            fs::create_symlink("elsewhere", scratch / record);
-        } else {
-            testing::WriteBytes(scratch / record, bytes);
-        }
+        testing::WriteBytes(scratch / aside, "report");
+        const std::string entries = c.entries(DeleteEntry(scratch.path(), aside, "page.htm"));
+        const fs::path at = c.kind == Record::Link ? scratch / "elsewhere" : scratch / ledger;
+        testing::WriteRecord(at, entries, "ledger", c.kind != Record::Copy);
+        if (c.kind == Record::Link) fs::create_symlink("elsewhere", scratch / ledger);
+        if (c.kind == Record::Shared) fs::permissions(at, fs::perms(0666));
+        const std::string bytes = testing::ReadBytes(at);
         std::optional<testing::LockHolder> holder;
-        if (c.kind == Record::Held) holder.emplace(std::vector<fs::path>{scratch / record});
+        if (c.kind == Record::Held) holder.emplace(std::vector<fs::path>{scratch / ledger});
         int err = 0;
         const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
         const Recovered recovered = RecoverDebrisAt(dirFd.get());
         Names expected = c.after;
-        if (expected.count(record)) expected[record] = c.kind == Record::Link ? "link to elsewhere" : bytes;
+        if (expected.count(ledger)) expected[ledger] = c.kind == Record::Link ? "link to elsewhere" : bytes;
         if (c.kind == Record::Link) expected["elsewhere"] = bytes;
         EXPECT_EQ(Snapshot(scratch.path()), expected);
         EXPECT_EQ(recovered.putBack.size(), c.putBack ? 1u : 0u);
@@ -181,8 +183,9 @@ FileAsWritten WriteFile(const fs::path& folder, const std::string& name, const s
 bool IsHidden(const std::string& name) { return name.starts_with(".orvendal-"); }
 
 // What the file-call hook of the tests below does: writes through a descriptor another program holds
-// before the first call of a kind (of a hidden name, for an unlink), stops the delete before a call of
-// that number or the first after it (a kill), refuses names longer than a file system keeps, and lists the calls.
+// before the first call of a kind (of a hidden name, for an unlink), ends the process before a call of
+// that number (a kill: the delete runs in a process of its own then), refuses names longer than a
+// file system keeps, and lists the calls.
 struct Seam {
     int appendFd = -1;
     FileCall appendBefore = FileCall::Kinds;
@@ -194,19 +197,13 @@ struct Seam {
     std::vector<std::string> seen;
 };
 Seam seam;
-struct Killed {};
 
 int SeamHook(const FileCallAsked& asked) {
     ++seam.calls;
     seam.seen.push_back(std::string(FileCallName(asked.call)) + " " + std::string(asked.name));
-    // A kill at a close stops at the next call instead: a close the exception ran out of would keep
-    // its descriptor, and a lock with it, as no kill does.
-    if (seam.killAt > 0 && seam.calls >= seam.killAt && asked.call != FileCall::Close) {
-        seam.killAt = 0;
-        throw Killed{};
-    }
+    if (seam.killAt > 0 && seam.calls == seam.killAt) ::_exit(9);
     const bool removal = asked.call == FileCall::Unlink && IsHidden(std::string(asked.name)) &&
-                         !std::string_view(asked.name).ends_with(".name");
+                         !std::string_view(asked.name).ends_with(".record");
     if (seam.appendFd >= 0 && asked.call == seam.appendBefore && (asked.call != FileCall::Unlink || removal)) {
         EXPECT_EQ(::write(seam.appendFd, seam.line.data(), seam.line.size()), static_cast<ssize_t>(seam.line.size()));
         seam.appendFd = -1;
@@ -313,19 +310,25 @@ TEST(DeleteRecovery, ADeleteOfAnyNameCutOffIsPutBackByRecoveryAndTold) {
         EXPECT_TRUE(out.deleted);
         EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{});
         const std::vector<std::string> calls = seam.seen;
-        // The removal of the page: the first unlink of a hidden name that is not a record.
+        // The removal of the page: the first unlink of a hidden name.
         size_t removal = 0;
-        while (removal < calls.size() &&
-               !(calls[removal].starts_with("unlink .orvendal-") && !calls[removal].ends_with(".name")))
-            ++removal;
+        while (removal < calls.size() && !calls[removal].starts_with("unlink .orvendal-")) ++removal;
         ASSERT_LT(removal, calls.size());
         for (int kill = 1; kill <= static_cast<int>(calls.size()); ++kill) {
             const std::string at = "killed before call " + std::to_string(kill) + " (" + calls[kill - 1] + ")";
             const FileAsWritten page = WriteFile(scratch.path(), name, bytes);
-            Seam killed;
-            killed.nameLimit = c.nameLimit;
-            killed.killAt = kill;
-            EXPECT_THROW(DeleteWithSeam(dirFd.get(), page, killed), Killed) << at;
+            // The delete in a process of its own, killed there (its descriptors and locks go with it).
+            const pid_t child = ::fork();
+            if (child == 0) {
+                Seam killed;
+                killed.nameLimit = c.nameLimit;
+                killed.killAt = kill;
+                DeleteWithSeam(dirFd.get(), page, killed);
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << at;
             const bool aside = !fs::exists(scratch / name);
             const Recovered recovered = RecoverDebrisAt(dirFd.get());
             EXPECT_EQ(recovered.left, 0) << at;

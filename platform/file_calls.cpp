@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <iterator>
 
 namespace orv {
@@ -61,8 +62,8 @@ FileId FileId::OfFd(int fd) {
 }
 
 const char* FileCallName(FileCall call) {
-    static constexpr const char* kNames[] = {"open", "read",   "list",     "make folder", "write", "sync", "truncate",
-                                             "mode", "link",   "rename",   "unlink",      "lock",  "close"};
+    static constexpr const char* kNames[] = {"open", "read",   "list",   "make folder", "write", "sync",  "truncate",
+                                             "mode", "link",   "rename", "unlink",      "lock",  "lease", "close"};
     static_assert(std::size(kNames) == kFileCallKinds, "a name for each kind of call");
     const auto kind = static_cast<size_t>(call);
     return kind < std::size(kNames) ? kNames[kind] : "?";
@@ -184,16 +185,13 @@ int RenameAt(int dirFd, const std::string& from, const std::string& to) {
     return Moved(dirFd, from, to, was, false, err);
 }
 
-int RenameWithoutReplacingAt(int dirFd, const std::string& from, const std::string& to) {
-    const FileId was = FileId::At(dirFd, from);
-    int err = Checked({FileCall::Rename, from, dirFd, RENAME_NOREPLACE, to}, [&] {
-        return ::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE);
-    });
-    if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP) return Moved(dirFd, from, to, was, false, err);
-    // The file system cannot refuse to replace in a rename: a second name, which the system never
-    // gives over another file, then the first goes. (The file already under both names is a move cut
-    // off after its second name.)
-    err = LinkAt(dirFd, from, to);
+namespace {
+
+// A move of From, the file Was, to To where a rename cannot refuse to replace: a second name, which
+// the system never gives over another file, then the first goes.
+int LinkThenUnlink(int dirFd, const std::string& from, const std::string& to, const FileId& was) {
+    int err = LinkAt(dirFd, from, to);
+    // The file under both names already: a move cut off after its second name.
     if (err == EEXIST && FileId::At(dirFd, to).Is(was)) err = 0;
     if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK) return kNoMoveWithoutReplacing;
     if (err != 0) return err;
@@ -201,6 +199,19 @@ int RenameWithoutReplacingAt(int dirFd, const std::string& from, const std::stri
     // The first name stays: the second goes again, so that the file keeps the one name it had.
     if (FileId::At(dirFd, to).Is(was)) UnlinkAt(dirFd, to);
     return err;
+}
+
+}  // namespace
+
+int RenameWithoutReplacingAt(int dirFd, const std::string& from, const std::string& to) {
+    const FileId was = FileId::At(dirFd, from);
+    const int err = Checked({FileCall::Rename, from, dirFd, RENAME_NOREPLACE, to}, [&] {
+        return ::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE);
+    });
+    if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) return LinkThenUnlink(dirFd, from, to, was);
+    // The file under both names already (a move cut off after its second name): finished.
+    if (err == EEXIST && FileId::At(dirFd, to).Is(was)) return UnlinkAt(dirFd, from);
+    return Moved(dirFd, from, to, was, false, err);
 }
 
 int ExchangeAt(int dirFd, const std::string& a, const std::string& b) {
@@ -272,6 +283,12 @@ int CloseFd(OwnedFd& fd) {
 
 int LockFd(int fd, int how) {
     return Checked({FileCall::Lock, {}, fd, how}, [&] { return ::flock(fd, how); });
+}
+
+int LeaseFd(int fd, int type) {
+    // SIGURG is ignored unless a handler is set for it: a break of the lease ends nothing.
+    if (type != F_UNLCK) ::fcntl(fd, F_SETSIG, SIGURG);
+    return Checked({FileCall::Lease, {}, fd, type}, [&] { return ::fcntl(fd, F_SETLEASE, type); });
 }
 
 int MarkFd(int fd) {

@@ -13,7 +13,7 @@
 // nor are the two calls that only handle a descriptor and touch no file or name: moving it back to
 // the start of its file (lseek, before a file is written whole in place) and copying it (fcntl's
 // F_DUPFD_CLOEXEC, so that the copy's close tells an error of the writes while the file stays
-// open). Neither changes anything on the disk, so a failure of theirs leaves nothing half done;
+// open, or so that a ledger holds its folder open). Neither changes anything on the disk, so a failure of theirs leaves nothing half done;
 // their results are checked all the same. Every other file call of the reports and the settings
 // files goes through here.
 #pragma once
@@ -31,7 +31,7 @@ namespace orv {
 
 // The kinds of call; the last enumerator counts them.
 enum class FileCall {
-    Open, Read, List, MakeFolder, Write, Sync, Truncate, Mode, Link, Rename, Unlink, Lock, Close, Kinds
+    Open, Read, List, MakeFolder, Write, Sync, Truncate, Mode, Link, Rename, Unlink, Lock, Lease, Close, Kinds
 };
 inline constexpr int kFileCallKinds = static_cast<int>(FileCall::Kinds);
 // The kind as a test names it: "open", "read", ...
@@ -158,6 +158,12 @@ int ModeFd(int fd, mode_t mode);
 int CloseFd(OwnedFd& fd);
 // flock(Fd, How).
 int LockFd(int fd, int how);
+// Takes a lease of the open file Fd, or lets it go (fcntl's F_SETLEASE: F_RDLCK, F_WRLCK, F_UNLCK),
+// its break told by a signal ignored by default (a file whose lease another program breaks by
+// opening it is no reason to end the program). EAGAIN: another open of the file conflicts (for a
+// read lease, one open for writing); EINVAL or ENOSYS where the file system keeps no leases. A lease
+// to the hook, with the type in its flags.
+int LeaseFd(int fd, int type);
 // The byte lock (an open file description's lock, shared) by which a copy of this program marks a
 // lock file it holds, and whether another open of the file holds one: that holder is such a copy.
 int MarkFd(int fd);

@@ -190,6 +190,12 @@ HiddenRemoval RemoveHiddenIfStill(int dirFd, const FileAsWritten& file, const st
     out.look = OpenIfStill(dirFd, file, fd, opened);
     if (out.look.now != FileNow::Written) return out;
     const BeingChecked checking(fd.get(), opened);
+    // Held so, no other open of the file may write into it: none is open for writing, and none can be
+    // opened while the lease lasts (it goes with the descriptor).
+    if (LeaseFd(fd.get(), F_RDLCK) == EAGAIN) {
+        out.inUse = true;
+        return out;
+    }
     out.look = BytesOf(fd.get(), file);
     // The name must hold the file opened as it goes.
     if (out.look.now == FileNow::Written && !FileId::At(dirFd, file.name).Is(opened)) out.look = {FileNow::Other};

@@ -150,7 +150,8 @@ Ended KeepCopied(int dirFd, const LedgerEntry& e, Saves saves, Recovered& done) 
 }
 
 // What stands at the hidden name of a save's exchange: either file the save recorded, as it recorded
-// it, goes; anything else is kept beside the settings file, for the user, and told.
+// it and while no other program holds it open to write into it, goes; anything else is kept beside
+// the settings file, for the user, and told.
 Ended FinishExchange(int dirFd, const LedgerEntry& e, Saves saves, Recovered& done) {
     if (Settled(dirFd, e)) return Ended::Nothing;
     if (saves == Saves::Leave) return Ended::Left;
@@ -160,16 +161,16 @@ Ended FinishExchange(int dirFd, const LedgerEntry& e, Saves saves, Recovered& do
         if (!recorded->id.Is(info)) continue;
         FileAsWritten file = *recorded;
         file.name = e.hidden;
-        if (LookAtFile(dirFd, file).now == FileNow::Written) return RemoveLeftBehind(dirFd, e.hidden, file.id);
+        const HiddenRemoval removal = RemoveHiddenIfStill(dirFd, file, e.name, kNotSavedOverReason);
+        if (removal.removed) {
+            if (removal.writtenAsItWent && !removal.keptAs.empty()) done.savesKept.push_back({e.name, removal.keptAs});
+            return Ended::Done;
+        }
+        if (removal.look.now == FileNow::Written && !removal.inUse) return Ended::Left;
+        break;
     }
-    // Another program's save, or a recorded file that another program wrote into since.
-    OwnedFd fd;
-    int err = 0;
-    struct stat opened {};
-    if (S_ISREG(info.st_mode)) {
-        fd = OpenOwnFile(dirFd, e.hidden, O_RDONLY, opened, err);
-        if (fd.valid() && LockOpenFile(fd.get(), true, false, err) == LockTry::Busy) return Ended::Left;
-    }
+    // Another program's save, a recorded file that another program wrote into since, or one it holds
+    // open to write into.
     std::string to;
     if (!PutAside(dirFd, "", e.hidden, e.name, kNotSavedOverReason, to).empty()) return Ended::Left;
     done.savesKept.push_back({e.name, to});

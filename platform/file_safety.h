@@ -139,6 +139,8 @@ public:
     int fd() const { return fd_.get(); }
     bool valid() const { return fd_.valid(); }
     const FileId& id() const { return id_; }
+    // Closes the file (its lock goes), which stays its ledger's, as written down there, until Release.
+    void CloseFile();
     // Lets the file and its lock go.
     void Release();
 
@@ -284,12 +286,14 @@ int RecordExchange(int dirFd, const HiddenFile& file, const FileAsWritten& made,
                    const FileAsWritten& old);
 
 // How the removal of a hidden name ended (RemoveHiddenIfStill): what stood there as it was checked;
-// whether its name went; when it was the file written but could not be removed, why (Err). Once the
-// name went, the file was read once more: where another program had written into it meanwhile
-// (WrittenAsItWent), what it held then is kept beside the name under KeptAs, or, when it could not be
-// given a name, NotKept says why and where it stays.
+// whether another program held it open for writing then (InUse: it stays); whether its name went;
+// when it was the file written but could not be removed, why (Err). Once the name went, the file was
+// read once more: where another program had written into it meanwhile (WrittenAsItWent), what it held
+// then is kept beside the name under KeptAs, or, when it could not be given a name, NotKept says why
+// and where it stays.
 struct HiddenRemoval {
     FileLook look;
+    bool inUse = false;
     bool removed = false;
     int err = 0;
     bool writtenAsItWent = false;
@@ -297,9 +301,12 @@ struct HiddenRemoval {
     std::string notKept;
 };
 // Removes the hidden name File.name of the open folder only when it holds File as written (identity,
-// size, bytes, looked at through a descriptor opened there); once the name went, reads that file once
-// more through the descriptor, and keeps what another program wrote into it meanwhile beside Name, as
-// Name and Reason (".not-saved-over"), never over another file.
+// size, bytes, looked at through a descriptor opened there) and no other open of the file may write
+// into it: a read lease taken first says none is open for writing, and none can be opened while it
+// is held (where the file system keeps no leases, this is not known). Once the name went, reads that
+// file once more through the descriptor, and keeps what another program wrote into it meanwhile
+// beside Name, as Name and Reason (".not-saved-over"), never over another file. The caller holds no
+// open of the file but its own.
 HiddenRemoval RemoveHiddenIfStill(int dirFd, const FileAsWritten& file, const std::string& name, const char* reason);
 
 // ---- Locks ----------------------------------------------------------------------------------------

@@ -211,6 +211,11 @@ HiddenFile& HiddenFile::operator=(HiddenFile&& other) noexcept {
     return *this;
 }
 
+void HiddenFile::CloseFile() {
+    if (fd_.valid()) Unhold(id_);
+    fd_.Reset();
+}
+
 void HiddenFile::Release() {
     if (fd_.valid()) Unhold(id_);
     fd_.Reset();

@@ -405,13 +405,12 @@ std::string KeepWhatCameOut(int dirFd, const std::string& folder, const std::str
 // the file the save read (Read), and never over an editor's save made in the last instant: the two are
 // exchanged in one step, written down first with both files as they are, so that a kill at any
 // instant leaves nothing of another program's where recovery would remove it. The file that came
-// out goes only as the file read, looked at through a descriptor and read once more after its name
-// went; else it goes back under its name, and the new file comes out to go the same way, as the file
-// written, and the save merges again. Whatever else comes out, or was written into a file as it went,
-// is kept beside Name and told.
+// out goes only as the file read, and only while no other program holds it open for writing (an
+// editor saving in place, which opened it before the exchange); else it goes back under its name,
+// and the new file comes out to go the same way, as the file written, and the save merges again.
+// Whatever else comes out, or was written into a file as its name went, is kept beside Name and told.
 SettingsSave ExchangeIn(int dirFd, const std::string& folder, const std::string& temp, const std::string& name,
-                        const HiddenFile& file, const std::string& bytes, const SettingsAsRead& read,
-                        bool& unsupported) {
+                        HiddenFile& file, const std::string& bytes, const SettingsAsRead& read, bool& unsupported) {
     FileAsWritten made;
     made.name = temp;
     made.id = file.id();
@@ -421,6 +420,9 @@ SettingsSave ExchangeIn(int dirFd, const std::string& folder, const std::string&
     if (err != 0)
         return {Joined("the new file could not take the old one's place (" + Why(err) + ")",
                        UnfinishedLeft(dirFd, folder, temp))};
+    // From here no open of the new file is Orvendal's but those the checks below make: an open of
+    // another program's is told by the lease they take.
+    file.CloseFile();
     err = ExchangeAt(dirFd, temp, name);
     unsupported = err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
     if (unsupported) return {};
@@ -444,20 +446,18 @@ SettingsSave ExchangeIn(int dirFd, const std::string& folder, const std::string&
     }
     // The file read, but its name could not be removed now: it goes at the next save or start, as
     // recorded.
-    if (old.look.now == FileNow::Written) return {{}, true};
-    // Another program's save came out: back under its name, and the new file comes out to go.
-    if ((err = ExchangeAt(dirFd, temp, name)) != 0) {
-        SettingsSave kept(KeepWhatCameOut(dirFd, folder, temp, name), true);
-        return kept;
-    }
+    if (old.look.now == FileNow::Written && !old.inUse) return {{}, true};
+    // Another program's save came out, or the file read as another program writes into it: back
+    // under its name, and the new file comes out to go.
+    if ((err = ExchangeAt(dirFd, temp, name)) != 0) return {KeepWhatCameOut(dirFd, folder, temp, name), true};
     SettingsSave again = ChangedMeanwhile();
     const HiddenRemoval ours = RemoveHiddenIfStill(dirFd, made, name, ".not-saved-over");
     if (ours.removed) {
         again.told = KeptAsItWent(folder, name, ours, "Orvendal's new file while it stood in place");
-    } else if (ours.look.now == FileNow::Changed || ours.look.now == FileNow::Other) {
-        // The other program saved once more over the new file, or wrote into it, while it stood in
-        // place: what came out now is that program's, and is kept. (One that cannot be read now, or
-        // removed, is left to the next save or start, as recorded.)
+    } else if (ours.inUse || ours.look.now == FileNow::Changed || ours.look.now == FileNow::Other) {
+        // The other program saved once more over the new file, or wrote into it, or holds it open to
+        // write into it, while it stood in place: what came out now is that program's, and is kept.
+        // (One that cannot be read now, or removed, is left to the next save or start, as recorded.)
         again.told = KeepWhatCameOut(dirFd, folder, temp, name);
     }
     return again;
@@ -473,7 +473,7 @@ SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::s
     if (exists && old.st_nlink > 1) return WriteInPlace(dirFd, folder, name, bytes, read);
     int err = 0;
     std::string temp;
-    const HiddenFile file = CreateHidden(dirFd, kPartSuffix, 0600, temp, err);
+    HiddenFile file = CreateHidden(dirFd, kPartSuffix, 0600, temp, err);
     if (!file.valid()) return {"no file can be written in its folder (" + Why(err) + ")"};
     // The new file is whole on the disk before it takes the old one's place, and the folder is
     // synced after: a power cut finds the one or the other.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -193,6 +194,7 @@ struct Seam {
     int killAt = 0;
     size_t nameLimit = 0;  // 0: the system's
     std::function<void()> atTheRemoval;  // before the hidden name's unlink
+    std::function<bool()> killWhen;      // the process ends at the first call where it holds
     int calls = 0;
     std::vector<std::string> seen;
 };
@@ -201,7 +203,7 @@ Seam seam;
 int SeamHook(const FileCallAsked& asked) {
     ++seam.calls;
     seam.seen.push_back(std::string(FileCallName(asked.call)) + " " + std::string(asked.name));
-    if (seam.killAt > 0 && seam.calls == seam.killAt) ::_exit(9);
+    if ((seam.killAt > 0 && seam.calls == seam.killAt) || (seam.killWhen && seam.killWhen())) ::_exit(9);
     const bool removal = asked.call == FileCall::Unlink && IsHidden(std::string(asked.name)) &&
                          !std::string_view(asked.name).ends_with(".record");
     if (seam.appendFd >= 0 && asked.call == seam.appendBefore && (asked.call != FileCall::Unlink || removal)) {
@@ -281,6 +283,76 @@ TEST(DeleteRecovery, BytesAnotherProgramWritesAsTheFileGoesAreKeptBesideIt) {
     }
 }
 
+// What another program writes into a page as its delete removes it is kept, whatever call a kill
+// comes at once the delete has written down, durably, that it keeps it: the next recovery gives it
+// its name beside the page's and tells it, never removes it; and a recovery after a kill at any call
+// leaves nothing hidden. (A kill before that, between the page's removal and its note, loses what
+// that program wrote in that instant, as the page itself is gone.)
+TEST(DeleteRecovery, WhatAnotherProgramWroteAsThePageWentIsKeptWhateverCallAKillComesAt) {
+    const testing::ScratchFolder scratch("orv_delete_kept_killed_");
+    const std::string report = "<p>the report</p>\r\n", line = "a line another program appended\n";
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    const auto run = [&](int killAt) {
+        const FileAsWritten page = WriteFile(scratch.path(), "page.htm", report);
+        const OwnedFd appender(::open((scratch / "page.htm").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        Seam set;
+        set.appendFd = appender.get();
+        set.appendBefore = FileCall::Unlink;
+        set.line = line;
+        set.killAt = killAt;
+        if (killAt == 0) return DeleteWithSeam(dirFd.get(), page, set);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            DeleteWithSeam(dirFd.get(), page, set);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << killAt;
+        return DeleteOutcome{};
+    };
+    ASSERT_TRUE(run(0).writtenAsItWent);
+    const std::vector<std::string> calls = seam.seen;
+    fs::remove(scratch / "page.htm.not-deleted");
+    // The page's removal, then the hidden file of the copy named, then the note to keep it (a write
+    // of the ledger and its sync).
+    size_t removal = 0;
+    while (removal < calls.size() && !calls[removal].starts_with("unlink .orvendal-")) ++removal;
+    size_t named = removal;
+    while (named < calls.size() && !calls[named].starts_with("link ")) ++named;
+    ASSERT_LT(named + 2, calls.size());
+    ASSERT_TRUE(calls[named + 1].starts_with("write") && calls[named + 2].starts_with("sync"));
+    const size_t noted = named + 3;  // the first call once the note is durable, numbered from 1
+    size_t placed = noted;           // the copy's rename to its name, numbered from 1
+    while (placed < calls.size() && !calls[placed - 1].starts_with("rename .orvendal-")) ++placed;
+    for (size_t kill = removal + 2; kill <= calls.size(); ++kill) {
+        const std::string at = "killed before call " + std::to_string(kill) + " (" + calls[kill - 1] + ")";
+        run(static_cast<int>(kill));
+        const Recovered recovered = RecoverDebrisAt(dirFd.get());
+        EXPECT_EQ(recovered.left, 0) << at;
+        const fs::path kept = scratch / "page.htm.not-deleted";
+        if (kill > noted) {
+            ASSERT_TRUE(fs::exists(kept)) << at;
+            EXPECT_TRUE((report + line).starts_with(testing::ReadBytes(kept))) << at;
+        }
+        if (fs::exists(kept)) {
+            EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{"page.htm.not-deleted"}) << at;
+            const bool toldHere = !recovered.putBack.empty();
+            const bool placedBeforeTheKill = kill > placed;
+            EXPECT_TRUE(toldHere || placedBeforeTheKill) << at;
+            if (toldHere) {
+                EXPECT_EQ(recovered.putBack[0].name, "page.htm") << at;
+                EXPECT_EQ(recovered.putBack[0].keptAs, "page.htm.not-deleted") << at;
+                EXPECT_TRUE(recovered.putBack[0].written) << at;
+            }
+            fs::remove(kept);
+        } else {
+            EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{}) << at;
+        }
+    }
+}
+
 // The ways a name is moved aside to be checked: carried in the hidden name; too long to be carried
 // (a page's name of 240 bytes); and refused as too long by a file system that keeps shorter names
 // than the system's limit (143 bytes, as an encrypted home folder does). Each deletes the page and
@@ -347,6 +419,61 @@ TEST(DeleteRecovery, ADeleteOfAnyNameCutOffIsPutBackByRecoveryAndTold) {
             }
             fs::remove(scratch / name);
         }
+    }
+}
+
+// A page whose name is too long to be carried by its hidden name (on any file system, or on one that
+// keeps shorter names), moved aside by a delete that a kill then cut off, whose name another file
+// took before the next recovery: it is kept beside that file under a name that fits (the start of
+// its name, "~", its extension and ".not-deleted"), never left hidden, and the recovery tells where.
+TEST(DeleteRecovery, ALongNamedPageWhoseNameWasTakenIsKeptBesideUnderANameThatFits) {
+    const testing::ScratchFolder scratch("orv_delete_long_taken_");
+    const struct Case {
+        const char* what;
+        size_t nameLength;
+        size_t nameLimit;
+    } cases[] = {
+        {"a name too long to be carried", 250, 0},
+        {"a file system of shorter names", 135, 143},
+    };
+    const std::string bytes = "<p>the report</p>\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Too long to be carried, and too long to take ".not-deleted" too.
+        const std::string name = std::string(c.nameLength - 4, 'p') + ".htm";
+        const FileAsWritten page = WriteFile(scratch.path(), name, bytes);
+        int err = 0;
+        const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            Seam killed;
+            killed.nameLimit = c.nameLimit;
+            killed.killWhen = [&] { return !fs::exists(scratch / name); };
+            DeleteWithSeam(dirFd.get(), page, killed);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        testing::WriteBytes(scratch / name, "the user's new page");
+        Recovered recovered;
+        {
+            Seam limit;
+            limit.nameLimit = c.nameLimit;
+            seam = limit;
+            const testing::ScopedFileCallHook hook(SeamHook);
+            recovered = RecoverDebrisAt(dirFd.get());
+        }
+        ASSERT_EQ(recovered.putBack.size(), 1u);
+        EXPECT_EQ(recovered.putBack[0].name, name);
+        const std::string keptAs = recovered.putBack[0].keptAs;
+        EXPECT_TRUE(keptAs.ends_with("~.htm.not-deleted")) << keptAs;
+        EXPECT_LE(keptAs.size(), c.nameLimit > 0 ? c.nameLimit : NAME_MAX) << keptAs;
+        EXPECT_TRUE(keptAs.starts_with("ppp")) << keptAs;
+        EXPECT_EQ(testing::Names(scratch.path()), (std::set<std::string>{name, keptAs}));
+        EXPECT_EQ(testing::ReadBytes(scratch / keptAs), bytes);
+        EXPECT_EQ(testing::ReadBytes(scratch / name), "the user's new page");
+        for (const std::string& n : testing::Names(scratch.path())) fs::remove(scratch / n);
     }
 }
 

@@ -24,9 +24,9 @@ std::string Fitted(const std::string& name, const std::string& reason, size_t li
     const size_t room = limit > reason.size() + 3 ? limit - reason.size() - 3 : 0;
     if (name.size() <= room) return name;
     const size_t dot = name.rfind('.');
-    const std::string ext = dot != std::string::npos && dot > 0 && name.size() - dot <= 10 && name.size() - dot < room / 2
-                                ? name.substr(dot)
-                                : std::string();
+    const bool shortExt =
+        dot != std::string::npos && dot > 0 && name.size() - dot <= 10 && name.size() - dot < room / 2;
+    const std::string ext = shortExt ? name.substr(dot) : std::string();
     size_t keep = room > ext.size() + 1 ? room - ext.size() - 1 : 0;
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
     return name.substr(0, keep) + "~" + ext;
@@ -111,8 +111,9 @@ std::string KeepBeside(int dirFd, int from, mode_t mode, const std::string& name
         return Why(err);
     }
     std::string to;
-    const std::string why = PlaceAside(dirFd, "", name, reason, to,
-                                       [&](const std::string& aside) { return RenameWithoutReplacingAt(dirFd, temp, aside); });
+    const std::string why = PlaceAside(dirFd, "", name, reason, to, [&](const std::string& aside) {
+        return RenameWithoutReplacingAt(dirFd, temp, aside);
+    });
     if (why.empty()) {
         keptAs = to;
         return {};

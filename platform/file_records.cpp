@@ -207,7 +207,8 @@ RecordTaken TakeRecord(int dirFd, const std::string& name, OwnedFd& fd, std::str
     int err = 0;
     fd = OpenOwnFile(dirFd, name, O_RDWR, info, err);
     if (!fd.valid() && err == EACCES) fd = OpenOwnFile(dirFd, name, O_RDONLY, info, err);
-    if (!fd.valid()) return err == EPERM || err == ELOOP || err == ENOENT ? RecordTaken::NotOurs : RecordTaken::Unreadable;
+    if (!fd.valid())
+        return err == EPERM || err == ELOOP || err == ENOENT ? RecordTaken::NotOurs : RecordTaken::Unreadable;
     if (!MovableFile(info) || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return RecordTaken::NotOurs;
     // A lock that cannot be had, for whatever reason, is never taken for a writer gone.
     switch (LockOpenFile(fd.get(), true, false, err)) {

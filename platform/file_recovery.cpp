@@ -121,7 +121,8 @@ Ended TakeEntryFile(int dirFd, const LedgerEntry& e, OwnedFd& fd) {
     int err = 0;
     fd = OpenOwnFile(dirFd, e.hidden, O_RDONLY, opened, err);
     if (!fd.valid()) return err == ENOENT ? Ended::Nothing : Ended::Left;
-    return LockOpenFile(fd.get(), true, false, err) != LockTry::Busy && e.made.id.Is(opened) ? Ended::Done : Ended::Left;
+    const bool free = LockOpenFile(fd.get(), true, false, err) != LockTry::Busy;
+    return free && e.made.id.Is(opened) ? Ended::Done : Ended::Left;
 }
 
 // A file a delete moved aside to check: back under its name, or beside it where another file took it.
@@ -328,7 +329,8 @@ int FinishInterruptedReportSets(std::vector<DeletePutBack>* putBack) {
         const Recovered recovered = RecoverDebrisAt(locked.fd());
         const std::string in = folder.back() == '/' ? folder : folder + "/";
         for (const DeletePutBack& back : recovered.putBack)
-            if (putBack) putBack->push_back({in + back.name, back.keptAs.empty() ? "" : in + back.keptAs, back.written});
+            if (putBack)
+                putBack->push_back({in + back.name, back.keptAs.empty() ? "" : in + back.keptAs, back.written});
         if (recovered.left > 0) continue;
         dealt += UnlinkAt(dirFd.get(), name) == 0;
     }

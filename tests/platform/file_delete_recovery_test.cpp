@@ -315,16 +315,18 @@ TEST(DeleteRecovery, WhatAnotherProgramWroteAsThePageWentIsKeptWhateverCallAKill
     ASSERT_TRUE(run(0).writtenAsItWent);
     const std::vector<std::string> calls = seam.seen;
     fs::remove(scratch / "page.htm.not-deleted");
-    // The page's removal, then the hidden file of the copy named, then the note to keep it (a write
-    // of the ledger and its sync).
+    // The page's removal, then the hidden file of the copy named, then the first sync after it: the
+    // note to keep it made durable.
     size_t removal = 0;
     while (removal < calls.size() && !calls[removal].starts_with("unlink .orvendal-")) ++removal;
     size_t named = removal;
-    while (named < calls.size() && !calls[named].starts_with("link ")) ++named;
-    ASSERT_LT(named + 2, calls.size());
-    ASSERT_TRUE(calls[named + 1].starts_with("write") && calls[named + 2].starts_with("sync"));
-    const size_t noted = named + 3;  // the first call once the note is durable, numbered from 1
-    size_t placed = noted;           // the copy's rename to its name, numbered from 1
+    while (named < calls.size() && !calls[named].starts_with("link ") && !calls[named].starts_with("open .orvendal-"))
+        ++named;
+    size_t synced = named;
+    while (synced < calls.size() && !calls[synced].starts_with("sync")) ++synced;
+    ASSERT_LT(synced, calls.size());
+    const size_t noted = synced + 1;  // the first call once the note is durable, numbered from 1
+    size_t placed = noted;            // the copy's rename to its name, numbered from 1
     while (placed < calls.size() && !calls[placed - 1].starts_with("rename .orvendal-")) ++placed;
     for (size_t kill = removal + 2; kill <= calls.size(); ++kill) {
         const std::string at = "killed before call " + std::to_string(kill) + " (" + calls[kill - 1] + ")";

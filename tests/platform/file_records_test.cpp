@@ -71,9 +71,10 @@ TEST(FileRecords, AKillAtAnyCallOfAHiddenFilesMakingLeavesNothingItsLedgerDoesNo
         std::vector<size_t> made;
         for (size_t i = 0; i < calls.size(); ++i)
             if (calls[i].starts_with("open .orvendal-") && calls[i].ends_with(" made")) made.push_back(i);
-        ASSERT_EQ(made.size(), refused ? 2u : 0u) << files;
+        EXPECT_EQ(made.size(), refused ? 2u : 0u) << files;
         for (size_t kill = 1; kill <= calls.size(); ++kill) {
-            const std::string at = files + ", killed before call " + std::to_string(kill) + " (" + calls[kill - 1] + ")";
+            const std::string at =
+                files + ", killed before call " + std::to_string(kill) + " (" + calls[kill - 1] + ")";
             const pid_t child = ::fork();
             if (child == 0) {
                 killAt = static_cast<int>(kill);

@@ -90,8 +90,9 @@ protected:
     std::set<std::string> Others(bool link) const {
         std::set<std::string> names = Names(Config());
         if (link) names.merge(Names(Folder(true)));
-        for (const std::string& n : std::vector<std::string>{"Orvendal.ini", "orvendal.ini", Kept(link).filename().string()})
-            names.erase(n);
+        names.erase("Orvendal.ini");
+        names.erase("orvendal.ini");
+        names.erase(Kept(link).filename().string());
         return names;
     }
     // Step set to 4 and saved, in a child process that Script ends (with status 9) where it chooses.
@@ -116,8 +117,9 @@ protected:
 // A kill right after the exchange, or right after the swap back: the next start keeps beside the
 // settings file whatever came out that was not as the save recorded it (an editor's save renamed in
 // at that instant, the file read written into through a descriptor held since before, the new file
-// written into while it stood in place), says where, and leaves nothing hidden. What the save read or
-// wrote, as it did, goes without a word.
+// written into while it stood in place), says where, and leaves nothing hidden; and so when another
+// copy writes a report into that folder first (its recovery leaves a save's exchange to the start).
+// What the save read or wrote, as it did, goes without a word.
 TEST_F(SettingsExchangeTest, AKillAtTheExchangeLeavesAnotherProgramsBytesWhereTheNextStartSays) {
     enum class Then { Nothing, RenamedIn, WrittenIntoTheFileRead, WrittenIntoTheNewFile };
     const struct Case {
@@ -134,38 +136,42 @@ TEST_F(SettingsExchangeTest, AKillAtTheExchangeLeavesAnotherProgramsBytesWhereTh
          Then::WrittenIntoTheNewFile, kTyped, std::string(kSaved) + "; typed\n"},
     };
     for (const Shape& shape : kShapes) {
-        for (const Case& c : cases) {
-            const std::string what = std::string(shape.what) + ", " + c.what;
-            Make(shape.link, kRead);
-            const fs::path file = File(shape.link);
-            Editor editor;
-            int exchanges = 0;
-            bool killNext = false;
-            ASSERT_TRUE(SaveKilled([&](const FileCallAsked& asked) {
-                if (killNext) {
-                    editor.Write("; typed\n");
-                    ::_exit(9);
+        for (const bool reportFirst : {false, true}) {
+            for (const Case& c : cases) {
+                const std::string what =
+                    std::string(shape.what) + ", " + c.what + (reportFirst ? ", a report first" : "");
+                Make(shape.link, kRead);
+                const fs::path file = File(shape.link);
+                Editor editor;
+                int exchanges = 0;
+                bool killNext = false;
+                ASSERT_TRUE(SaveKilled([&](const FileCallAsked& asked) {
+                    if (killNext) {
+                        editor.Write("; typed\n");
+                        ::_exit(9);
+                    }
+                    if (!IsExchange(asked)) return 0;
+                    ++exchanges;
+                    if (exchanges == 1 && (c.then == Then::RenamedIn || c.then == Then::WrittenIntoTheNewFile))
+                        editor.RenameIn(file, kTyped);
+                    if (exchanges == 1 && c.then == Then::WrittenIntoTheFileRead) editor.Open(file);
+                    if (exchanges == 2) editor.Open(file);
+                    killNext = c.then == Then::WrittenIntoTheNewFile ? exchanges == 2 : true;
+                    return 0;
+                })) << what;
+                if (reportFirst) RecoverReportDebris(Folder(shape.link).string());
+                SettingsFiles next(Config().string());
+                next.Get("Orvendal", "Item", "Step", "-");
+                const std::string warning = next.TakeWarning();
+                EXPECT_EQ(ReadBytes(file), c.file) << what;
+                EXPECT_EQ(ReadBytes(Kept(shape.link)), c.kept) << what;
+                if (c.kept.empty()) {
+                    EXPECT_EQ(warning, "") << what;
+                } else {
+                    EXPECT_NE(warning.find(Kept(shape.link).string()), std::string::npos) << what << ": " << warning;
                 }
-                if (!IsExchange(asked)) return 0;
-                ++exchanges;
-                if (exchanges == 1 && (c.then == Then::RenamedIn || c.then == Then::WrittenIntoTheNewFile))
-                    editor.RenameIn(file, kTyped);
-                if (exchanges == 1 && c.then == Then::WrittenIntoTheFileRead) editor.Open(file);
-                if (exchanges == 2) editor.Open(file);
-                killNext = c.then == Then::WrittenIntoTheNewFile ? exchanges == 2 : true;
-                return 0;
-            })) << what;
-            SettingsFiles next(Config().string());
-            next.Get("Orvendal", "Item", "Step", "-");
-            const std::string warning = next.TakeWarning();
-            EXPECT_EQ(ReadBytes(file), c.file) << what;
-            EXPECT_EQ(ReadBytes(Kept(shape.link)), c.kept) << what;
-            if (c.kept.empty()) {
-                EXPECT_EQ(warning, "") << what;
-            } else {
-                EXPECT_NE(warning.find(Kept(shape.link).string()), std::string::npos) << what << ": " << warning;
+                EXPECT_EQ(Others(shape.link), std::set<std::string>{}) << what;
             }
-            EXPECT_EQ(Others(shape.link), std::set<std::string>{}) << what;
         }
     }
 }
@@ -336,7 +342,9 @@ TEST_F(SettingsExchangeTest, AnEditorSavingInPlaceAtRandomInstantsOfTheSavesLose
             editor.fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
             editor.text.clear();
             char buf[4096];
-            for (ssize_t n; editor.fd >= 0 && (n = ::pread(editor.fd, buf, sizeof buf, static_cast<off_t>(editor.text.size()))) > 0;)
+            ssize_t n = 0;
+            const auto at = [&] { return static_cast<off_t>(editor.text.size()); };
+            while (editor.fd >= 0 && (n = ::pread(editor.fd, buf, sizeof buf, at())) > 0)
                 editor.text.append(buf, static_cast<size_t>(n));
             return;
         }

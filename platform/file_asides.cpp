@@ -2,6 +2,7 @@
 // never over another file, and new files written whole under a hidden name before they take theirs.
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -61,8 +62,9 @@ std::string PlaceAside(int dirFd, const std::string& folder, const std::string& 
         const std::string aside = AsideName(Fitted(name, reason, limit), reason, n);
         const int err = place(aside);
         // A file system that keeps shorter names than the system: shorter, until one fits.
-        if (err == ENAMETOOLONG && aside.size() * 3 / 4 >= reason.size() + 3 + kShortestStem) {
-            limit = aside.size() * 3 / 4;
+        if (const size_t shorter = std::min(limit, aside.size()) * 3 / 4;
+            err == ENAMETOOLONG && shorter >= reason.size() + 3 + kShortestStem) {
+            limit = shorter;
             continue;
         }
         if (err == EEXIST) {

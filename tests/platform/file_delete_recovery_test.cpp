@@ -21,6 +21,7 @@
 #include "platform/testing/scoped_seams.h"
 #include "support/folder_files.h"
 #include "support/ledgers.h"
+#include "support/recovery_elsewhere.h"
 #include "support/lock_holder.h"
 #include "support/scratch_folder.h"
 
@@ -479,55 +480,18 @@ TEST(DeleteRecovery, ALongNamedPageWhoseNameWasTakenIsKeptBesideUnderANameThatFi
     }
 }
 
-// Another copy of the program: a process started before the delete (it shares nothing the delete
-// holds), that runs a recovery of Folder each time it is asked, and answers whether it put nothing back.
-class RecoveryElsewhere {
-public:
-    explicit RecoveryElsewhere(const fs::path& folder) {
-        if (::pipe(ask_) != 0 || ::pipe(answer_) != 0) ADD_FAILURE() << "no pipe";
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(ask_[1]);
-            ::close(answer_[0]);
-            SetFileCallHook(nullptr);
-            char c = 0;
-            while (::read(ask_[0], &c, 1) == 1) {
-                int err = 0;
-                const OwnedFd dirFd = OpenFolder(folder.string(), err);
-                c = dirFd.valid() && RecoverDebrisAt(dirFd.get()).putBack.empty() ? 'y' : 'n';
-                if (::write(answer_[1], &c, 1) != 1) ::_exit(2);
-            }
-            ::_exit(0);
-        }
-        ::close(ask_[0]);
-        ::close(answer_[1]);
-    }
-    RecoveryElsewhere(const RecoveryElsewhere&) = delete;
-    RecoveryElsewhere& operator=(const RecoveryElsewhere&) = delete;
-    ~RecoveryElsewhere() {
-        ::close(ask_[1]);
-        ::close(answer_[0]);
-        ::waitpid(child_, nullptr, 0);
-    }
-    // Runs one recovery there: whether it put nothing back.
-    bool Run() {
-        char c = 'r';
-        return ::write(ask_[1], &c, 1) == 1 && ::read(answer_[0], &c, 1) == 1 && c == 'y';
-    }
-
-private:
-    pid_t child_ = -1;
-    int ask_[2] = {-1, -1};
-    int answer_[2] = {-1, -1};
-};
-
 // A recovery that runs while a delete checks its file (moved aside to its hidden name), in this
 // process or in another copy of the program, leaves the file to the delete: the delete holds it,
 // by the file's lock and by its record's, and removes it as the file it checked.
 TEST(DeleteRecovery, ARecoveryElsewhereLeavesAFileADeleteIsChecking) {
     const testing::ScratchFolder scratch("orv_delete_held_");
     const std::string bytes = "<p>the report</p>\r\n";
-    RecoveryElsewhere elsewhere(scratch.path());
+    // Another copy of the program, started before the delete: whether its recovery put nothing back.
+    testing::RecoveryElsewhere elsewhere([&] {
+        int err = 0;
+        const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+        return dirFd.valid() && RecoverDebrisAt(dirFd.get()).putBack.empty();
+    });
     for (const size_t length : {8u, 240u}) {
         for (const bool anotherProcess : {false, true}) {
             const std::string what = std::to_string(length) + "-byte name, recovered in " +

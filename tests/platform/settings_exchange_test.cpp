@@ -23,6 +23,7 @@
 #include "platform/settings_files.h"
 #include "platform/testing/scoped_seams.h"
 #include "support/folder_files.h"
+#include "support/recovery_elsewhere.h"
 #include "support/scratch_folder.h"
 
 namespace orv {
@@ -176,56 +177,21 @@ TEST_F(SettingsExchangeTest, AKillAtTheExchangeLeavesAnotherProgramsBytesWhereTh
     }
 }
 
-// Another copy of the program: a process started before the save (it shares nothing the save holds),
-// that recovers the settings folder each time it is asked, as a report into that folder and a start
-// there do.
-class RecoveryElsewhere {
-public:
-    explicit RecoveryElsewhere(const fs::path& folder) {
-        if (::pipe(ask_) != 0 || ::pipe(answer_) != 0) ADD_FAILURE() << "no pipe";
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(ask_[1]);
-            ::close(answer_[0]);
-            SetFileCallHook(nullptr);
-            char c = 0;
-            while (::read(ask_[0], &c, 1) == 1) {
-                for (const Saves saves : {Saves::Leave, Saves::Finish}) {
-                    const LockedFolder locked(folder.string(), true, {});
-                    if (locked.usable()) RecoverDebrisAt(locked.fd(), saves);
-                }
-                if (::write(answer_[1], &c, 1) != 1) ::_exit(2);
-            }
-            ::_exit(0);
-        }
-        ::close(ask_[0]);
-        ::close(answer_[1]);
-    }
-    RecoveryElsewhere(const RecoveryElsewhere&) = delete;
-    RecoveryElsewhere& operator=(const RecoveryElsewhere&) = delete;
-    ~RecoveryElsewhere() {
-        ::close(ask_[1]);
-        ::close(answer_[0]);
-        ::waitpid(child_, nullptr, 0);
-    }
-    bool Run() {
-        char c = 'r';
-        return ::write(ask_[1], &c, 1) == 1 && ::read(answer_[0], &c, 1) == 1;
-    }
-
-private:
-    pid_t child_ = -1;
-    int ask_[2] = {-1, -1};
-    int answer_[2] = {-1, -1};
-};
-
 // Another copy recovering the folder while an editor's save lies at the save's hidden name (it came
 // out of the exchange) leaves it to the save: the save puts it back under its name and merges onto it,
 // and says nothing.
 TEST_F(SettingsExchangeTest, AnotherCopysRecoveryLeavesWhatCameOutToTheSave) {
     for (const Shape& shape : kShapes) {
         Make(shape.link, kRead);
-        RecoveryElsewhere elsewhere(Folder(shape.link));
+        // Another copy of the program, started before the save, recovering the folder as a report into
+        // it and a start there do.
+        testing::RecoveryElsewhere elsewhere([&] {
+            for (const Saves saves : {Saves::Leave, Saves::Finish}) {
+                const LockedFolder locked(Folder(shape.link).string(), true, {});
+                if (locked.usable()) RecoverDebrisAt(locked.fd(), saves);
+            }
+            return true;
+        });
         SettingsFiles files(Config().string());
         ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3") << shape.what;
         files.Save("Orvendal", "Item", "Step", "4");

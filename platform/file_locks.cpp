@@ -184,8 +184,12 @@ LockTry LockFile::TakeExclusive() {
 
 void LockFile::Release() {
     // A lock file that cannot be removed is left for the next holder, which locks it and removes it
-    // in turn: it holds nothing.
-    if (fd_.valid() && exclusive_) UnlinkAt(dirFd_.get(), name_);
+    // in turn: it holds nothing. One that holds anything (a file of the user's of its name, which
+    // locks as well) is not the program's to remove, nor one no longer at its name.
+    struct stat info {};
+    if (fd_.valid() && exclusive_ && ::fstat(fd_.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 &&
+        FileId::At(dirFd_.get(), name_).Is(info))
+        UnlinkAt(dirFd_.get(), name_);
     fd_.Reset();
     dirFd_.Reset();
 }

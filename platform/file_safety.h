@@ -383,7 +383,8 @@ std::string KindOfFile(mode_t mode);
 // as held by a copy of this program. The file is made when missing (never through a link, and open
 // for writing, which an exclusive lock needs on a network file system); one that a holder letting go
 // removed meanwhile is made again, a bounded number of times; the last exclusive holder removes it,
-// so that none is left beside the file it guards.
+// so that none is left beside the file it guards, while it is still at its name and holds nothing
+// (a file of the user's of that name, which holds something, stays).
 class LockFile {
 public:
     LockFile() = default;

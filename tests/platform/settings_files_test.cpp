@@ -500,8 +500,9 @@ TEST(SettingsFiles, ASaveInPlaceCutOffHalfWayIsFinishedByTheNextRead) {
 // identity: a save's new file a kill left, whose ledger's writer is gone. Every other file stays byte
 // for byte, whatever its name: a user's backups and notes, names that carry a date or a number and a
 // word, the names earlier builds gave their files (no earlier build reached a user), files of the
-// program's own hidden form, a name that only ends like a save's kept text; and so in the folder a
-// linked settings file leads to. Ten starts, each with a save, change none of them.
+// program's own hidden form, a name that only ends like a save's kept text, a file of the name of the
+// settings lock that holds a line (it locks as well, and stays); and so in the folder a linked
+// settings file leads to. Ten starts, each with a save, change none of them.
 TEST(SettingsFiles, AStartRemovesBesideTheFilesOnlyWhatALedgerNames) {
     const orv::testing::ScratchFolder scratch("orv_settings_earlier_");
     const pid_t ended = EndedProcess();
@@ -517,7 +518,7 @@ TEST(SettingsFiles, AStartRemovesBesideTheFilesOnlyWhatALedgerNames) {
             "." + file + "." + dead + ".Ab12Cd", "." + file + "." + dead + ".read2.Ab12Cd",
             "." + file + ".0" + dead + ".in-place", "." + file + "." + dead + ".in-place.bak",
             "." + file + ".in-place-save", EarlierSaveName(file, ended, 1), EarlierSaveName(file, ::getpid(), 5),
-            EarlierSaveName(udls, 1, 2),
+            EarlierSaveName(udls, 1, 2), "." + file + ".lock",
         };
     };
     const struct Case {

@@ -179,7 +179,7 @@ FileAsWritten WriteFile(const fs::path& folder, const std::string& name, const s
     const struct stat info = testing::StatOf(folder / name);
     ContentHash hash;
     hash.Add(bytes);
-    return {name, info.st_dev, info.st_ino, static_cast<int64_t>(bytes.size()), hash.value()};
+    return {name, FileId::Of(info), static_cast<int64_t>(bytes.size()), hash.value()};
 }
 
 bool IsHidden(const std::string& name) { return name.starts_with(".orvendal-"); }

@@ -1,9 +1,12 @@
 // The settings files' use of the pieces of platform/file_safety.h. A save puts a new file in the
 // place of the old one, once it has made sure, at the last moment, that the old one is still the
 // file it read (another program may have saved it meanwhile: SettingsAsRead). Where the file system
-// can, the two are exchanged in one step and the file that came out is checked once more: an editor's
-// save made in that last instant goes back under its name and the save merges again; elsewhere the new
-// file is renamed over the old one. A file with other names (hard links) is written in place instead,
+// can, the two are exchanged in one step, written down first in the folder's ledger with both files
+// as they are, and the file that came out goes only as the file read while no other program holds
+// it open to write into it: an editor's save made in that last instant goes back under its name and
+// the save merges again, and what another program writes into a file as it goes is kept beside as
+// FileName ".not-saved-over" and told (RemoveHiddenIfStill); elsewhere the new file is renamed over
+// the old one. A file with other names (hard links) is written in place instead,
 // after its bytes as they are and its whole new text are kept beside it, durably, as "." FileName
 // ".in-place-save" with what the file was (identity, size, digest); it is read back after it is
 // written. The next holder of the settings lock finishes a save a kill cut off only while the file is

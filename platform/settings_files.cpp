@@ -355,8 +355,10 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
         written.told = told;
         if (!written.save.changedMeanwhile) return written;
         if (tries == kSettingsSaveTries)
-            return Written(link + "another program saved it each of the " + std::to_string(tries) +
-                               " times Orvendal was about to save it, so it is kept as that program left it",
+            return Written(link + "another program " +
+                               (written.save.heldOpen ? "held it open to write into it" : "saved it") + " each of the " +
+                               std::to_string(tries) + " times Orvendal was about to save it, so it is kept as that "
+                               "program left it",
                            false, told);
     }
 }

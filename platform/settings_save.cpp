@@ -451,6 +451,7 @@ SettingsSave ExchangeIn(int dirFd, const std::string& folder, const std::string&
     // under its name, and the new file comes out to go.
     if ((err = ExchangeAt(dirFd, temp, name)) != 0) return {KeepWhatCameOut(dirFd, folder, temp, name), true};
     SettingsSave again = ChangedMeanwhile();
+    again.heldOpen = old.inUse;
     const HiddenRemoval ours = RemoveHiddenIfStill(dirFd, made, name, ".not-saved-over");
     if (ours.removed) {
         again.told = KeptAsItWent(folder, name, ours, "Orvendal's new file while it stood in place");

@@ -121,6 +121,9 @@ struct SettingsSave {
     std::string why;
     bool saved;
     bool changedMeanwhile = false;
+    // Changed meanwhile as far as can be told: the file read was held open for writing by another
+    // program as it was to go, so it was kept.
+    bool heldOpen = false;
     // What else became of a file another program saved or wrote into as the save went (kept beside
     // the settings file), to be told whatever a save made again ends with ("" when nothing).
     std::string told;

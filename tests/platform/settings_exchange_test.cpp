@@ -285,6 +285,29 @@ TEST_F(SettingsExchangeTest, WhatAnotherProgramWritesIntoAFileAsTheSaveRemovesIt
     }
 }
 
+// A program that holds the settings file open for writing all the while (it may write into it at any
+// moment): the save never takes the file from under it, gives up after its tries and says why, and
+// the file is as that program left it; once it lets the file go, the next save is made.
+TEST_F(SettingsExchangeTest, AFileAnotherProgramHoldsOpenForWritingIsNeverTakenFromUnderIt) {
+    Make(false, kRead);
+    const fs::path file = File(false);
+    SettingsFiles files(Config().string());
+    ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3");
+    files.Save("Orvendal", "Item", "Step", "4");
+    Editor editor;
+    editor.Open(file);
+    EXPECT_EQ(files.Flush(Retell::Yes),
+              kNotSavedOpening + file.string() +
+                  "\n(another program held it open to write into it each of the " + std::to_string(kSettingsSaveTries) +
+                  " times Orvendal was about to save it, so it is kept as that program left it).");
+    EXPECT_EQ(ReadBytes(file), kRead);
+    EXPECT_EQ(Others(false), std::set<std::string>{});
+    editor.Write("; typed\n");
+    EXPECT_EQ(files.Flush(Retell::Yes), "");
+    EXPECT_EQ(ReadBytes(file), std::string(kSaved) + "; typed\n");
+    EXPECT_EQ(Others(false), std::set<std::string>{});
+}
+
 // An editor saving in place beside the program's saves, each of its steps (opening the file and
 // reading it, writing a new line into what it read through that descriptor, cutting the file to
 // its end and closing it) at a file call of a save that a seeded draw chooses: every line the editor

@@ -228,6 +228,19 @@ DeleteOutcome DeleteWithSeam(int dirFd, const FileAsWritten& file, Seam set) {
     return DeleteIfStill(dirFd, file);
 }
 
+// Runs DeleteWithSeam in a process of its own, which the seam ends as a kill does: whether it ended
+// so (and not by the delete's end).
+bool DeleteKilled(int dirFd, const FileAsWritten& file, const Seam& set) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        DeleteWithSeam(dirFd, file, set);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 9;
+}
+
 // Another program holds the file open for appending and writes a line into it at an instant of the
 // delete: before the delete's check (before the move aside), the file is put back as changed; after
 // the check and before the name goes, the name goes but what the file then held is written back
@@ -303,14 +316,7 @@ TEST(DeleteRecovery, WhatAnotherProgramWroteAsThePageWentIsKeptWhateverCallAKill
         set.line = line;
         set.killAt = killAt;
         if (killAt == 0) return DeleteWithSeam(dirFd.get(), page, set);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            DeleteWithSeam(dirFd.get(), page, set);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << killAt;
+        EXPECT_TRUE(DeleteKilled(dirFd.get(), page, set)) << killAt;
         return DeleteOutcome{};
     };
     ASSERT_TRUE(run(0).writtenAsItWent);
@@ -393,17 +399,10 @@ TEST(DeleteRecovery, ADeleteOfAnyNameCutOffIsPutBackByRecoveryAndTold) {
             const std::string at = "killed before call " + std::to_string(kill) + " (" + calls[kill - 1] + ")";
             const FileAsWritten page = WriteFile(scratch.path(), name, bytes);
             // The delete in a process of its own, killed there (its descriptors and locks go with it).
-            const pid_t child = ::fork();
-            if (child == 0) {
-                Seam killed;
-                killed.nameLimit = c.nameLimit;
-                killed.killAt = kill;
-                DeleteWithSeam(dirFd.get(), page, killed);
-                ::_exit(0);
-            }
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << at;
+            Seam killed;
+            killed.nameLimit = c.nameLimit;
+            killed.killAt = kill;
+            EXPECT_TRUE(DeleteKilled(dirFd.get(), page, killed)) << at;
             const bool aside = !fs::exists(scratch / name);
             const Recovered recovered = RecoverDebrisAt(dirFd.get());
             EXPECT_EQ(recovered.left, 0) << at;
@@ -447,17 +446,10 @@ TEST(DeleteRecovery, ALongNamedPageWhoseNameWasTakenIsKeptBesideUnderANameThatFi
         const FileAsWritten page = WriteFile(scratch.path(), name, bytes);
         int err = 0;
         const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            Seam killed;
-            killed.nameLimit = c.nameLimit;
-            killed.killWhen = [&] { return !fs::exists(scratch / name); };
-            DeleteWithSeam(dirFd.get(), page, killed);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        Seam killed;
+        killed.nameLimit = c.nameLimit;
+        killed.killWhen = [&] { return !fs::exists(scratch / name); };
+        ASSERT_TRUE(DeleteKilled(dirFd.get(), page, killed));
         testing::WriteBytes(scratch / name, "the user's new page");
         Recovered recovered;
         {

@@ -93,9 +93,7 @@ std::string FolderMovedProblem(const std::string& folder, int held, int now = -1
     }
     struct stat heldInfo {}, nowInfo {};
     if (::fstat(held, &heldInfo) != 0) return std::strerror(errno);
-    if (now >= 0 && ::fstat(now, &nowInfo) == 0 && nowInfo.st_dev == heldInfo.st_dev &&
-        nowInfo.st_ino == heldInfo.st_ino)
-        return {};
+    if (now >= 0 && ::fstat(now, &nowInfo) == 0 && FileId::Of(nowInfo).Is(heldInfo)) return {};
     if (now < 0 && err != ENOENT && err != ENOTDIR) return std::strerror(err);
     const std::string was = "The folder " + shown + " was ";
     constexpr const char* kWhile = " while the report was being written.";
@@ -756,8 +754,7 @@ bool ReportSet::Commit() {
             e.aside = FreeHiddenName(dirFd, kAsideSuffix);
         }
         if (::fstatat(dirFd, e.tempName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-            e.dev = info.st_dev;
-            e.ino = info.st_ino;
+            e.id = FileId::Of(info);
         }
         entries.push_back(std::move(e));
     }

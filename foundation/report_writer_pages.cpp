@@ -10,9 +10,6 @@
 namespace orv {
 namespace {
 
-// Whether Info is the file known by Dev and Ino.
-bool SameFile(const struct stat& info, dev_t dev, ino_t ino) { return info.st_dev == dev && info.st_ino == ino; }
-
 // Why a page that is not the report's stays, as a sentence of its own, and as the end of one that
 // began with its folder's move ("Its folder was moved ... since the report wrote it").
 std::string WhyItStays(const FileLook& look) {
@@ -115,8 +112,7 @@ WrittenPages WrittenPages::Only(const std::string& path) const {
     WrittenPages only;
     only.folder = folder;
     only.folderFd = folderFd;
-    only.folderDev = folderDev;
-    only.folderIno = folderIno;
+    only.folderId = folderId;
     if (FolderPart(path) != folder) return only;
     for (const Page& page : pages)
         if (page.name == NamePart(path)) only.pages.push_back(page);
@@ -126,9 +122,8 @@ WrittenPages WrittenPages::Only(const std::string& path) const {
 WrittenPages::Page PageAsPlaced(const std::string& name, const struct stat& file, int64_t size, const ContentHash& hash) {
     WrittenPages::Page page;
     page.name = name;
-    if (!S_ISREG(file.st_mode) || file.st_ino == 0) return page;
-    page.dev = file.st_dev;
-    page.ino = file.st_ino;
+    if (!S_ISREG(file.st_mode) || !FileId::Of(file).known()) return page;
+    page.id = FileId::Of(file);
     page.size = size;
     page.hash = hash.value();
     return page;
@@ -140,8 +135,7 @@ void HoldWrittenFolder(WrittenPages& written, const std::string& folder, int dir
     OwnedFd held = OpenAt(dirFd, ".", O_PATH | O_DIRECTORY, 0, err);
     struct stat info {};
     if (!held.valid() || ::fstat(held.get(), &info) != 0) return;
-    written.folderDev = info.st_dev;
-    written.folderIno = info.st_ino;
+    written.folderId = FileId::Of(info);
     written.folderFd = std::make_shared<OwnedFd>(std::move(held));
 }
 
@@ -154,8 +148,8 @@ std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written) {
     // each page.
     const OwnedFd folder = OpenFolderToWorkIn(shown, err);
     struct stat info {};
-    const bool sameFolder = folder.valid() && (written.folderIno == 0 || (::fstat(folder.get(), &info) == 0 &&
-                                                                          SameFile(info, written.folderDev, written.folderIno)));
+    const bool sameFolder = folder.valid() && (!written.folderId.known() ||
+                                               (::fstat(folder.get(), &info) == 0 && written.folderId.Is(info)));
     if (!sameFolder) {
         TellPagesOfAMovedFolder(written, shown, folder.valid(), err, left);
         return left;
@@ -183,8 +177,11 @@ MessageRequest PagesPutBackMessage(const std::vector<DeletePutBack>& putBack) {
                                    "back:\n";
     for (const DeletePutBack& back : putBack)
         m.text += "\n" + back.name + "\n    " +
-                  (back.keptAs.empty() ? std::string("It is back under its name.")
-                                       : "Another file took its name meanwhile, so it is kept as " + back.keptAs + ".");
+                  (back.written ? "It had been deleted, but another program wrote into it as it went; what that program "
+                                  "wrote is kept as " + back.keptAs + "."
+                   : back.keptAs.empty()
+                       ? std::string("It is back under its name.")
+                       : "Another file took its name meanwhile, so it is kept as " + back.keptAs + ".");
     m.icon = MsgIcon::Exclamation;
     m.buttons = MsgButtons::OK;
     return m;

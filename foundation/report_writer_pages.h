@@ -41,8 +41,7 @@ struct WrittenPages {
     // The folder the pages were put in, held open while the dialog may ask for them, so that a folder
     // moved or removed since can be told from the one now at its path (none when it could not be had).
     std::shared_ptr<OwnedFd> folderFd;
-    dev_t folderDev = 0;
-    ino_t folderIno = 0;
+    FileId folderId;
     std::vector<Page> pages;
 
     // Only the page of that path (none when it is not one of these).

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <iterator>
 
 namespace orv {
@@ -36,25 +37,12 @@ int Checked(const FileCallAsked& asked, Call call) {
     return err;
 }
 
-struct Identity {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    bool operator==(const Identity&) const = default;
-};
-
-// The file at Name in the open folder (not followed); none when nothing is there.
-Identity IdentityAt(int dirFd, const std::string& name) {
-    struct stat info {};
-    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
-    return {info.st_dev, info.st_ino};
-}
-
 // A rename (or a link, Kept) of From to To that reported Err: 0 when To holds the file From held
 // and From holds it no more (still does, for a link), else Err.
-int Moved(int dirFd, const std::string& from, const std::string& to, Identity was, bool kept, int err) {
-    if (err == 0 || was == Identity{}) return err;
-    const bool fromHolds = IdentityAt(dirFd, from) == was;
-    return IdentityAt(dirFd, to) == was && fromHolds == kept ? 0 : err;
+int Moved(int dirFd, const std::string& from, const std::string& to, FileId was, bool kept, int err) {
+    if (err == 0 || !was.known()) return err;
+    const bool fromHolds = FileId::At(dirFd, from).Is(was);
+    return FileId::At(dirFd, to).Is(was) && fromHolds == kept ? 0 : err;
 }
 
 // The byte of a lock file that a copy of this program locks beside the whole file's lock.
@@ -62,9 +50,20 @@ constexpr off_t kMarkByte = 0x4F72;
 
 }  // namespace
 
+FileId FileId::At(int dirFd, const std::string& name) {
+    struct stat info {};
+    if (name.empty() || ::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    return Of(info);
+}
+
+FileId FileId::OfFd(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? Of(info) : FileId{};
+}
+
 const char* FileCallName(FileCall call) {
-    static constexpr const char* kNames[] = {"open", "read",   "list",     "make folder", "write", "sync", "truncate",
-                                             "mode", "link",   "rename",   "unlink",      "lock",  "close"};
+    static constexpr const char* kNames[] = {"open", "read",   "list",   "make folder", "write", "sync",  "truncate",
+                                             "mode", "link",   "rename", "unlink",      "lock",  "lease", "close"};
     static_assert(std::size(kNames) == kFileCallKinds, "a name for each kind of call");
     const auto kind = static_cast<size_t>(call);
     return kind < std::size(kNames) ? kNames[kind] : "?";
@@ -92,10 +91,10 @@ OwnedFd Opened(const FileCallAsked& asked, int dirFd, const std::string& name, i
 
 OwnedFd OpenAt(int dirFd, const std::string& name, int flags, mode_t mode, int& err) {
     flags |= O_CLOEXEC | O_NOFOLLOW;
-    const bool made = (flags & O_CREAT) != 0 && IdentityAt(dirFd, name) == Identity{};
+    const bool made = (flags & O_CREAT) != 0 && !FileId::At(dirFd, name).known();
     OwnedFd fd = Opened({FileCall::Open, name, dirFd, flags}, dirFd, name, flags, mode, err);
     // A file made but said not to be is opened again, as made.
-    if (err != 0 && made && IdentityAt(dirFd, name) != Identity{}) {
+    if (err != 0 && made && FileId::At(dirFd, name).known()) {
         const int again = flags & ~(O_CREAT | O_EXCL | O_TRUNC);
         fd = Opened({FileCall::Open, name, dirFd, again}, dirFd, name, again, 0, err);
     }
@@ -173,43 +172,76 @@ int ReadWhole(int fd, size_t limit, std::string& text) {
 }
 
 int LinkAt(int dirFd, const std::string& from, const std::string& to) {
-    const Identity was = IdentityAt(dirFd, from);
+    const FileId was = FileId::At(dirFd, from);
     const int err = Checked({FileCall::Link, from, dirFd, 0, to},
                             [&] { return ::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0); });
     return Moved(dirFd, from, to, was, true, err);
 }
 
 int RenameAt(int dirFd, const std::string& from, const std::string& to) {
-    const Identity was = IdentityAt(dirFd, from);
+    const FileId was = FileId::At(dirFd, from);
     const int err = Checked({FileCall::Rename, from, dirFd, 0, to},
                             [&] { return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()); });
     return Moved(dirFd, from, to, was, false, err);
 }
 
+namespace {
+
+// A move of From, the file Was, to To where a rename cannot refuse to replace: a second name, which
+// the system never gives over another file, then the first goes.
+int LinkThenUnlink(int dirFd, const std::string& from, const std::string& to, const FileId& was) {
+    int err = LinkAt(dirFd, from, to);
+    // The file under both names already: a move cut off after its second name.
+    if (err == EEXIST && FileId::At(dirFd, to).Is(was)) err = 0;
+    if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK) return kNoMoveWithoutReplacing;
+    if (err != 0) return err;
+    if ((err = UnlinkAt(dirFd, from)) == 0) return 0;
+    // The first name stays: the second goes again, so that the file keeps the one name it had.
+    if (FileId::At(dirFd, to).Is(was)) UnlinkAt(dirFd, to);
+    return err;
+}
+
+}  // namespace
+
 int RenameWithoutReplacingAt(int dirFd, const std::string& from, const std::string& to) {
-    const Identity was = IdentityAt(dirFd, from);
-    const int err = Checked({FileCall::Rename, from, dirFd, 0, to}, [&] {
+    const FileId was = FileId::At(dirFd, from);
+    const int err = Checked({FileCall::Rename, from, dirFd, RENAME_NOREPLACE, to}, [&] {
         return ::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE);
     });
-    if (err != EINVAL && err != ENOSYS) return Moved(dirFd, from, to, was, false, err);
-    if (IdentityAt(dirFd, to) != Identity{}) return EEXIST;
-    return RenameAt(dirFd, from, to);
+    if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) return LinkThenUnlink(dirFd, from, to, was);
+    // The file under both names already (a move cut off after its second name): finished.
+    if (err == EEXIST && FileId::At(dirFd, to).Is(was)) return UnlinkAt(dirFd, from);
+    return Moved(dirFd, from, to, was, false, err);
 }
 
 int ExchangeAt(int dirFd, const std::string& a, const std::string& b) {
-    const Identity wasA = IdentityAt(dirFd, a), wasB = IdentityAt(dirFd, b);
-    const int err = Checked({FileCall::Rename, a, dirFd, RENAME_EXCHANGE}, [&] {
+    const FileId wasA = FileId::At(dirFd, a), wasB = FileId::At(dirFd, b);
+    const int err = Checked({FileCall::Rename, a, dirFd, RENAME_EXCHANGE, b}, [&] {
         return ::renameat2(dirFd, a.c_str(), dirFd, b.c_str(), RENAME_EXCHANGE);
     });
-    if (err == 0 || wasA == Identity{} || wasB == Identity{} || wasA == wasB) return err;
+    if (err == 0 || !wasA.known() || !wasB.known() || wasA.Is(wasB)) return err;
     // Said to fail, but the two names hold each other's files: done.
-    return IdentityAt(dirFd, a) == wasB && IdentityAt(dirFd, b) == wasA ? 0 : err;
+    return FileId::At(dirFd, a).Is(wasB) && FileId::At(dirFd, b).Is(wasA) ? 0 : err;
 }
 
 int UnlinkAt(int dirFd, const std::string& name) {
-    const bool was = IdentityAt(dirFd, name) != Identity{};
+    const bool was = FileId::At(dirFd, name).known();
     const int err = Checked({FileCall::Unlink, name, dirFd, 0}, [&] { return ::unlinkat(dirFd, name.c_str(), 0); });
-    return err != 0 && was && IdentityAt(dirFd, name) == Identity{} ? 0 : err;
+    return err != 0 && was && !FileId::At(dirFd, name).known() ? 0 : err;
+}
+
+OwnedFd OpenUnnamedAt(int dirFd, mode_t mode, int& err) {
+    const int flags = O_TMPFILE | O_RDWR | O_CLOEXEC;
+    return Opened({FileCall::Open, ".", dirFd, flags}, dirFd, ".", flags, mode, err);
+}
+
+int NameUnnamedAt(int fd, int dirFd, const std::string& to) {
+    // The unprivileged way to name an unnamed file: its descriptor's path, followed.
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const FileId was = FileId::OfFd(fd);
+    const int err = Checked({FileCall::Link, {}, fd, 0, to},
+                            [&] { return ::linkat(AT_FDCWD, path.c_str(), dirFd, to.c_str(), AT_SYMLINK_FOLLOW); });
+    return err != 0 && FileId::At(dirFd, to).Is(was) ? 0 : err;
 }
 
 int SyncFd(int fd) {
@@ -251,6 +283,12 @@ int CloseFd(OwnedFd& fd) {
 
 int LockFd(int fd, int how) {
     return Checked({FileCall::Lock, {}, fd, how}, [&] { return ::flock(fd, how); });
+}
+
+int LeaseFd(int fd, int type) {
+    // SIGURG is ignored unless a handler is set for it: a break of the lease ends nothing.
+    if (type != F_UNLCK) ::fcntl(fd, F_SETSIG, SIGURG);
+    return Checked({FileCall::Lease, {}, fd, type}, [&] { return ::fcntl(fd, F_SETLEASE, type); });
 }
 
 int MarkFd(int fd) {

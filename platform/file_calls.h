@@ -13,13 +13,15 @@
 // nor are the two calls that only handle a descriptor and touch no file or name: moving it back to
 // the start of its file (lseek, before a file is written whole in place) and copying it (fcntl's
 // F_DUPFD_CLOEXEC, so that the copy's close tells an error of the writes while the file stays
-// open). Neither changes anything on the disk, so a failure of theirs leaves nothing half done;
+// open, or so that a ledger holds its folder open). Neither changes anything on the disk, so a failure of theirs leaves nothing half done;
 // their results are checked all the same. Every other file call of the reports and the settings
 // files goes through here.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,7 +31,7 @@ namespace orv {
 
 // The kinds of call; the last enumerator counts them.
 enum class FileCall {
-    Open, Read, List, MakeFolder, Write, Sync, Truncate, Mode, Link, Rename, Unlink, Lock, Close, Kinds
+    Open, Read, List, MakeFolder, Write, Sync, Truncate, Mode, Link, Rename, Unlink, Lock, Lease, Close, Kinds
 };
 inline constexpr int kFileCallKinds = static_cast<int>(FileCall::Kinds);
 // The kind as a test names it: "open", "read", ...
@@ -53,6 +55,28 @@ struct FileCallAsked {
 using FileCallHook = int (*)(const FileCallAsked& asked);
 constexpr int kActedFlag = 1 << 24;
 constexpr int ActedThenFailed(int err) { return err | kActedFlag; }
+
+// A file's identity: its device and inode number, the same under each of its names and through each
+// descriptor of it, and another file's never while the file exists. The one question every "is this
+// still the file" asks is Is; the one reading of an identity not known is an inode number 0 (no file
+// has it: "nothing there", or "not taken").
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+
+    static FileId Of(const struct stat& info) { return {info.st_dev, info.st_ino}; }
+    // The file at Name in the open folder, not followed if it is a link; unknown when nothing is there.
+    static FileId At(int dirFd, const std::string& name);
+    // The file open as Fd; unknown when it cannot be told.
+    static FileId OfFd(int fd);
+
+    bool known() const { return ino != 0; }
+    // Whether this and Other are one file: both known, and the same.
+    bool Is(const FileId& other) const { return known() && dev == other.dev && ino == other.ino; }
+    bool Is(const struct stat& info) const { return Is(Of(info)); }
+    // An order, for sets of identities.
+    bool operator<(const FileId& other) const { return dev != other.dev ? dev < other.dev : ino < other.ino; }
+};
 
 // An open descriptor owned by one object: closed when the object goes, so no path out of a
 // function, an exception included, leaks one.
@@ -97,14 +121,29 @@ int ReadWhole(int fd, size_t limit, std::string& text);
 // A second name To for the file From, in the same folder.
 int LinkAt(int dirFd, const std::string& from, const std::string& to);
 int RenameAt(int dirFd, const std::string& from, const std::string& to);
-// Renames From to To unless To exists (EEXIST): on a file system that cannot refuse to replace,
-// To is looked at first.
+// Renames From to To unless To exists (EEXIST), in one step that no file put at To at any instant is
+// ever replaced by: a rename that refuses to replace (renameat2's RENAME_NOREPLACE, which the hook is
+// told in its flags), or, on a file system that cannot refuse (a network one, some FUSE ones), a second
+// name To for the file (which the system never gives over another file) and then From goes. Where the
+// file system keeps no second names either, nothing moves: kNoMoveWithoutReplacing. A move a kill cut
+// off after the second name leaves the file under both names; the next move of it finishes it.
 int RenameWithoutReplacingAt(int dirFd, const std::string& from, const std::string& to);
+// Why a move without replacing was refused where the file system can neither refuse to replace in a
+// rename nor keep a second name (no look-then-rename is ever made instead).
+inline constexpr int kNoMoveWithoutReplacing = EOPNOTSUPP;
 // Swaps the files at the names A and B of the open folder in one step (renameat2's RENAME_EXCHANGE),
 // so that neither name is ever without a file: both must exist. EINVAL, ENOSYS or EOPNOTSUPP where the
 // file system cannot. A rename to the hook, with RENAME_EXCHANGE in its flags.
 int ExchangeAt(int dirFd, const std::string& a, const std::string& b);
 int UnlinkAt(int dirFd, const std::string& name);
+// A new file with no name yet in the open folder DirFd (O_TMPFILE), open for reading and writing with
+// Mode: a file whose identity is known before any name holds it. Invalid, Err set, where the file
+// system cannot make one (EOPNOTSUPP, EISDIR, EINVAL). An open to the hook, with O_TMPFILE in its flags
+// and the name ".".
+OwnedFd OpenUnnamedAt(int dirFd, mode_t mode, int& err);
+// Gives the unnamed file Fd the name To in the open folder DirFd, never over another file (EEXIST).
+// A link to the hook, with no name and To as its new name.
+int NameUnnamedAt(int fd, int dirFd, const std::string& to);
 // Makes the file or folder Fd durable (fsync). A file system that cannot sync counts as done.
 int SyncFd(int fd);
 // Writes all of Bytes at the file's position.
@@ -119,6 +158,12 @@ int ModeFd(int fd, mode_t mode);
 int CloseFd(OwnedFd& fd);
 // flock(Fd, How).
 int LockFd(int fd, int how);
+// Takes a lease of the open file Fd, or lets it go (fcntl's F_SETLEASE: F_RDLCK, F_WRLCK, F_UNLCK),
+// its break told by a signal ignored by default (a file whose lease another program breaks by
+// opening it is no reason to end the program). EAGAIN: another open of the file conflicts (for a
+// read lease, one open for writing); EINVAL or ENOSYS where the file system keeps no leases. Told
+// to the hook as a Lease call, with the type in its flags.
+int LeaseFd(int fd, int type);
 // The byte lock (an open file description's lock, shared) by which a copy of this program marks a
 // lock file it holds, and whether another open of the file holds one: that holder is such a copy.
 int MarkFd(int fd);

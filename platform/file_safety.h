@@ -3,20 +3,43 @@
 // a call that fails after it acted, a lock another holds) leaves every name holding its old file or
 // its new one, and how what such a fault leaves beside the files is dealt with later. Settings and
 // reports share every piece here; each file call goes through the door of platform/file_calls.h.
+// The sources: hidden_files.cpp (hidden names), file_records.cpp (ledgers and notes),
+// file_checks.cpp (still the file), file_asides.cpp, file_deletes.cpp, file_locks.cpp,
+// file_commits.cpp and file_recovery.cpp, sharing platform/file_safety_inner.h.
+//
+// What is the program's. A file beside the user's files is the program's to remove, rename or write
+// only where a record the program wrote, and made durable before it made or moved the file, names
+// it by its name and its identity (device and inode: FileId); never by the form of its name, which
+// any program or the user may give a file. Every file the program finds rather than wrote in this
+// process (a record too) is input: it acts only on names directly in the folder, never through a
+// link, and only on regular files of this user.
 //
 // Hidden files. A file in flight lies beside its place under a hidden name of one form,
 // ".orvendal-ID-N" and a suffix (ID the writer's process id, N a serial of it): ".part" a new file
-// being written, ".old" an old file's second name during a commit, ".set" a commit's journal,
-// ".commit" a note in the settings folder. Its writer holds the file's advisory lock (flock) while it
-// is in flight (CreateHidden); a later process takes such a file for left behind only when it can
-// take that lock itself, never by the id in its name (ids repeat across containers and sandboxes; a
-// lock goes with its holder however it ends).
+// being written, ".old" an old file's second name during a commit, ".set" a commit's journal, ".del"
+// (and "-" and the name, where it fits) a file a delete checks, ".record" a ledger, ".note" a note in
+// the settings folder. Its writer holds the file's advisory lock (flock) while it is in flight; a
+// later process takes what a record names for left behind only when it can take the record's lock
+// itself, never by the id in a name (ids repeat across containers and sandboxes; a lock goes with its
+// holder however it ends).
+//
+// Ledgers. Before its first hidden file in a folder, a process makes its ledger there (".record"): a
+// record whose text begins with its version and its own identity (a copy of it, as a folder restored
+// from a backup holds, is no record), held locked while the process works there. Each hidden name
+// the process makes, and each move or exchange it makes through one, is written down in it, durably,
+// before the name holds the file: the name and the identity of the file (a new file is made without
+// a name, its identity known, and named once written down; on a file system that cannot make a file
+// without a name it is written down just after it is made, and a kill between leaves an empty file
+// no record names, which stays). The ledger goes once its process has nothing left at the names it
+// wrote down; else it stays, its lock let go with the process, for recovery.
 //
 // One file put in place (PutInPlace). The new file is written whole as a ".part" beside its place
 // and made durable, renamed over the name, and the folder is made durable after: the name holds the
-// old file or the new one. A file with several names (hard links) is written in place instead, its
-// whole new text kept durably beside it first, so that the next holder of its lock finishes a save
-// cut off half-way (platform/settings_save.h).
+// old file or the new one. A settings save exchanges the two names in one step instead, written
+// down first with both files as they are (identity, size, digest: RecordExchange), and the file
+// that came out goes only as the file the save read, read once more through its descriptor after its
+// name went (RemoveHiddenIfStill); anything else is kept beside the name under a name the user sees
+// (platform/settings_save.h). A file with several names (hard links) is written in place instead.
 //
 // A commit of several files (CommitEntries), under the folder's lock: the journal names every move
 // and is made durable, with the folder, before the first; each old file is given a second name aside
@@ -26,48 +49,49 @@
 // before it undoes the moves made, each old file renamed back over its name; an old file that cannot
 // be put back stays aside, and what is told names it.
 //
-// Recovery (RecoverDebrisAt), under the folder's lock. A journal no one holds: its commit goes
-// forward (the aside names go) only when the journal is marked done and every name holds its new
-// file; otherwise each old file goes back over its name, so no old file a message said was kept is
-// ever let go. (A journal of an earlier build, which has no version field, goes forward when every
-// name holds its new file, unless it is marked going back.) A ".part" no one holds is removed; an
-// ".old" without a journal goes only while its file keeps another name too; a delete's file no one
-// holds goes back under its name (Deletes, below). An aside name goes only
-// once the file it kept is let go (forward) or stands at its name again; what cannot be finished
-// stays, with its journal, for the next recovery. A journal is input: recovery acts only on one of
-// this user that no one else can write, a regular file and not a link, whose every entry names a file
-// directly in its folder by a plain name, and whose waiting and aside names are its own hidden names;
-// it works on names relative to the opened folder, never through a link; a file it moves must be a
-// regular file of this user with one name; a waiting file it removes must be the one the journal
-// names (by its identity) and no one may hold it. Anything else is left as it is.
+// Recovery (RecoverDebrisAt), under the folder's lock, acts on the ledgers no one holds, and on
+// nothing else, entry by entry (the last entry of a hidden name says what it is), and only on a name
+// that holds the very file the entry names. A journal's commit goes forward (the aside names go) only
+// when the journal is marked done and every name holds its new file; otherwise each old file goes
+// back over its name, so no old file a message said was kept is ever let go. A new file is removed.
+// A file a delete moved aside goes back under its name (Deletes, below). A file of what another
+// program wrote, to be kept, is given its name beside the file. An exchange's hidden name is emptied
+// only of the two files it recorded as they were; whatever else stands there (an editor's save that
+// came out of the exchange) is kept beside the settings file as Name ".not-saved-over", and the start
+// says where (a report's recovery leaves that to the settings store, which tells). A ledger goes once
+// nothing it names is left; what cannot be finished stays, with its ledger, for the next recovery. A
+// journal is input too: recovery acts only on one whose every entry names a file directly in its
+// folder by a plain name, and whose waiting and aside names are its own hidden names; a file it moves
+// must be a regular file of this user with one name. Anything else is left as it is.
 //
-// Notes (FolderNote). Before its first hidden file in a folder, a process notes the folder in the
-// settings folder, locked while the process lives, and removes the note once nothing of its own is
-// left there; each start recovers the folders that processes now gone noted.
+// Notes (FolderNote). Before its first hidden file in a folder a report writes into, a process notes
+// the folder in the settings folder (".note", a record as a ledger is), locked while the process
+// lives, and removes the note once nothing of its own is left there; each start recovers the folders
+// that processes now gone noted.
 //
 // Deletes (DeleteIfStill). A file the program wrote is removed only as the very file it checked,
 // whatever another program does to its name meanwhile. The name is looked at, the file opened (never
 // through a link) and known by its descriptor as the file the program put there; its lock is taken,
-// and its name moved aside, atomically and never over another file, to a hidden name of the form
-// ".orvendal-ID-N.del-" and the name. There its bytes are read through the descriptor (their number
-// and digest must be those written), and the hidden name must still hold the file opened: then that
-// name goes. Anything else goes back under its name, or, where another file took the name meanwhile,
-// beside it under the name and ".not-deleted" (then "-2" to "-99"), never over another file, and
-// what is told says where. A file put at the name at any moment is either never moved or moved back;
-// a delete cut off (a kill) leaves the file at its hidden name, locked no more, and recovery puts it
-// back the same way, and tells what it put back. A name too long to be carried (by the name limit
-// of the system, or of a file system that keeps shorter names, which refuses the move) is moved aside
-// to ".orvendal-ID-N.del" with a record beside it first, ".orvendal-ID-N.del.name", held locked by
-// the delete, which names the file and its identity: recovery puts the file back by it, and removes
-// a record no one holds once nothing of its delete is left. (A bare ".orvendal-ID-N.del" without its
-// record, as an earlier build left, stays as it is.) No lock keeps another program from writing
-// into the file through a descriptor it holds, after the last look and before the name goes: so
-// once the name is gone the file is read once more through the descriptor, and where its bytes
-// changed they are written back beside the name as a ".not-deleted" file (as above), and told.
+// the move is written down in the ledger (the name and the file's identity), and its name moved
+// aside, atomically and never over another file, to a hidden name ".orvendal-ID-N.del" (and "-" and
+// the name, where the name fits). There its bytes are read through the descriptor (their number and
+// digest must be those written), and the hidden name must still hold the file opened: then that name
+// goes. Anything else goes back under its name, or, where another file took the name meanwhile,
+// beside it under the name and ".not-deleted" (then "-2" to "-99"; a name too long for that is cut to
+// fit), never over another file, and what is told says where. A delete cut off (a kill) leaves the
+// file at its hidden name, locked no more, and recovery puts it back the same way, by the ledger, and
+// tells what it put back. No lock keeps another program from writing into the file through a
+// descriptor it holds, after the last look and before the name goes: so once the name is gone the
+// file is read once more through the descriptor, and where its bytes changed they are written, under
+// a hidden name written down to be kept, and then beside the name as a ".not-deleted" file, and told.
 //
 // Asides the user sees. What cannot be read or must be reset is never deleted: it is given a name
 // aside in its folder, its name and the reason ("Orvendal.ini.unreadable", then "-2" to "-99"),
 // never over another file; a new text for such a name is written hidden first (PutAside, WriteAside).
+//
+// Never over another file. Every move that must not replace a file is one call that the system
+// refuses when a file stands at the new name (platform/file_calls.h: a rename that does not replace,
+// or a second name then the first one's removal), never a look and then a rename.
 //
 // Locks. A commit and a recovery lock the folder itself (LockedFolder); a file that several copies
 // of the program write has a lock file beside it (LockFile), which a copy of this program also marks
@@ -95,9 +119,16 @@ namespace orv {
 inline constexpr const char* kPartSuffix = ".part";
 inline constexpr const char* kAsideSuffix = ".old";
 
-// A hidden file this process has in flight: its descriptor holds the file's lock, and recovery in
-// this process leaves the file alone (where locks are kept per process, as on network file systems,
-// opening and closing it would let its lock go), until the object goes or Release.
+class HiddenFile;
+namespace safety {
+class Ledger;
+Ledger* LedgerOf(const HiddenFile& file);
+}  // namespace safety
+
+// A hidden file this process has in flight, written down in its folder's ledger: its descriptor
+// holds the file's lock, and recovery in this process leaves the file alone (where locks are kept
+// per process, as on network file systems, opening and closing it would let its lock go), until the
+// object goes or Release.
 class HiddenFile {
 public:
     HiddenFile() = default;
@@ -107,18 +138,23 @@ public:
 
     int fd() const { return fd_.get(); }
     bool valid() const { return fd_.valid(); }
+    const FileId& id() const { return id_; }
+    // Closes the file (its lock goes), which stays its ledger's, as written down there, until Release.
+    void CloseFile();
     // Lets the file and its lock go.
     void Release();
 
 private:
     friend HiddenFile CreateHidden(int dirFd, const char* suffix, mode_t mode, std::string& name, int& err);
+    friend safety::Ledger* safety::LedgerOf(const HiddenFile& file);
     OwnedFd fd_;
-    dev_t dev_ = 0;
-    ino_t ino_ = 0;
+    FileId id_;
+    std::shared_ptr<safety::Ledger> ledger_;
 };
 
-// Creates a new empty file of a free hidden name (".orvendal-ID-N" and Suffix) in the open folder
-// DirFd with Mode, its lock held; invalid with Err set on failure. Name receives the new name.
+// Creates a new empty file of a free hidden name (".orvendal-ID-N" and Suffix: ".part" or ".set") in
+// the open folder DirFd with Mode, its lock held, written down in the folder's ledger; invalid with
+// Err set on failure. Name receives the new name.
 HiddenFile CreateHidden(int dirFd, const char* suffix, mode_t mode, std::string& name, int& err);
 // A hidden name of that form that is free in the open folder now (nothing is created).
 std::string FreeHiddenName(int dirFd, const char* suffix);
@@ -176,12 +212,11 @@ private:
 };
 
 // A file as the program wrote it: its name in its folder, the file the program put at that name (its
-// identity, taken through the program's own descriptor before the file took the name; 0 with dev 0
-// when it is not known) and the bytes the program wrote into it, their number and digest.
+// identity, taken through the program's own descriptor before the file took the name; not known when
+// it could not be taken) and the bytes the program wrote into it, their number and digest.
 struct FileAsWritten {
     std::string name;
-    dev_t dev = 0;
-    ino_t ino = 0;
+    FileId id;
     int64_t size = 0;
     uint64_t hash = 0;
 };
@@ -222,8 +257,8 @@ DeleteOutcome DeleteIfStill(int dirFd, const FileAsWritten& file);
 // ---- Still the file the program knows -----------------------------------------------------------
 
 // One check, for every caller, of whether a file is still the one the program wrote or read: the same
-// file at its name (device and inode, never a file renamed over the name meanwhile, whatever its
-// bytes), of the same size, holding the same bytes (their digest, read again). The delete above and
+// file at its name (its identity, FileId::Is: never a file renamed over the name meanwhile, whatever
+// its bytes), of the same size, holding the same bytes (their digest, read again). The delete above and
 // LookAtFile check by the name; a caller that holds the file open (to write it in place) checks its
 // descriptor and the name together.
 
@@ -238,6 +273,41 @@ uint64_t DigestOf(std::string_view bytes);
 // Fd is not File's; Unknown when File's identity is not known; Unreadable when it cannot be told (Err
 // says why). Reads, and changes nothing.
 FileLook LookAtOpenFile(int dirFd, int fd, const FileAsWritten& file);
+
+// ---- A save's exchange -----------------------------------------------------------------------------
+
+// Writes down, durably, that the complete new hidden file New (its name the hidden name, its identity,
+// size and digest) and the file at Name, which holds Old as the save read it, are about to be
+// exchanged in one step: a recovery after a kill then removes from the hidden name only either of
+// those two files as recorded, and keeps anything else it finds there beside Name (Name
+// ".not-saved-over") and tells. New must be a hidden file this process holds (CreateHidden). 0 or
+// why not (nothing is to be exchanged then).
+int RecordExchange(int dirFd, const HiddenFile& file, const FileAsWritten& made, const std::string& name,
+                   const FileAsWritten& old);
+
+// How the removal of a hidden name ended (RemoveHiddenIfStill): what stood there as it was checked;
+// whether another program held it open for writing then (InUse: it stays); whether its name went;
+// when it was the file written but could not be removed, why (Err). Once the name went, the file was
+// read once more: where another program had written into it meanwhile (WrittenAsItWent), what it held
+// then is kept beside the name under KeptAs, or, when it could not be given a name, NotKept says why
+// and where it stays.
+struct HiddenRemoval {
+    FileLook look;
+    bool inUse = false;
+    bool removed = false;
+    int err = 0;
+    bool writtenAsItWent = false;
+    std::string keptAs;
+    std::string notKept;
+};
+// Removes the hidden name File.name of the open folder only when it holds File as written (identity,
+// size, bytes, looked at through a descriptor opened there) and no other open of the file may write
+// into it: a read lease taken first says none is open for writing, and none can be opened while it
+// is held (where the file system keeps no leases, this is not known). Once the name went, reads that
+// file once more through the descriptor, and keeps what another program wrote into it meanwhile
+// beside Name, as Name and Reason (".not-saved-over"), never over another file. The caller holds no
+// open of the file but its own.
+HiddenRemoval RemoveHiddenIfStill(int dirFd, const FileAsWritten& file, const std::string& name, const char* reason);
 
 // ---- Locks ----------------------------------------------------------------------------------------
 
@@ -313,7 +383,8 @@ std::string KindOfFile(mode_t mode);
 // as held by a copy of this program. The file is made when missing (never through a link, and open
 // for writing, which an exclusive lock needs on a network file system); one that a holder letting go
 // removed meanwhile is made again, a bounded number of times; the last exclusive holder removes it,
-// so that none is left beside the file it guards.
+// so that none is left beside the file it guards, while it is still at its name and holds nothing
+// (a file of the user's of that name, which holds something, stays).
 class LockFile {
 public:
     LockFile() = default;
@@ -362,16 +433,14 @@ struct CommitEntry {
     std::string name;
     std::string tempName;
     std::string aside;
-    dev_t dev = 0;
-    ino_t ino = 0;
+    FileId id;
 };
 
 // What a journal's text is to recovery: complete, cut short by a kill while it was written (no name
 // had changed yet), or not one this program would have written as JournalName. A complete journal
-// says how its commit ends: Forward (done), Back (going back), or by where its files are (Undecided:
-// a journal of an earlier build that is neither).
+// says how its commit ends: Forward (done) or Back (going back).
 enum class JournalRead { Complete, CutShort, Refused };
-enum class JournalEnd { Back, Forward, Undecided };
+enum class JournalEnd { Back, Forward };
 JournalRead ParseCommitJournal(const std::string& journalName, const std::string& text,
                                std::vector<CommitEntry>& entries, JournalEnd* end = nullptr);
 
@@ -396,23 +465,35 @@ CommitOutcome CommitEntries(int dirFd, const std::vector<CommitEntry>& entries);
 
 // A file a delete cut off had moved aside, put back by recovery: the name it had, and where it is
 // now when not under that name (its name taken meanwhile: a ".not-deleted" name beside it); both
-// paths in the folder recovered (Folder + name, Folder "" in RecoverDebrisAt).
+// paths in the folder recovered (Folder + name, Folder "" in RecoverDebrisAt). Written: the delete had
+// removed the file, and what another program wrote into it as it went is what is kept, as KeptAs.
 struct DeletePutBack {
+    std::string name;
+    std::string keptAs;
+    bool written = false;
+};
+// A file that came out of a settings save's exchange a kill cut off and was not the file the save
+// read (an editor's save that landed at that instant): kept beside the settings file Name as KeptAs.
+struct SaveKept {
     std::string name;
     std::string keptAs;
 };
 
 // What recovery did in a folder: the hidden files it dealt with, and how many of those that dead
 // writers left it could not finish (they stay for the next recovery); the files of deletes cut off
-// that it put back.
+// that it put back; the files of saves cut off that it kept beside the settings files.
 struct Recovered {
     int dealt = 0;
     int left = 0;
     std::vector<DeletePutBack> putBack;
+    std::vector<SaveKept> savesKept;
 };
+// Whether a recovery finishes the exchanges of settings saves cut off (the settings store's, which
+// tells what it kept), or leaves them, with their ledgers, to it (a report's).
+enum class Saves { Leave, Finish };
 // Finishes or undoes what processes of this program that are no longer at work left in the open
-// folder DirFd, whose lock the caller holds.
-Recovered RecoverDebrisAt(int dirFd);
+// folder DirFd, as their ledgers there say, whose lock the caller holds.
+Recovered RecoverDebrisAt(int dirFd, Saves saves = Saves::Leave);
 // The same in Folder, its lock taken (waited for as long as a report waits). Returns the number of
 // hidden files it dealt with.
 int RecoverReportDebris(const std::string& folder);
@@ -420,11 +501,14 @@ int RecoverReportDebris(const std::string& folder);
 // A share of this process's note, in the program's settings folder, that it has hidden files in
 // flight in a folder (none where the platform has no such folder or it cannot be written: the work
 // goes on without). The first share of a folder makes the note; the last one removes it, unless a
-// share asked to keep it.
+// share asked to keep it. The process's ledger in that folder holds a share too, while it lives, and
+// keeps the note when it stays itself for recovery.
 class FolderNote {
 public:
     FolderNote() = default;
     explicit FolderNote(const std::string& folder);  // made absolute here
+    // A share of the note this process has of the folder Folder, if any (empty otherwise).
+    static FolderNote Of(const FileId& folder);
     // The note stays after the last share goes (its lock goes with the process): something of this
     // process's is left in the folder for the next recovery.
     void Keep();

@@ -135,13 +135,26 @@ bool IsMarker(const std::string& section, const std::string& key) {
 // Milliseconds of a wait that go by unseen: another copy's save is over well within them.
 constexpr int kUnseenMs = 250;
 
-// Removes what saves that are over left beside the settings file Name in the open folder DirFd (whose
-// path is Folder): the caller holds its exclusive settings lock. The hidden files no one holds are
-// recovered as a report's are, while no commit holds the folder.
-void ClearLeftovers(int dirFd, const std::string& folder, const std::string& name) {
-    RemoveEarlierSaves(dirFd, name);
+// Finishes what saves and reports that a kill cut off left in the open folder DirFd (whose path is
+// Folder) of a settings file, as their ledgers there say, while no commit holds the folder; the
+// caller holds the settings file's exclusive lock. Returns what to tell of what came out of a save's
+// exchange and was kept beside its settings file ("" when nothing).
+std::string ClearLeftovers(const std::string& folder) {
     const LockedFolder locked(folder, true, {});
-    if (locked.usable()) RecoverDebrisAt(locked.fd());
+    if (!locked.usable()) return {};
+    std::string told;
+    for (const SaveKept& kept : RecoverDebrisAt(locked.fd(), Saves::Finish).savesKept)
+        told += (told.empty() ? "" : "\n\n") + std::string("Orvendal ended while it was saving the preferences to\n") +
+                folder + "/" + kept.name +
+                "\nat the moment another program saved that file or wrote into it. What that program saved is kept "
+                "in\n" + folder + "/" + kept.keptAs;
+    return told;
+}
+
+// Text and More, one after the other as told, each once.
+std::string Told(std::string text, const std::string& more) {
+    if (more.empty() || text.find(more) != std::string::npos) return text;
+    return text.empty() ? more : text + "\n\n" + more;
 }
 
 }  // namespace
@@ -226,8 +239,9 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     // it; while one does, this copy reads once that save is done.
     SettingsLock lock(folder, name, SettingsLock::Kind::Exclusive, 0);
     const bool alone = lock.held();
+    std::string cleared;
     if (alone) {
-        ClearLeftovers(lock.folderFd(), folder, name);
+        cleared = ClearLeftovers(folder);
     } else if (lock.state() == LockState::Busy) {
         lock = SettingsLock(folder, name, SettingsLock::Kind::Shared, WaitFor(path));
         Waited(lock.state());
@@ -237,8 +251,9 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, alone);
     FileRead read = ReadSettingsFile(AT_FDCWD, file.path);
     // What became of a save cut off is told whatever a later read finds.
-    if (!cutOff.told.empty() && std::find(happened_.begin(), happened_.end(), cutOff.told) == happened_.end())
-        happened_.push_back(cutOff.told);
+    for (const std::string& told : {cleared, cutOff.told})
+        if (!told.empty() && std::find(happened_.begin(), happened_.end(), told) == happened_.end())
+            happened_.push_back(told);
     std::string told;
     if (read.kind == FileKind::Regular && read.why.empty()) {
         stored.text = SettingsText(cutOff.found ? cutOff.text : std::move(read.read.bytes));
@@ -329,18 +344,22 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
     // this one at the next start), and what failed saves left goes.
     const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, true);
     if (!cutOff.failed.empty()) return Written(link + cutOff.failed, false, cutOff.told);
-    ClearLeftovers(lock.folderFd(), folder, name);
+    std::string told = Told(cutOff.told, ClearLeftovers(folder));
     // Another program (an editor) takes no lock of the program's: one that saves the file while this
     // save writes its new text has its text read and merged again, a few times at most.
     for (int tries = 1;; ++tries) {
         Written written = WriteOnto(lock.folderFd(), folder, name, stored);
         if (!written.save.why.empty()) written.save.why = link + written.save.why;
-        written.told = cutOff.told;
+        if (!written.save.told.empty())
+            told = Told(told, "While Orvendal saved the preferences to\n" + path + "\n" + written.save.told + ".");
+        written.told = told;
         if (!written.save.changedMeanwhile) return written;
         if (tries == kSettingsSaveTries)
-            return Written(link + "another program saved it each of the " + std::to_string(tries) +
-                               " times Orvendal was about to save it, so it is kept as that program left it",
-                           false, cutOff.told);
+            return Written(link + "another program " +
+                               (written.save.heldOpen ? "held it open to write into it" : "saved it") + " each of the " +
+                               std::to_string(tries) + " times Orvendal was about to save it, so it is kept as that "
+                               "program left it",
+                           false, told);
     }
 }
 
@@ -519,7 +538,7 @@ SettingsAside SettingsFiles::SetAside(const std::string& app, AsideReason reason
         // Another file put in its place (an editor's save) between the look and the move was moved
         // instead: it goes back under its name, and is looked at again.
         struct stat moved {};
-        if (::lstat(aside.to.c_str(), &moved) == 0 && moved.st_dev == seen.st_dev && moved.st_ino == seen.st_ino) break;
+        if (::lstat(aside.to.c_str(), &moved) == 0 && FileId::Of(moved).Is(seen)) break;
         const std::string movedName = aside.to.substr(aside.to.rfind('/') + 1);
         if (tries == kSettingsSaveTries || RenameWithoutReplacingAt(lock.folderFd(), movedName, name) != 0) break;
     }

@@ -28,14 +28,10 @@
 // of its own over the name meanwhile (as most editors save) is no writer into this file: its file
 // stays at the name, the save's text goes beside it, and the save says so.
 //
-// The kernel tells of a lease break by a signal: SIGIO, unless the descriptor names another, and SIGIO
-// ends a process that does not handle it. The descriptor names SIGURG before the lease is taken,
-// which a process ignores unless it handles it, and the save asks the kernel whether the lease is
-// broken (F_GETLEASE) rather than wait for the signal. The lease is no file call of
-// platform/file_calls.h: it changes nothing on the disk, and a refusal only means the save reads the
-// file to check it instead.
+// The kernel tells of a lease break by a signal, which LeaseFd (platform/file_calls.h) makes one the
+// program ignores; the save asks the kernel whether the lease is broken (F_GETLEASE) rather than wait
+// for the signal. A lease refused only means the save reads the file to check it instead.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,7 +64,7 @@ constexpr const char* kUnfinishedReason = ".unfinished-save";
 class WriteLease {
 public:
     explicit WriteLease(int fd) : fd_(fd) {
-        held_ = ::fcntl(fd, F_SETSIG, SIGURG) == 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+        held_ = LeaseFd(fd, F_WRLCK) == 0;
     }
     ~WriteLease() { Release(); }
     WriteLease(const WriteLease&) = delete;
@@ -78,7 +74,7 @@ public:
     bool Unbroken() const { return held_ && ::fcntl(fd_, F_GETLEASE) == F_WRLCK; }
     // Lets it go: a process waiting for it goes on.
     void Release() {
-        if (held_) ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+        if (held_) LeaseFd(fd_, F_UNLCK);
         held_ = false;
     }
 
@@ -100,8 +96,8 @@ bool Number(std::string_view text) {
 // bytes Old) and the new text.
 std::string KeptRecord(const FileAsWritten& before, std::string_view old, std::string_view text) {
     std::string record(kKeptMark);
-    record += std::to_string(static_cast<unsigned long long>(before.dev)) + " " +
-              std::to_string(static_cast<unsigned long long>(before.ino)) + " " + std::to_string(before.size) + " " +
+    record += std::to_string(static_cast<unsigned long long>(before.id.dev)) + " " +
+              std::to_string(static_cast<unsigned long long>(before.id.ino)) + " " + std::to_string(before.size) + " " +
               std::to_string(before.hash) + " " + std::to_string(text.size()) + " " + std::to_string(DigestOf(text)) +
               "\n";
     record.append(old).append(text);
@@ -139,8 +135,7 @@ Parsed ParseKept(std::string_view record, const std::string& fileName, KeptSave&
     if (oldSize > kSettingsFileBytes || newSize > kSettingsFileBytes || record.size() != oldSize + newSize)
         return Parsed::NotOurs;
     kept.before.name = fileName;
-    kept.before.dev = static_cast<dev_t>(number(fields[0]));
-    kept.before.ino = static_cast<ino_t>(number(fields[1]));
+    kept.before.id = {static_cast<dev_t>(number(fields[0])), static_cast<ino_t>(number(fields[1]))};
     kept.before.size = static_cast<int64_t>(oldSize);
     kept.before.hash = number(fields[3]);
     kept.old = record.substr(0, oldSize);

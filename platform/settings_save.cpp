@@ -22,34 +22,6 @@ std::string Why(int error) { return std::strerror(error); }
 // A reason, and what more there is to tell after it ("" when nothing).
 std::string Joined(const std::string& why, const std::string& more) { return more.empty() ? why : why + "; " + more; }
 
-}  // namespace saving
-
-namespace {
-
-// Whether Text is a decimal number written as the program writes one: digits, no leading zero, at
-// most MaxDigits of them.
-bool Number(std::string_view text, size_t maxDigits) {
-    if (text.empty() || text.size() > maxDigits || (text.size() > 1 && text[0] == '0')) return false;
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// "." FileName "." and a process id "." as the names of earlier builds' saves begin: the id, and in
-// Rest what follows it; -1 when Name does not begin so.
-long SaverOf(const std::string& name, const std::string& fileName, std::string_view* rest = nullptr) {
-    const std::string prefix = "." + fileName + ".";
-    if (name.compare(0, prefix.size(), prefix) != 0) return -1;
-    const size_t dot = name.find('.', prefix.size());
-    if (dot == std::string::npos) return -1;
-    const std::string_view id = std::string_view(name).substr(prefix.size(), dot - prefix.size());
-    if (!Number(id, 9)) return -1;  // no process id is that long
-    if (rest) *rest = std::string_view(name).substr(dot + 1);
-    return std::strtol(std::string(id).c_str(), nullptr, 10);
-}
-
-}  // namespace
-
-namespace saving {
-
 // Writes Bytes as the whole of the new hidden file, with Mode, durably: 0 or why not.
 int WriteNew(const HiddenFile& file, std::string_view bytes, mode_t mode) {
     int err = WriteAll(file.fd(), bytes);
@@ -152,12 +124,50 @@ SettingsAsRead AsReadOf(const std::string& name, const struct stat& info, std::s
 
 namespace {
 
-// Puts the new file Temp of the open folder in the place of Name, which holds the file the save read
-// (Read), and never over an editor's save made in the last instant: the two are exchanged in one step,
-// and the file that came out must be the one read, or it goes back under its name.
+// What another program wrote into a file the save removed, kept beside Name, as a sentence of the
+// save's ("" when nothing was).
+std::string KeptAsItWent(const std::string& folder, const std::string& name, const HiddenRemoval& removal,
+                         const std::string& which) {
+    if (!removal.writtenAsItWent) return {};
+    const std::string met = "another program wrote into " + which + " as Orvendal removed it";
+    if (removal.notKept.empty()) return met + ", and what that program wrote is kept in " + folder + "/" + removal.keptAs;
+    return met + ", and what that program wrote could not be given a name beside " + name + " (" + removal.notKept + ")";
+}
+
+// Keeps what stands at the hidden name Temp (another program's save, not the file Orvendal wrote or
+// read) beside Name under a name the user sees: the sentence that says where.
+std::string KeepWhatCameOut(int dirFd, const std::string& folder, const std::string& temp, const std::string& name) {
+    std::string to;
+    const std::string notMoved = PutAside(dirFd, folder, temp, name, ".not-saved-over", to);
+    const std::string met = "another program saved it at the instant Orvendal put its new text in place";
+    if (notMoved.empty()) return met + ", and what that program saved is kept in " + to;
+    return met + ", and what that program saved stays in " + folder + "/" + temp +
+           " (it could not be given a name beside it: " + notMoved + "); the next start of Orvendal gives it one";
+}
+
+// Puts the new file Temp of the open folder (File, holding Bytes) in the place of Name, which holds
+// the file the save read (Read), and never over an editor's save made in the last instant: the two are
+// exchanged in one step, written down first with both files as they are, so that a kill at any
+// instant leaves nothing of another program's where recovery would remove it. The file that came
+// out goes only as the file read, and only while no other program holds it open for writing (an
+// editor saving in place, which opened it before the exchange); else it goes back under its name,
+// and the new file comes out to go the same way, as the file written, and the save merges again.
+// Whatever else comes out, or was written into a file as its name went, is kept beside Name and told.
 SettingsSave ExchangeIn(int dirFd, const std::string& folder, const std::string& temp, const std::string& name,
-                        const HiddenFile& file, const SettingsAsRead& read, bool& unsupported) {
-    int err = ExchangeAt(dirFd, temp, name);
+                        HiddenFile& file, const std::string& bytes, const SettingsAsRead& read, bool& unsupported) {
+    FileAsWritten made;
+    made.name = temp;
+    made.id = file.id();
+    made.size = static_cast<int64_t>(bytes.size());
+    made.hash = DigestOf(bytes);
+    int err = RecordExchange(dirFd, file, made, name, read.file);
+    if (err != 0)
+        return {Joined("the new file could not take the old one's place (" + Why(err) + ")",
+                       UnfinishedLeft(dirFd, folder, temp))};
+    // From here no open of the new file is Orvendal's but those the checks below make: an open of
+    // another program's is told by the lease they take.
+    file.CloseFile();
+    err = ExchangeAt(dirFd, temp, name);
     unsupported = err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
     if (unsupported) return {};
     // Removed meanwhile: it does not come back.
@@ -171,30 +181,31 @@ SettingsSave ExchangeIn(int dirFd, const std::string& folder, const std::string&
                        UnfinishedLeft(dirFd, folder, temp))};
     FileAsWritten cameOut = read.file;
     cameOut.name = temp;
-    const FileLook look = LookAtFile(dirFd, cameOut);
-    if (look.now == FileNow::Written) {
-        // The old file goes; should it stay, it goes at the next save or start as any unfinished file.
-        UnlinkAt(dirFd, temp);
-        if ((err = SyncFd(dirFd)) != 0) return {"its folder could not be written to the disk (" + Why(err) + ")", true};
-        return {{}, true};
+    const HiddenRemoval old = RemoveHiddenIfStill(dirFd, cameOut, name, ".not-saved-over");
+    if (old.removed) {
+        SettingsSave saved({KeptAsItWent(folder, name, old, "the file it replaced")}, true);
+        if ((err = SyncFd(dirFd)) != 0)
+            saved.why = Joined("its folder could not be written to the disk (" + Why(err) + ")", saved.why);
+        return saved;
     }
-    // Another program's save came out: back under its name, and the save merges again onto it.
-    struct stat ours {}, there {};
-    err = ExchangeAt(dirFd, temp, name);
-    if (err == 0 && ::fstat(file.fd(), &ours) == 0 && ::fstatat(dirFd, temp.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-        there.st_dev == ours.st_dev && there.st_ino == ours.st_ino) {
-        UnlinkAt(dirFd, temp);
-        return ChangedMeanwhile();
+    // The file read, but its name could not be removed now: it goes at the next save or start, as
+    // recorded.
+    if (old.look.now == FileNow::Written && !old.inUse) return {{}, true};
+    // Another program's save came out, or the file read as another program writes into it: back
+    // under its name, and the new file comes out to go.
+    if ((err = ExchangeAt(dirFd, temp, name)) != 0) return {KeepWhatCameOut(dirFd, folder, temp, name), true};
+    SettingsSave again = ChangedMeanwhile();
+    again.heldOpen = old.inUse;
+    const HiddenRemoval ours = RemoveHiddenIfStill(dirFd, made, name, ".not-saved-over");
+    if (ours.removed) {
+        again.told = KeptAsItWent(folder, name, ours, "Orvendal's new file while it stood in place");
+    } else if (ours.inUse || ours.look.now == FileNow::Changed || ours.look.now == FileNow::Other) {
+        // The other program saved once more over the new file, or wrote into it, or holds it open to
+        // write into it, while it stood in place: what came out now is that program's, and is kept.
+        // (One that cannot be read now, or removed, is left to the next save or start, as recorded.)
+        again.told = KeepWhatCameOut(dirFd, folder, temp, name);
     }
-    // It could not go back (or the other program saved once more meanwhile, over the new file): what it
-    // saved is kept under a name beside the file, never let go.
-    std::string to;
-    const std::string notMoved = PutAside(dirFd, folder, temp, name, ".not-saved-over", to);
-    const std::string met = "another program saved it at the instant Orvendal put its new text in place";
-    if (!notMoved.empty())
-        return {met + ", and what that program saved stays in " + folder + "/" + temp + " (it could not be given a name "
-                "beside it: " + notMoved + ")", true};
-    return {met + ", and what that program saved is kept in " + to, true};
+    return again;
 }
 
 }  // namespace
@@ -207,7 +218,7 @@ SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::s
     if (exists && old.st_nlink > 1) return WriteInPlace(dirFd, folder, name, bytes, read);
     int err = 0;
     std::string temp;
-    const HiddenFile file = CreateHidden(dirFd, kPartSuffix, 0600, temp, err);
+    HiddenFile file = CreateHidden(dirFd, kPartSuffix, 0600, temp, err);
     if (!file.valid()) return {"no file can be written in its folder (" + Why(err) + ")"};
     // The new file is whole on the disk before it takes the old one's place, and the folder is
     // synced after: a power cut finds the one or the other.
@@ -237,7 +248,7 @@ SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::s
         if (placed) err = SyncFd(dirFd);
     } else {
         bool unsupported = false;
-        SettingsSave exchanged = ExchangeIn(dirFd, folder, temp, name, file, read, unsupported);
+        SettingsSave exchanged = ExchangeIn(dirFd, folder, temp, name, file, bytes, read, unsupported);
         if (!unsupported) return exchanged;
         // A file system that cannot exchange two names: the new file is renamed over the old one.
         err = PutInPlace(dirFd, temp, name, placed);
@@ -320,55 +331,6 @@ std::string KeepStartMarkerBeside(int dirFd, const std::string& folder, const st
         return "the start-up marker " + path + " could not be removed (" + FolderWhy(err) + ")";
     SyncFd(dirFd);
     return {};
-}
-
-namespace {
-
-// Whether Rest (what follows "." FileName "." Pid ".") is the rest of a name an earlier build gave a
-// save's file of the process Pid, to the letter. A new file of a save: six characters its name maker
-// drew from the process id and a count of the names it made, which are checked by drawing them back.
-// A copy of the file for reading: "read" and a count, "." and six letters of Qt's temporary files.
-// (The new files that Qt's temporary files made for earlier saves have six letters, as a user's
-// ".Orvendal.ini.1.backup" has: they cannot be told from the user's files, and are left as they are.)
-bool EarlierSaveRest(long pid, std::string_view rest) {
-    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (rest.starts_with("read")) {
-        const size_t dot = rest.find('.');
-        return dot != std::string_view::npos && Number(rest.substr(4, dot - 4), 20) && rest.size() == dot + 7 &&
-               std::all_of(rest.begin() + static_cast<long>(dot) + 1, rest.end(), letter);
-    }
-    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    if (rest.size() != 6) return false;
-    // The maker wrote N, a 32-bit number, by its digits in base 62 from the lowest: pid * 2654435761 +
-    // count * 40503 + try (0 to 99), counting from 1.
-    uint64_t drawn = 0;
-    for (size_t k = 6; k-- > 0;) {
-        const size_t digit = kLetters.find(rest[k]);
-        if (digit == std::string_view::npos) return false;
-        drawn = drawn * 62 + digit;
-    }
-    if (drawn > UINT32_MAX) return false;
-    const uint32_t left = static_cast<uint32_t>(drawn) - static_cast<uint32_t>(pid) * 2654435761u;
-    return left / 40503u >= 1 && left % 40503u < 100;
-}
-
-}  // namespace
-
-int RemoveEarlierSaves(int dirFd, const std::string& fileName) {
-    int removed = 0;
-    for (const std::string& name : NamesIn(dirFd, [&](const std::string& n) {
-             std::string_view rest;
-             const long pid = SaverOf(n, fileName, &rest);
-             return pid > 0 && EarlierSaveRest(pid, rest);
-         })) {
-        // Only a regular file of this user with no other name; one that cannot be removed now is tried
-        // again by the next save or start.
-        struct stat info {};
-        int err = 0;
-        if (OpenOwnFile(dirFd, name, O_PATH, info, err).valid() && info.st_nlink == 1)
-            removed += UnlinkAt(dirFd, name) == 0;
-    }
-    return removed;
 }
 
 }  // namespace orv

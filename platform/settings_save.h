@@ -1,9 +1,12 @@
 // The settings files' use of the pieces of platform/file_safety.h. A save puts a new file in the
 // place of the old one, once it has made sure, at the last moment, that the old one is still the
 // file it read (another program may have saved it meanwhile: SettingsAsRead). Where the file system
-// can, the two are exchanged in one step and the file that came out is checked once more: an editor's
-// save made in that last instant goes back under its name and the save merges again; elsewhere the new
-// file is renamed over the old one. A file with other names (hard links) is written in place instead
+// can, the two are exchanged in one step, written down first in the folder's ledger with both files
+// as they are, and the file that came out goes only as the file read while no other program holds
+// it open to write into it: an editor's save made in that last instant goes back under its name and
+// the save merges again, and what another program writes into a file as it goes is kept beside as
+// FileName ".not-saved-over" and told (RemoveHiddenIfStill); elsewhere the new file is renamed over
+// the old one. A file with other names (hard links) is written in place instead
 // (platform/settings_in_place.cpp), after its bytes as they are and its whole new text are kept beside
 // it, durably, as "." FileName ".in-place-save" with what the file was (identity, size, digest) and
 // the new text's digest; while it is written, the kernel keeps other programs from opening it where
@@ -116,6 +119,12 @@ struct SettingsSave {
     std::string why;
     bool saved;
     bool changedMeanwhile = false;
+    // Changed meanwhile as far as can be told: the file read was held open for writing by another
+    // program as it was to go, so it was kept.
+    bool heldOpen = false;
+    // What else became of a file another program saved or wrote into as the save went (kept beside
+    // the settings file), to be told whatever a save made again ends with ("" when nothing).
+    std::string told;
 };
 // Writes Bytes as the whole settings file Name in Folder, keeping its mode, unless the file is no
 // longer as Read says, looked at just before the new text takes its place. The caller holds the
@@ -151,12 +160,5 @@ bool StartMarkerBeside(int dirFd, const std::string& fileName);
 // done, else why not, naming the marker's file. The caller holds the exclusive settings lock of
 // FileName.
 std::string KeepStartMarkerBeside(int dirFd, const std::string& folder, const std::string& fileName, bool there);
-
-// Removes what saves of Name by earlier builds left beside it: hidden files of the exact names those
-// builds gave them ("." Name "." Pid "." and six characters drawn from the process id, or "read", a
-// count and six letters), regular files of this user with one name, which their writers made only
-// while they held the settings lock: the caller holds it, exclusive, so their writers are gone. Every
-// other name stays, whatever it looks like. Returns how many it removed.
-int RemoveEarlierSaves(int dirFd, const std::string& name);
 
 }  // namespace orv

@@ -278,9 +278,13 @@ TEST_F(ReportDeleteTest, ADeleteWhoseCallsFailKeepsThePageWhereItSays) {
         if (failure.err == EINTR || (acted && failure.moreFailures.empty())) {
             EXPECT_TRUE(left.empty()) << what;
         }
+        // The delete's ledger stays beside what it names, or when its own removal failed: the next
+        // start removes it.
+        std::set<std::string> names = Names(folder_.path());
+        std::erase_if(names, [](const std::string& n) { return n.starts_with(".orvendal-") && n.ends_with(".record"); });
         if (left.empty()) {
             ++deleted;
-            EXPECT_EQ(Names(folder_.path()), std::set<std::string>{}) << what;
+            EXPECT_EQ(names, std::set<std::string>{}) << what;
         } else {
             ASSERT_EQ(left.size(), 1u) << what;
             EXPECT_EQ(left[0].path, Page().string()) << what;
@@ -290,7 +294,7 @@ TEST_F(ReportDeleteTest, ADeleteWhoseCallsFailKeepsThePageWhereItSays) {
             EXPECT_TRUE(SameFile(StatOf(at), report)) << what << ": " << left[0].reason;
             EXPECT_EQ(ReadBytes(at), written_) << what;
             // Nothing else beside it.
-            EXPECT_EQ(Names(folder_.path()), std::set<std::string>{at.filename().string()}) << what;
+            EXPECT_EQ(names, std::set<std::string>{at.filename().string()}) << what;
         }
         FinishInterruptedReportSets();
         EXPECT_EQ(Hidden(folder_.path()), std::vector<std::string>{}) << what;

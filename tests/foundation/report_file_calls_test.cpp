@@ -229,7 +229,7 @@ TEST_F(ReportFileCallsTest, AnyOneFailingCallOfACommitLeavesTheOldSetOrTheNew) {
     Disarm();
     int made[std::size(seen)];
     std::copy(std::begin(seen), std::end(seen), made);
-    EXPECT_EQ(made[static_cast<int>(FileCall::Link)], kOldCount);
+    EXPECT_EQ(made[static_cast<int>(FileCall::Link)], 1 + kOldCount);  // the journal's name, and each old file aside
     EXPECT_EQ(made[static_cast<int>(FileCall::Rename)], kPageCount);
     for (int k = 0; k < kFileCallKinds; ++k) {
         const FileCall kind = static_cast<FileCall>(k);
@@ -262,9 +262,10 @@ TEST_F(ReportFileCallsTest, AnyOneFailingCallOfACommitLeavesTheOldSetOrTheNew) {
 // files; when putting an old file back fails too, the new one stays at that name and the old one
 // is kept aside, and the message names both. The next start puts it back.
 TEST_F(ReportFileCallsTest, AnOldFileThatCannotBePutBackIsKeptAsideWhereTheMessageSays) {
-    // The commit's fourth sync makes the folder durable once every new file is in place, its fifth
-    // the journal's mark that the commit is done.
-    std::vector<Failure> firsts = {{FileCall::Sync, 4, EIO}, {FileCall::Sync, 5, EIO}};
+    // The commit's fifth sync (after the index's own, the journal's entry in the ledger, the journal
+    // and the folder with it) makes the folder durable once every new file is in place, its sixth the
+    // journal's mark that the commit is done.
+    std::vector<Failure> firsts = {{FileCall::Sync, 5, EIO}, {FileCall::Sync, 6, EIO}};
     for (int nth = 1; nth <= 4; ++nth) firsts.push_back({FileCall::Rename, nth, EIO});
     int listedCases = 0;
     for (const Failure& first : firsts) {
@@ -296,9 +297,9 @@ TEST_F(ReportFileCallsTest, ADiskThatTurnsReadOnlyAsTheCommitEndsKeepsEveryOldFi
         Failure failure;
         bool written;
     } cases[] = {
-        {{FileCall::Sync, 4, EIO, EROFS}, false},   // the folder with the new names in it
-        {{FileCall::Write, 3, EIO, EROFS}, false},  // the journal's mark that the commit is done
-        {{FileCall::Sync, 5, EIO, EROFS}, true},    // the mark, written, made durable
+        {{FileCall::Sync, 5, EIO, EROFS}, false},   // the folder with the new names in it
+        {{FileCall::Write, 4, EIO, EROFS}, false},  // the journal's mark that the commit is done
+        {{FileCall::Sync, 6, EIO, EROFS}, true},    // the mark, written, made durable
     };
     for (const Case& c : cases) {
         const std::string what = Describe({c.failure});
@@ -379,8 +380,9 @@ TEST_F(ReportFileCallsTest, EachFileIsSyncedBeforeItTakesItsNameAndTheFolderBefo
     const size_t lastRename = position(FileCall::Rename, any, true);
     const size_t firstAsideGone = position(FileCall::Unlink, aside, false);
     ASSERT_LT(lastRename, firstAsideGone);
-    // The note of the folder, four pages, the journal and the folder with the journal in it.
-    EXPECT_EQ(syncsBefore(firstRename), 1 + kPageCount + 2);
+    // The note of the folder and the ledger there, each with its name; each page's entry in the
+    // ledger and the page; the journal's entry, the journal and the folder with the journal in it.
+    EXPECT_EQ(syncsBefore(firstRename), 2 + 2 + 2 * kPageCount + 3);
     // The folder with the new names in it, then the journal marked done.
     EXPECT_EQ(syncsBefore(firstAsideGone) - syncsBefore(lastRename), 2);
 
@@ -391,8 +393,8 @@ TEST_F(ReportFileCallsTest, EachFileIsSyncedBeforeItTakesItsNameAndTheFolderBefo
     single.WriteLine("new index.htm");
     ASSERT_TRUE(single.FinishReport("Single", false, ""));
     const size_t rename = position(FileCall::Rename, any, false);
-    EXPECT_EQ(syncsBefore(rename), 2);  // the note and the file
-    EXPECT_EQ(syncsBefore(calls.size()), 3);  // and the folder once the new name stands
+    EXPECT_EQ(syncsBefore(rename), 6);  // the note and the ledger with their names, the file's entry, the file
+    EXPECT_EQ(syncsBefore(calls.size()), 7);  // and the folder once the new name stands
 }
 
 }  // namespace

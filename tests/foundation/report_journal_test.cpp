@@ -1,8 +1,9 @@
 // Journals that this program did not write, found in the folder a report is saved into (planted by
-// an unpacked archive, a shared or a network folder): recovery acts only on a journal of this user
-// that no one else can write, whose entries name files directly in its own folder by its own
-// hidden names, and never through a link. Nothing outside the folder changes, no file the user
-// sees in it is moved or removed, and the report is written as asked.
+// an unpacked archive, a shared or a network folder), even where a ledger names them (a ledger is
+// input too): recovery acts only on a journal of this user that no one else can write, whose
+// entries name files directly in its own folder by its own hidden names, and never through a link.
+// Nothing outside the folder changes, no file the user sees in it is moved or removed, and the
+// report is written as asked.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "foundation/report_writer.h"
 #include "platform/testing/scoped_seams.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/ledgers.h"
 #include "support/report_text.h"
 #include "support/scratch_folder.h"
 
@@ -63,7 +65,7 @@ struct Entry {
 };
 
 std::string JournalText(const std::vector<Entry>& entries) {
-    std::string text;
+    std::string text("orvendal/2\0", 11);
     for (const Entry& e : entries) {
         struct stat info {};
         if (!e.identityOf.empty()) ::lstat(e.identityOf.c_str(), &info);
@@ -144,6 +146,9 @@ TEST_F(ReportJournalTest, AJournalItDidNotWriteMovesNothing) {
         const fs::path journal = reports_ / ".orvendal-999999-1.set";
         std::ofstream(journal, std::ios::binary) << JournalText(c.entries);
         ::chmod(journal.c_str(), c.mode);
+        std::vector<std::string> named = {journal.filename().string()};
+        for (const std::string& f : testing::IdFields(journal)) named.push_back(f);
+        testing::WriteRecord(reports_ / ".orvendal-999999-9.record", testing::EntryText("journal", named));
         ASSERT_EQ(::chdir(c.workingFolder.c_str()), 0);
         ReportFile report((reports_ / "report.tab").string());
         ASSERT_TRUE(report.Open());
@@ -230,12 +235,13 @@ TEST_F(ReportJournalTest, RecoveryMovesOnlyAFileWithOneName) {
     }
 }
 
-// The journal reader's rules on their own: a journal's entries must name files directly in its
-// folder, with its own hidden names.
+// The journal reader's rules on their own: a journal begins with its version, and its entries must
+// name files directly in its folder, with its own hidden names.
 TEST_F(ReportJournalTest, TheReaderTakesOnlyItsOwnForm) {
     const std::string j = ".orvendal-12-3.set";
-    const auto text = [](std::vector<std::vector<std::string>> entries, bool ended) {
-        std::string t;
+    const std::string version("orvendal/2\0", 11);
+    const auto text = [&](std::vector<std::vector<std::string>> entries, bool ended) {
+        std::string t = version;
         for (const auto& fields : entries)
             for (const std::string& f : fields) t.append(f).push_back('\0');
         return ended ? t.append("end").append(1, '\0') : t;
@@ -251,7 +257,10 @@ TEST_F(ReportJournalTest, TheReaderTakesOnlyItsOwnForm) {
         {"cut short", j, text({{"a.htm", ".orvendal-12-4.part", ".orvendal-12-5.old", "1", "2"}}, false),
          JournalRead::CutShort},
         {"empty", j, "", JournalRead::CutShort},
-        {"cut in a field", j, std::string("a.htm\0.orv", 10), JournalRead::CutShort},
+        {"cut in a field", j, version + std::string("a.htm\0.orv", 10), JournalRead::CutShort},
+        {"cut in its version", j, version.substr(0, 5), JournalRead::CutShort},
+        {"without its version", j, text({{"a.htm", ".orvendal-12-4.part", "", "1", "2"}}, true).substr(version.size()),
+         JournalRead::Refused},
         {"no entry", j, text({}, true), JournalRead::Refused},
         {"a name with a folder", j, text({{"x/a.htm", ".orvendal-12-4.part", "", "1", "2"}}, true),
          JournalRead::Refused},
@@ -278,25 +287,24 @@ TEST_F(ReportJournalTest, TheReaderTakesOnlyItsOwnForm) {
         EXPECT_EQ(ParseCommitJournal(c.name, c.text, entries), c.read) << c.what;
         EXPECT_EQ(entries.empty(), c.read != JournalRead::Complete) << c.what;
     }
-    // A commit of an earlier build going back marked its journal after the end; a kill may cut the
-    // mark short.
+    // A commit that is done marks its journal after the end; a kill may cut the mark short.
     const std::string whole = text({{"a.htm", ".orvendal-12-4.part", ".orvendal-12-5.old", "1", "2"}}, true);
     const struct Mark {
         std::string after;
         JournalRead read;
         JournalEnd end;
     } marks[] = {
-        {"", JournalRead::Complete, JournalEnd::Undecided},
-        {std::string("back\0", 5), JournalRead::Complete, JournalEnd::Back},
-        {"b", JournalRead::Complete, JournalEnd::Back},
-        {"bac", JournalRead::Complete, JournalEnd::Back},
-        {std::string("back\0back\0", 10), JournalRead::Refused, JournalEnd::Undecided},
-        {std::string("x\0", 2), JournalRead::Refused, JournalEnd::Undecided},
-        {std::string("done\0", 5), JournalRead::Refused, JournalEnd::Undecided},
+        {"", JournalRead::Complete, JournalEnd::Back},
+        {std::string("done\0", 5), JournalRead::Complete, JournalEnd::Forward},
+        {"d", JournalRead::Complete, JournalEnd::Back},
+        {"don", JournalRead::Complete, JournalEnd::Back},
+        {std::string("done\0done\0", 10), JournalRead::Refused, JournalEnd::Back},
+        {std::string("x\0", 2), JournalRead::Refused, JournalEnd::Back},
+        {std::string("back\0", 5), JournalRead::Refused, JournalEnd::Back},
     };
     for (const Mark& m : marks) {
         std::vector<CommitEntry> entries;
-        JournalEnd end = JournalEnd::Undecided;
+        JournalEnd end = JournalEnd::Back;
         EXPECT_EQ(ParseCommitJournal(j, whole + m.after, entries, &end), m.read) << m.after;
         EXPECT_EQ(end, m.end) << m.after;
     }

@@ -212,29 +212,32 @@ TEST_F(ReportSetKillTest, PagesOfAReportKilledWhileWritingGoWithTheNextReport) {
     EXPECT_EQ(Read(Page(0)), "old 0");
 }
 
-// Hidden files whose lock another process holds (whatever id their names carry, this process's
-// own included: ids repeat across PID namespaces), and files that only look like ours, are left
-// alone; once that lock is let go, the hidden files go with the next report.
-TEST_F(ReportSetKillTest, WhatALiveProcessOrTheUserKeepsStays) {
+// Files of the program's hidden names that no ledger of the program names are not its own, whatever
+// their names carry (this process's own id, another's, any suffix the program writes) and whoever
+// holds their locks: the user's, another program's, or an unpacked archive's. A report into their
+// folder and a start leave every one as it is.
+TEST_F(ReportSetKillTest, WhatNoLedgerNamesStays) {
+    platform_->settingsFolder = settings_.path().string();
     const std::string self = std::to_string(::getpid());
-    const std::vector<std::string> held = {".orvendal-" + self + "-1.part", ".orvendal-1-2.part",
-                                           ".orvendal-999999-3.part"};
-    const std::vector<std::string> kept = {".orvendal-x-3.part", ".orvendal-.part", "orvendal-99999999-1.part"};
-    for (const std::string& name : held) std::ofstream(folder_.path() / name) << "held";
-    for (const std::string& name : kept) std::ofstream(folder_.path() / name) << "keep";
-    // A lone aside file of a dead process (as older versions left them) may be all there is.
-    std::ofstream(folder_.path() / ".orvendal-999999999-4.old") << "only copy";
+    const std::vector<std::string> names = {".orvendal-" + self + "-1.part", ".orvendal-1-2.part", ".orvendal-999999-3.part",
+                                            ".orvendal-1-1.part", ".orvendal-4-4.set", ".orvendal-5-5.record",
+                                            ".orvendal-6-6.note", ".orvendal-3-3.del-notes.txt", ".orvendal-7-7.del",
+                                            ".orvendal-999999999-4.old", ".orvendal-x-3.part", "orvendal-99999999-1.part"};
+    for (const std::string& name : names) std::ofstream(folder_.path() / name) << "the user's line\n";
     {
-        std::vector<fs::path> paths;
-        for (const std::string& name : held) paths.push_back(folder_.path() / name);
-        testing::LockHolder holder(paths);
+        std::vector<fs::path> held;
+        for (size_t i = 0; i < 3; ++i) held.push_back(folder_.path() / names[i]);
+        testing::LockHolder holder(held);
         NextReport();
-        for (const std::string& name : held) EXPECT_TRUE(fs::exists(folder_.path() / name)) << name;
     }
     NextReport();
-    for (const std::string& name : held) EXPECT_FALSE(fs::exists(folder_.path() / name)) << name;
-    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder_.path() / name)) << name;
-    EXPECT_TRUE(fs::exists(folder_.path() / ".orvendal-999999999-4.old"));
+    FinishInterruptedReportSets();
+    for (const std::string& name : names) {
+        EXPECT_TRUE(fs::exists(folder_.path() / name)) << name;
+        EXPECT_EQ(Read(folder_.path() / name), "the user's line\n") << name;
+    }
+    EXPECT_FALSE(fs::exists(folder_.path() / "notes.txt"));
+    EXPECT_TRUE(fs::is_empty(settings_.path()));
 }
 
 // A start after a kill at any step of a commit makes the set whole (the old set or the new one)
@@ -322,8 +325,8 @@ TEST_F(ReportSetKillTest, AKillAtAnyFileCallLeavesNothingOnceTheNextStartHasRun)
 }
 
 // A live copy's file in flight whose name stands in a dead journal (a copy in another PID
-// namespace can carry the same id and serial): recovery leaves it to its writer, and removes it
-// only once no one holds it.
+// namespace can carry the same id and serial): recovery leaves it to its writer, and the dead
+// commit's ledger, once finished, names it no more: it stays that copy's.
 TEST_F(ReportSetKillTest, ALiveCopysFileNamedInADeadJournalIsLeftToIt) {
     platform_->settingsFolder = settings_.path().string();
     {
@@ -346,7 +349,8 @@ TEST_F(ReportSetKillTest, ALiveCopysFileNamedInADeadJournalIsLeftToIt) {
         EXPECT_EQ(Read(folder_.path() / waiting), "live");
     }
     NextReport();
-    EXPECT_EQ(HiddenFiles(), std::vector<std::string>{});
+    EXPECT_EQ(HiddenFiles(), std::vector<std::string>{waiting});
+    EXPECT_EQ(Read(folder_.path() / waiting), "live");
 }
 
 // Two copies committing a set into one folder at the same moment: one waits for the other, both

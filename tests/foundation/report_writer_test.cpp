@@ -422,7 +422,7 @@ protected:
 TEST_F(ReportSetTest, TheFilesTakeTheirPlacesOnlyWhenTheLastIsComplete) {
     EXPECT_TRUE(WriteSet(dir / "feb.htm", [this] {
         ExpectOldSet();
-        EXPECT_EQ(FilesInDir(), 6u);  // the old files and the new ones waiting beside them
+        EXPECT_EQ(FilesInDir(), 7u);  // the old files, the new ones waiting beside them and the ledger naming them
     }));
     EXPECT_EQ(ReadAll(dir / "jan.htm"), "new jan.htm\r\n");
     EXPECT_EQ(ReadAll(dir / "feb.htm"), "new feb.htm\r\n");
@@ -777,12 +777,12 @@ TEST_F(ReportSetTest, AReportIntoAReadOnlyFolderNamesTheFolder) {
     static struct stat folderInfo;
     ASSERT_EQ(::stat(dir.c_str(), &folderInfo), 0);
     static int refusal = 0;
-    // Every new file in the report's folder is refused as the file system refuses it.
+    // Every new file in the report's folder, named or not, is refused as the file system refuses it.
     const auto refuseNewFiles = [](const FileCallAsked& asked) {
         struct stat info {};
-        const bool inTheFolder = asked.fd >= 0 && ::fstat(asked.fd, &info) == 0 && info.st_dev == folderInfo.st_dev &&
-                                 info.st_ino == folderInfo.st_ino;
-        return asked.call == FileCall::Open && (asked.flags & O_CREAT) && inTheFolder ? refusal : 0;
+        const bool inTheFolder = asked.fd >= 0 && ::fstat(asked.fd, &info) == 0 && FileId::Of(info).Is(folderInfo);
+        const bool makes = (asked.flags & O_CREAT) || (asked.flags & O_TMPFILE) == O_TMPFILE;
+        return asked.call == FileCall::Open && makes && inTheFolder ? refusal : 0;
     };
     const struct Case {
         int err;

@@ -1,8 +1,10 @@
 // Fuzz target for the journal of a report set: the input is a journal found in a report's folder
 // (".orvendal-123-1.set"), read as recovery reads it, and then acted on by the recovery a report
-// runs in that folder, beside a few files of the user, a link and a file outside the folder. A
-// finding: a crash, a sanitizer report, an entry taken that names anything but a file directly in
-// the folder by the journal's own hidden names, or a change outside the folder or to a link.
+// runs in that folder, where a ledger of a writer gone names the journal (as a ledger of the
+// program's that names it would), beside a few files of the user, a link and a file outside the
+// folder. A finding: a crash, a sanitizer report, an entry taken that names anything but a file
+// directly in the folder by the journal's own hidden names, or a change outside the folder or to a
+// link.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +68,23 @@ void PrepareFolder(const std::string& base, const std::string& folder) {
     std::filesystem::create_symlink("../outside.txt", folder + "/link.htm", ec);
 }
 
+// The identity fields of the file at Path.
+std::string IdOf(const std::string& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return std::to_string(info.st_dev) + '\0' + std::to_string(info.st_ino) + '\0';
+}
+
+// A ledger of a writer gone in Folder that names the journal Name, with its own identity.
+void WriteLedgerOf(const std::string& folder, const std::string& name) {
+    const std::string ledger = folder + "/.orvendal-123-9.record";
+    fuzz::WriteFile(ledger, "");
+    const std::string text = std::string("orvendal-record/1\0ledger\0", 25) + IdOf(ledger) + "journal" + '\0' + name +
+                             '\0' + IdOf(folder + "/" + name) + "end" + '\0';
+    fuzz::WriteFile(ledger, text);
+    ::chmod(ledger.c_str(), 0600);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -80,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string journal = folder + "/" + kJournal;
     if (!fuzz::WriteFile(journal, text)) return 0;
     ::chmod(journal.c_str(), 0600);
+    WriteLedgerOf(folder, kJournal);
     RecoverReportDebris(folder + "/");
     struct stat info {};
     if (ReadText(base + "/outside.txt") != "outside") fuzz::Finding("the file outside the folder changed");

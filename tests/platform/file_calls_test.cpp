@@ -134,6 +134,30 @@ TEST(FileCalls, EachKindFailsBeforeItActsOrAfterAndASignalCostsNothing) {
              return ::flock(other.get(), LOCK_EX | LOCK_NB) != 0;
          },
          false, true},
+        {FileCall::Lease,
+         [&](int d) {
+             int err = 0;
+             fd = OpenAt(d, "a", O_RDONLY, 0, err);
+             return LeaseFd(fd.get(), F_RDLCK);
+         },
+         [&](int) { return ::fcntl(fd.get(), F_GETLEASE) == F_RDLCK; }, false, true},
+        {FileCall::Open,
+         [&](int d) {
+             int err = 0;
+             fd = OpenUnnamedAt(d, 0600, err);
+             return err;
+         },
+         [&](int) { return fd.valid(); }, false, false},
+        {FileCall::Link,
+         [&](int d) {
+             int err = 0;
+             {
+                 const testing::ScopedFileCallHook none(nullptr);
+                 fd = OpenUnnamedAt(d, 0600, err);
+             }
+             return err != 0 ? err : NameUnnamedAt(fd.get(), d, "b");
+         },
+         [&](int) { return Exists(folder / "b") && fs::hard_link_count(folder / "b") == 1; }, true, true},
         {FileCall::Close,
          [&](int d) {
              int err = 0;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,8 @@
 #include "platform/file_safety.h"
 #include "platform/testing/scoped_seams.h"
 #include "support/folder_files.h"
+#include "support/ledgers.h"
+#include "support/recovery_elsewhere.h"
 #include "support/lock_holder.h"
 #include "support/scratch_folder.h"
 
@@ -43,32 +46,39 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     return seen;
 }
 
+// The entry of a delete that moved the file now at Aside in Folder from Name (its identity as it is
+// now; none when nothing is there).
+std::string DeleteEntry(const fs::path& folder, const std::string& aside, const std::string& name) {
+    std::vector<std::string> fields = {aside, name};
+    for (const std::string& f : testing::IdFields(folder / aside)) fields.push_back(f);
+    return testing::EntryText("delete", fields);
+}
+
 TEST(DeleteRecovery, PutsBackOnlyADeletesOwnFileThatNoOneHolds) {
     const testing::ScratchFolder scratch("orv_delete_recovery_");
     const fs::path folder = scratch / "reports";
     const fs::path outside = scratch / "outside.htm";
-    const std::string aside = ".orvendal-7-1.del-page.htm";
+    const std::string aside = ".orvendal-7-1.del-page.htm", ledger = ".orvendal-7-9.record";
     using Names = std::map<std::string, std::string>;
     const struct Case {
         const char* what;
         Names before;
-        bool held;  // another process holds the lock of the file at Aside
+        bool written;  // a ledger of a writer gone names Aside
+        bool held;     // another process holds the lock of the file at Aside
         Names after;
     } cases[] = {
-        {"a file moved aside", {{aside, "report"}}, false, {{"page.htm", "report"}}},
+        {"a file moved aside", {{aside, "report"}}, true, false, {{"page.htm", "report"}}},
         {"its name taken meanwhile",
          {{aside, "report"}, {"page.htm", "mine"}, {"page.htm.not-deleted", "older"}},
+         true,
          false,
          {{"page.htm", "mine"}, {"page.htm.not-deleted", "older"}, {"page.htm.not-deleted-2", "report"}}},
-        {"its delete still at work", {{aside, "report"}}, true, {{aside, "report"}}},
-        {"a link", {{aside, "link"}}, false, {{aside, "link to " + outside.string()}}},
-        {"a folder", {{aside, "folder"}}, false, {{aside, "folder"}}},
-        {"no name carried", {{".orvendal-7-1.del-", "x"}}, false, {{".orvendal-7-1.del-", "x"}}},
-        {"the name too long to be carried", {{".orvendal-7-1.del", "x"}}, false, {{".orvendal-7-1.del", "x"}}},
-        {"not the program's form", {{".orvendal-x-1.del-page.htm", "x"}, {".orvendal-7-1.delx-page.htm", "y"}},
-         false,
-         {{".orvendal-x-1.del-page.htm", "x"}, {".orvendal-7-1.delx-page.htm", "y"}}},
-        {"a name that is not plain", {{".orvendal-7-1.del-..", "x"}}, false, {{".orvendal-7-1.del-..", "x"}}},
+        {"no ledger names it", {{aside, "report"}}, false, false, {{aside, "report"}}},
+        {"its delete still at work", {{aside, "report"}}, true, true, {{aside, "report"}, {ledger, "kept"}}},
+        {"a link", {{aside, "link"}}, true, false, {{aside, "link to " + outside.string()}}},
+        {"a folder", {{aside, "folder"}}, true, false, {{aside, "folder"}}},
+        {"the program's form, no ledger", {{".orvendal-7-1.del", "x"}, {".orvendal-3-3.del-notes.txt", "y"}}, false,
+         false, {{".orvendal-7-1.del", "x"}, {".orvendal-3-3.del-notes.txt", "y"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,85 +94,79 @@ TEST(DeleteRecovery, PutsBackOnlyADeletesOwnFileThatNoOneHolds) {
                 testing::WriteBytes(folder / name, text);
             }
         }
+        std::string entries;
+        if (c.written) entries = DeleteEntry(folder, aside, "page.htm");
+        if (c.written) testing::WriteRecord(folder / ledger, entries);
         std::optional<testing::LockHolder> holder;
         if (c.held) holder.emplace(std::vector<fs::path>{folder / aside});
         int err = 0;
         const OwnedFd dirFd = OpenFolder(folder.string(), err);
         ASSERT_TRUE(dirFd.valid());
         RecoverDebrisAt(dirFd.get());
-        EXPECT_EQ(Snapshot(folder), c.after);
+        Names expected = c.after;
+        if (expected.count(ledger)) expected[ledger] = testing::ReadBytes(folder / ledger);
+        EXPECT_EQ(Snapshot(folder), expected);
         EXPECT_EQ(testing::ReadBytes(outside), "outside");
     }
 }
 
-// A delete's record of a name too long to be carried is input like any file in the folder: recovery
-// puts back the file at the hidden name beside it only when the record is one this program writes
-// (its version, a plain name, the file's identity, its end), of this user, not a link, held by no
-// one, and the file is the one it names; a record cut short as it was written goes only when no file
-// stands at its hidden name. Anything else stays as it is.
-TEST(DeleteRecovery, ARecordPutsBackOnlyTheFileItNames) {
+// A ledger is input like any file in the folder: recovery puts back the file a delete moved aside
+// only where the ledger is one this program writes (its version, its kind, its own identity, whole
+// entries of plain names and identities), of this user, no one else may write it, not a link, held
+// by no one, and the file is the very one its entry names. A ledger whose every entry is done goes;
+// anything else stays as it is.
+TEST(DeleteRecovery, ALedgerPutsBackOnlyTheFileItNames) {
     const testing::ScratchFolder scratch("orv_delete_records_");
-    const std::string aside = ".orvendal-7-1.del", record = aside + ".name";
-    const auto text = [](const std::string& name, const struct stat& info, const std::string& end = "end") {
-        return std::string("orvendal-delete/1\0", 18) + name + '\0' + std::to_string(info.st_dev) + '\0' +
-               std::to_string(info.st_ino) + '\0' + end + '\0';
-    };
+    const std::string aside = ".orvendal-7-1.del", ledger = ".orvendal-7-2.record";
     using Names = std::map<std::string, std::string>;
-    enum class Record { Text, Link, Held };
+    enum class Record { Text, Copy, Link, Held, Shared };
     const struct Case {
         const char* what;
-        bool asideThere;
-        std::function<std::string(const struct stat& asideInfo)> record;
+        std::function<std::string(const std::string& entry)> entries;  // from the entry of the file aside
         Record kind;
-        Names after;  // what the folder holds after ("kept": the record as it was written)
+        Names after;  // what the folder holds after ("kept": the ledger as it was written)
         bool putBack;
     } cases[] = {
-        {"its file", true, [&](const struct stat& i) { return text("page.htm", i); }, Record::Text,
-         {{"page.htm", "report"}}, true},
-        {"another file's identity", true,
-         [&](const struct stat& i) {
-             struct stat other = i;
-             ++other.st_ino;
-             return text("page.htm", other);
-         },
+        {"its file", [](const std::string& e) { return e; }, Record::Text, {{"page.htm", "report"}}, true},
+        {"another file's identity",
+         [](const std::string& e) { return e.substr(0, e.size() - 6) + "7\0end\0" + std::string(); },
          Record::Text, {{aside, "report"}}, false},
-        {"a name with a slash", true, [&](const struct stat& i) { return text("../page.htm", i); }, Record::Text,
-         {{aside, "report"}, {record, "kept"}}, false},
-        {"no end mark", true, [&](const struct stat& i) { return text("page.htm", i, "more"); }, Record::Text,
-         {{aside, "report"}, {record, "kept"}}, false},
-        {"another version", true, [&](const struct stat&) { return std::string("orvendal-delete/9\0page.htm\0", 26); },
-         Record::Text, {{aside, "report"}, {record, "kept"}}, false},
-        {"cut short, its file aside", true, [&](const struct stat&) { return std::string("orvendal-del"); },
-         Record::Text, {{aside, "report"}, {record, "kept"}}, false},
-        {"cut short, nothing aside", false, [&](const struct stat&) { return std::string(); }, Record::Text, {}, false},
-        {"a link", true, [&](const struct stat& i) { return text("page.htm", i); }, Record::Link,
-         {{aside, "report"}, {record, "kept"}}, false},
-        {"held by a delete at work", true, [&](const struct stat& i) { return text("page.htm", i); }, Record::Held,
-         {{aside, "report"}, {record, "kept"}}, false},
+        {"a name with a slash",
+         [&](const std::string&) { return testing::EntryText("delete", {aside, "../page.htm", "1", "2"}); },
+         Record::Text, {{aside, "report"}, {ledger, "kept"}}, false},
+        {"an entry of no kind it writes",
+         [&](const std::string&) { return testing::EntryText("move", {aside, "page.htm", "1", "2"}); }, Record::Text,
+         {{aside, "report"}, {ledger, "kept"}}, false},
+        {"no end mark", [](const std::string& e) { return e.substr(0, e.size() - 4) + std::string("more\0", 5); },
+         Record::Text, {{aside, "report"}, {ledger, "kept"}}, false},
+        {"its entry cut short", [](const std::string& e) { return e.substr(0, e.size() - 5); }, Record::Text,
+         {{aside, "report"}}, false},
+        {"a copy of a ledger", [](const std::string& e) { return e; }, Record::Copy,
+         {{aside, "report"}, {ledger, "kept"}}, false},
+        {"a link", [](const std::string& e) { return e; }, Record::Link, {{aside, "report"}, {ledger, "kept"}}, false},
+        {"held by a writer at work", [](const std::string& e) { return e; }, Record::Held,
+         {{aside, "report"}, {ledger, "kept"}}, false},
+        {"writable by others", [](const std::string& e) { return e; }, Record::Shared,
+         {{aside, "report"}, {ledger, "kept"}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(scratch.path());
         fs::create_directories(scratch.path());
-        struct stat asideInfo {};
-        if (c.asideThere) {
-            testing::WriteBytes(scratch / aside, "report");
-            asideInfo = testing::StatOf(scratch / aside);
-        }
-        const std::string bytes = c.record(asideInfo);
-        if (c.kind == Record::Link) {
-            testing::WriteBytes(scratch / "elsewhere", bytes);
-            fs::create_symlink("elsewhere", scratch / record);
-        } else {
-            testing::WriteBytes(scratch / record, bytes);
-        }
+        testing::WriteBytes(scratch / aside, "report");
+        const std::string entries = c.entries(DeleteEntry(scratch.path(), aside, "page.htm"));
+        const fs::path at = c.kind == Record::Link ? scratch / "elsewhere" : scratch / ledger;
+        testing::WriteRecord(at, entries, "ledger", c.kind != Record::Copy);
+        if (c.kind == Record::Link) fs::create_symlink("elsewhere", scratch / ledger);
+        if (c.kind == Record::Shared) fs::permissions(at, fs::perms(0666));
+        const std::string bytes = testing::ReadBytes(at);
         std::optional<testing::LockHolder> holder;
-        if (c.kind == Record::Held) holder.emplace(std::vector<fs::path>{scratch / record});
+        if (c.kind == Record::Held) holder.emplace(std::vector<fs::path>{scratch / ledger});
         int err = 0;
         const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
         const Recovered recovered = RecoverDebrisAt(dirFd.get());
         Names expected = c.after;
-        if (expected.count(record)) expected[record] = c.kind == Record::Link ? "link to elsewhere" : bytes;
+        if (expected.count(ledger)) expected[ledger] = c.kind == Record::Link ? "link to elsewhere" : bytes;
         if (c.kind == Record::Link) expected["elsewhere"] = bytes;
         EXPECT_EQ(Snapshot(scratch.path()), expected);
         EXPECT_EQ(recovered.putBack.size(), c.putBack ? 1u : 0u);
@@ -175,14 +179,15 @@ FileAsWritten WriteFile(const fs::path& folder, const std::string& name, const s
     const struct stat info = testing::StatOf(folder / name);
     ContentHash hash;
     hash.Add(bytes);
-    return {name, info.st_dev, info.st_ino, static_cast<int64_t>(bytes.size()), hash.value()};
+    return {name, FileId::Of(info), static_cast<int64_t>(bytes.size()), hash.value()};
 }
 
 bool IsHidden(const std::string& name) { return name.starts_with(".orvendal-"); }
 
 // What the file-call hook of the tests below does: writes through a descriptor another program holds
-// before the first call of a kind (of a hidden name, for an unlink), stops the delete before a call of
-// that number or the first after it (a kill), refuses names longer than a file system keeps, and lists the calls.
+// before the first call of a kind (of a hidden name, for an unlink), ends the process before a call of
+// that number (a kill: the delete runs in a process of its own then), refuses names longer than a
+// file system keeps, and lists the calls.
 struct Seam {
     int appendFd = -1;
     FileCall appendBefore = FileCall::Kinds;
@@ -190,23 +195,18 @@ struct Seam {
     int killAt = 0;
     size_t nameLimit = 0;  // 0: the system's
     std::function<void()> atTheRemoval;  // before the hidden name's unlink
+    std::function<bool()> killWhen;      // the process ends at the first call where it holds
     int calls = 0;
     std::vector<std::string> seen;
 };
 Seam seam;
-struct Killed {};
 
 int SeamHook(const FileCallAsked& asked) {
     ++seam.calls;
     seam.seen.push_back(std::string(FileCallName(asked.call)) + " " + std::string(asked.name));
-    // A kill at a close stops at the next call instead: a close the exception ran out of would keep
-    // its descriptor, and a lock with it, as no kill does.
-    if (seam.killAt > 0 && seam.calls >= seam.killAt && asked.call != FileCall::Close) {
-        seam.killAt = 0;
-        throw Killed{};
-    }
+    if ((seam.killAt > 0 && seam.calls == seam.killAt) || (seam.killWhen && seam.killWhen())) ::_exit(9);
     const bool removal = asked.call == FileCall::Unlink && IsHidden(std::string(asked.name)) &&
-                         !std::string_view(asked.name).ends_with(".name");
+                         !std::string_view(asked.name).ends_with(".record");
     if (seam.appendFd >= 0 && asked.call == seam.appendBefore && (asked.call != FileCall::Unlink || removal)) {
         EXPECT_EQ(::write(seam.appendFd, seam.line.data(), seam.line.size()), static_cast<ssize_t>(seam.line.size()));
         seam.appendFd = -1;
@@ -226,6 +226,19 @@ DeleteOutcome DeleteWithSeam(int dirFd, const FileAsWritten& file, Seam set) {
     seam = std::move(set);
     const testing::ScopedFileCallHook hook(SeamHook);
     return DeleteIfStill(dirFd, file);
+}
+
+// Runs DeleteWithSeam in a process of its own, which the seam ends as a kill does: whether it ended
+// so (and not by the delete's end).
+bool DeleteKilled(int dirFd, const FileAsWritten& file, const Seam& set) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        DeleteWithSeam(dirFd, file, set);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 9;
 }
 
 // Another program holds the file open for appending and writes a line into it at an instant of the
@@ -284,6 +297,71 @@ TEST(DeleteRecovery, BytesAnotherProgramWritesAsTheFileGoesAreKeptBesideIt) {
     }
 }
 
+// What another program writes into a page as its delete removes it is kept, whatever call a kill
+// comes at once the delete has written down, durably, that it keeps it: the next recovery gives it
+// its name beside the page's and tells it, never removes it; and a recovery after a kill at any call
+// leaves nothing hidden. (A kill before that, between the page's removal and its note, loses what
+// that program wrote in that instant, as the page itself is gone.)
+TEST(DeleteRecovery, WhatAnotherProgramWroteAsThePageWentIsKeptWhateverCallAKillComesAt) {
+    const testing::ScratchFolder scratch("orv_delete_kept_killed_");
+    const std::string report = "<p>the report</p>\r\n", line = "a line another program appended\n";
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    const auto run = [&](int killAt) {
+        const FileAsWritten page = WriteFile(scratch.path(), "page.htm", report);
+        const OwnedFd appender(::open((scratch / "page.htm").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        Seam set;
+        set.appendFd = appender.get();
+        set.appendBefore = FileCall::Unlink;
+        set.line = line;
+        set.killAt = killAt;
+        if (killAt == 0) return DeleteWithSeam(dirFd.get(), page, set);
+        EXPECT_TRUE(DeleteKilled(dirFd.get(), page, set)) << killAt;
+        return DeleteOutcome{};
+    };
+    ASSERT_TRUE(run(0).writtenAsItWent);
+    const std::vector<std::string> calls = seam.seen;
+    fs::remove(scratch / "page.htm.not-deleted");
+    // The page's removal, then the hidden file of the copy named, then the first sync after it: the
+    // note to keep it made durable.
+    size_t removal = 0;
+    while (removal < calls.size() && !calls[removal].starts_with("unlink .orvendal-")) ++removal;
+    size_t named = removal;
+    while (named < calls.size() && !calls[named].starts_with("link ") && !calls[named].starts_with("open .orvendal-"))
+        ++named;
+    size_t synced = named;
+    while (synced < calls.size() && !calls[synced].starts_with("sync")) ++synced;
+    ASSERT_LT(synced, calls.size());
+    const size_t noted = synced + 1;  // the first call once the note is durable, numbered from 1
+    size_t placed = noted;            // the copy's rename to its name, numbered from 1
+    while (placed < calls.size() && !calls[placed - 1].starts_with("rename .orvendal-")) ++placed;
+    for (size_t kill = removal + 2; kill <= calls.size(); ++kill) {
+        const std::string at = "killed before call " + std::to_string(kill) + " (" + calls[kill - 1] + ")";
+        run(static_cast<int>(kill));
+        const Recovered recovered = RecoverDebrisAt(dirFd.get());
+        EXPECT_EQ(recovered.left, 0) << at;
+        const fs::path kept = scratch / "page.htm.not-deleted";
+        if (kill > noted) {
+            ASSERT_TRUE(fs::exists(kept)) << at;
+            EXPECT_TRUE((report + line).starts_with(testing::ReadBytes(kept))) << at;
+        }
+        if (fs::exists(kept)) {
+            EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{"page.htm.not-deleted"}) << at;
+            const bool toldHere = !recovered.putBack.empty();
+            const bool placedBeforeTheKill = kill > placed;
+            EXPECT_TRUE(toldHere || placedBeforeTheKill) << at;
+            if (toldHere) {
+                EXPECT_EQ(recovered.putBack[0].name, "page.htm") << at;
+                EXPECT_EQ(recovered.putBack[0].keptAs, "page.htm.not-deleted") << at;
+                EXPECT_TRUE(recovered.putBack[0].written) << at;
+            }
+            fs::remove(kept);
+        } else {
+            EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{}) << at;
+        }
+    }
+}
+
 // The ways a name is moved aside to be checked: carried in the hidden name; too long to be carried
 // (a page's name of 240 bytes); and refused as too long by a file system that keeps shorter names
 // than the system's limit (143 bytes, as an encrypted home folder does). Each deletes the page and
@@ -313,19 +391,18 @@ TEST(DeleteRecovery, ADeleteOfAnyNameCutOffIsPutBackByRecoveryAndTold) {
         EXPECT_TRUE(out.deleted);
         EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{});
         const std::vector<std::string> calls = seam.seen;
-        // The removal of the page: the first unlink of a hidden name that is not a record.
+        // The removal of the page: the first unlink of a hidden name.
         size_t removal = 0;
-        while (removal < calls.size() &&
-               !(calls[removal].starts_with("unlink .orvendal-") && !calls[removal].ends_with(".name")))
-            ++removal;
+        while (removal < calls.size() && !calls[removal].starts_with("unlink .orvendal-")) ++removal;
         ASSERT_LT(removal, calls.size());
         for (int kill = 1; kill <= static_cast<int>(calls.size()); ++kill) {
             const std::string at = "killed before call " + std::to_string(kill) + " (" + calls[kill - 1] + ")";
             const FileAsWritten page = WriteFile(scratch.path(), name, bytes);
+            // The delete in a process of its own, killed there (its descriptors and locks go with it).
             Seam killed;
             killed.nameLimit = c.nameLimit;
             killed.killAt = kill;
-            EXPECT_THROW(DeleteWithSeam(dirFd.get(), page, killed), Killed) << at;
+            EXPECT_TRUE(DeleteKilled(dirFd.get(), page, killed)) << at;
             const bool aside = !fs::exists(scratch / name);
             const Recovered recovered = RecoverDebrisAt(dirFd.get());
             EXPECT_EQ(recovered.left, 0) << at;
@@ -347,47 +424,53 @@ TEST(DeleteRecovery, ADeleteOfAnyNameCutOffIsPutBackByRecoveryAndTold) {
     }
 }
 
-// Another copy of the program: a process started before the delete (it shares nothing the delete
-// holds), that runs a recovery of Folder each time it is asked, and answers whether it put nothing back.
-class RecoveryElsewhere {
-public:
-    explicit RecoveryElsewhere(const fs::path& folder) {
-        if (::pipe(ask_) != 0 || ::pipe(answer_) != 0) ADD_FAILURE() << "no pipe";
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(ask_[1]);
-            ::close(answer_[0]);
-            SetFileCallHook(nullptr);
-            char c = 0;
-            while (::read(ask_[0], &c, 1) == 1) {
-                int err = 0;
-                const OwnedFd dirFd = OpenFolder(folder.string(), err);
-                c = dirFd.valid() && RecoverDebrisAt(dirFd.get()).putBack.empty() ? 'y' : 'n';
-                if (::write(answer_[1], &c, 1) != 1) ::_exit(2);
-            }
-            ::_exit(0);
+// A page whose name is too long to be carried by its hidden name (on any file system, or on one that
+// keeps shorter names), moved aside by a delete that a kill then cut off, whose name another file
+// took before the next recovery: it is kept beside that file under a name that fits (the start of
+// its name, "~", its extension and ".not-deleted"), never left hidden, and the recovery tells where.
+TEST(DeleteRecovery, ALongNamedPageWhoseNameWasTakenIsKeptBesideUnderANameThatFits) {
+    const testing::ScratchFolder scratch("orv_delete_long_taken_");
+    const struct Case {
+        const char* what;
+        size_t nameLength;
+        size_t nameLimit;
+    } cases[] = {
+        {"a name too long to be carried", 250, 0},
+        {"a file system of shorter names", 135, 143},
+    };
+    const std::string bytes = "<p>the report</p>\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Too long to be carried, and too long to take ".not-deleted" too.
+        const std::string name = std::string(c.nameLength - 4, 'p') + ".htm";
+        const FileAsWritten page = WriteFile(scratch.path(), name, bytes);
+        int err = 0;
+        const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+        Seam killed;
+        killed.nameLimit = c.nameLimit;
+        killed.killWhen = [&] { return !fs::exists(scratch / name); };
+        ASSERT_TRUE(DeleteKilled(dirFd.get(), page, killed));
+        testing::WriteBytes(scratch / name, "the user's new page");
+        Recovered recovered;
+        {
+            Seam limit;
+            limit.nameLimit = c.nameLimit;
+            seam = limit;
+            const testing::ScopedFileCallHook hook(SeamHook);
+            recovered = RecoverDebrisAt(dirFd.get());
         }
-        ::close(ask_[0]);
-        ::close(answer_[1]);
+        ASSERT_EQ(recovered.putBack.size(), 1u);
+        EXPECT_EQ(recovered.putBack[0].name, name);
+        const std::string keptAs = recovered.putBack[0].keptAs;
+        EXPECT_TRUE(keptAs.ends_with("~.htm.not-deleted")) << keptAs;
+        EXPECT_LE(keptAs.size(), c.nameLimit > 0 ? c.nameLimit : NAME_MAX) << keptAs;
+        EXPECT_TRUE(keptAs.starts_with("ppp")) << keptAs;
+        EXPECT_EQ(testing::Names(scratch.path()), (std::set<std::string>{name, keptAs}));
+        EXPECT_EQ(testing::ReadBytes(scratch / keptAs), bytes);
+        EXPECT_EQ(testing::ReadBytes(scratch / name), "the user's new page");
+        for (const std::string& n : testing::Names(scratch.path())) fs::remove(scratch / n);
     }
-    RecoveryElsewhere(const RecoveryElsewhere&) = delete;
-    RecoveryElsewhere& operator=(const RecoveryElsewhere&) = delete;
-    ~RecoveryElsewhere() {
-        ::close(ask_[1]);
-        ::close(answer_[0]);
-        ::waitpid(child_, nullptr, 0);
-    }
-    // Runs one recovery there: whether it put nothing back.
-    bool Run() {
-        char c = 'r';
-        return ::write(ask_[1], &c, 1) == 1 && ::read(answer_[0], &c, 1) == 1 && c == 'y';
-    }
-
-private:
-    pid_t child_ = -1;
-    int ask_[2] = {-1, -1};
-    int answer_[2] = {-1, -1};
-};
+}
 
 // A recovery that runs while a delete checks its file (moved aside to its hidden name), in this
 // process or in another copy of the program, leaves the file to the delete: the delete holds it,
@@ -395,7 +478,12 @@ private:
 TEST(DeleteRecovery, ARecoveryElsewhereLeavesAFileADeleteIsChecking) {
     const testing::ScratchFolder scratch("orv_delete_held_");
     const std::string bytes = "<p>the report</p>\r\n";
-    RecoveryElsewhere elsewhere(scratch.path());
+    // Another copy of the program, started before the delete: whether its recovery put nothing back.
+    testing::RecoveryElsewhere elsewhere([&] {
+        int err = 0;
+        const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+        return dirFd.valid() && RecoverDebrisAt(dirFd.get()).putBack.empty();
+    });
     for (const size_t length : {8u, 240u}) {
         for (const bool anotherProcess : {false, true}) {
             const std::string what = std::to_string(length) + "-byte name, recovered in " +

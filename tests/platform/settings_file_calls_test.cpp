@@ -24,6 +24,7 @@
 #include "platform/settings_save.h"
 #include "platform/testing/scoped_seams.h"
 #include "support/cut_off_saves.h"
+#include "support/ledgers.h"
 #include "support/folder_files.h"
 #include "support/scratch_folder.h"
 
@@ -289,7 +290,8 @@ TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfAStartsReadTakesAWholeTextOrNon
         for (const Case& c : kCases) {
             if (c.kind == Kind::ResetAll) continue;
             // The file as a save left it, with what a save killed before it wrote in place left:
-            // its whole new text, and a new file of a killed save of an earlier build and of this one.
+            // its whole new text, and a new file of a killed save, named in its ledger; and a file
+            // of the user's of a name like a save's.
             const auto make = [&] {
                 Make(c);
                 WriteBytes(File(c), oldText);
@@ -307,8 +309,10 @@ TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfAStartsReadTakesAWholeTextOrNon
                     if (c.kind != Kind::HardLink) fs::remove(second);
                     ASSERT_TRUE(fs::exists(folder / KeptSaveName(name)));
                 }
-                WriteBytes(folder / EarlierSaveName(name, 999999, 7), "[Item]\nStep=9\n");
+                WriteBytes(folder / ("." + name + ".20250101.UPDATE"), "[Item]\nStep=9\n");
                 WriteBytes(folder / ".orvendal-999999-1.part", "[Item]\nStep=9\n");
+                testing::WriteRecord(folder / ".orvendal-999999-2.record",
+                                     testing::PartEntry(folder, ".orvendal-999999-1.part"));
             };
             // What a read took: the values of First and Step.
             const auto took = [](SettingsFiles& files) {
@@ -369,8 +373,11 @@ TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfAStartsReadTakesAWholeTextOrNon
                     EXPECT_EQ(ReadBytes(File(c)), aside.empty() ? newest == "new4" ? newText : oldText : oldText)
                         << what;
                     for (const fs::path& folder : {Config(), Dotfiles()})
-                        for (const std::string& name : Names(folder))
-                            EXPECT_NE(name.front(), '.') << what << ": " << name;
+                        for (const std::string& name : Names(folder)) {
+                            if (!name.ends_with(".20250101.UPDATE")) {
+                                EXPECT_NE(name.front(), '.') << what << ": " << name;
+                            }
+                        }
                 }
             }
         }
@@ -545,14 +552,14 @@ TEST_F(SettingsFileCallsTest, AMarkerThatCannotBeWrittenIsNamedWithWhy) {
             SettingsFiles files(Config().string());
             files.Get("Orvendal", "Prog", "Launch", "OK");
             files.Save("Orvendal", "Prog", "Launch", begin ? "" : "OK");
-            // The marker's own calls fail: the hidden file it is written as first, or its removal.
+            // The marker's own calls fail: the first new file of its save (the folder's ledger, before
+            // the hidden file the marker is written as first), or its removal.
             size_t at = 0;
             {
                 const Armed armed(0, 0);
                 ASSERT_EQ(files.Flush(Retell::Yes), "") << "(counted)";
                 for (size_t i = 0; i < made.size() && at == 0; ++i)
-                    if ((begin && made[i].call == FileCall::Open && (made[i].flags & O_CREAT) &&
-                         madeNames[i].find(".part") != std::string::npos) ||
+                    if ((begin && made[i].call == FileCall::Open && (made[i].flags & O_TMPFILE) == O_TMPFILE) ||
                         (!begin && made[i].call == FileCall::Unlink && madeNames[i] == marker.filename().string()))
                         at = i + 1;
             }

@@ -23,6 +23,7 @@
 #include "platform/file_calls.h"
 #include "platform/testing/scoped_seams.h"
 #include "support/cut_off_saves.h"
+#include "support/ledgers.h"
 #include "support/lock_holder.h"
 #include "support/folder_files.h"
 #include "support/scratch_folder.h"
@@ -495,46 +496,64 @@ TEST(SettingsFiles, ASaveInPlaceCutOffHalfWayIsFinishedByTheNextRead) {
     }
 }
 
-// A start removes beside the settings files only what saves of earlier builds left there, by the
-// exact names those builds wrote; every other file stays byte for byte whatever its name: a user's
-// backups and notes, six letters or characters of the user's own, a name that only ends like a save's
-// kept text. Nor is a file of the user's at the name of a save's kept text ever taken for it.
-TEST(SettingsFiles, AStartRemovesOnlyTheNamesEarlierSavesWrote) {
+// A start removes beside the settings files only what a ledger of the program names, by name and
+// identity: a save's new file a kill left, whose ledger's writer is gone. Every other file stays byte
+// for byte, whatever its name: a user's backups and notes, names that carry a date or a number and a
+// word, the names earlier builds gave their files (no earlier build reached a user), files of the
+// program's own hidden form, a name that only ends like a save's kept text, a file of the name of the
+// settings lock that holds a line (it locks as well, and stays); and so in the folder a linked
+// settings file leads to. Ten starts, each with a save, change none of them.
+TEST(SettingsFiles, AStartRemovesBesideTheFilesOnlyWhatALedgerNames) {
     const orv::testing::ScratchFolder scratch("orv_settings_earlier_");
     const pid_t ended = EndedProcess();
     const std::string dead = std::to_string(ended);
-    const std::vector<std::string> theirs = {
-        EarlierSaveName("Orvendal.ini", ended, 1),     EarlierSaveName("Orvendal.ini", ended, 40),
-        EarlierSaveName("Orvendal-UDLs.ini", 1, 2),    EarlierSaveName("Orvendal.ini", ::getpid(), 5),
-        ".Orvendal.ini." + dead + ".read2.AbcXyz",
+    const auto users = [&](const std::string& file) {
+        const std::string udls = file == "Orvendal.ini" ? "Orvendal-UDLs.ini" : file;
+        return std::vector<std::string>{
+            "." + file + ".20250101.UPDATE", "." + file + ".6.UPDATE", "." + file + ".20240227.BEFORE",
+            "." + udls + ".20240708.SECURE", "." + file + ".2024.read1.backup", "." + file + ".1.read2.before",
+            ".orvendal-1-1.part", ".orvendal-4-4.set", ".orvendal-5-5.commit", ".orvendal-3-3.del-notes.txt",
+            ".orvendal-6-6.record", ".orvendal-7-7.note", ".orvendal-8-8.del", ".orvendal-9-9.old",
+            "." + file + ".20241217.bak", "." + file + ".1.orig", "." + file + ".2.my notes.txt",
+            "." + file + "." + dead + ".Ab12Cd", "." + file + "." + dead + ".read2.Ab12Cd",
+            "." + file + ".0" + dead + ".in-place", "." + file + "." + dead + ".in-place.bak",
+            "." + file + ".in-place-save", EarlierSaveName(file, ended, 1), EarlierSaveName(file, ::getpid(), 5),
+            EarlierSaveName(udls, 1, 2), "." + file + ".lock",
+        };
     };
-    const std::vector<std::string> users = {
-        ".Orvendal.ini.20241217.bak", ".Orvendal.ini.1.orig", ".Orvendal-UDLs.ini.2024.bak",
-        ".Orvendal.ini.2.my notes.txt", ".Orvendal.ini.1.backup", ".Orvendal.ini." + dead + ".Ab12Cd",
-        ".Orvendal.ini.3.copy2B", ".Orvendal.ini.12.notesB",  // six characters a name maker could have drawn
-        ".Orvendal.ini." + dead + ".read2.Ab12Cd", ".Orvendal.ini.0" + dead + ".in-place",
-        ".Orvendal.ini." + dead + ".in-place.bak", ".Orvendal.ini.in-place-save",
-        // An earlier save's name with something after it.
-        EarlierSaveName("Orvendal.ini", ended, 1) + ".bak",
-    };
-    fs::create_directories(scratch.path());
-    WriteBytes(scratch / "Orvendal.ini", "[Item]\nStep=2\n");
-    for (const std::string& name : theirs) WriteBytes(scratch / name, "[Item]\nStep=9\n");
-    for (const std::string& name : users) WriteBytes(scratch / name, "mine: " + name + "\n");
-    // A file of an earlier save's name that has a second name is not that save's alone.
-    const fs::path linked = scratch / EarlierSaveName("Orvendal-UDLs.ini", ended, 3);
-    WriteBytes(scratch / "mine.ini", "mine\n");
-    fs::create_hard_link(scratch / "mine.ini", linked);
-    for (int start = 1; start <= 3; ++start) {
-        SettingsFiles files(scratch.path().string());
-        EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), std::to_string(start + 1)) << start;
-        files.Get("Orvendal-UDLs", "User 1", "Name", "-");
-        EXPECT_EQ(files.TakeWarning(), "") << start;
-        for (const std::string& name : theirs) EXPECT_FALSE(fs::exists(scratch / name)) << name;
-        for (const std::string& name : users) EXPECT_EQ(ReadBytes(scratch / name), "mine: " + name + "\n") << name;
-        EXPECT_EQ(ReadBytes(linked), "mine\n");
-        files.Save("Orvendal", "Item", "Step", std::to_string(start + 2));
-        EXPECT_EQ(files.Flush(Retell::Yes), "") << start;
+    const struct Case {
+        const char* what;
+        bool linked;  // Orvendal.ini a link to dots/orvendal.ini
+    } cases[] = {{"beside the settings", false}, {"in the folder a linked file leads to", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path config = scratch / c.what / "config", dots = scratch / c.what / "dots";
+        fs::create_directories(config);
+        fs::create_directories(dots);
+        const fs::path folder = c.linked ? dots : config;
+        const std::string name = c.linked ? "orvendal.ini" : "Orvendal.ini";
+        WriteBytes(folder / name, "[Item]\nStep=2\n");
+        if (c.linked) fs::create_symlink(dots / name, config / "Orvendal.ini");
+        const std::vector<std::string> mine = users(name);
+        for (const std::string& n : mine) WriteBytes(folder / n, "mine: " + n + "\n");
+        // What a save a kill cut off left: its new file, named in its ledger.
+        WriteBytes(folder / ".orvendal-12-1.part", "[Item]\nStep=9\n");
+        testing::WriteRecord(folder / ".orvendal-12-2.record", testing::PartEntry(folder, ".orvendal-12-1.part"));
+        for (int start = 1; start <= 10; ++start) {
+            SettingsFiles files(config.string());
+            EXPECT_EQ(files.Get("Orvendal", "Item", "Step", "-"), std::to_string(start + 1)) << start;
+            files.Get("Orvendal-UDLs", "User 1", "Name", "-");
+            EXPECT_EQ(files.TakeWarning(), "") << start;
+            EXPECT_FALSE(fs::exists(folder / ".orvendal-12-1.part")) << start;
+            EXPECT_FALSE(fs::exists(folder / ".orvendal-12-2.record")) << start;
+            for (const std::string& n : mine) EXPECT_EQ(ReadBytes(folder / n), "mine: " + n + "\n") << n;
+            EXPECT_FALSE(fs::exists(folder / "notes.txt"));
+            files.Save("Orvendal", "Item", "Step", std::to_string(start + 2));
+            EXPECT_EQ(files.Flush(Retell::Yes), "") << start;
+        }
+        std::set<std::string> left = Names(folder);
+        for (const std::string& n : mine) left.erase(n);
+        EXPECT_EQ(left, (std::set<std::string>{name})) << "nothing else beside it";
     }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/testing/scoped_seams.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/cut_off_saves.h"
+#include "support/ledgers.h"
 #include "support/lock_holder.h"
 #include "support/scratch_folder.h"
 
@@ -143,8 +144,10 @@ TEST(SettingsLocks, ALockThatCannotBeHadIsSaidAndNeverTakenAsFree) {
         fs::remove_all(scratch.path());
         fs::create_directories(scratch.path());
         std::ofstream(scratch / "Orvendal.ini") << "[Prog]\nLaunch=\n\n[Item]\nStep=2\n";
-        const std::string left = testing::EarlierSaveName("Orvendal.ini", 1, 1);
+        // A new file of a save that was killed, and the ledger of that save that names it.
+        const std::string left = ".orvendal-1-1.part";
         std::ofstream(scratch / left) << "left by a save that was killed";
+        testing::WriteRecord(scratch / ".orvendal-1-2.record", testing::PartEntry(scratch.path(), left));
         AnotherCopyStarting other(scratch.path());
         ASSERT_TRUE(other.held()) << c.what;
         const FileCallHookInPlace inPlace(c.hook);

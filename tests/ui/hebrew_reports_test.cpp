@@ -189,9 +189,10 @@ TEST_F(HebrewReportsTest, ZmanimYearShortNamesWritesTheWebSetAndReadsTheDaylight
 std::function<void()> asItWrites;
 bool partMade = false;
 int ActAsTheReportWrites(const FileCallAsked& asked) {
-    const std::string_view name = asked.name;
-    if (asked.call == FileCall::Open && (asked.flags & O_CREAT) && name.starts_with(".orvendal-") &&
-        name.ends_with(".part"))
+    // The report's hidden file takes its name: made under it, or, made without a name, given it.
+    const std::string_view name = asked.call == FileCall::Link ? asked.to : asked.name;
+    if ((asked.call == FileCall::Link || (asked.call == FileCall::Open && (asked.flags & O_CREAT))) &&
+        name.starts_with(".orvendal-") && name.ends_with(".part"))
         partMade = true;
     if (partMade && asked.call == FileCall::Write && asItWrites) std::exchange(asItWrites, nullptr)();
     return 0;

@@ -27,6 +27,7 @@
 #include "platform/testing/scoped_seams.h"
 #include "platform/qt/qt_platform.h"
 #include "support/cut_off_saves.h"
+#include "support/ledgers.h"
 #include "shell/application.h"
 #include "shell/orvendal_mdi.h"
 #include "shell/window_registry.h"
@@ -971,29 +972,34 @@ TEST_F(QtSettingsStoreTest, ResetAllSaysWhereALinkToAFolderLedAndLeavesTheFolder
     EXPECT_EQ(inDocuments, 1u);
 }
 
-// A save of an earlier build killed half-way left its new file (or its copy for reading) beside the
-// settings file; the next start removes them while no copy of the program holds the settings lock,
-// whatever process id their names carry (a live one too: ids repeat across sandboxes), and only files
-// of the exact names those saves wrote: never a link, a folder, nor a file of the user's however
-// close its name (a backup with a date or a number, a note, six letters of its own).
+// A save killed half-way left its new file beside the settings file, named in its ledger; the next
+// start removes them while no copy of the program holds the settings lock, whatever process id their
+// names carry (a live one too: ids repeat across sandboxes). Nothing else goes: not the names earlier
+// builds gave their files (no earlier build reached a user), nor a link, a folder, nor a file of the
+// user's however close its name (a backup with a date or a number, a note, six letters of its own).
 TEST_F(QtSettingsStoreTest, TheNextStartRemovesWhatAKilledSaveLeft) {
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
     const std::string dead = std::to_string(child);
-    const std::vector<std::string> left = {
-        testing::EarlierSaveName("Orvendal.ini", child, 3), testing::EarlierSaveName("Orvendal-UDLs.ini", child, 1),
-        testing::EarlierSaveName("Orvendal.ini", ::getppid(), 12),
-        testing::EarlierSaveName("Orvendal.ini", ::getpid(), 1), ".Orvendal.ini." + dead + ".read1.EfghIj"};
+    const std::vector<std::string> left = {".orvendal-" + dead + "-3.part", ".orvendal-" + std::to_string(::getpid()) + "-901.part"};
     const std::vector<std::string> kept = {".Orvendal.ini.backup", ".Orvendal.ini." + dead, "Orvendal.ini." + dead + ".x",
                                            ".Orvendal.ini.20241217.bak", ".Orvendal.ini.1.orig",
                                            ".Orvendal-UDLs.ini.2024.bak", ".Orvendal.ini.2.my notes.txt",
                                            ".Orvendal.ini.1.backup", ".Orvendal.ini." + dead + ".Ab12Cd",
                                            ".Orvendal.ini." + dead + ".read1.Ef78Gh",
+                                           testing::EarlierSaveName("Orvendal.ini", child, 3),
+                                           testing::EarlierSaveName("Orvendal-UDLs.ini", child, 1),
+                                           ".Orvendal.ini." + dead + ".read1.EfghIj", ".Orvendal.ini.20250101.UPDATE",
                                            ".Orvendal.ini." + dead + ".link", ".Orvendal.ini." + dead + ".folder"};
     const size_t files = kept.size() - 2;
-    for (const auto& name : left) std::ofstream(folder_ / name) << "[Item]\nStep=2\n";
+    std::string entries;
+    for (const auto& name : left) {
+        std::ofstream(folder_ / name) << "[Item]\nStep=2\n";
+        entries += testing::PartEntry(folder_, name);
+    }
+    testing::WriteRecord(folder_ / (".orvendal-" + dead + "-4.record"), entries);
     for (size_t i = 0; i < files; ++i) std::ofstream(folder_ / kept[i]) << "[Item]\nStep=2\n";
     fs::create_symlink(folder_ / kept[0], folder_ / kept[files]);
     fs::create_directories(folder_ / kept[files + 1]);
@@ -1009,8 +1015,8 @@ TEST_F(QtSettingsStoreTest, TheNextStartRemovesWhatAKilledSaveLeft) {
     }
     size_t hidden = 0, keptHidden = 0;
     for (const auto& entry : fs::directory_iterator(folder_))
-        hidden += entry.path().filename().string().rfind(".Orvendal", 0) == 0;
-    for (const auto& name : kept) keptHidden += name.rfind(".Orvendal", 0) == 0;
+        hidden += entry.path().filename().string().front() == '.';
+    for (const auto& name : kept) keptHidden += name.front() == '.';
     EXPECT_EQ(hidden, keptHidden);
     for (size_t i = 0; i < files; ++i) EXPECT_EQ(FileBytes(folder_ / kept[i]), "[Item]\nStep=2\n") << kept[i];
 }

@@ -16,7 +16,7 @@
 
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_save.h"
-#include "support/cut_off_saves.h"
+#include "support/ledgers.h"
 #include "support/lock_holder.h"
 
 namespace orv {
@@ -72,10 +72,15 @@ TEST_F(QtSettingsFileLock, DebrisIsLeftAloneWhileAnotherCopyHoldsTheLock) {
     ASSERT_NE(ended, -1);
     if (ended == 0) ::_exit(0);
     ::waitpid(ended, nullptr, 0);
-    // Named with this process's id and with the id of a process that has ended: the lock decides.
-    const std::vector<std::string> debris = {testing::EarlierSaveName("Orvendal.ini", ::getpid(), 1),
-                                             testing::EarlierSaveName("Orvendal.ini", ended, 2)};
-    for (const std::string& name : debris) std::ofstream(folder_ / name) << "[Item]\nStep=9\n";
+    // New files of saves that were killed, each named in its ledger, named with this process's id
+    // and with the id of a process that has ended: the lock decides.
+    const std::vector<std::string> debris = {".orvendal-" + std::to_string(::getpid()) + "-1001.part",
+                                             ".orvendal-" + std::to_string(ended) + "-2.part"};
+    for (const std::string& name : debris) {
+        std::ofstream(folder_ / name) << "[Item]\nStep=9\n";
+        testing::WriteRecord(folder_ / (name.substr(0, name.size() - 5) + ".record"),
+                             testing::PartEntry(folder_, name));
+    }
     AnotherCopyHoldsTheLock();
     {
         QtPlatform p(folder_.string());
@@ -89,6 +94,9 @@ TEST_F(QtSettingsFileLock, DebrisIsLeftAloneWhileAnotherCopyHoldsTheLock) {
     EXPECT_EQ(next.GetSetting("Orvendal", "Item", "Step", "-"), "3");
     for (const std::string& name : debris) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
     EXPECT_FALSE(fs::exists(folder_ / SettingsLockName("Orvendal.ini")));
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder_)) files += entry.path().filename() != "released";
+    EXPECT_EQ(files, 1u);  // the settings file alone: the ledgers went with what they named
 }
 
 TEST_F(QtSettingsFileLock, ASaveWaitsForAnotherCopySavingTheSameFile) {

@@ -1,0 +1,153 @@
+// "Never over another file" is one step that the system refuses when a file stands at the new name:
+// on a file system that cannot refuse to replace in a rename (renameat2 refused with EINVAL, as on a
+// network file system or some FUSE ones), a second name for the file and then the first one's
+// removal, never a look and then a rename; a file put at the new name at any instant is never
+// replaced. Where the file system keeps no second names either, nothing moves, and why is said. A
+// delete's put-back on such a file system keeps the user's new file of the page's name.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/file_calls.h"
+#include "platform/file_safety.h"
+#include "platform/testing/scoped_seams.h"
+#include "support/folder_files.h"
+#include "support/scratch_folder.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+// A file system that cannot refuse to replace in a rename: each rename that must not replace is
+// refused with EINVAL (a rename of the same names right after a refused one is let run, as a look
+// and a rename would make it). A file of the user's arrives at ArrivesAt as the move is about to
+// put something there (its second call there); with LinksRefused the file system keeps no second
+// names either.
+struct Model {
+    fs::path folder;
+    std::string arrivesAt;
+    bool linksRefused = false;
+    std::string refusedFrom, refusedTo;
+    int atTarget = 0;
+    bool arrived = false;
+};
+Model model;
+
+void Arrive(std::string_view to) {
+    if (to != model.arrivesAt || ++model.atTarget != 2 || model.arrived) return;
+    model.arrived = true;
+    WriteBytes(model.folder / model.arrivesAt, "the user's new file");
+}
+
+int RenamesCannotRefuse(const FileCallAsked& asked) {
+    if (asked.call == FileCall::Rename && (asked.flags & RENAME_EXCHANGE) == 0) {
+        if (asked.name == model.refusedFrom && asked.to == model.refusedTo) {
+            model.refusedFrom.clear();
+            model.refusedTo.clear();
+            Arrive(asked.to);
+            return 0;
+        }
+        model.refusedFrom = asked.name;
+        model.refusedTo = asked.to;
+        Arrive(asked.to);
+        return EINVAL;
+    }
+    if (asked.call == FileCall::Link && !asked.name.empty()) {
+        if (model.linksRefused) return EPERM;
+        Arrive(asked.to);
+    }
+    return 0;
+}
+
+class FileMovesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model = Model{};
+        model.folder = scratch_.path();
+    }
+    void TearDown() override { model = Model{}; }
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : testing::Names(scratch_.path())) files[name] = ReadBytes(scratch_ / name);
+        return files;
+    }
+    testing::ScratchFolder scratch_{"orv_file_moves_"};
+};
+
+TEST_F(FileMovesTest, AMoveThatMustNotReplaceNeverReplacesWhereRenamesCannotRefuse) {
+    using Names = std::map<std::string, std::string>;
+    const struct Case {
+        const char* what;
+        bool arrives;       // the user's file arrives at "b" at the instant of the move
+        bool linksRefused;  // the file system keeps no second names
+        bool bothNames;     // a move cut off after its second name: "a" and "b" one file
+        int err;
+        Names after;
+    } cases[] = {
+        {"the new name free", false, false, false, 0, {{"b", "mine"}}},
+        {"a file put at the new name at its instant", true, false, false, EEXIST,
+         {{"a", "mine"}, {"b", "the user's new file"}}},
+        {"no second names either", false, true, false, kNoMoveWithoutReplacing, {{"a", "mine"}}},
+        {"cut off after its second name", false, false, true, 0, {{"b", "mine"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : testing::Names(scratch_.path())) fs::remove(scratch_ / name);
+        WriteBytes(scratch_ / "a", "mine");
+        if (c.bothNames) fs::create_hard_link(scratch_ / "a", scratch_ / "b");
+        model = Model{};
+        model.folder = scratch_.path();
+        if (c.arrives) model.arrivesAt = std::string(1, 'b');
+        model.linksRefused = c.linksRefused;
+        int err = 0;
+        const OwnedFd dirFd = OpenFolder(scratch_.path().string(), err);
+        {
+            const testing::ScopedFileCallHook hook(RenamesCannotRefuse);
+            err = RenameWithoutReplacingAt(dirFd.get(), "a", "b");
+        }
+        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(Files(), c.after);
+        EXPECT_EQ(model.arrived, c.arrives);
+    }
+}
+
+// A page a delete moved aside to check, found changed (another program wrote into it), goes back
+// under its name; the user's new file of that name, saved at that very instant, stays, and the page
+// is kept beside it and said to be.
+TEST_F(FileMovesTest, ADeletesPutBackKeepsTheUsersNewFileWhereRenamesCannotRefuse) {
+    const std::string report = "<p>the report</p>\r\n";
+    WriteBytes(scratch_ / "index.htm", report);
+    const struct stat info = testing::StatOf(scratch_ / "index.htm");
+    // The page as the report wrote it: these bytes are not the ones there now.
+    FileAsWritten page;
+    page.name = "index.htm";
+    page.id = FileId::Of(info);
+    page.size = static_cast<int64_t>(report.size());
+    page.hash = DigestOf(std::string(report.size(), 'x'));
+    model.arrivesAt = "index.htm";
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch_.path().string(), err);
+    DeleteOutcome out;
+    {
+        const testing::ScopedFileCallHook hook(RenamesCannotRefuse);
+        out = DeleteIfStill(dirFd.get(), page);
+    }
+    EXPECT_TRUE(model.arrived);
+    EXPECT_FALSE(out.deleted);
+    EXPECT_EQ(out.look.now, FileNow::Changed);
+    EXPECT_EQ(out.putBackErr, EEXIST);
+    EXPECT_EQ(out.keptAs, "index.htm.not-deleted");
+    EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"index.htm", "the user's new file"},
+                                                           {"index.htm.not-deleted", report}}));
+}
+
+}  // namespace
+}  // namespace orv

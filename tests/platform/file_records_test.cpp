@@ -1,0 +1,151 @@
+// A hidden file is the program's only where its ledger names it by name and identity, written down
+// before the name holds the file. Where the file system makes files without a name, no name of a new
+// hidden file is ever without its entry: a kill at any call leaves nothing that the next recovery
+// does not remove. Where it cannot, the entry follows the file's making: a kill between the two
+// leaves an empty file that no record names, which stays as it is (an empty file left is better
+// than a file of the user's removed); a kill at any other call leaves nothing behind. An identity not
+// known is never taken for a file.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_calls.h"
+#include "platform/file_safety.h"
+#include "platform/testing/scoped_seams.h"
+#include "support/folder_files.h"
+#include "support/scratch_folder.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The calls of a hidden file's making and writing, listed; refused files without a name (as a file
+// system that makes none refuses them); the process ended before a chosen call.
+bool unnamedRefused = false;
+int killAt = 0;
+std::vector<std::string> seen;
+int Count(const FileCallAsked& asked) {
+    seen.push_back(std::string(FileCallName(asked.call)) + " " + std::string(asked.name) +
+                   ((asked.flags & O_CREAT) ? " made" : ""));
+    if (killAt > 0 && static_cast<int>(seen.size()) == killAt) ::_exit(9);
+    if (unnamedRefused && asked.call == FileCall::Open && (asked.flags & O_TMPFILE) == O_TMPFILE) return EOPNOTSUPP;
+    return 0;
+}
+
+// A new file in flight in Folder, as a report writes one: made hidden, written whole and made durable.
+void FileInFlight(int dirFd) {
+    std::string name;
+    int err = 0;
+    const HiddenFile file = CreateHidden(dirFd, ".part", 0600, name, err);
+    ASSERT_TRUE(file.valid());
+    ASSERT_EQ(WriteAll(file.fd(), "a report's text\n"), 0);
+    ASSERT_EQ(Complete(file), 0);
+}
+
+TEST(FileRecords, AKillAtAnyCallOfAHiddenFilesMakingLeavesNothingItsLedgerDoesNotName) {
+    const testing::ScratchFolder scratch("orv_file_records_");
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    ASSERT_TRUE(dirFd.valid());
+    for (const bool refused : {false, true}) {
+        const std::string files = refused ? "no files without a name" : "files without a name";
+        unnamedRefused = refused;
+        killAt = 0;
+        seen.clear();
+        {
+            const testing::ScopedFileCallHook hook(Count);
+            FileInFlight(dirFd.get());
+        }
+        const std::vector<std::string> calls = seen;
+        // Where no file is made without a name, the instants a kill leaves a file no record names: once
+        // a hidden file (the ledger, the new file) is made under its name, before its header or its
+        // entry is written.
+        std::vector<size_t> made;
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].starts_with("open .orvendal-") && calls[i].ends_with(" made")) made.push_back(i);
+        EXPECT_EQ(made.size(), refused ? 2u : 0u) << files;
+        for (size_t kill = 1; kill <= calls.size(); ++kill) {
+            const std::string at =
+                files + ", killed before call " + std::to_string(kill) + " (" + calls[kill - 1] + ")";
+            const pid_t child = ::fork();
+            if (child == 0) {
+                killAt = static_cast<int>(kill);
+                seen.clear();
+                const testing::ScopedFileCallHook hook(Count);
+                FileInFlight(dirFd.get());
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << at;
+            const Recovered recovered = RecoverDebrisAt(dirFd.get());
+            EXPECT_EQ(recovered.left, 0) << at;
+            const std::set<std::string> left = testing::Names(scratch.path());
+            // Killed after a file's making (call M + 1) and before what records it was written (its
+            // lock, then the write of its header or its entry in the ledger).
+            bool unrecorded = false;
+            for (const size_t m : made) unrecorded = unrecorded || (kill > m + 1 && kill <= m + 3);
+            if (unrecorded) {
+                ASSERT_EQ(left.size(), 1u) << at;
+                EXPECT_EQ(testing::ReadBytes(scratch / *left.begin()), "") << at;
+                // The next recovery, and the one after, leave it as it is.
+                RecoverDebrisAt(dirFd.get());
+                EXPECT_EQ(testing::Names(scratch.path()), left) << at;
+                fs::remove(scratch / *left.begin());
+            } else {
+                EXPECT_EQ(left, std::set<std::string>{}) << at;
+            }
+        }
+    }
+    unnamedRefused = false;
+}
+
+// An identity not known (an inode number 0, whatever the device) is never taken for the file the
+// program wrote: the look, the look through a descriptor and the delete all say so, and remove
+// nothing. A known one of another device is another file.
+TEST(FileRecords, AnIdentityNotKnownIsOneReadingEverywhere) {
+    const testing::ScratchFolder scratch("orv_file_identity_");
+    const std::string bytes = "the page\n";
+    testing::WriteBytes(scratch / "page.htm", bytes);
+    const struct stat info = testing::StatOf(scratch / "page.htm");
+    const struct Case {
+        const char* what;
+        FileId id;
+        FileNow now;
+    } cases[] = {
+        {"its device, no inode number", {info.st_dev, 0}, FileNow::Unknown},
+        {"neither", {0, 0}, FileNow::Unknown},
+        {"its inode number, another device", {info.st_dev + 1, info.st_ino}, FileNow::Other},
+        {"its own", FileId::Of(info), FileNow::Written},
+    };
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileAsWritten page;
+        page.name = "page.htm";
+        page.id = c.id;
+        page.size = static_cast<int64_t>(bytes.size());
+        page.hash = DigestOf(bytes);
+        EXPECT_EQ(LookAtFile(dirFd.get(), page).now, c.now);
+        const OwnedFd fd(::open((scratch / "page.htm").c_str(), O_RDONLY | O_CLOEXEC));
+        EXPECT_EQ(LookAtOpenFile(dirFd.get(), fd.get(), page).now, c.now);
+        if (c.now == FileNow::Written) continue;
+        const DeleteOutcome out = DeleteIfStill(dirFd.get(), page);
+        EXPECT_EQ(out.look.now, c.now);
+        EXPECT_FALSE(out.deleted);
+        EXPECT_EQ(testing::ReadBytes(scratch / "page.htm"), bytes);
+        EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{"page.htm"});
+    }
+}
+
+}  // namespace
+}  // namespace orv

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -36,7 +38,8 @@ QMessageBox* BoxTitled(const QString& title) {
     return nullptr;
 }
 
-// A window of the program's kind: a box to type into and a Ctrl+G item, the active window.
+// A window of the program's kind: a box to type into, a Ctrl+G item and a menu bar whose File menu
+// holds a Quit menu with "and Save Preferences" in it (Alt+F, Q, S), the active window.
 class Below {
 public:
     Below() {
@@ -46,6 +49,10 @@ public:
         item->setShortcut(QKeySequence("Ctrl+G"));
         window_.addAction(item);
         QObject::connect(item, &QAction::triggered, [this] { ++toggles; });
+        auto* bar = new QMenuBar(&window_);
+        QMenu* quit = bar->addMenu("&File")->addMenu("&Quit");
+        QObject::connect(quit->addAction("and &Save Preferences"), &QAction::triggered, [this] { ++saves; });
+        box_->move(0, bar->sizeHint().height());
         window_.show();
         QApplication::setActiveWindow(&window_);
         box_->setFocus(Qt::OtherFocusReason);
@@ -54,6 +61,7 @@ public:
     QWidget& window() { return window_; }
     QString typed() const { return box_->text(); }
     int toggles = 0;
+    int saves = 0;
 
 private:
     QWidget window_;
@@ -170,6 +178,52 @@ TEST_F(MessageBoxesTest, EveryAnswerKeepsTheBoxsWindowAndTheKeysTypedOnReachTheW
             EXPECT_EQ(below.toggles, 1);
             EXPECT_EQ(QApplication::activeWindow(), &below.window());
         }
+    }
+}
+
+// The keys typed on as a box is answered reach the window below before the window system has
+// said which window is active (as on X in the instant after an answer, while the focus is on its
+// way): Qt's own shortcuts act only in the window it has for the active one, here none, so the
+// window below's shortcut (Ctrl+G) and its menu bar's letters (Alt+F, then Q and S in the menus
+// they open) act through the hand-on alone.
+TEST_F(MessageBoxesTest, KeysTypedOnActAtTheWindowBelowAsAShortcutAndAsMenuLettersBeforeItIsActive) {
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        int toggles, saves;
+    };
+    const Case cases[] = {
+        {"a shortcut", {{Qt::Key_G, Qt::ControlModifier}}, 1, 0},
+        {"menu letters", {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Q}, {Qt::Key_S}}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Below below;
+        WhenOnTop(&user_, "Answered", [&c](QMessageBox& box) {
+            QWindow* window = box.windowHandle();
+            QTest::keyClick(window, Qt::Key_N);
+            // What the window system told so far is read; then it says no window of the program is
+            // active, and tells nothing more while the keys come.
+            QWindowSystemInterface::flushWindowSystemEvents();
+            QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
+            ASSERT_EQ(QApplication::activeWindow(), nullptr);
+            // Each key alone, with its modifiers held (as the window system sends a key: the
+            // modifiers' own keys went before, and told the program nothing more).
+            for (const Key& k : c.keys)
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                        window, type, k.key, k.modifiers, k.modifiers ? QString() : QString(QChar(k.key).toLower()));
+        });
+        EXPECT_EQ(desktop_.MessageBox(Question("Answered")), MsgAnswer::No);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(below.toggles, c.toggles);
+        EXPECT_EQ(below.saves, c.saves);
+        EXPECT_EQ(below.typed(), "");
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
     }
 }
 

@@ -297,23 +297,44 @@ TEST_F(StartQuitKeyTest, CtrlQJustAfterGoOnAtTheWaitEndsTheStartWithNoLaterBox) 
     }
 }
 
-// The Quit typed at the start's About box is the Quit the user asked for: when its save fails it
-// says so ("Preferences Not Saved"), as the Quit does at any other time, and the program ends. The
-// file cannot be written from the moment the About box is up.
-TEST_F(StartQuitKeyTest, AQuitTypedAtTheAboutBoxWhoseSaveFailsSaysSoAndTheProgramEnds) {
+// The Quit typed at a box of the start is the Quit the user asked for: when its save fails it says
+// so ("Preferences Not Saved"), as the Quit does at any other time, and the program ends. Typed at
+// the About box (the file cannot be written from the moment that box is up), or at the start's
+// first box (the file could never be written: the start's own word of it is a box of the start,
+// which the quit answers).
+TEST_F(StartQuitKeyTest, AQuitTypedAtABoxOfTheStartWhoseSaveFailsSaysSoAndTheProgramEnds) {
     const std::string why = std::string(kNotSavedOpening) + "/scripted/Orvendal.ini\nbecause a folder is in its place.";
-    platform_->atPump = [this, &why] {
-        if (platform_->lastPump == Platform::Pump::Idle) platform_->flushFailure = why;
-    };
-    platform_->quitKeyAtBox = 0;  // the About box, the start's only box here
-    Application app;
-    app.Start();
-    ASSERT_EQ(platform_->messages.size(), 2u);
-    EXPECT_NE(platform_->messages[0].text.find("Copy to Clipboard?"), std::string::npos);
-    EXPECT_EQ(platform_->messages[1].title, "Preferences Not Saved");
-    EXPECT_EQ(platform_->messages[1].text, why);
-    EXPECT_TRUE(Windows().mdi->programEnded());
-    EXPECT_TRUE(Quitting);
+    for (const bool aboutBox : {true, false}) {
+        SCOPED_TRACE(aboutBox ? "at the About box" : "at the first box of an unfinished start");
+        ResetSharedState();
+        platform_->settings.clear();
+        platform_->messages.clear();
+        platform_->flushFailure.clear();
+        platform_->flushFailureSaid = false;
+        if (aboutBox) {
+            platform_->atPump = [this, &why] {
+                if (platform_->lastPump == Platform::Pump::Idle) platform_->flushFailure = why;
+            };
+        } else {
+            platform_->atPump = nullptr;
+            platform_->settings["Orvendal"]["Prog"]["Launch"] = "";
+            platform_->flushFailure = why;
+        }
+        platform_->quitKeyAtBox = 0;  // the About box, or the box that tells of the unfinished start
+        {
+            Application app;
+            app.Start();
+            ASSERT_EQ(platform_->messages.size(), 2u);
+            if (aboutBox)
+                EXPECT_NE(platform_->messages[0].text.find("Copy to Clipboard?"), std::string::npos);
+            else
+                EXPECT_EQ(platform_->messages[0].title, "Preferences");
+            EXPECT_EQ(platform_->messages[1].title, "Preferences Not Saved");
+            EXPECT_EQ(platform_->messages[1].text, why);
+            EXPECT_TRUE(Windows().mdi->programEnded());
+            EXPECT_TRUE(Quitting);
+        }
+    }
 }
 
 }  // namespace

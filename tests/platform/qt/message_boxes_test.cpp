@@ -185,7 +185,8 @@ TEST_F(MessageBoxesTest, EveryAnswerKeepsTheBoxsWindowAndTheKeysTypedOnReachTheW
 // said which window is active (as on X in the instant after an answer, while the focus is on its
 // way): Qt's own shortcuts act only in the window it has for the active one, here none, so the
 // window below's shortcut (Ctrl+G) and its menu bar's letters (Alt+F, then Q and S in the menus
-// they open) act through the hand-on alone.
+// they open) act through the hand-on alone, aimed at the answered box or, once the focus went
+// there, at the window below itself.
 TEST_F(MessageBoxesTest, KeysTypedOnActAtTheWindowBelowAsAShortcutAndAsMenuLettersBeforeItIsActive) {
     struct Key {
         Qt::Key key;
@@ -194,18 +195,21 @@ TEST_F(MessageBoxesTest, KeysTypedOnActAtTheWindowBelowAsAShortcutAndAsMenuLette
     struct Case {
         const char* what;
         std::vector<Key> keys;
+        bool atTheWindowBelow;
         int toggles, saves;
     };
     const Case cases[] = {
-        {"a shortcut", {{Qt::Key_G, Qt::ControlModifier}}, 1, 0},
-        {"menu letters", {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Q}, {Qt::Key_S}}, 0, 1},
+        {"a shortcut", {{Qt::Key_G, Qt::ControlModifier}}, false, 1, 0},
+        {"menu letters", {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Q}, {Qt::Key_S}}, false, 0, 1},
+        {"a shortcut at the window below", {{Qt::Key_G, Qt::ControlModifier}}, true, 1, 0},
+        {"menu letters at the window below", {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Q}, {Qt::Key_S}}, true, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Below below;
-        WhenOnTop(&user_, "Answered", [&c](QMessageBox& box) {
-            QWindow* window = box.windowHandle();
-            QTest::keyClick(window, Qt::Key_N);
+        WhenOnTop(&user_, "Answered", [&c, &below](QMessageBox& box) {
+            QWindow* window = c.atTheWindowBelow ? below.window().windowHandle() : box.windowHandle();
+            QTest::keyClick(box.windowHandle(), Qt::Key_N);
             // What the window system told so far is read; then it says no window of the program is
             // active, and tells nothing more while the keys come.
             QWindowSystemInterface::flushWindowSystemEvents();
@@ -329,6 +333,26 @@ TEST_F(MessageBoxesTest, TheFocusGoesFromAnAnsweredBoxToTheWindowBelow) {
     });
     ASSERT_EQ(desktop_.MessageBox(Question("Focus")), MsgAnswer::No);
     QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::focusWindow(), below.window().windowHandle());
+    EXPECT_EQ(QApplication::activeWindow(), &below.window());
+}
+
+// A box that comes while the window system has not yet said the program's window is active (the
+// main window at the start, shown a moment before its first box) stands over that window all the
+// same, and the focus goes to it as the box is answered: over no window, the keys typed on would
+// go to none of the program's.
+TEST_F(MessageBoxesTest, ABoxShownBeforeTheWindowIsActiveStandsOverItAndTheFocusGoesThere) {
+    Below below;
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    const QWidget* over = nullptr;
+    WhenOnTop(&user_, "Focus", [&over](QMessageBox& box) {
+        over = box.parentWidget();
+        QTest::keyClick(box.windowHandle(), Qt::Key_N);
+    });
+    ASSERT_EQ(desktop_.MessageBox(Question("Focus")), MsgAnswer::No);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(over, &below.window());
     EXPECT_EQ(QGuiApplication::focusWindow(), below.window().windowHandle());
     EXPECT_EQ(QApplication::activeWindow(), &below.window());
 }

@@ -234,6 +234,11 @@ void ModalKeys::WaitShown(QDialog& wait) { TakeQuitKeyAt(wait); }
 
 void ModalKeys::WaitOver(std::unique_ptr<QDialog> wait) {
     if (!wait) return;
+    // A wait that stayed and gave way to none (a second wait came meanwhile) is kept hidden.
+    if (waitStayed_) {
+        waitStayed_->hide();
+        kept_.push_back({waitStayed_.release(), true});
+    }
     waitStayed_ = std::move(wait);
     if (QWidget* next = NextAfterWait()) WaitGivesWayTo(*next, false);
 }

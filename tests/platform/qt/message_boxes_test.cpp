@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,6 +82,20 @@ void WhenOnTop(QObject* owner, const QString& title, std::function<void(QMessage
         } else {
             ADD_FAILURE() << "the box " << title.toStdString() << " never came on top";
             if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+        }
+    }, Qt::QueuedConnection);
+}
+
+// Runs Act once a modal dialog that is no message box is the window above all others, as WhenOnTop.
+void WhenDialogOnTop(QObject* owner, std::function<void(QDialog&)> act, int passes = 200) {
+    QMetaObject::invokeMethod(owner, [owner, act = std::move(act), passes] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && !qobject_cast<QMessageBox*>(dialog) && dialog->isVisible()) {
+            act(*dialog);
+        } else if (passes > 0) {
+            WhenDialogOnTop(owner, act, passes - 1);
+        } else {
+            ADD_FAILURE() << "no dialog came on top";
         }
     }, Qt::QueuedConnection);
 }
@@ -228,6 +243,36 @@ TEST_F(MessageBoxesTest, KeysTypedOnActAtTheWindowBelowAsAShortcutAndAsMenuLette
         EXPECT_EQ(below.saves, c.saves);
         EXPECT_EQ(below.typed(), "");
         if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    }
+}
+
+// The platform's dialogs are modal windows as its boxes are: the input box, the Save As dialog and
+// the colour dialog, answered (here by Escape), keep their windows until the next modal window, and
+// the keys typed on in the same breath reach the window below (its Ctrl+G acts).
+TEST_F(MessageBoxesTest, TheDialogsHandTheKeysTypedOnAsTheyAreAnsweredToTheWindowBelow) {
+    struct Case {
+        const char* what;
+        std::function<void(QtPlatform&)> show;
+    };
+    const Case cases[] = {
+        {"the input box", [](QtPlatform& p) { EXPECT_EQ(p.InputBox("Name?", "Input", "x"), std::nullopt); }},
+        {"the Save As dialog",
+         [](QtPlatform& p) { EXPECT_EQ(p.SaveAs({"Save As", {{"Web Page (*.htm)", "*.htm"}}, 0, "page.htm", {}}), std::nullopt); }},
+        {"the colour dialog", [](QtPlatform& p) { EXPECT_EQ(p.PickColor(0x00FF00), std::nullopt); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Below below;
+        QPointer<QWindow> answered;
+        WhenDialogOnTop(&user_, [&answered](QDialog& dialog) {
+            answered = dialog.windowHandle();
+            QTest::keyClick(answered.data(), Qt::Key_Escape);
+            QTest::keyClick(answered.data(), Qt::Key_G, Qt::ControlModifier);
+        });
+        c.show(desktop_);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answered) << "the dialog's window is gone";
+        EXPECT_EQ(below.toggles, 1);
     }
 }
 

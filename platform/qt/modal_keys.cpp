@@ -240,7 +240,7 @@ void ModalKeys::WaitOver(std::unique_ptr<QDialog> wait) {
         kept_.push_back({waitStayed_.release(), true});
     }
     waitStayed_ = std::move(wait);
-    if (QWidget* next = NextAfterWait()) WaitGivesWayTo(*next, false);
+    if (QWidget* next = NextAfterWait()) WaitGivesWayTo(*next);
 }
 
 void ModalKeys::HandFocusTo(QWidget& next) {
@@ -253,8 +253,8 @@ QWidget* ModalKeys::NextAfterWait() const {
     return next && next->windowHandle() && next->windowHandle()->isExposed() ? next : nullptr;
 }
 
-void ModalKeys::WaitGivesWayTo(QWidget& next, bool focusThere) {
-    if (!focusThere) HandFocusTo(next);
+void ModalKeys::WaitGivesWayTo(QWidget& next) {
+    HandFocusTo(next);
     waitStayed_->hide();
     // Kept hidden as an answered modal window is: the keys typed on are handed on to Next.
     kept_.push_back({waitStayed_.release(), true, &next});
@@ -364,23 +364,9 @@ bool ModalKeys::IsQuitKeyOnX(uint8_t keycode, uint16_t state) const {
 }
 
 bool ModalKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t" || !message) return false;
+    if (quitKey_.isEmpty() || eventType != "xcb_generic_event_t" || !message) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const uint8_t type = event->response_type & 0x7f;
-    if (type == XCB_FOCUS_IN && waitStayed_) {
-        // The window manager gave another window of the program the focus (a window shown as the
-        // wait stayed): the wait gives way before Qt reads the focus, which it would hand back to
-        // the wait while the wait stands over every window.
-        const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
-        if (focus->mode == XCB_NOTIFY_MODE_NORMAL && focus->detail <= XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL)
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top != waitStayed_.get() && top->isVisible() && top->internalWinId() == focus->event) {
-                    WaitGivesWayTo(*top, true);
-                    break;
-                }
-        return false;
-    }
-    if (quitKey_.isEmpty()) return false;
     if (type == XCB_MAPPING_NOTIFY) {
         ReadXKeyboard();
         return false;
@@ -396,7 +382,7 @@ bool ModalKeys::eventFilter(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
     // A wait that stayed after its Go On gives way once another window of the program is on the screen.
     if (type == QEvent::Expose && waitStayed_ && receiver->isWindowType() && receiver != waitStayed_->windowHandle()) {
-        if (QWidget* next = NextAfterWait()) WaitGivesWayTo(*next, false);
+        if (QWidget* next = NextAfterWait()) WaitGivesWayTo(*next);
         return false;
     }
     // A modal window answered (or closed by the window manager) is hidden, not closed; it still

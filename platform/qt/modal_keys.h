@@ -137,8 +137,8 @@ private:
     // The window of the program that may take the focus from a wait that stayed, now: shown on the
     // screen (nullptr: none yet).
     QWidget* NextAfterWait() const;
-    // The wait that stayed goes, the focus straight to Next (unless the focus is there already).
-    void WaitGivesWayTo(QWidget& next, bool focusThere);
+    // The wait that stayed goes, the focus straight to Next.
+    void WaitGivesWayTo(QWidget& next);
     // The keyboard focus goes straight to Next, from a modal window that goes.
     void HandFocusTo(QWidget& next);
     // On X: the keycodes of the keyboard as they are now, for the quit key read from X's key events.

@@ -28,11 +28,14 @@
 //   first (a box being typed into keeps its letters), then a shortcut of the window's actions acts
 //   (Ctrl+Q quits, Ctrl+G toggles its window), or a menu-bar item's Alt+letter opens its menu, else
 //   the key goes to the open menu or the focus widget. This does not wait for the window system to
-//   say that window is active: Qt's own shortcuts act only in the window it has said is. A window
-//   that a modal window still blocks gets none of them, as the window system would give it none.
+//   say that window is active: Qt's own shortcuts act only in the window it has said is. So a key
+//   aimed at that window itself, once the focus went there, is handed on the same way while Qt
+//   still has a hidden window (or none) for the active one. A window that a modal window still
+//   blocks gets none of them, as the window system would give it none.
 // - The wait: its Go On (its button, Return, Escape, the close box) stops the wait; it stays shown
-//   until another window of the program can take the focus straight from it (at the start no other
-//   is shown yet, and a key typed on after Go On would reach no window of the program).
+//   until another window of the program is on the screen to take the focus straight from it (at
+//   the start no other is shown yet, and a key typed on after Go On would reach no window of the
+//   program), then it is kept hidden as an answered window is, its keys handed on to that window.
 // - While the program watches for its quit key (its start: see Platform::WatchQuitKey), the quit
 //   key is the user's quit wherever it is aimed: at a box or at the wait, at a window a modal window
 //   blocks (a key typed at the main window just before the box came and read once it was up), or

@@ -199,10 +199,11 @@ ModalKeys::~ModalKeys() {
     }
     for (const QPointer<QShortcut>& key : quitKeys_) delete key;
     for (Kept& k : kept_) delete k.window;
+    delete waitStayed_;
 }
 
 QWidget* ModalKeys::WindowAbove() const {
-    const QWidget* stayed = waitStayed_.get();
+    const QWidget* stayed = waitStayed_.data();
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != stayed) return modal;
     if (QWidget* active = QApplication::activeWindow(); active && active != stayed) return active;
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -237,9 +238,9 @@ void ModalKeys::WaitOver(std::unique_ptr<QDialog> wait) {
     // A wait that stayed and gave way to none (a second wait came meanwhile) is kept hidden.
     if (waitStayed_) {
         waitStayed_->hide();
-        kept_.push_back({waitStayed_.release(), true});
+        kept_.push_back({waitStayed_, true});
     }
-    waitStayed_ = std::move(wait);
+    waitStayed_ = wait.release();
     if (QWidget* next = NextAfterWait()) WaitGivesWayTo(*next);
 }
 
@@ -257,7 +258,8 @@ void ModalKeys::WaitGivesWayTo(QWidget& next) {
     HandFocusTo(next);
     waitStayed_->hide();
     // Kept hidden as an answered modal window is: the keys typed on are handed on to Next.
-    kept_.push_back({waitStayed_.release(), true, &next});
+    kept_.push_back({waitStayed_, true, &next});
+    waitStayed_ = nullptr;
 }
 
 void ModalKeys::WatchQuitKey(const QKeySequence& key) {

@@ -151,7 +151,7 @@ private:
     std::vector<Kept> kept_;                     // shown by the platform, open or kept hidden
     std::vector<QPointer<QDialog>> modals_;      // every modal window shown during the watch
     std::vector<QPointer<QShortcut>> quitKeys_;  // the quit key's shortcut at each of them
-    std::unique_ptr<QDialog> waitStayed_;        // a wait whose Go On came, shown until another window is
+    QPointer<QDialog> waitStayed_;               // a wait whose Go On came, up until another window is shown
     QPointer<QWidget> focusHandedTo_;            // where the focus last went from a modal window
     QKeySequence quitKey_;
     bool quitAsked_ = false;

@@ -161,12 +161,12 @@ public:
     virtual void WaitOver() = 0;
 
     // The start: from WatchQuitKey on, the quit key (as the menus write it, "Ctrl+Q") typed at any
-    // box or notice the platform shows, at the window one blocks, or at a box just answered, is the
-    // user's quit: the platform's boxes and notices still shown go as their Escape does, a wait for
-    // a file stops (KeepWaiting answers false, as the user's Go On would), and no further box is
-    // shown (MessageBox answers as its Escape would). QuitAsked tells whether the user typed it;
-    // EndQuitWatch ends the watch and forgets it. A key the program's own windows take (its menu
-    // item's shortcut) stays theirs.
+    // window of the program (a box or notice the platform shows, the window one blocks, a box just
+    // answered) is the user's quit: the platform's boxes and notices still shown go as their Escape
+    // does, a wait for a file stops (KeepWaiting answers false, as the user's Go On would), and no
+    // further box is shown (MessageBox answers as its Escape would). QuitAsked tells whether the
+    // user typed it; EndQuitWatch ends the watch and forgets it. The watch answers only the boxes
+    // shown while it is on: what the user asked for (the quit itself among it) runs after it ends.
     virtual void WatchQuitKey(const std::string& key) { (void)key; }
     virtual bool QuitAsked() { return false; }
     virtual void EndQuitWatch() {}

@@ -57,10 +57,12 @@ void Application::Start() {
     // The start-up state of every shared variable: the program's start and every test that starts
     // the program begin from here, and from nothing else.
     ResetSharedState();
-    // From here to the start's end the platform watches for the Quit key, from before the first
-    // read of the preferences (which may wait for them): typed at a box the start shows, at that
-    // wait or as such a box is answered, it is the user's quit, which the start's end carries out
-    // (TimeAstro::Form_Load), and no later box of the start comes.
+    // From here the platform watches for the Quit key, from before the first read of the
+    // preferences (which may wait for them) to the end of the start's own part: typed at a box the
+    // start shows, at that wait or as such a box is answered, it is the user's quit, which the
+    // start's end carries out (TimeAstro::Form_Load), and no later box of the start comes. The
+    // start ends the watch itself before it runs what the user asked for; it ends here whatever
+    // ended the start.
     struct QuitKeyWatched {
         QuitKeyWatched() { platform().WatchQuitKey(kQuitKey); }
         ~QuitKeyWatched() { platform().EndQuitWatch(); }
@@ -68,6 +70,14 @@ void Application::Start() {
         QuitKeyWatched& operator=(const QuitKeyWatched&) = delete;
     } quitKeyWatched;
     mdi_ = std::make_unique<OrvendalMDI>();
+    Windows().mdi = mdi_.get();
+    // The main window reads the preferences first. The Quit key typed at the wait for them (another
+    // copy of the program holds them) ends the program at once: nothing was read yet, so nothing
+    // is saved, and no window is shown.
+    if (platform().QuitAsked()) {
+        mdi_->EndProgram();
+        return;
+    }
     // Start-up's raise of SuspendUpdates ends before the first refresh; should start-up stop
     // before that, it ends here all the same, so the program never stays without refreshes.
     // So does its hold on the commands that save or quit (a start that finishes ends it itself).
@@ -78,7 +88,6 @@ void Application::Start() {
             mdi->DropStartHold();
         }
     } endLoading{mdi_.get()};
-    Windows().mdi = mdi_.get();
     mdi_->MDIForm_Load();
     // The time panel's first reference builds the built-in locales.
     auto* timeAstro = new TimeAstro(mdi_.get());

@@ -308,6 +308,13 @@ void RepairUnfinishedStart() {
     platform().MessageBox(m);
 }
 
+// Ends the platform's watch for the Quit key; whether the user typed it while it was on.
+bool QuitWatchEnds() {
+    const bool typed = platform().QuitAsked();
+    platform().EndQuitWatch();
+    return typed;
+}
+
 // The start-up marker says that the start finished. On disk at once only while no other copy is
 // in its start: should that copy not finish, its empty marker must stay for the next start to
 // find. In the store it says so either way, so that no later save of this copy writes it empty.
@@ -440,26 +447,30 @@ void TimeAstro::Form_Load() {
         MarkStartFinished();
     }
     drawnWhenDone.Now();
+    // The start's own part is over: what the user asked for meanwhile is the user's, and runs
+    // outside the watch for the Quit key, so that every box it shows is shown (the Quit's own
+    // "Preferences Not Saved" among them).
+    const bool quitTyped = QuitWatchEnds();
     // What the user asked for while the start loaded runs now, on the preferences it applied; a
     // quit among it ends the program here, with no About box to answer first.
     if (mdi_->EndStartHold()) return;
-    // The quit key typed at a box or a wait of the start (the platform watches for it all through
-    // the start, and showed no box after it): the start ends with the Quit that saves.
-    const auto quitTypedAtABox = [this] {
-        if (!platform().QuitAsked() || mdi_->programEnded()) return false;
-        mdi_->MenuExit_Click();
-        return true;
-    };
-    if (quitTypedAtABox()) return;
-    // The start is over: what the user typed while it ran has waited for it and runs now, in its
-    // order, before the About box, which would take it for itself or let it go nowhere; a Quit
-    // among it ends the program here, with no box to answer.
+    // The Quit key typed at a box or a wait of the start (the platform showed no box after it): the
+    // start ends with the Quit that saves.
+    if (quitTyped) {
+        if (!mdi_->programEnded()) mdi_->MenuExit_Click();
+        return;
+    }
+    // What the user typed while the start ran has waited for it and runs now, in its order, before
+    // the About box, which would take it for itself or let it go nowhere; a Quit among it ends the
+    // program here, with no box to answer.
     platform().PumpEvents(Platform::Pump::Idle);
-    if (mdi_->programEnded() || quitTypedAtABox()) return;
+    if (mdi_->programEnded()) return;
+    // The About box is the start's last box: the Quit key typed at it, at the window it blocks or
+    // as it is answered is the user's quit, which ends the program with the Quit that saves once
+    // the box is gone (a quit the window below took as the box went has ended the program already).
+    platform().WatchQuitKey(kQuitKey);
     mdi_->ShowAbout(false);
-    // A quit the About box took, or one typed as it was answered (a quit the window below took as
-    // the box went has ended the program already).
-    quitTypedAtABox();
+    if (QuitWatchEnds() && !mdi_->programEnded()) mdi_->MenuExit_Click();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "platform/qt/message_boxes.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QString>
 #include <QWidget>
@@ -26,12 +25,11 @@ QMessageBox::StandardButton ToButton(MsgAnswer a) {
 MsgAnswer MessageBoxes::Show(const MessageRequest& r) {
     const MsgAnswer escape = EscapeAnswer(r.buttons);
     if (keys_.quitAsked()) return escape;
-    keys_.BoxComing();
+    keys_.ModalComing();
     // A box shown while another is open stands over that one, so that the keys typed on as it is
     // answered go back to it (a box over another window would leave them to one the open box blocks).
-    QWidget* over = QApplication::activeModalWidget();
-    auto* const box = new QMessageBox(over ? over : QApplication::activeWindow());
-    keys_.BoxShown(*box);
+    auto* const box = new QMessageBox(keys_.WindowAbove());
+    keys_.ModalShown(*box);
     box->setWindowTitle(QString::fromStdString(r.title));
     box->setText(QString::fromStdString(r.text));
     switch (r.icon) {
@@ -51,7 +49,7 @@ MsgAnswer MessageBoxes::Show(const MessageRequest& r) {
     }
     if (r.defaultButton) box->setDefaultButton(ToButton(*r.defaultButton));
     const int answer = box->exec();
-    keys_.BoxAnswered(*box);
+    keys_.ModalAnswered(*box);
     switch (answer) {
         case QMessageBox::Ok: return MsgAnswer::OK;
         case QMessageBox::Yes: return MsgAnswer::Yes;

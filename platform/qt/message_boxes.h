@@ -12,8 +12,8 @@ class MessageBoxes {
 public:
     explicit MessageBoxes(ModalKeys& keys) : keys_(keys) {}
 
-    // Shows the box over the window above all others (an open box, else the active window) and
-    // returns the user's answer; Escape gives the answer of the set's Cancel or No button (OK in a
+    // Shows the box over the window above all others (ModalKeys::WindowAbove) and returns the
+    // user's answer; Escape gives the answer of the set's Cancel or No button (OK in a
     // box with OK alone). Once the user typed the quit key the platform watches for, no box is
     // shown: each answers as its Escape does.
     MsgAnswer Show(const MessageRequest& request);

@@ -10,14 +10,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QShortcut>
 #include <QString>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xproto.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace orv {
@@ -47,15 +50,19 @@ bool AnswerByLetter(QMessageBox& box, const QKeyEvent& key) {
     return button != nullptr;
 }
 
+// The X connection the program's windows are on, or nullptr (another window system).
+xcb_connection_t* XConnection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 // The keyboard focus goes from the box straight to Below, before the box is taken off the screen.
 // On X the server's focus is set at once: asked through the window manager (as activateWindow
 // asks), the keys typed before the manager chose would go to no window of the program.
 void FocusStraightTo(QWidget& below) {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (xcb_connection_t* x = x11 ? x11->connection() : nullptr)
-            xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(below.winId()), XCB_CURRENT_TIME);
-    }
+    if (xcb_connection_t* x = XConnection())
+        xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(below.winId()), XCB_CURRENT_TIME);
     below.activateWindow();
 }
 
@@ -147,43 +154,118 @@ bool Blocked(const QWidget& window) {
     return modal && modal != &window && !window.isAncestorOf(modal);
 }
 
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::ShortcutOverride: case QEvent::Shortcut:
+        case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress: case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick: case QEvent::Wheel: case QEvent::ContextMenu:
+        case QEvent::InputMethod: case QEvent::TouchBegin: case QEvent::TouchUpdate: case QEvent::TouchEnd:
+        case QEvent::TouchCancel: case QEvent::TabletPress: case QEvent::TabletMove: case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The top-level widget of Window (a window the window system delivers to), or nullptr.
+QWidget* WidgetOfWindow(const QWindow* window) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) return top;
+    return nullptr;
+}
+
+// The widget an event's receiver belongs to: the widget itself, or the top-level widget of a
+// window the window system delivers to.
+QWidget* WidgetOf(QObject* receiver) {
+    if (auto* w = qobject_cast<QWidget*>(receiver)) return w;
+    if (auto* window = qobject_cast<QWindow*>(receiver)) return WidgetOfWindow(window);
+    return nullptr;
+}
+
 }  // namespace
 
 ModalKeys::ModalKeys() {
-    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->installEventFilter(this);
+        app->installNativeEventFilter(this);
+    }
 }
 
 ModalKeys::~ModalKeys() {
-    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
-    for (const QPointer<QShortcut>& key : quitKeys_) delete key;
-    for (Box& b : boxes_) delete b.box;
-}
-
-void ModalKeys::BoxShown(QMessageBox& box) {
-    boxes_.push_back({&box, false});
-    TakeQuitKeyAt(box);
-}
-
-void ModalKeys::BoxAnswered(const QMessageBox& box) {
-    // Boxes shown inside this one's loop came and went meanwhile; this one is kept, hidden.
-    for (Box& b : boxes_)
-        if (b.box == &box) b.returned = true;
-}
-
-void ModalKeys::ModalShown(QDialog& window) { TakeQuitKeyAt(window); }
-
-void ModalKeys::BoxComing() {
-    std::vector<Box> kept;
-    for (Box& b : boxes_) {
-        if (b.returned) delete b.box;
-        else if (b.box) kept.push_back(b);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->removeNativeEventFilter(this);
+        app->removeEventFilter(this);
     }
-    boxes_ = std::move(kept);
+    for (const QPointer<QShortcut>& key : quitKeys_) delete key;
+    for (Kept& k : kept_) delete k.window;
+    delete waitStayed_;
+}
+
+QWidget* ModalKeys::WindowAbove() const {
+    const QWidget* stayed = waitStayed_.data();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != stayed) return modal;
+    if (QWidget* active = QApplication::activeWindow(); active && active != stayed) return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowType() == Qt::Window && !qobject_cast<QDialog*>(top)) return top;
+    return nullptr;
+}
+
+void ModalKeys::ModalShown(QDialog& window) {
+    kept_.push_back({&window, false});
+    TakeQuitKeyAt(window);
+}
+
+void ModalKeys::ModalAnswered(const QDialog& window) {
+    // Modal windows shown inside this one's loop came and went meanwhile; this one is kept, hidden.
+    for (Kept& k : kept_)
+        if (k.window == &window) k.returned = true;
+}
+
+void ModalKeys::ModalComing() {
+    std::vector<Kept> open;
+    for (Kept& k : kept_) {
+        if (k.returned) delete k.window;
+        else if (k.window) open.push_back(k);
+    }
+    kept_ = std::move(open);
+}
+
+void ModalKeys::WaitShown(QDialog& wait) { TakeQuitKeyAt(wait); }
+
+void ModalKeys::WaitOver(std::unique_ptr<QDialog> wait) {
+    if (!wait) return;
+    // A wait that stayed and gave way to none (a second wait came meanwhile) is kept hidden.
+    if (waitStayed_) {
+        waitStayed_->hide();
+        kept_.push_back({waitStayed_, true});
+    }
+    waitStayed_ = wait.release();
+    if (QWidget* next = NextAfterWait()) WaitGivesWayTo(*next);
+}
+
+void ModalKeys::HandFocusTo(QWidget& next) {
+    FocusStraightTo(next);
+    focusHandedTo_ = &next;
+}
+
+QWidget* ModalKeys::NextAfterWait() const {
+    QWidget* next = WindowAbove();
+    return next && next->windowHandle() && next->windowHandle()->isExposed() ? next : nullptr;
+}
+
+void ModalKeys::WaitGivesWayTo(QWidget& next) {
+    HandFocusTo(next);
+    waitStayed_->hide();
+    // Kept hidden as an answered modal window is: the keys typed on are handed on to Next.
+    kept_.push_back({waitStayed_, true, &next});
+    waitStayed_ = nullptr;
 }
 
 void ModalKeys::WatchQuitKey(const QKeySequence& key) {
     EndWatch();
     quitKey_ = key;
+    ReadXKeyboard();
 }
 
 void ModalKeys::EndWatch() {
@@ -213,69 +295,153 @@ bool ModalKeys::IsQuitKey(const QKeyEvent& key) const {
     return !quitKey_.isEmpty() && SequenceOf(key) == quitKey_;
 }
 
-QMessageBox* ModalKeys::BoxOf(const QWindow* window) const {
-    for (const Box& b : boxes_)
-        if (b.box && b.box->windowHandle() == window) return b.box;
+QDialog* ModalKeys::KeptOf(const QWindow* window) const {
+    for (const Kept& k : kept_)
+        if (k.window && k.window->windowHandle() == window) return k.window;
     return nullptr;
 }
 
-QWidget* ModalKeys::WindowBelow(const QMessageBox& box) const {
-    QWidget* below = box.parentWidget() ? box.parentWidget()->window() : nullptr;
-    // A box shown over a box answered before it stood over what that one stood over.
+QWidget* ModalKeys::WindowBelow(const QDialog& kept) const {
+    const auto it = std::find_if(kept_.begin(), kept_.end(), [&kept](const Kept& k) { return k.window == &kept; });
+    if (it != kept_.end() && it->gaveWayTo) return it->gaveWayTo;
+    QWidget* below = kept.parentWidget() ? kept.parentWidget()->window() : nullptr;
+    // A window shown over one answered before it stood over what that one stood over.
     while (below && !below->isVisible()) {
-        const auto* answered = qobject_cast<QMessageBox*>(below);
-        if (!answered || BoxOf(answered->windowHandle()) != answered || !answered->parentWidget()) return nullptr;
+        const auto* answered = qobject_cast<QDialog*>(below);
+        if (!answered || KeptOf(answered->windowHandle()) != answered || !answered->parentWidget()) return nullptr;
         below = answered->parentWidget()->window();
     }
     return below && below->windowHandle() ? below : nullptr;
 }
 
+void ModalKeys::ReadXKeyboard() {
+    for (auto& symbols : xSymbols_) symbols.clear();
+    xcb_connection_t* x = XConnection();
+    if (!x) return;
+    const xcb_setup_t* setup = xcb_get_setup(x);
+    const uint8_t first = setup->min_keycode;
+    const int count = setup->max_keycode - first + 1;
+    xcb_get_keyboard_mapping_reply_t* mapping =
+        xcb_get_keyboard_mapping_reply(x, xcb_get_keyboard_mapping(x, first, static_cast<uint8_t>(count)), nullptr);
+    if (!mapping) return;
+    const int perKeycode = mapping->keysyms_per_keycode;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+    if (xcb_get_keyboard_mapping_keysyms_length(mapping) >= count * perKeycode && perKeycode > 0) {
+        xFirstKeycode_ = first;
+        // The symbols of the first two layouts come first, two levels each: the first is the key's own.
+        for (int layout = 0; layout < 2; ++layout)
+            for (int code = 0; code < count; ++code)
+                xSymbols_[layout].push_back(2 * layout < perKeycode ? symbols[code * perKeycode + 2 * layout] : 0);
+    }
+    std::free(mapping);
+}
+
+bool ModalKeys::IsQuitKeyOnX(uint8_t keycode, uint16_t state) const {
+    if (quitKey_.isEmpty() || xSymbols_[0].empty() || keycode < xFirstKeycode_) return false;
+    const QKeyCombination quit = quitKey_[0];
+    const int key = quit.key();
+    uint32_t wanted = 0;  // the X symbol of the quit key's own key: its letter or digit
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) wanted = 'a' + static_cast<uint32_t>(key - Qt::Key_A);
+    else if (key >= Qt::Key_0 && key <= Qt::Key_9) wanted = static_cast<uint32_t>(key);
+    else return false;
+    // The modifiers as X tells them (Caps Lock and Num Lock aside; the fifth is AltGr on most keyboards).
+    constexpr uint16_t kShift = XCB_MOD_MASK_SHIFT, kControl = XCB_MOD_MASK_CONTROL, kAlt = XCB_MOD_MASK_1,
+                       kMeta = XCB_MOD_MASK_4, kAltGr = XCB_MOD_MASK_5;
+    const Qt::KeyboardModifiers modifiers = quit.keyboardModifiers();
+    const uint16_t held = (modifiers & Qt::ShiftModifier ? kShift : 0) | (modifiers & Qt::ControlModifier ? kControl : 0) |
+                          (modifiers & Qt::AltModifier ? kAlt : 0) | (modifiers & Qt::MetaModifier ? kMeta : 0);
+    if ((state & (kShift | kControl | kAlt | kMeta | kAltGr)) != held) return false;
+    // The key's symbol in the layout in use; in a layout of another script (Cyrillic, Greek) the
+    // key counts by its Latin symbol in the other layout, as Qt's shortcuts count it.
+    const size_t code = keycode - xFirstKeycode_;
+    const int inUse = (state >> 13) & 1;
+    for (const int layout : {inUse, 1 - inUse}) {
+        if (code >= xSymbols_[layout].size()) continue;
+        uint32_t symbol = xSymbols_[layout][code];
+        if (symbol < 0x20 || symbol > 0xff) continue;
+        if (symbol >= 'A' && symbol <= 'Z') symbol += 'a' - 'A';
+        return symbol == wanted;
+    }
+    return false;
+}
+
+bool ModalKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (quitKey_.isEmpty() || eventType != "xcb_generic_event_t" || !message) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY) {
+        ReadXKeyboard();
+        return false;
+    }
+    if (type != XCB_KEY_PRESS) return false;
+    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    if (!IsQuitKeyOnX(key->detail, key->state)) return false;
+    QuitAsked();
+    return true;
+}
+
 bool ModalKeys::eventFilter(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
-    // A box answered (or closed by the window manager) is hidden, not closed; it still hears of the
-    // close, and answers it as it would.
+    // A wait that stayed after its Go On gives way once another window of the program is on the screen.
+    if (type == QEvent::Expose && waitStayed_ && receiver->isWindowType() && receiver != waitStayed_->windowHandle()) {
+        if (QWidget* next = NextAfterWait()) WaitGivesWayTo(*next);
+        return false;
+    }
+    // A modal window answered (or closed by the window manager) is hidden, not closed; it still
+    // hears of the close, and answers it as it would.
     if (type == QEvent::Close && receiver->isWindowType()) {
-        QMessageBox* box = BoxOf(static_cast<QWindow*>(receiver));
-        if (!box) return false;
+        QDialog* kept = KeptOf(static_cast<QWindow*>(receiver));
+        if (!kept) return false;
         QCloseEvent close;
-        QCoreApplication::sendEvent(box, &close);
+        QCoreApplication::sendEvent(kept, &close);
         event->setAccepted(close.isAccepted());
         if (close.isAccepted()) {
-            // The focus was the box's, or on its way to it (the window system may not yet have told
-            // the program that the box it showed has the focus): either way it goes below now.
-            if (QWidget* below = WindowBelow(*box)) FocusStraightTo(*below);
-            box->hide();
+            // The focus was the window's, or on its way to it (the window system may not yet have
+            // told the program that the window it showed has the focus): either way it goes below now.
+            if (QWidget* below = WindowBelow(*kept)) HandFocusTo(*below);
+            kept->hide();
         }
         return true;
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
     auto& key = *static_cast<QKeyEvent*>(event);
-    // The modal window of this unit the key is aimed at: its window, or a widget in it.
+    // The window the key is aimed at: its window, or that of a widget in it.
     const QWindow* window = receiver->isWindowType()   ? static_cast<QWindow*>(receiver)
                             : receiver->isWidgetType() ? static_cast<QWidget*>(receiver)->window()->windowHandle()
                                                        : nullptr;
     if (!window) return false;
-    if (IsQuitKey(key) && std::any_of(modals_.begin(), modals_.end(), [window](const QPointer<QDialog>& m) {
-            return m && m->windowHandle() == window;
-        })) {
+    // While the watch is on, the quit key is the user's quit, wherever Qt delivers it.
+    if (IsQuitKey(key)) {
         if (type != QEvent::KeyRelease) QuitAsked();
         key.accept();
         return true;
     }
-    QMessageBox* box = BoxOf(window);
-    if (!box) return false;
-    if (!box->isVisible()) {
-        // Every key the window system aimed at a box now hidden belongs to the window below: no
-        // shortcut is looked for with whatever window is active by now, the key is handed on as
-        // typed there (or to no one).
+    QDialog* kept = KeptOf(window);
+    // Every key the window system aimed at a window now hidden belongs to the window below; so does
+    // one aimed at the window the focus was handed to, while Qt still has a hidden window (or none)
+    // for the active one, where its own shortcuts would not act. No shortcut is looked for with
+    // whatever window Qt has for the active one: the key is handed on as typed there (or to no one).
+    // (The keys this unit hands on pass here too, on their way to that window.)
+    QWidget* handedTo = handingOn_ ? nullptr : focusHandedTo_.data();
+    const QWidget* active = QApplication::activeWindow();
+    if ((kept && !kept->isVisible()) ||
+        (!kept && handedTo && (!active || !active->isVisible()) && WidgetOfWindow(window) == handedTo)) {
         if (type == QEvent::ShortcutOverride) {
             key.accept();
             return true;
         }
         if (!receiver->isWindowType()) return true;
-        if (QWidget* below = WindowBelow(*box); below && !Blocked(*below)) HandOn(*below, key);
+        QWidget* below = kept ? WindowBelow(*kept) : handedTo;
+        if (below && !Blocked(*below)) {
+            handingOn_ = true;
+            HandOn(*below, key);
+            handingOn_ = false;
+        }
         return true;
     }
+    if (!kept) return false;
+    auto* box = qobject_cast<QMessageBox*>(kept);
+    if (!box) return false;
     if (type == QEvent::ShortcutOverride) {
         // A button's letter with Alt is the box's, answered at once as the plain letter is, not a
         // shortcut that shows the button pressed first.
@@ -284,6 +450,18 @@ bool ModalKeys::eventFilter(QObject* receiver, QEvent* event) {
         return true;
     }
     return type == QEvent::KeyPress && receiver->isWidgetType() && AnswerByLetter(*box, key);
+}
+
+ModalKeys::InputOnlyInto::InputOnlyInto(QWidget* window) : window_(window) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+ModalKeys::InputOnlyInto::~InputOnlyInto() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool ModalKeys::InputOnlyInto::eventFilter(QObject* receiver, QEvent* event) {
+    if (!IsUserInput(event->type()) || !window_) return false;
+    const QWidget* w = WidgetOf(receiver);
+    return !w || w->window() != window_;
 }
 
 }  // namespace orv

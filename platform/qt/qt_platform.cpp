@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QDBusInterface>
 #include <QDBusMessage>
@@ -32,24 +33,42 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-QWidget* ActiveWindow() { return QApplication::activeWindow(); }
-
 }  // namespace
 
 MsgAnswer QtPlatform::MessageBox(const MessageRequest& r) { return boxes_.Show(r); }
 
+namespace {
+
+// Runs the platform's modal Dialog, made over the window above all others, as Keys has every modal
+// window of the platform: shown, answered, then kept hidden until the next one comes. Whether the
+// user accepted it.
+bool RunModal(ModalKeys& keys, QDialog& dialog) {
+    keys.ModalShown(dialog);
+    const int answer = dialog.exec();
+    keys.ModalAnswered(dialog);
+    return answer == QDialog::Accepted;
+}
+
+}  // namespace
+
 std::optional<std::string> QtPlatform::InputBox(const std::string& prompt, const std::string& title,
                                                 const std::string& defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(ActiveWindow(), Q(title), Q(prompt), QLineEdit::Normal,
-                                               Q(defaultText), &ok);
-    if (!ok) return std::nullopt;
-    return S(text);
+    keys_.ModalComing();
+    auto* dialog = new QInputDialog(keys_.WindowAbove());
+    dialog->setWindowTitle(Q(title));
+    dialog->setLabelText(Q(prompt));
+    dialog->setTextValue(Q(defaultText));
+    dialog->setInputMode(QInputDialog::TextInput);
+    if (!RunModal(keys_, *dialog)) return std::nullopt;
+    return S(dialog->textValue());
 }
 
 std::optional<int32_t> QtPlatform::PickColor(int32_t initial) {
     const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-    const QColor c = QColorDialog::getColor(start, ActiveWindow());
+    keys_.ModalComing();
+    auto* dialog = new QColorDialog(start, keys_.WindowAbove());
+    if (!RunModal(keys_, *dialog)) return std::nullopt;
+    const QColor c = dialog->selectedColor();
     if (!c.isValid()) return std::nullopt;
     return static_cast<int32_t>(c.red() + 256 * c.green() + 65536 * c.blue());
 }
@@ -100,12 +119,14 @@ private:
 std::optional<SaveAsAnswer> QtPlatform::SaveAs(const SaveAsRequest& r) {
     QStringList filters;
     for (const std::string& f : SaveAsNameFilters(r.filters)) filters << Q(f);
-    SaveAsFileDialog dialog(ActiveWindow(), Q(r.title), [this](const QString& typed) {
+    keys_.ModalComing();
+    auto* const kept = new SaveAsFileDialog(keys_.WindowAbove(), Q(r.title), [this](const QString& typed) {
         MessageBox({"Save As",
                     "A file name cannot hold a double quote (\"):\n\n" + S(typed) +
                         "\n\nPlease type the name without it.",
                     MsgIcon::Exclamation, MsgButtons::OK, std::nullopt});
     });
+    SaveAsFileDialog& dialog = *kept;
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog asks before it replaces an existing file, as every desktop dialog does; a name
@@ -115,7 +136,9 @@ std::optional<SaveAsAnswer> QtPlatform::SaveAs(const SaveAsRequest& r) {
         if (index >= 0 && index < static_cast<int>(r.filters.size()))
             dialog.setDefaultSuffix(Q(SaveAsFilterSuffix(r.filters[static_cast<size_t>(index)])));
     };
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+    // Connected for this call only: the dialog is kept, hidden, after it returns.
+    const QObject thisCall;
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &thisCall,
                      [&filters, &useFilter](const QString& f) { useFilter(static_cast<int>(filters.indexOf(f))); });
     if (r.filterIndex >= 0 && r.filterIndex < filters.size()) dialog.selectNameFilter(filters[r.filterIndex]);
     useFilter(filters.indexOf(dialog.selectedNameFilter()));
@@ -125,7 +148,7 @@ std::optional<SaveAsAnswer> QtPlatform::SaveAs(const SaveAsRequest& r) {
                           : !lastSaveAsFolder_.empty() ? lastSaveAsFolder_
                                                        : WorkingFolder()));
     if (!r.defaultName.empty()) dialog.selectFile(Q(r.defaultName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (!RunModal(keys_, dialog) || dialog.selectedFiles().isEmpty()) return std::nullopt;
     SaveAsAnswer answer;
     answer.path = S(dialog.selectedFiles().first());
     lastSaveAsFolder_ = S(QFileInfo(Q(answer.path)).absolutePath());
@@ -180,31 +203,58 @@ bool QtPlatform::AloneInStart(const std::string& app) { return settings_.AloneIn
 
 void QtPlatform::EndStart(const std::string& app) { settings_.EndStart(app); }
 
+namespace {
+
+// The wait for a file another holds: a box with a busy bar and the one button. Its Go On (the
+// button, Return, Escape, the close box) stops the wait and leaves it shown: the platform's keys
+// take it away once another window of the program can take the focus from it.
+class FileWaitDialog final : public QProgressDialog {
+public:
+    FileWaitDialog(const FileWait& wait, QWidget* over) : QProgressDialog(Q(wait.text), Q(wait.goOn), 0, 0, over) {
+        setWindowTitle(Q(wait.title));
+        setWindowModality(Qt::ApplicationModal);
+        setMinimumDuration(0);
+        setAutoClose(false);
+        setAutoReset(false);
+        // Qt's own Go On hides the box at once (and made its connection by name).
+        disconnect(this, SIGNAL(canceled()), this, SLOT(cancel()));
+        connect(this, &QProgressDialog::canceled, this, [this] { goOn_ = true; });
+    }
+    bool goOn() const { return goOn_; }
+    void reject() override { emit canceled(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        emit canceled();
+        event->ignore();
+    }
+
+private:
+    bool goOn_ = false;
+};
+
+}  // namespace
+
 bool QtPlatform::KeepWaiting(const FileWait& wait, int) {
     // A quit the user asked for is as the user's Go On: nothing is waited for any more.
     if (keys_.quitAsked()) return false;
     if (!wait_) {
-        // A box with a busy bar and the one button, shown over whatever is on the screen (at the
-        // start, before any window).
-        wait_ = std::make_unique<QProgressDialog>(Q(wait.text), Q(wait.goOn), 0, 0, ActiveWindow());
-        wait_->setWindowTitle(Q(wait.title));
-        wait_->setWindowModality(Qt::ApplicationModal);
-        wait_->setMinimumDuration(0);
-        wait_->setAutoClose(false);
-        wait_->setAutoReset(false);
-        keys_.ModalShown(*wait_);
+        // Shown over whatever is on the screen (at the start, before any window).
+        keys_.ModalComing();
+        wait_ = std::make_unique<FileWaitDialog>(wait, keys_.WindowAbove());
+        keys_.WaitShown(*wait_);
         wait_->show();
     }
     wait_->setLabelText(Q(wait.text));
     PumpEvents(Pump::Cancel);
-    return !wait_->wasCanceled() && !keys_.quitAsked();
+    return !static_cast<const FileWaitDialog&>(*wait_).goOn() && !keys_.quitAsked();
 }
 
 void QtPlatform::WatchQuitKey(const std::string& key) {
     keys_.WatchQuitKey(QKeySequence(Q(key), QKeySequence::PortableText));
 }
 
-void QtPlatform::WaitOver() { wait_.reset(); }
+void QtPlatform::WaitOver() { keys_.WaitOver(std::move(wait_)); }
 
 void QtPlatform::ClearClipboard() {
     if (QClipboard* c = QGuiApplication::clipboard()) c->clear();
@@ -278,54 +328,6 @@ std::string QtPlatform::RegionalDateText(int year, int month, int day) {
     return S(QLocale().toString(d, QLocale::ShortFormat));
 }
 
-namespace {
-
-bool IsUserInput(QEvent::Type type) {
-    switch (type) {
-        case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::ShortcutOverride: case QEvent::Shortcut:
-        case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
-        case QEvent::NonClientAreaMouseButtonPress: case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick: case QEvent::Wheel: case QEvent::ContextMenu:
-        case QEvent::InputMethod: case QEvent::TouchBegin: case QEvent::TouchUpdate: case QEvent::TouchEnd:
-        case QEvent::TouchCancel: case QEvent::TabletPress: case QEvent::TabletMove: case QEvent::TabletRelease:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// The widget an event's receiver belongs to: the widget itself, or the top-level widget of a
-// window the window system delivers to.
-QWidget* WidgetOf(QObject* receiver) {
-    if (auto* w = qobject_cast<QWidget*>(receiver)) return w;
-    if (auto* window = qobject_cast<QWindow*>(receiver))
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->windowHandle() == window) return top;
-    return nullptr;
-}
-
-// For one pump, the user's input reaches Window and its controls only; aimed anywhere else (a
-// window below it, a menu's shortcut) it goes nowhere.
-class InputOnlyInto : public QObject {
-public:
-    explicit InputOnlyInto(QWidget* window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputOnlyInto() override { QCoreApplication::instance()->removeEventFilter(this); }
-    InputOnlyInto(const InputOnlyInto&) = delete;
-    InputOnlyInto& operator=(const InputOnlyInto&) = delete;
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (!IsUserInput(event->type()) || !window_) return false;
-        const QWidget* w = WidgetOf(receiver);
-        return !w || w->window() != window_;
-    }
-
-private:
-    QPointer<QWidget> window_;
-};
-
-}  // namespace
-
 void QtPlatform::PumpEvents(Pump what) {
     if (what == Pump::Idle) {
         QCoreApplication::processEvents();
@@ -342,7 +344,7 @@ void QtPlatform::PumpEvents(Pump what) {
         if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) loop->wakeUp();
         return;
     }
-    const InputOnlyInto only(above);
+    const ModalKeys::InputOnlyInto only(above);
     QCoreApplication::processEvents();
 }
 

@@ -1,6 +1,7 @@
-// The platform on Qt: QMessageBox (platform/qt/message_boxes.h), the keys of its modal windows
-// (platform/qt/modal_keys.h), QInputDialog, QColorDialog, QFileDialog, QClipboard, QDesktopServices, QApplication::beep and QDateTime; the settings store is
-// the settings files of platform/settings_files.h.
+// The platform on Qt: QMessageBox (platform/qt/message_boxes.h), QInputDialog, QColorDialog,
+// QFileDialog and the wait for a file, all of them modal windows whose keys are those of
+// platform/qt/modal_keys.h; QClipboard, QDesktopServices, QApplication::beep and QDateTime. The
+// settings store is the settings files of platform/settings_files.h.
 #pragma once
 
 #include <memory>
@@ -82,7 +83,7 @@ private:
 
     SettingsFiles settings_;
     std::string lastSaveAsFolder_;  // the folder of the last file a Save As dialog named
-    std::unique_ptr<QProgressDialog> wait_;  // the wait for a file another holds, while shown
+    std::unique_ptr<QProgressDialog> wait_;  // the wait for a file another holds, until it is over
     ModalKeys keys_;  // the keys at every modal window shown here
     MessageBoxes boxes_{keys_};
 };

@@ -10,7 +10,8 @@
 // of the script may instead be given while the start still loads ("during start ..."); then the
 // script does not quit by itself, and a program that runs on without its main window is noted.
 // Or the script is the Quit key typed at one instant of the start ("quit key at ..."): the probe
-// then answers no box itself (see QuitKeyAtAnInstant).
+// then answers no box itself (see QuitKeyAtAnInstant). A few starts run on a real X server of the
+// tests' own (XStartTest), where the keys come from the server itself.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -30,6 +31,9 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>  // keys put where the window system puts typed ones
 
+#include <xcb/xcb.h>
+
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <signal.h>
 #include <unistd.h>
@@ -258,6 +262,12 @@ void AskDuringStart() {
 //   box          the About box has the focus
 //   answered     "n" answers the About box, the key in the same breath
 //   returned     "n" answers the About box, the key read once the box's call has returned
+// and on an X server, the key sent by the server itself (as a typed key comes):
+//   x-notice-main  such a box is up, the key aimed at the main window, which the window system has
+//                  not said is active (no window of the program is)
+//   x-notice-main-q  the same with the letter q alone, which is no Quit key
+//   x-focus        no quit key: Return answers such a box, and the probe writes where the X server's
+//                  keyboard focus is as the box goes ("xfocus", "main" or "elsewhere")
 // The probe answers no box itself: a box still up three passes of its loop after it came is
 // written "stayed" and answered with its default button; a program still running five passes of
 // its loop after the About box went is written "running" and quit without saving. Passes, not
@@ -296,6 +306,7 @@ protected:
         if (!box || (type != QEvent::Show && type != QEvent::Hide)) return false;
         const bool about = Text(box->text()).find("Copy to Clipboard?") != std::string::npos;
         if (type == QEvent::Hide) {
+            if (box == focusAfter_) WriteXFocus();
             if (about && instant_ == "returned")
                 QMetaObject::invokeMethod(this, [this, window = QPointer<QWindow>(box->windowHandle())] {
                     if (window) QuitKey(window.data());
@@ -306,6 +317,12 @@ protected:
         TheProbe().out << "shown\t" << Text(box->windowTitle()) << '\n';
         box_ = box;
         boxPasses_ = 0;
+        if (!about && instant_ == "x-notice-main" && !std::exchange(quitTyped_, true)) XKey(*mdi, XCB_MOD_MASK_CONTROL);
+        if (!about && instant_ == "x-notice-main-q" && !std::exchange(quitTyped_, true)) XKey(*mdi, 0);
+        if (!about && instant_ == "x-focus" && !std::exchange(quitTyped_, true)) {
+            Key(box->windowHandle(), Qt::Key_Return, Qt::NoModifier, "\r");
+            focusAfter_ = box;
+        }
         if (instant_ == (about ? "box-main" : "notice-main")) QuitKey(mdi->windowHandle());
         if (instant_ == (about ? "box" : "notice")) QuitKey(box->windowHandle());
         if (about && (instant_ == "answered" || instant_ == "returned"))
@@ -324,9 +341,53 @@ private:
     void QuitKey(QWindow* into) {
         if (!std::exchange(quitTyped_, true)) Key(into, Qt::Key_Q, Qt::ControlModifier, QString());
     }
+    // The key the keyboard has for the letter q as the X server sends it, aimed at Window, with the
+    // modifiers State held (Ctrl: the Quit key).
+    static void XKey(QWidget& window, uint16_t state) {
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* x = x11 ? x11->connection() : nullptr;
+        if (!x) return;
+        const xcb_setup_t* setup = xcb_get_setup(x);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+            x, xcb_get_keyboard_mapping(x, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
+        if (!map) return;
+        uint8_t q = 0;
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map);
+        for (int code = 0; code < count && !q; ++code)
+            if (symbols[code * map->keysyms_per_keycode] == 'q') q = static_cast<uint8_t>(setup->min_keycode + code);
+        std::free(map);
+        const auto target = static_cast<xcb_window_t>(window.winId());
+        for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+            xcb_key_press_event_t key{};
+            key.response_type = type;
+            key.detail = q;
+            key.time = XCB_CURRENT_TIME;
+            key.root = xcb_setup_roots_iterator(setup).data->root;
+            key.event = target;
+            key.state = state;
+            key.same_screen = 1;
+            xcb_send_event(x, false, target, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&key));
+        }
+        xcb_flush(x);
+    }
+    // Where the X server's keyboard focus is now: the main window, or elsewhere.
+    static void WriteXFocus() {
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* x = x11 ? x11->connection() : nullptr;
+        QWidget* mdi = MainWindow();
+        if (!x || !mdi) return;
+        xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr);
+        const bool main = focus && focus->focus == static_cast<xcb_window_t>(mdi->winId());
+        std::free(focus);
+        TheProbe().out << "xfocus\t" << (main ? "main" : "elsewhere") << '\n';
+        TheProbe().out.flush();
+    }
 
     std::string instant_;
     bool quitTyped_ = false;
+    QPointer<QMessageBox> focusAfter_;  // the box whose answer the X server's focus is looked at after
     QPointer<QMessageBox> box_;  // the box shown last
     int boxPasses_ = 0;
     bool aboutGone_ = false;
@@ -451,12 +512,13 @@ struct StartResult {
 // Starts the program in a child process with Home as its home folder, the probe writing to
 // Output; with Hold, held inside its start until the file Hold is made (HoldInStart).
 pid_t Launch(const fs::path& home, const std::string& script, bool commaLocale, const fs::path& output,
-             const fs::path& hold = {}) {
+             const fs::path& hold = {}, const std::string& xDisplay = {}) {
     const pid_t child = ::fork();
     if (child == 0) {
         setenv("HOME", home.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", xDisplay.empty() ? "offscreen" : "xcb", 1);
+        if (!xDisplay.empty()) setenv("DISPLAY", xDisplay.c_str(), 1);
         setenv("LSAN_OPTIONS", "suppressions=" ORV_SOURCE_DIR "/tests/app/lsan_suppressions.txt", 1);
         if (!hold.empty()) setenv("ORV_TEST_HOLD_START", hold.c_str(), 1);
         if (commaLocale) {
@@ -924,6 +986,162 @@ TEST_F(TwoCopiesTest, AFileAtTheSizeLimitWithoutTheMarkerStartsQuietlyAndAKilled
     ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
     EXPECT_EQ(boxes[0].rfind("Preferences: The last start of Orvendal did not finish", 0), 0u) << boxes[0];
     EXPECT_EQ(ReadFile(file.string() + ".unfinished-start"), text);
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Starts on a real X server.
+// ---------------------------------------------------------------------------------------------
+
+// An X server of the tests' own (Xvfb, on a display no other uses) for as long as it lives, with
+// no window manager: the keyboard focus moves only where the program moves it. Its root window
+// says that activation requests are taken (_NET_ACTIVE_WINDOW), as every desktop's does, so that
+// Qt asks for activation instead of setting the focus itself, and no one answers.
+class XServer {
+public:
+    XServer() {
+        const std::string xvfb = OnPath("Xvfb");
+        if (xvfb.empty()) return;
+        for (int n = 90; n < 190 && display_.empty(); ++n) {
+            std::ostringstream display, lock, socket;
+            display << ':' << n;
+            lock << "/tmp/.X" << n << "-lock";
+            socket << "/tmp/.X11-unix/X" << n;
+            if (fs::exists(lock.str()) || fs::exists(socket.str())) continue;
+            server_ = ::fork();
+            if (server_ == 0) {
+                const int null = ::open("/dev/null", O_WRONLY);
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+                ::execl(xvfb.c_str(), "Xvfb", display.str().c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset",
+                        static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            // Tries, not time: the server is up once a connection is taken, or it ended (the display
+            // was another's after all).
+            for (int tries = 0; tries < 1000; ++tries) {
+                int status = 0;
+                if (::waitpid(server_, &status, WNOHANG) != 0) break;
+                xcb_connection_t* x = xcb_connect(display.str().c_str(), nullptr);
+                const bool up = !xcb_connection_has_error(x);
+                if (up) TakesActivationRequests(x);
+                xcb_disconnect(x);
+                if (up) {
+                    display_ = display.str();
+                    break;
+                }
+                ::usleep(10000);
+            }
+            if (display_.empty() && ::waitpid(server_, nullptr, WNOHANG) == 0) {
+                ::kill(server_, SIGTERM);
+                ::waitpid(server_, nullptr, 0);
+            }
+        }
+    }
+    ~XServer() {
+        if (display_.empty()) return;
+        ::kill(server_, SIGTERM);
+        ::waitpid(server_, nullptr, 0);
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    const std::string& display() const { return display_; }
+
+private:
+    static std::string OnPath(const std::string& name) {
+        const char* path = std::getenv("PATH");
+        std::istringstream folders(path ? path : "");
+        for (std::string folder; std::getline(folders, folder, ':');)
+            if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0) return folder + "/" + name;
+        return {};
+    }
+    static xcb_atom_t Atom(xcb_connection_t* x, const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+    static void TakesActivationRequests(xcb_connection_t* x) {
+        const xcb_atom_t active = Atom(x, "_NET_ACTIVE_WINDOW");
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+        xcb_change_property(x, XCB_PROP_MODE_REPLACE, root, Atom(x, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1, &active);
+        xcb_flush(x);
+        std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));  // the change is made
+    }
+
+    pid_t server_ = -1;
+    std::string display_;
+};
+
+// Starts of the real program on the tests' X server. The X server is a package of scripts/bootstrap
+// (xvfb); without it these starts cannot be made here, and the tests say so.
+class XStartTest : public FirstStartTest {
+protected:
+    static void SetUpTestSuite() { server_ = new XServer; }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        if (server_->display().empty()) GTEST_SKIP() << "no X server for the tests (Xvfb, which scripts/bootstrap installs)";
+    }
+    StartResult StartOnX(const std::string& script) {
+        const fs::path output = home_.path() / "probe.txt";
+        return Collect(Launch(home_.path(), script, false, output, {}, server_->display()), output);
+    }
+    // The next start finds the last one unfinished: it tells so in a box as it loads.
+    void LastStartUnfinished() {
+        fs::create_directories(SettingsFile(home_.path()).parent_path());
+        std::ofstream(SettingsFile(home_.path()), std::ios::binary) << "[Prog]\nLaunch=\n";
+    }
+
+    static XServer* server_;
+};
+XServer* XStartTest::server_ = nullptr;
+
+// Ctrl+Q typed at the main window as a box of the start comes, before the window system has said
+// any window of the program is active: Qt drops a key aimed at a window a modal window blocks, and
+// its shortcuts act only in the window it has for the active one. The key the X server sends ends
+// the start all the same: the program ends with the Quit that saves, and no later box comes. The
+// letter q alone is no Quit: the box stays until it is answered, and the start goes on.
+TEST_F(XStartTest, CtrlQAtTheMainWindowUnderABoxBeforeAnyWindowIsActiveEndsTheStart) {
+    for (const bool ctrl : {true, false}) {
+        SCOPED_TRACE(ctrl ? "Ctrl+Q" : "q alone");
+        fs::remove_all(SettingsFile(home_.path()).parent_path());
+        LastStartUnfinished();
+        const StartResult r = StartOnX(ctrl ? "quit key at x-notice-main" : "quit key at x-notice-main-q");
+        EXPECT_TRUE(Exited0(r)) << "status " << r.status;
+        EXPECT_TRUE(r.Has("exit"));
+        EXPECT_EQ(r.Has("stayed"), !ctrl);
+        EXPECT_EQ(r.Has("running"), !ctrl);
+        std::vector<std::string> shown;
+        for (const auto& l : r.lines)
+            if (l.size() >= 2 && l[0] == "shown") shown.push_back(l[1]);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), "Preferences");
+        EXPECT_EQ(shown.size() == 1, ctrl) << ::testing::PrintToString(shown);
+        if (ctrl) {
+            EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("\nVer="), std::string::npos);  // saved
+        }
+    }
+}
+
+// The X server's keyboard focus goes from an answered box straight to the window below, with no
+// window manager to move it: the keys typed on reach the program's window, not the one the focus
+// would fall back to.
+TEST_F(XStartTest, TheXFocusGoesFromAnAnsweredBoxStraightToTheMainWindow) {
+    LastStartUnfinished();
+    const StartResult r = StartOnX("quit key at x-focus");
+    EXPECT_TRUE(r.Has("exit"));
+    bool main = false, told = false;
+    for (const auto& l : r.lines)
+        if (l.size() >= 2 && l[0] == "xfocus") {
+            told = true;
+            main = l[1] == "main";
+        }
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(main);
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 // The Quit key (Ctrl+Q) typed at any instant of a start that shows boxes as it loads ends the
 // program with the Quit that saves, once the start can end, and no later box of that start comes:
 // typed at a box, at the main window a box blocks, as a box is answered (by its letter, plain or
-// with Alt) or once its call has returned, and at the wait for the preferences another program
-// holds. The desktop's own platform, so that the boxes, the wait and their keys are the real ones;
-// the keys come where the window system puts typed keys.
+// with Alt) or once its call has returned, at the main window just after a box is answered, and
+// just after the wait for the preferences another program holds. Typed at that wait, before the
+// preferences were read, it ends the program at once and saves nothing. The Quit is the one the
+// user asked for: its save says when it fails. The desktop's own platform, so that the boxes, the
+// wait and their keys are the real ones; the keys come where the window system puts typed keys.
+// Where the fault is not in the keys (what the Quit's save says), the scripted platform.
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>  // keys and the focus put where the window system puts them
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "foundation/state.h"
+#include "platform/platform.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_files.h"
 #include "platform/testing/scoped_seams.h"
@@ -47,6 +53,10 @@ enum class Aim {
     TheWindow,         // the box or the wait itself
     TheMainWindow,     // the main window, which the box blocks (typed just before the box came)
     AfterTheCall,      // the box's window, in a pass of events after its call has returned
+    MainAfterTheCall,  // the keys typed now at the box; the later ones at the main window, in a
+                       // pass of events after the box's call has returned
+    OnceTheStartGoesOn,  // the keys typed now at the window; the later ones at it too, once the
+                         // start went on to show its main window
 };
 
 // Watches the start's modal windows: notes each as it comes, types a case's keys at the one titled
@@ -67,10 +77,21 @@ public:
     std::vector<std::string> stayed;
     bool typed = false;
     std::function<void()> whenTyped;  // runs as the keys are typed
+    // The window system has not said the main window is active when the start's first box comes
+    // (on X, the window manager has not given it the focus yet).
+    bool mainWindowNotYetActive = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show) return false;
+        if (watched == Windows().mdi) {
+            if (mainWindowNotYetActive) {
+                QWindowSystemInterface::flushWindowSystemEvents();
+                QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
+            }
+            if (typed && aim_ == Aim::OnceTheStartGoesOn) TypeLater();
+            return false;
+        }
         auto* modal = qobject_cast<QDialog*>(watched);
         if (!modal || !(qobject_cast<QMessageBox*>(modal) || qobject_cast<QProgressDialog*>(modal))) return false;
         const QString title = modal->windowTitle();
@@ -96,13 +117,17 @@ private:
     void TypeAt(const QPointer<QDialog>& window) {
         if (!window) return;
         QWindow* into = aim_ == Aim::TheMainWindow ? Windows().mdi->windowHandle() : window->windowHandle();
+        laterInto_ = aim_ == Aim::MainAfterTheCall ? Windows().mdi->windowHandle() : into;
         if (whenTyped) whenTyped();
         for (const Key& k : keys_) QTest::keyClick(into, k.key, k.modifiers);
-        if (later_.empty()) return;
-        QMetaObject::invokeMethod(this, [this, into = QPointer<QWindow>(into)] {
-            for (const Key& k : later_)
-                if (into) QTest::keyClick(into.data(), k.key, k.modifiers);
-        }, Qt::QueuedConnection);
+        if (aim_ != Aim::OnceTheStartGoesOn) QMetaObject::invokeMethod(this, [this] { TypeLater(); }, Qt::QueuedConnection);
+    }
+    // The later keys, at the window they are aimed at if it still exists (the window system hands
+    // keys to no other).
+    void TypeLater() {
+        for (const Key& k : later_)
+            if (laterInto_) QTest::keyClick(laterInto_.data(), k.key, k.modifiers);
+        later_.clear();
     }
     // Passes, not time: a window the keys should have taken is gone in the pass after them.
     void Answer(const QPointer<QDialog>& window, int passes) {
@@ -121,6 +146,7 @@ private:
     QString at_;
     std::vector<Key> keys_, later_;
     Aim aim_;
+    QPointer<QWindow> laterInto_;
 };
 
 class StartQuitKeyTest : public testing::UiTest {
@@ -148,6 +174,10 @@ protected:
         if (!e.ended) Windows().mdi->QuitWithoutSavePrefs_Click();
         return e;
     }
+    static std::string ReadAll(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
     bool Saved() const {
         std::ifstream file(folder_.path() / "Orvendal.ini");
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -167,6 +197,7 @@ TEST_F(StartQuitKeyTest, CtrlQAtAnyBoxOfTheStartEndsItAndNoLaterBoxComes) {
         std::vector<Key> keys;
         std::vector<Key> later;
         Aim aim;
+        bool mainWindowNotYetActive = false;
     };
     const Case cases[] = {
         {"at the first box", "Preferences", {kQuit}, {}, Aim::TheWindow},
@@ -176,6 +207,14 @@ TEST_F(StartQuitKeyTest, CtrlQAtAnyBoxOfTheStartEndsItAndNoLaterBoxComes) {
         {"with its letter and Alt", "Preferences", {{Qt::Key_O, Qt::AltModifier}, kQuit}, {}, Aim::TheWindow},
         {"once its call has returned", "Preferences", {{Qt::Key_Return}}, {kQuit}, Aim::AfterTheCall},
         {"at the second box", "Yerm Eras", {kQuit}, {}, Aim::TheWindow},
+        // The first box came before the window system said the main window is active; the focus
+        // goes to the main window as the box is answered, and the key typed on reaches it there.
+        {"at the main window after Return, before it was active", "Preferences", {{Qt::Key_Return}}, {kQuit},
+         Aim::MainAfterTheCall, true},
+        {"at the main window after Escape, before it was active", "Preferences", {{Qt::Key_Escape}}, {kQuit},
+         Aim::MainAfterTheCall, true},
+        {"at the main window after its letter, before it was active", "Preferences", {{Qt::Key_O}}, {kQuit},
+         Aim::MainAfterTheCall, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,6 +224,7 @@ TEST_F(StartQuitKeyTest, CtrlQAtAnyBoxOfTheStartEndsItAndNoLaterBoxComes) {
         UnfinishedStartWithABadEraFile();
         QtPlatform desktop(folder_.path().string());
         StartWatcher watcher(c.at, c.keys, c.later, c.aim);
+        watcher.mainWindowNotYetActive = c.mainWindowNotYetActive;
         const Ending e = Start(desktop);
         EXPECT_TRUE(e.ended);
         EXPECT_TRUE(e.quitting);
@@ -196,12 +236,13 @@ TEST_F(StartQuitKeyTest, CtrlQAtAnyBoxOfTheStartEndsItAndNoLaterBoxComes) {
     }
 }
 
-// Ctrl+Q at the wait for the preferences that another program holds: the wait stops at once, as
-// its Go On would stop it, and the start ends with the Quit, showing no box after it. The wait's
-// clock is the test's: each pause of the wait moves it on, and a wait the key did not stop runs
-// its whole length.
-TEST_F(StartQuitKeyTest, CtrlQAtTheWaitForThePreferencesStopsItAndEndsTheProgram) {
-    std::ofstream(folder_.path() / "Orvendal.ini") << "[Prog]\nLaunch=OK\n";
+// Ctrl+Q at the wait for the preferences that another program holds, before any was read: the
+// wait stops at once, and the program ends there, saving nothing (it read nothing to save) and
+// showing no window after it. The wait's clock is the test's: each pause of the wait moves it on,
+// and a wait the key did not stop runs its whole length.
+TEST_F(StartQuitKeyTest, CtrlQAtTheWaitForThePreferencesEndsTheProgramAtOnceAndSavesNothing) {
+    const std::string stored = "[Prog]\nLaunch=OK\n";
+    std::ofstream(folder_.path() / "Orvendal.ini") << stored;
     std::ofstream(folder_.path() / ".Orvendal.ini.lock") << "";
     testing::ScopedWaitClock clock(testing::ScopedWaitClock::Kind::Advancing);
     testing::LockHolder holder({folder_.path() / ".Orvendal.ini.lock"});
@@ -212,11 +253,88 @@ TEST_F(StartQuitKeyTest, CtrlQAtTheWaitForThePreferencesStopsItAndEndsTheProgram
     const Ending e = Start(desktop);
     ASSERT_TRUE(watcher.typed) << "the wait was never shown";
     EXPECT_TRUE(e.ended);
-    EXPECT_TRUE(e.quitting);
-    EXPECT_EQ(watcher.afterKeys, std::vector<std::string>{});
+    EXPECT_FALSE(e.quitting);
+    EXPECT_EQ(watcher.shown, std::vector<std::string>{"Waiting for the Preferences"});
     EXPECT_EQ(watcher.stayed, std::vector<std::string>{});
-    // No wait ran its length after the key (the reads that follow find the wait given up).
+    EXPECT_EQ(desktop.settingsFileWrites(), 0);
+    EXPECT_EQ(ReadAll(folder_.path() / "Orvendal.ini"), stored);
+    // No wait ran its length after the key.
     EXPECT_LT(clock.now() - msAtTheKey, SettingsFiles::kLockWaitMs / 2);
+}
+
+// Ctrl+Q typed just after the wait's Go On (by Return, or by a click on it), read once the start
+// went on to show its main window: the key was aimed at the wait's window, which the window system
+// hands keys to only while it exists. The start ends with the Quit that saves (the holder let the
+// file go meanwhile), and its About box never comes.
+TEST_F(StartQuitKeyTest, CtrlQJustAfterGoOnAtTheWaitEndsTheStartWithNoLaterBox) {
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "Go On by a click" : "Go On by Return");
+        ResetSharedState();
+        fs::remove_all(folder_.path());
+        fs::create_directories(folder_.path());
+        std::ofstream(folder_.path() / "Orvendal.ini") << "[Prog]\nLaunch=OK\n";
+        std::ofstream(folder_.path() / ".Orvendal.ini.lock") << "";
+        testing::ScopedWaitClock clock(testing::ScopedWaitClock::Kind::Advancing);
+        testing::LockHolder holder({folder_.path() / ".Orvendal.ini.lock"});
+        QtPlatform desktop(folder_.path().string());
+        StartWatcher watcher("Waiting for the Preferences", click ? std::vector<Key>{} : std::vector<Key>{{Qt::Key_Return}},
+                             {kQuit}, Aim::OnceTheStartGoesOn);
+        watcher.whenTyped = [&] {
+            holder.Release();
+            if (!click) return;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* wait = qobject_cast<QProgressDialog*>(top); wait && wait->isVisible())
+                    if (auto* goOn = wait->findChild<QPushButton*>()) QTest::mouseClick(goOn, Qt::LeftButton);
+        };
+        const Ending e = Start(desktop);
+        ASSERT_TRUE(watcher.typed) << "the wait was never shown";
+        EXPECT_TRUE(e.ended);
+        EXPECT_TRUE(e.quitting);
+        EXPECT_TRUE(e.saved);
+        EXPECT_EQ(watcher.afterKeys, std::vector<std::string>{});
+        // The wait itself stays up after its Go On until the main window is on the screen.
+        for (const std::string& title : watcher.stayed) EXPECT_EQ(title, "Waiting for the Preferences");
+    }
+}
+
+// The Quit typed at a box of the start is the Quit the user asked for: when its save fails it says
+// so ("Preferences Not Saved"), as the Quit does at any other time, and the program ends. Typed at
+// the About box (the file cannot be written from the moment that box is up), or at the start's
+// first box (the file could never be written: the start's own word of it is a box of the start,
+// which the quit answers).
+TEST_F(StartQuitKeyTest, AQuitTypedAtABoxOfTheStartWhoseSaveFailsSaysSoAndTheProgramEnds) {
+    const std::string why = std::string(kNotSavedOpening) + "/scripted/Orvendal.ini\nbecause a folder is in its place.";
+    for (const bool aboutBox : {true, false}) {
+        SCOPED_TRACE(aboutBox ? "at the About box" : "at the first box of an unfinished start");
+        ResetSharedState();
+        platform_->settings.clear();
+        platform_->messages.clear();
+        platform_->flushFailure.clear();
+        platform_->flushFailureSaid = false;
+        if (aboutBox) {
+            platform_->atPump = [this, &why] {
+                if (platform_->lastPump == Platform::Pump::Idle) platform_->flushFailure = why;
+            };
+        } else {
+            platform_->atPump = nullptr;
+            platform_->settings["Orvendal"]["Prog"]["Launch"] = "";
+            platform_->flushFailure = why;
+        }
+        platform_->quitKeyAtBox = 0;  // the About box, or the box that tells of the unfinished start
+        {
+            Application app;
+            app.Start();
+            ASSERT_EQ(platform_->messages.size(), 2u);
+            if (aboutBox)
+                EXPECT_NE(platform_->messages[0].text.find("Copy to Clipboard?"), std::string::npos);
+            else
+                EXPECT_EQ(platform_->messages[0].title, "Preferences");
+            EXPECT_EQ(platform_->messages[1].title, "Preferences Not Saved");
+            EXPECT_EQ(platform_->messages[1].text, why);
+            EXPECT_TRUE(Windows().mdi->programEnded());
+            EXPECT_TRUE(Quitting);
+        }
+    }
 }
 
 }  // namespace

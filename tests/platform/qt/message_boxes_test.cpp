@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -36,7 +39,8 @@ QMessageBox* BoxTitled(const QString& title) {
     return nullptr;
 }
 
-// A window of the program's kind: a box to type into and a Ctrl+G item, the active window.
+// A window of the program's kind: a box to type into, a Ctrl+G item and a menu bar whose File menu
+// holds a Quit menu with "and Save Preferences" in it (Alt+F, Q, S), the active window.
 class Below {
 public:
     Below() {
@@ -46,6 +50,10 @@ public:
         item->setShortcut(QKeySequence("Ctrl+G"));
         window_.addAction(item);
         QObject::connect(item, &QAction::triggered, [this] { ++toggles; });
+        auto* bar = new QMenuBar(&window_);
+        QMenu* quit = bar->addMenu("&File")->addMenu("&Quit");
+        QObject::connect(quit->addAction("and &Save Preferences"), &QAction::triggered, [this] { ++saves; });
+        box_->move(0, bar->sizeHint().height());
         window_.show();
         QApplication::setActiveWindow(&window_);
         box_->setFocus(Qt::OtherFocusReason);
@@ -54,6 +62,7 @@ public:
     QWidget& window() { return window_; }
     QString typed() const { return box_->text(); }
     int toggles = 0;
+    int saves = 0;
 
 private:
     QWidget window_;
@@ -73,6 +82,20 @@ void WhenOnTop(QObject* owner, const QString& title, std::function<void(QMessage
         } else {
             ADD_FAILURE() << "the box " << title.toStdString() << " never came on top";
             if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+        }
+    }, Qt::QueuedConnection);
+}
+
+// Runs Act once a modal dialog that is no message box is the window above all others, as WhenOnTop.
+void WhenDialogOnTop(QObject* owner, std::function<void(QDialog&)> act, int passes = 200) {
+    QMetaObject::invokeMethod(owner, [owner, act = std::move(act), passes] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && !qobject_cast<QMessageBox*>(dialog) && dialog->isVisible()) {
+            act(*dialog);
+        } else if (passes > 0) {
+            WhenDialogOnTop(owner, act, passes - 1);
+        } else {
+            ADD_FAILURE() << "no dialog came on top";
         }
     }, Qt::QueuedConnection);
 }
@@ -170,6 +193,86 @@ TEST_F(MessageBoxesTest, EveryAnswerKeepsTheBoxsWindowAndTheKeysTypedOnReachTheW
             EXPECT_EQ(below.toggles, 1);
             EXPECT_EQ(QApplication::activeWindow(), &below.window());
         }
+    }
+}
+
+// The keys typed on as a box is answered reach the window below before the window system has
+// said which window is active (as on X in the instant after an answer, while the focus is on its
+// way): Qt's own shortcuts act only in the window it has for the active one, here none, so the
+// window below's shortcut (Ctrl+G) and its menu bar's letters (Alt+F, then Q and S in the menus
+// they open) act through the hand-on alone, aimed at the answered box or, once the focus went
+// there, at the window below itself.
+TEST_F(MessageBoxesTest, KeysTypedOnActAtTheWindowBelowAsAShortcutAndAsMenuLettersBeforeItIsActive) {
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        bool atTheWindowBelow;
+        int toggles, saves;
+    };
+    const Case cases[] = {
+        {"a shortcut", {{Qt::Key_G, Qt::ControlModifier}}, false, 1, 0},
+        {"menu letters", {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Q}, {Qt::Key_S}}, false, 0, 1},
+        {"a shortcut at the window below", {{Qt::Key_G, Qt::ControlModifier}}, true, 1, 0},
+        {"menu letters at the window below", {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Q}, {Qt::Key_S}}, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Below below;
+        WhenOnTop(&user_, "Answered", [&c, &below](QMessageBox& box) {
+            QWindow* window = c.atTheWindowBelow ? below.window().windowHandle() : box.windowHandle();
+            QTest::keyClick(box.windowHandle(), Qt::Key_N);
+            // What the window system told so far is read; then it says no window of the program is
+            // active, and tells nothing more while the keys come.
+            QWindowSystemInterface::flushWindowSystemEvents();
+            QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
+            ASSERT_EQ(QApplication::activeWindow(), nullptr);
+            // Each key alone, with its modifiers held (as the window system sends a key: the
+            // modifiers' own keys went before, and told the program nothing more).
+            for (const Key& k : c.keys)
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                        window, type, k.key, k.modifiers, k.modifiers ? QString() : QString(QChar(k.key).toLower()));
+        });
+        EXPECT_EQ(desktop_.MessageBox(Question("Answered")), MsgAnswer::No);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(below.toggles, c.toggles);
+        EXPECT_EQ(below.saves, c.saves);
+        EXPECT_EQ(below.typed(), "");
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    }
+}
+
+// The platform's dialogs are modal windows as its boxes are: the input box, the Save As dialog and
+// the colour dialog, answered (here by Escape), keep their windows until the next modal window, and
+// the keys typed on in the same breath reach the window below (its Ctrl+G acts).
+TEST_F(MessageBoxesTest, TheDialogsHandTheKeysTypedOnAsTheyAreAnsweredToTheWindowBelow) {
+    struct Case {
+        const char* what;
+        std::function<void(QtPlatform&)> show;
+    };
+    const Case cases[] = {
+        {"the input box", [](QtPlatform& p) { EXPECT_EQ(p.InputBox("Name?", "Input", "x"), std::nullopt); }},
+        {"the Save As dialog",
+         [](QtPlatform& p) { EXPECT_EQ(p.SaveAs({"Save As", {{"Web Page (*.htm)", "*.htm"}}, 0, "page.htm", {}}), std::nullopt); }},
+        {"the colour dialog", [](QtPlatform& p) { EXPECT_EQ(p.PickColor(0x00FF00), std::nullopt); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Below below;
+        QPointer<QWindow> answered;
+        WhenDialogOnTop(&user_, [&answered](QDialog& dialog) {
+            answered = dialog.windowHandle();
+            QTest::keyClick(answered.data(), Qt::Key_Escape);
+            QTest::keyClick(answered.data(), Qt::Key_G, Qt::ControlModifier);
+        });
+        c.show(desktop_);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answered) << "the dialog's window is gone";
+        EXPECT_EQ(below.toggles, 1);
     }
 }
 
@@ -275,6 +378,26 @@ TEST_F(MessageBoxesTest, TheFocusGoesFromAnAnsweredBoxToTheWindowBelow) {
     });
     ASSERT_EQ(desktop_.MessageBox(Question("Focus")), MsgAnswer::No);
     QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::focusWindow(), below.window().windowHandle());
+    EXPECT_EQ(QApplication::activeWindow(), &below.window());
+}
+
+// A box that comes while the window system has not yet said the program's window is active (the
+// main window at the start, shown a moment before its first box) stands over that window all the
+// same, and the focus goes to it as the box is answered: over no window, the keys typed on would
+// go to none of the program's.
+TEST_F(MessageBoxesTest, ABoxShownBeforeTheWindowIsActiveStandsOverItAndTheFocusGoesThere) {
+    Below below;
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    const QWidget* over = nullptr;
+    WhenOnTop(&user_, "Focus", [&over](QMessageBox& box) {
+        over = box.parentWidget();
+        QTest::keyClick(box.windowHandle(), Qt::Key_N);
+    });
+    ASSERT_EQ(desktop_.MessageBox(Question("Focus")), MsgAnswer::No);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(over, &below.window());
     EXPECT_EQ(QGuiApplication::focusWindow(), below.window().windowHandle());
     EXPECT_EQ(QApplication::activeWindow(), &below.window());
 }

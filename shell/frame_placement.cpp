@@ -323,15 +323,16 @@ QSize FramePlacement::AskedBeforeStart(const QMdiSubWindow* frame) const {
 
 QSize FramePlacement::NormalSizeHint(const QMdiSubWindow* frame) {
     const std::string name = NameOf(frame);
-    if (StateOf(frame) == placement::State::Normal) {
-        chrome_[name] = frame->contentsMargins();
-        return frame->sizeHint();
-    }
+    if (StateOf(frame) == placement::State::Normal) chrome_[name] = frame->contentsMargins();
     const QWidget* window = frame->widget();
     const auto chrome = chrome_.find(name);
     if (!window || chrome == chrome_.end()) return frame->sizeHint();
-    const QMargins& m = chrome->second;
-    return window->sizeHint().expandedTo(window->minimumSizeHint()).grownBy(m);
+    // The window's own hints, which its layout follows as its controls change, within the frame's
+    // title bar and borders. Not the frame's size hint: that holds the least size its layout last
+    // heard of from the window, and the frame's layout hears of a change only once the event loop
+    // has turned, and of one made while the window was hidden only as it shows; a window filled as
+    // it opens would ask for what it showed before.
+    return window->sizeHint().expandedTo(window->minimumSizeHint()).grownBy(chrome->second);
 }
 
 std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) {

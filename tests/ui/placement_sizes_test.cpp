@@ -1,6 +1,7 @@
 // The sizes a start gives back: every frame as large as at the Quit, whatever the screen the next
 // start has and wherever the frame stood; a size no screen could show comes no larger than the
 // area the main window leaves on the largest screen, wholly inside the area.
+#include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,6 +13,7 @@
 
 #include "sessions_support.h"
 #include "shell/twips.h"
+#include "support/placement_sessions.h"
 
 namespace orv {
 namespace {
@@ -196,6 +198,61 @@ TEST_P(HugeStoredSizeTest, EveryWindowsStoredSizeLargerThanTheAreaComesWhollyIns
 
 INSTANTIATE_TEST_SUITE_P(Screens, HugeStoredSizeTest,
                          ::testing::Values(QSize(800, 600), QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& s) { return "At" + SizeText(s.param); });
+
+// A size the user made, edited into the store (larger than any screen, or within the area), comes
+// as the first start after the edit gives it, and so at every start after, whether the window was
+// open at the Quit or closed and opened again: a window measures what it asks for the same way
+// shown at a start and opened later (filled as it opens, its frame not yet told of what it shows).
+class StoredSizeKeptTest : public PlacementSizesTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(StoredSizeKeptTest, AStoredSizeComesBackAsTheFirstStartGaveItOpenOrClosedAtTheQuit) {
+    const QSize screen = GetParam();
+    if (!testing::OnScreens(testing::OneScreen(screen.width(), screen.height()).c_str())) return;
+    const struct {
+        const char* what;
+        const char* width;
+        const char* height;
+    } sizes[] = {{"30000 x 30000 twips", "30000", "30000"},
+                 {"30000 x 2000 twips", "30000", "2000"},
+                 {"9000 x 4500 twips", "9000", "4500"}};
+    for (const auto& frame : testing::placement::ProgramFrames()) {
+        if (!frame.asksItsSize) continue;
+        for (const auto& size : sizes) {
+            const std::string when = std::string(frame.name) + ", " + size.what;
+            platform_->settings.clear();
+            Start(screen);
+            QuitAndSave();
+            auto& section = platform_->settings["Orvendal"][frame.name];
+            section["Width"] = size.width;
+            section["Height"] = size.height;
+            section["Sized"] = "True";
+            if (frame.item) section["Chk"] = "True";
+            Start(screen);
+            ASSERT_TRUE(Frame(frame.name) && Frame(frame.name)->isVisible()) << when;
+            const QSize first = Frame(frame.name)->size();
+            QuitAndSave();
+            Start(screen);
+            EXPECT_EQ(SizeText(Frame(frame.name)->size()), SizeText(first)) << when << ", open at the Quit" << Layout();
+            if (frame.item) {
+                mdi_->findChild<QAction*>(frame.item)->trigger();
+                QApplication::processEvents();
+                ASSERT_FALSE(Frame(frame.name)->isVisible()) << when;
+                QuitAndSave();
+                Start(screen);
+                // (Every start shows the Symmetry window.)
+                if (!Frame(frame.name)->isVisible()) mdi_->findChild<QAction*>(frame.item)->trigger();
+                QApplication::processEvents();
+                ASSERT_TRUE(Frame(frame.name)->isVisible()) << when;
+                EXPECT_EQ(SizeText(Frame(frame.name)->size()), SizeText(first))
+                    << when << ", closed at the Quit and opened" << Layout();
+            }
+            QuitAndSave();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StoredSizeKeptTest, ::testing::Values(QSize(1280, 800), QSize(2560, 1440)),
                          [](const ::testing::TestParamInfo<QSize>& s) { return "At" + SizeText(s.param); });
 
 }  // namespace

@@ -227,6 +227,42 @@ TEST(PlacementModelTest, AThousandRandomSessionsKeepEveryRuleAfterEveryStep) {
     EXPECT_EQ(failing, 0) << failures;
 }
 
+// The sessions the tests run by default each minimise a window, maximise another and close the
+// minimised one while the other is maximised (the real windows' ten, and the model's thousand), and
+// mostly maximise a window and close it so: a close of a frame in either state is played whatever
+// the seed draws.
+TEST(PlacementModelTest, TheDefaultSessionsCloseAMinimisedWindowUnderAMaximisedOne) {
+    const struct {
+        uint64_t last;
+        int steps;
+    } runs[] = {{10, 40}, {1000, 45}};
+    for (const auto& run : runs) {
+        int maximisedClosed = 0;
+        for (uint64_t seed = 1; seed <= run.last; ++seed) {
+            ModelSession model;
+            sessions::Layout before;
+            bool minimisedClosed = false;
+            sessions::CheckedSession(
+                seed, run.steps,
+                [&](const sessions::Step& step) {
+                    if (step.act == sessions::Act::Close && !before.stack.empty()) {
+                        const sessions::Seen* closing = before.Find(step.name);
+                        const sessions::Seen& top = before.stack.back();
+                        if (closing && closing->state == sessions::FrameState::Minimised &&
+                            top.state == sessions::FrameState::Maximised)
+                            minimisedClosed = true;
+                        if (closing && closing->state == sessions::FrameState::Maximised) ++maximisedClosed;
+                    }
+                    model.Take(step);
+                    return true;
+                },
+                [&] { return before = model.Now(); }, [] { return std::string(); });
+            EXPECT_TRUE(minimisedClosed) << "seed " << seed << " of " << run.last;
+        }
+        EXPECT_GE(maximisedClosed, static_cast<int>(run.last / 2)) << "of " << run.last;
+    }
+}
+
 // Rule 1: a frame stands at its place while its title bar (24 high) has its full height and a
 // quarter of its width inside the area; else at the nearest position where it does.
 TEST(PlacementModelTest, AFrameStandsAtItsPlaceOrTheNearestPositionWithItsTitleBarInReach) {

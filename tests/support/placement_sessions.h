@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,6 +199,7 @@ public:
     Step First() { return {Act::Start, "", {}, Area(), ""}; }
     Step Next(const Layout& now) {
         ++taken_;
+        for (const Seen& s : now.stack) seen_.insert(s.name);
         const bool maximised = !now.stack.empty() && now.stack.back().state == FrameState::Maximised;
         if (std::optional<Step> step = MinimisedClosed(now, maximised)) return *step;
         // Now and then a window maximised and closed so; then mostly another maximised, and a third
@@ -332,13 +334,15 @@ public:
                 return {Act::Area, "", {}, Area(), "moved to the screen " + ScreenText()};
             }
             // Quit, and start on the same screen or another; now and then with the size of a
-            // window shown at the Quit edited in the store (not the events list's, kept apart).
+            // window edited in the store (not the events list's, kept apart): one shown at the
+            // Quit, or one shown earlier in the session and closed since, whose window the start
+            // does not fill.
             if (random_.Below(2) == 0) MoveToAnotherScreen();
             Step restart{Act::Restart, "", {}, Area(), "on the screen " + ScreenText()};
             restart.largest = LargestArea();
             std::vector<std::string> sized;
-            for (const Seen& s : now.stack)
-                if (ProgramFrameNamed(s.name)->asksItsSize) sized.push_back(s.name);
+            for (const ProgramFrame& f : ProgramFrames())
+                if (seen_.count(f.name) && f.asksItsSize) sized.push_back(f.name);
             if (!sized.empty() && random_.Below(3) == 0) {
                 restart.name = sized[static_cast<size_t>(random_.Below(static_cast<int>(sized.size())))];
                 restart.rect = Rect::At({0, 0}, kEditedSize);
@@ -415,6 +419,7 @@ private:
     int taken_ = 0;
     std::string minimisedClosed_, maximisedBeside_;
     int minimisedClosedDone_ = 0;
+    std::set<std::string> seen_;  // the windows shown so far
     Size screen_;
     bool maximised_ = true;
 };

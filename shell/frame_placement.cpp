@@ -150,6 +150,11 @@ void FramePlacement::Start() {
         const QSize content = (measured ? AskedBeforeStart(frame) : frame->size()).expandedTo(frame->minimumSizeHint());
         f.content = FromQt(content);
         f.extra = ExtraOf(&l, content);
+        // A size the user made, of which the store does not say what the window asked for then
+        // (edited by hand, or an earlier build's store), and a window that has not asked yet: the
+        // content is a guess (a window filled only as it opens shows nothing of its own before),
+        // and the frame keeps the stored size until the window asks.
+        if (l.userSized && l.size && !l.content && asked_.count(p.name) == 0) f.unasked = FromQt(*l.size);
         if (l.placed) f.place = FromQt(l.place);
         f.defaultPlace = FromQt(l.place);
         f.stackTurn = f.shown ? l.stack : 0;
@@ -303,8 +308,10 @@ void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
 }
 
 QSize FramePlacement::OwnSize(const QMdiSubWindow* frame) const {
+    // A window that has not asked since a start that only guessed what it asks for: its own
+    // measure now, not the guess.
     if (const placement::Frame* f = model_.started() ? model_.Find(NameOf(frame)) : nullptr)
-        return QSize(f->content.width, f->content.height);
+        return f->unasked ? Measured(frame) : QSize(f->content.width, f->content.height);
     return frame ? AskedBeforeStart(frame) : QSize();
 }
 
@@ -321,17 +328,28 @@ QSize FramePlacement::AskedBeforeStart(const QMdiSubWindow* frame) const {
     return frame->size();
 }
 
-QSize FramePlacement::NormalSizeHint(const QMdiSubWindow* frame) {
-    const std::string name = NameOf(frame);
-    if (StateOf(frame) == placement::State::Normal) {
-        chrome_[name] = frame->contentsMargins();
-        return frame->sizeHint();
-    }
+QSize FramePlacement::Measured(const QMdiSubWindow* frame) const {
+    // The window's own hints, which its layout follows as its controls change, within the frame's
+    // title bar and borders. Not the frame's size hint: that holds the least size its layout last
+    // heard of from the window, and the frame's layout hears of a change only once the event loop
+    // has turned, and of one made while the window was hidden only as it shows; a window filled as
+    // it opens would ask for what it showed before.
     const QWidget* window = frame->widget();
-    const auto chrome = chrome_.find(name);
+    const auto chrome = chrome_.find(NameOf(frame));
     if (!window || chrome == chrome_.end()) return frame->sizeHint();
-    const QMargins& m = chrome->second;
-    return window->sizeHint().expandedTo(window->minimumSizeHint()).grownBy(m);
+    return window->sizeHint().expandedTo(window->minimumSizeHint()).grownBy(chrome->second);
+}
+
+QSize FramePlacement::NormalSizeHint(const QMdiSubWindow* frame) {
+    NormalChrome(frame);
+    return Measured(frame);
+}
+
+QMargins FramePlacement::NormalChrome(const QMdiSubWindow* frame) {
+    const std::string name = NameOf(frame);
+    if (StateOf(frame) == placement::State::Normal) chrome_[name] = frame->contentsMargins();
+    const auto chrome = chrome_.find(name);
+    return chrome != chrome_.end() ? chrome->second : frame->contentsMargins();
 }
 
 std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) {
@@ -346,6 +364,13 @@ std::optional<SavedFrame> FramePlacement::Saved(const std::string& name) {
         s.size = QSize(f.size.width, f.size.height);
         s.userSized = f.extra.width > 0 || f.extra.height > 0;
         s.content = QSize(f.content.width, f.content.height);
+        // A window that has not asked since a start that only guessed it: the stored size as that
+        // start cut it, and nothing of what it asks for, which the next start does not know either.
+        if (f.unasked) {
+            s.size = QSize(f.unasked->width, f.unasked->height);
+            s.userSized = true;
+            s.content = QSize();
+        }
         s.stack = f.stackTurn;
         return s;
     }

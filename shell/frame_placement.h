@@ -52,7 +52,8 @@ struct SavedFrame {
     bool placed = false;
     QSize size;
     bool userSized = false;
-    QSize content;  // what its window asks for
+    QSize content;  // what its window asks for; empty where it is not known (a size stored without
+                    // it, its window not opened since)
     int stack = 0;
 };
 
@@ -97,6 +98,9 @@ public:
     // What the frame asks for as a normal frame (its size hint then), whatever its state: a
     // maximised frame shows no title bar nor borders of its own.
     QSize NormalSizeHint(const QMdiSubWindow* frame);
+    // The frame's title bar and borders as a normal frame, whatever its state: a window that sets
+    // its frame's height itself counts them also while its frame is maximised.
+    QMargins NormalChrome(const QMdiSubWindow* frame);
     // What to store of a window's frame; nothing before the start or for a window not there.
     std::optional<SavedFrame> Saved(const std::string& name);
 
@@ -135,6 +139,8 @@ private:
     const LoadedFrame* LoadedOf(const std::string& name) const;
     // What the frame's window asks for before the start, without the user's extra.
     QSize AskedBeforeStart(const QMdiSubWindow* frame) const;
+    // What the frame's window asks for now as a normal frame, by the window's own hints.
+    QSize Measured(const QMdiSubWindow* frame) const;
     static std::string NameOf(const QMdiSubWindow* frame);
     placement::Size AreaSize() const;
     // Moves, sizes, stacks and activates the frames as the model has them; Opened names a window

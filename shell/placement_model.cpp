@@ -107,6 +107,9 @@ void PlacementModel::Start(std::vector<Frame> frames, Size area, Size largest) {
             f.extra = {most.width - f.content.width, most.height - f.content.height};
             if (f.place) f.place = Inside(*f.place, most, area_);
         }
+        // A size stored without what its window asked for, cut so for the window's first ask.
+        if (f.unasked)
+            f.unasked = Size{std::min(f.unasked->width, largest.width), std::min(f.unasked->height, largest.height)};
         f.size = Plus(f.content, f.extra);
         if (f.shown) (f.stackTurn > 0 ? turned : own).push_back(&f);
     }
@@ -246,8 +249,14 @@ void PlacementModel::AreaResized(Size area) {
 
 void PlacementModel::ContentResized(const std::string& name, Size content) {
     Frame* f = Get(name);
+    if (!f) return;
+    // The window's first ask where the start only guessed it: the frame keeps the stored size, no
+    // smaller than what the window asks.
+    if (const std::optional<Size> stored = std::exchange(f->unasked, std::nullopt))
+        f->extra = {std::max(0, stored->width - content.width), std::max(0, stored->height - content.height)};
     // The same content again (every refresh asks) leaves a size the user gave as it is.
-    if (!f || f->content == content) return;
+    else if (f->content == content)
+        return;
     f->content = content;
     f->size = Plus(content, f->extra);
 }

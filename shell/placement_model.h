@@ -25,6 +25,8 @@
 //    area the main window leaves (on the largest screen) in a dimension where its content is not:
 //    a larger size was edited into the store, and its extra gives way, never the content. A frame
 //    so cut comes wholly inside the area where it fits (Inside), which is its place from then on.
+//    Where the store did not say what the window asked for (Frame::unasked), the frame's size is
+//    the stored one, so cut, until the window first asks; the extra is then that size's over it.
 // 4. Openings. A window opens at its place (rule 1): where the user put it, or where it stood when
 //    it last closed; where part of it would lie outside the area there (a place kept from a larger
 //    screen), at the nearest position wholly inside wherever it fits (Inside), so that all its
@@ -90,6 +92,11 @@ struct Frame {
     bool shown = false;
     State state = State::Normal;  // rule 7; kept while the window is closed, as the area keeps it
     int stackTurn = 0;  // at a start and a Quit: its turn in the stacking, 1 the bottom; 0 none
+    // The size the store gave a frame the user sized, where the store said nothing of what its
+    // window asked for then (a size edited by hand, an earlier build's store): until the window
+    // first asks (ContentResized), Content is a guess, and the extra is what this size has over
+    // what the window asks for then (rule 3). No larger than the largest area from the start on.
+    std::optional<Size> unasked;
 };
 
 // Rule 1: where a frame of Size with a title bar Title high stands in an area of Area when its

@@ -284,15 +284,16 @@ QSize Hebrew::sizeHint() const {
 }
 
 void Hebrew::SetFrameHeight(int height) {
-    // The frame's own margins, not its height less the window's: a hidden frame does not lay its
-    // window out. A frame the user sized changes by as much, keeping the user's change to it.
+    // The frame's own margins as a normal frame, not its height less the window's: a hidden frame
+    // does not lay its window out, and a maximised one shows no title bar nor borders. A frame the
+    // user sized changes by as much, keeping the user's change to it.
     auto* frame = mdi_ ? qobject_cast<QMdiSubWindow*>(parentWidget()) : nullptr;
     if (!frame) {
         resize(width(), height);
         return;
     }
-    const QMargins margins = frame->contentsMargins();
     FramePlacement& placement = mdi_->placement();
+    const QMargins margins = placement.NormalChrome(frame);
     placement.Fit(frame, QSize(placement.OwnSize(frame).width(), height + margins.top() + margins.bottom()));
 }
 

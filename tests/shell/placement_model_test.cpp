@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,6 +110,10 @@ public:
                 model_.Start(FirstStartFrames(), step.area);
                 break;
             case sessions::Act::Open:
+                if (const auto asks = asks_.find(step.name); asks != asks_.end()) {
+                    if (model_.Find(step.name)->unasked) model_.ContentResized(step.name, asks->second);
+                    asks_.erase(asks);
+                }
                 Activating(step.name);
                 model_.Open(step.name);
                 Activated(step.name);
@@ -152,8 +157,16 @@ public:
                         f.extra = {};
                     }
                     // A size edited into the store: the extra it makes over what the window asks.
+                    // Of a window closed at the Quit, the start does not know what it asks (it fills
+                    // it only as it opens): it guesses, and the window asks as it opens.
+                    if (f.name == step.name && !f.shown) {
+                        const Size asks = asks_.emplace(f.name, f.content).first->second;
+                        f.content = {asks.width - 101, asks.height + 2};
+                        f.unasked = step.rect.size();
+                    }
                     if (f.name == step.name)
-                        f.extra = {step.rect.width - f.content.width, step.rect.height - f.content.height};
+                        f.extra = {std::max(0, step.rect.width - f.content.width),
+                                   std::max(0, step.rect.height - f.content.height)};
                 }
                 model_ = PlacementModel();
                 model_.Start(stored, step.area, step.largest);
@@ -199,6 +212,7 @@ private:
 
     PlacementModel model_;
     bool maximised_ = false;
+    std::map<std::string, Size> asks_;  // what a window the start only guessed asks for as it opens
 };
 
 TEST(PlacementModelTest, AThousandRandomSessionsKeepEveryRuleAfterEveryStep) {
@@ -225,6 +239,42 @@ TEST(PlacementModelTest, AThousandRandomSessionsKeepEveryRuleAfterEveryStep) {
         return text;
     });
     EXPECT_EQ(failing, 0) << failures;
+}
+
+// The sessions the tests run by default each minimise a window, maximise another and close the
+// minimised one while the other is maximised (the real windows' ten, and the model's thousand), and
+// mostly maximise a window and close it so: a close of a frame in either state is played whatever
+// the seed draws.
+TEST(PlacementModelTest, TheDefaultSessionsCloseAMinimisedWindowUnderAMaximisedOne) {
+    const struct {
+        uint64_t last;
+        int steps;
+    } runs[] = {{10, 40}, {1000, 45}};
+    for (const auto& run : runs) {
+        int maximisedClosed = 0;
+        for (uint64_t seed = 1; seed <= run.last; ++seed) {
+            ModelSession model;
+            sessions::Layout before;
+            bool minimisedClosed = false;
+            sessions::CheckedSession(
+                seed, run.steps,
+                [&](const sessions::Step& step) {
+                    if (step.act == sessions::Act::Close && !before.stack.empty()) {
+                        const sessions::Seen* closing = before.Find(step.name);
+                        const sessions::Seen& top = before.stack.back();
+                        if (closing && closing->state == sessions::FrameState::Minimised &&
+                            top.state == sessions::FrameState::Maximised)
+                            minimisedClosed = true;
+                        if (closing && closing->state == sessions::FrameState::Maximised) ++maximisedClosed;
+                    }
+                    model.Take(step);
+                    return true;
+                },
+                [&] { return before = model.Now(); }, [] { return std::string(); });
+            EXPECT_TRUE(minimisedClosed) << "seed " << seed << " of " << run.last;
+        }
+        EXPECT_GE(maximisedClosed, static_cast<int>(run.last / 2)) << "of " << run.last;
+    }
 }
 
 // Rule 1: a frame stands at its place while its title bar (24 high) has its full height and a
@@ -404,6 +454,44 @@ TEST(PlacementModelTest, AStartCutsAStoredSizeLargerThanTheLargestAreaAndBringsI
         PlacementModel next;
         next.Start(model.Quit(), c.area, c.largest);
         EXPECT_EQ(AtOf(next, "A"), c.at) << c.what << ", the next start";
+    }
+}
+
+// Rule 3 where the store did not say what a closed window asked for (a size edited by hand): the
+// start only guesses its content, and the frame keeps the stored size, no larger than the largest
+// area, until its window first asks; then the extra is that size's over what it asks, and the frame
+// no smaller than its content. A Quit before it asks keeps the stored size, still unasked.
+TEST(PlacementModelTest, AStoredSizeWithoutItsContentIsKeptUntilTheWindowAsks) {
+    const struct {
+        const char* what;
+        Size guess, stored, asked, largest;
+        Size size;  // once the window has asked
+    } cases[] = {
+        {"larger than the largest area, the guess narrower", {302, 165}, {2000, 2000}, {403, 163}, {1276, 777}, {1276, 777}},
+        {"within the area", {302, 165}, {600, 300}, {403, 163}, {1276, 777}, {600, 300}},
+        {"lower than the content", {302, 165}, {2000, 133}, {403, 163}, {1276, 777}, {1276, 163}},
+        {"lower than the guess, higher than the content", {302, 165}, {600, 140}, {403, 130}, {1276, 777}, {600, 140}},
+        {"no largest area known", {302, 165}, {2000, 2000}, {403, 163}, PlacementModel::kNoLargest, {2000, 2000}},
+    };
+    for (const auto& c : cases) {
+        Frame f = Shown("A", {300, 200}, c.guess, 0);
+        f.shown = false;
+        f.unasked = c.stored;
+        f.extra = {std::max(0, c.stored.width - c.guess.width), std::max(0, c.stored.height - c.guess.height)};
+        PlacementModel model;
+        model.Start({Shown("B", {0, 0}, {100, 100}, 1), f}, {1000, 700}, c.largest);
+        // Quit and start again before the window asks: as the first start.
+        PlacementModel next;
+        next.Start(model.Quit(), {1000, 700}, c.largest);
+        for (PlacementModel* m : {&model, &next}) {
+            const std::string when = std::string(c.what) + (m == &model ? "" : ", the next start");
+            m->ContentResized("A", c.asked);
+            m->Open("A");
+            EXPECT_EQ(AtOf(*m, "A").size(), c.size) << when;
+            // Its content changes after as any frame's does: the extra kept.
+            m->ContentResized("A", {c.asked.width + 10, c.asked.height + 20});
+            EXPECT_EQ(AtOf(*m, "A").size(), (Size{c.size.width + 10, c.size.height + 20})) << when << ", content changed";
+        }
     }
 }
 

@@ -265,8 +265,10 @@ public:
             const bool measuredNow = (measured_ && (step.act == Act::Content || step.act == Act::Restart)) ||
                                      unmeasured_.erase(s.name) > 0;
             const auto size = size_.find(s.name);
-            // A frame the start cut is no larger than the cut, whatever the real windows measure.
-            if (measuredNow && cut_.count(s.name) && size != size_.end() &&
+            // A frame the start cut is no larger than the cut as the start shows it, whatever the
+            // real windows measure; a later change of its content sizes it as any other's, the
+            // extra kept (a month of six weeks is a row taller than one of five).
+            if (step.act == Act::Restart && measuredNow && cut_.count(s.name) && size != size_.end() &&
                 (r.width > size->second.width || r.height > size->second.height))
                 fail(s.name + " is " + Text(r.size()) + " after the start, larger than " + Text(size->second) +
                      " (the largest area " + Text(step.largest) + ")");

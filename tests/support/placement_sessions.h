@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,10 +194,14 @@ public:
     explicit SessionMaker(uint64_t seed) : random_(seed) {
         screen_ = Screens()[static_cast<size_t>(random_.Below(static_cast<int>(Screens().size())))];
         maximised_ = random_.Below(4) != 0;
+        minimisedClosedAt_ = random_.Between(1, 12);
     }
     Step First() { return {Act::Start, "", {}, Area(), ""}; }
     Step Next(const Layout& now) {
+        ++taken_;
+        for (const Seen& s : now.stack) seen_.insert(s.name);
         const bool maximised = !now.stack.empty() && now.stack.back().state == FrameState::Maximised;
+        if (std::optional<Step> step = MinimisedClosed(now, maximised)) return *step;
         // Now and then a window maximised and closed so; then mostly another maximised, and a third
         // opened, which has the area show the frames in their states again.
         const int after = std::exchange(afterClosed_, 0);
@@ -328,13 +334,15 @@ public:
                 return {Act::Area, "", {}, Area(), "moved to the screen " + ScreenText()};
             }
             // Quit, and start on the same screen or another; now and then with the size of a
-            // window shown at the Quit edited in the store (not the events list's, kept apart).
+            // window edited in the store (not the events list's, kept apart): one shown at the
+            // Quit, or one shown earlier in the session and closed since, whose window the start
+            // does not fill.
             if (random_.Below(2) == 0) MoveToAnotherScreen();
             Step restart{Act::Restart, "", {}, Area(), "on the screen " + ScreenText()};
             restart.largest = LargestArea();
             std::vector<std::string> sized;
-            for (const Seen& s : now.stack)
-                if (ProgramFrameNamed(s.name)->asksItsSize) sized.push_back(s.name);
+            for (const ProgramFrame& f : ProgramFrames())
+                if (seen_.count(f.name) && f.asksItsSize) sized.push_back(f.name);
             if (!sized.empty() && random_.Below(3) == 0) {
                 restart.name = sized[static_cast<size_t>(random_.Below(static_cast<int>(sized.size())))];
                 restart.rect = Rect::At({0, 0}, kEditedSize);
@@ -344,6 +352,54 @@ public:
     }
 
 private:
+    // Once in every session, from its turn on (whatever else the seed draws): a window minimised,
+    // another maximised, then the minimised one closed, which leaves the maximised one maximised
+    // and every other as it was. Nothing while another such run of steps is under way.
+    std::optional<Step> MinimisedClosed(const Layout& now, bool maximised) {
+        const Seen* top = now.stack.empty() ? nullptr : &now.stack.back();
+        const Seen* minimised = now.Find(minimisedClosed_);
+        switch (minimisedClosedDone_) {
+            case 0: {
+                if (taken_ < minimisedClosedAt_ || afterClosed_ != 0 || maximised) return std::nullopt;
+                // A window the user can close, and another to maximise, both normal.
+                std::vector<std::string> normal;
+                for (const Seen& s : now.stack)
+                    if (s.state == FrameState::Normal) normal.push_back(s.name);
+                std::vector<std::string> closable = normal;
+                std::erase(closable, std::string("TimeAstro"));
+                if (closable.empty() || normal.size() < 2) return std::nullopt;
+                minimisedClosed_ = closable[static_cast<size_t>(random_.Below(static_cast<int>(closable.size())))];
+                std::erase(normal, minimisedClosed_);
+                maximisedBeside_ = normal[static_cast<size_t>(random_.Below(static_cast<int>(normal.size())))];
+                minimisedClosedDone_ = 1;
+                Step step{Act::State, minimisedClosed_, {}, {}, ""};
+                step.state = FrameState::Minimised;
+                step.through = random_.Below(2) == 0 ? Through::Button : Through::SystemMenu;
+                return step;
+            }
+            case 1: {
+                const Seen* other = now.Find(maximisedBeside_);
+                if (!minimised || minimised->state != FrameState::Minimised || !other ||
+                    other->state != FrameState::Normal) {
+                    minimisedClosedDone_ = 3;
+                    return std::nullopt;
+                }
+                minimisedClosedDone_ = 2;
+                Step step{Act::State, maximisedBeside_, {}, {}, ""};
+                step.state = FrameState::Maximised;
+                step.through = static_cast<Through>(random_.Below(3));
+                return step;
+            }
+            case 2:
+                minimisedClosedDone_ = 3;
+                if (!minimised || minimised->state != FrameState::Minimised || !top || top->name != maximisedBeside_ ||
+                    top->state != FrameState::Maximised)
+                    return std::nullopt;
+                return Step{Act::Close, minimisedClosed_, {}, {}, ""};
+            default:
+                return std::nullopt;
+        }
+    }
     Size Area() const { return maximised_ ? MaximisedArea(screen_) : RestoredArea(screen_); }
     std::string ScreenText() const { return std::to_string(screen_.width) + "x" + std::to_string(screen_.height); }
     bool MoveToAnotherScreen() {
@@ -356,6 +412,14 @@ private:
     // 3: a window was just maximised, to be closed so; 1: a maximised window was just closed; 2:
     // and another maximised since.
     int afterClosed_ = 0;
+    // The minimised window closed under a maximised one: the step from which it is played, the
+    // steps taken, the two windows, and how far it went (0 not yet, 1 minimised, 2 the other
+    // maximised, 3 done).
+    int minimisedClosedAt_ = 0;
+    int taken_ = 0;
+    std::string minimisedClosed_, maximisedBeside_;
+    int minimisedClosedDone_ = 0;
+    std::set<std::string> seen_;  // the windows shown so far
     Size screen_;
     bool maximised_ = true;
 };

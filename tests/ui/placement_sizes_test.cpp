@@ -1,6 +1,7 @@
 // The sizes a start gives back: every frame as large as at the Quit, whatever the screen the next
 // start has and wherever the frame stood; a size no screen could show comes no larger than the
 // area the main window leaves on the largest screen, wholly inside the area.
+#include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,6 +13,7 @@
 
 #include "sessions_support.h"
 #include "shell/twips.h"
+#include "support/placement_sessions.h"
 
 namespace orv {
 namespace {
@@ -20,6 +22,7 @@ using testing::Drag;
 using testing::SizeText;
 using testing::Text;
 using testing::TitleBar;
+using testing::placement::FrameState;
 
 class PlacementSizesTest : public testing::SessionsFixture {
 public:
@@ -196,6 +199,103 @@ TEST_P(HugeStoredSizeTest, EveryWindowsStoredSizeLargerThanTheAreaComesWhollyIns
 
 INSTANTIATE_TEST_SUITE_P(Screens, HugeStoredSizeTest,
                          ::testing::Values(QSize(800, 600), QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& s) { return "At" + SizeText(s.param); });
+
+// A size the user made, edited into the store (larger than any screen, or within the area), comes
+// as the first start after the edit gives it to a window open at the edit, and so at every start
+// after, whether the window was open at the Quit or closed and opened again; and so where the
+// window was closed at the edit and opened after a later start, also maximised as it opens (under
+// the maximised time panel), once normal. A window measures what it asks for the same way shown at
+// a start and opened later (filled as it opens, its frame not yet told of what it shows) and
+// maximised or not, and a start that does not know what a closed window asks for (the edit drops
+// it) keeps the stored size for it until it opens.
+class StoredSizeKeptTest : public PlacementSizesTest, public ::testing::WithParamInterface<QSize> {
+public:
+    void Give(const char* window, FrameState state) {
+        testing::GiveState(mdi_, Frame(window), state, testing::placement::Through::SystemMenu);
+    }
+    // Opens the window (every start shows the Symmetry window), or closes it.
+    void Toggle(const testing::placement::ProgramFrame& frame, bool open) {
+        if (Frame(frame.name)->isVisible() != open) mdi_->findChild<QAction*>(frame.item)->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(Frame(frame.name)->isVisible(), open) << frame.name;
+    }
+};
+
+TEST_P(StoredSizeKeptTest, AStoredSizeComesBackAsTheFirstStartGaveItOpenOrClosed) {
+    const QSize screen = GetParam();
+    if (!testing::OnScreens(testing::OneScreen(screen.width(), screen.height()).c_str())) return;
+    const struct {
+        const char* what;
+        const char* width;
+        const char* height;
+    } sizes[] = {{"30000 x 30000 twips", "30000", "30000"},
+                 {"30000 x 2000 twips", "30000", "2000"},
+                 {"9000 x 4500 twips", "9000", "4500"}};
+    for (const auto& frame : testing::placement::ProgramFrames()) {
+        if (!frame.asksItsSize) continue;
+        for (const auto& size : sizes) {
+            QSize first;
+            enum class At { Open, Closed, ClosedOpenedUnderAMaximisedOne };
+            for (const At at : {At::Open, At::Closed, At::ClosedOpenedUnderAMaximisedOne}) {
+                const bool openAtTheEdit = at == At::Open;
+                if (!openAtTheEdit && !frame.item) continue;
+                // (Opened under a maximised frame: the largest size alone.)
+                if (at == At::ClosedOpenedUnderAMaximisedOne && &size != &sizes[0]) continue;
+                const std::string when = std::string(frame.name) + ", " + size.what +
+                                         (openAtTheEdit ? ", open"
+                                          : at == At::Closed ? ", closed"
+                                                             : ", closed, opened under the maximised time panel");
+                platform_->settings.clear();
+                Start(screen);
+                QuitAndSave();
+                auto& section = platform_->settings["Orvendal"][frame.name];
+                section["Width"] = size.width;
+                section["Height"] = size.height;
+                section["Sized"] = "True";
+                if (frame.item) section["Chk"] = openAtTheEdit ? "True" : "False";
+                Start(screen);
+                if (!openAtTheEdit) {
+                    // Not opened before the next start, then opened; maximised as it opens where
+                    // the time panel is maximised, normal once the time panel is active again.
+                    QuitAndSave();
+                    Start(screen);
+                    const bool maximised = at == At::ClosedOpenedUnderAMaximisedOne && !Frame(frame.name)->isVisible();
+                    if (maximised) Give("TimeAstro", FrameState::Maximised);
+                    Toggle(frame, true);
+                    if (HasFatalFailure()) return;
+                    if (maximised) {
+                        EXPECT_TRUE(Frame(frame.name)->isMaximized()) << when;
+                        mdi_->area()->setActiveSubWindow(Frame("TimeAstro"));
+                        QApplication::processEvents();
+                        Give("TimeAstro", FrameState::Normal);
+                        ASSERT_FALSE(Frame(frame.name)->isMaximized()) << when;
+                    }
+                    EXPECT_EQ(SizeText(Frame(frame.name)->size()), SizeText(first)) << when << ", opened" << Layout();
+                    QuitAndSave();
+                    continue;
+                }
+                ASSERT_TRUE(Frame(frame.name)->isVisible()) << when;
+                first = Frame(frame.name)->size();
+                QuitAndSave();
+                Start(screen);
+                EXPECT_EQ(SizeText(Frame(frame.name)->size()), SizeText(first)) << when << ", open at the Quit" << Layout();
+                if (frame.item) {
+                    Toggle(frame, false);
+                    QuitAndSave();
+                    Start(screen);
+                    Toggle(frame, true);
+                    if (HasFatalFailure()) return;
+                    EXPECT_EQ(SizeText(Frame(frame.name)->size()), SizeText(first))
+                        << when << ", closed at the Quit and opened" << Layout();
+                }
+                QuitAndSave();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StoredSizeKeptTest, ::testing::Values(QSize(1280, 800), QSize(2560, 1440)),
                          [](const ::testing::TestParamInfo<QSize>& s) { return "At" + SizeText(s.param); });
 
 }  // namespace

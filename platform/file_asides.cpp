@@ -89,7 +89,7 @@ int WriteHiddenThenName(int dirFd, std::string_view bytes, int from, mode_t mode
     if (err == 0) err = WriteWhole(file, bytes, from, mode);
     if (err == 0) err = RenameWithoutReplacingAt(dirFd, temp, to);
     // What is left of it when it cannot be removed is the ledger's, for recovery.
-    if (err != 0 && file.valid()) UnlinkAt(dirFd, temp);
+    if (err != 0 && file.valid()) UnlinkIfStillAt(dirFd, temp, file.id());
     return err;
 }
 
@@ -109,7 +109,7 @@ std::string KeepBeside(int dirFd, int from, mode_t mode, const std::string& name
     keep.made.id = file.id();
     if ((err = LedgerOf(file)->Add(keep)) == 0) err = WriteWhole(file, {}, from, mode);
     if (err != 0) {
-        UnlinkAt(dirFd, temp);
+        UnlinkIfStillAt(dirFd, temp, file.id());
         return Why(err);
     }
     std::string to;

@@ -230,6 +230,10 @@ int UnlinkAt(int dirFd, const std::string& name) {
     return err != 0 && was && !FileId::At(dirFd, name).known() ? 0 : err;
 }
 
+int UnlinkIfStillAt(int dirFd, const std::string& name, const FileId& id) {
+    return FileId::At(dirFd, name).Is(id) ? UnlinkAt(dirFd, name) : 0;
+}
+
 OwnedFd OpenUnnamedAt(int dirFd, mode_t mode, int& err) {
     const int flags = O_TMPFILE | O_RDWR | O_CLOEXEC;
     return Opened({FileCall::Open, ".", dirFd, flags}, dirFd, ".", flags, mode, err);

@@ -136,6 +136,10 @@ inline constexpr int kNoMoveWithoutReplacing = EOPNOTSUPP;
 // file system cannot. A rename to the hook, with RENAME_EXCHANGE in its flags.
 int ExchangeAt(int dirFd, const std::string& a, const std::string& b);
 int UnlinkAt(int dirFd, const std::string& name);
+// Removes the name Name of the open folder only while it holds the file Id, a file of the program's
+// own whose identity it took as it made it: 0 once the name holds that file no more (removed now, or
+// gone or another's already, which stays), else why it could not be removed.
+int UnlinkIfStillAt(int dirFd, const std::string& name, const FileId& id);
 // A new file with no name yet in the open folder DirFd (O_TMPFILE), open for reading and writing with
 // Mode: a file whose identity is known before any name holds it. Invalid, Err set, where the file
 // system cannot make one (EOPNOTSUPP, EISDIR, EINVAL). An open to the hook, with O_TMPFILE in its flags

@@ -106,7 +106,7 @@ Ended RecoverJournal(int dirFd, const std::string& name, const FileId& id) {
     if (read == JournalRead::Refused) return Ended::Left;
     // The journal goes last: while anything of its commit is left, the next recovery needs it.
     if (read == JournalRead::Complete && FinishCommit(dirFd, entries, end) > 0) return Ended::Left;
-    return UnlinkAt(dirFd, name) == 0 ? Ended::Done : Ended::Left;
+    return UnlinkIfStillAt(dirFd, name, id) == 0 ? Ended::Done : Ended::Left;
 }
 
 // ---- The other entries of a ledger -----------------------------------------------------------------
@@ -211,7 +211,7 @@ void RecoverLedger(int dirFd, const std::string& name, Saves saves, Recovered& d
         }
     }
     // The ledger goes last: while anything it names is left, the next recovery needs it.
-    if (left == 0 && UnlinkAt(dirFd, name) != 0) ++left;
+    if (left == 0 && UnlinkIfStillAt(dirFd, name, self) != 0) ++left;
     done.left += left;
 }
 
@@ -332,7 +332,7 @@ int FinishInterruptedReportSets(std::vector<DeletePutBack>* putBack) {
             if (putBack)
                 putBack->push_back({in + back.name, back.keptAs.empty() ? "" : in + back.keptAs, back.written});
         if (recovered.left > 0) continue;
-        dealt += UnlinkAt(dirFd.get(), name) == 0;
+        dealt += UnlinkIfStillAt(dirFd.get(), name, self) == 0;
     }
     return dealt;
 }

@@ -187,7 +187,7 @@ OwnedFd MakeHidden(int dirFd, const char* suffix, mode_t mode, const RecordMade&
         }
         if ((err = record(fd.get(), id, name)) == 0) return fd;
         // Made, but not written down: it goes again (it is this call's, held, and holds nothing).
-        UnlinkAt(dirFd, name);
+        UnlinkIfStillAt(dirFd, name, id);
         fd.Reset();
         break;
     }

@@ -163,10 +163,11 @@ std::string KeepUnfinished(int dirFd, const std::string& folder, const std::stri
     return WriteAside(dirFd, folder, fileName, kUnfinishedReason, text, 0600, to);
 }
 
-// The text kept beside a file written in place (FileName) is dealt with by the next start as any a
-// kill left: written in only where the file is still as this save found it.
-std::string KeptLeft(int dirFd, const std::string& folder, const std::string& fileName, const std::string& kept) {
-    return Unremoved(dirFd, folder, kept, "the new text kept beside it as",
+// The text kept beside a file written in place (FileName), at Kept as the file Id, is dealt with by
+// the next start as any a kill left: written in only where the file is still as this save found it.
+std::string KeptLeft(int dirFd, const std::string& folder, const std::string& fileName, const std::string& kept,
+                     const FileId& id) {
+    return Unremoved(dirFd, folder, kept, id, "the new text kept beside it as",
                      "; the next start of Orvendal removes it where the file holds that text, writes it in where the "
                      "file is as this save found it, and else keeps it as " + fileName + kUnfinishedReason);
 }
@@ -243,6 +244,7 @@ struct RecordRead {
     KeptSave kept;
     std::string why;
     OwnedFd fd;  // open, its lock held, while it is dealt with
+    FileId id;   // the record's own identity, once open
 };
 
 RecordRead ReadRecord(int dirFd, const std::string& name, const std::string& fileName) {
@@ -257,6 +259,7 @@ RecordRead ReadRecord(int dirFd, const std::string& name, const std::string& fil
         r.why = Why(err);
         return r;
     }
+    r.id = FileId::Of(info);
     if (info.st_nlink != 1) {
         r.is = Record::NotOurs;
     } else if (LockOpenFile(r.fd.get(), true, false, err) == LockTry::Busy) {
@@ -322,14 +325,15 @@ struct CutOff {
     std::string notKept;
 };
 
-// Keeps the text of the record Name aside, and removes the record once it is.
+// Keeps the text of the record Name (Record) aside, and removes the record once it is, while its
+// name still holds it.
 void KeepAside(int dirFd, const std::string& folder, const std::string& fileName, const std::string& name,
-               const std::string& text, CutOff& cut) {
-    cut.notKept = KeepUnfinished(dirFd, folder, fileName, text, cut.to);
+               const RecordRead& record, CutOff& cut) {
+    cut.notKept = KeepUnfinished(dirFd, folder, fileName, record.kept.text, cut.to);
     cut.act = cut.notKept.empty() ? Act::Aside : Act::NotAside;
     // A record that cannot be removed now is dealt with again by the next start: the file then
     // no longer as that save found it, it is kept aside once more.
-    if (cut.act == Act::Aside) UnlinkAt(dirFd, name);
+    if (cut.act == Act::Aside) UnlinkIfStillAt(dirFd, name, record.id);
 }
 
 // The settings file and the record read, the file finished where it is as that save left it (Finish,
@@ -339,7 +343,7 @@ CutOff DealWith(int dirFd, const std::string& folder, const std::string& fileNam
     CutOff cut;
     cut.record = record.is;
     cut.why = record.why;
-    if (record.is == Record::Damaged && finish) KeepAside(dirFd, folder, fileName, name, record.kept.text, cut);
+    if (record.is == Record::Damaged && finish) KeepAside(dirFd, folder, fileName, name, record, cut);
     if (record.is != Record::Whole) return cut;
     int err = 0;
     const OwnedFd file = OpenAt(dirFd, fileName, (finish ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY, 0, err);
@@ -362,7 +366,7 @@ CutOff DealWith(int dirFd, const std::string& folder, const std::string& fileNam
         return cut;
     }
     if (found.state == FileState::Changed || found.state == FileState::Gone) {
-        KeepAside(dirFd, folder, fileName, name, record.kept.text, cut);
+        KeepAside(dirFd, folder, fileName, name, record, cut);
         return cut;
     }
     if (!asThatSaveLeftIt) return cut;
@@ -374,7 +378,7 @@ CutOff DealWith(int dirFd, const std::string& folder, const std::string& fileNam
         if (cut.act != Act::Left) return cut;
     }
     // A record that cannot be removed now goes at the next start, the file then holding its text.
-    UnlinkAt(dirFd, name);
+    UnlinkIfStillAt(dirFd, name, record.id);
     cut.act = Act::Finished;
     return cut;
 }
@@ -451,29 +455,30 @@ SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::strin
         return {Joined("its new text cannot be kept beside it: " + folder + "/" + keptName +
                            " stands in the way (what an earlier save kept that could not be read, or a file Orvendal "
                            "did not write), and it is left as it is",
-                       UnfinishedLeft(dirFd, folder, temp))};
+                       UnfinishedLeft(dirFd, folder, kept, temp))};
     if (err != 0)
         return {Joined("the new text could not be written beside it (" + Why(err) + ")",
-                       UnfinishedLeft(dirFd, folder, temp))};
+                       UnfinishedLeft(dirFd, folder, kept, temp))};
     if ((err = SyncFd(dirFd)) != 0)
         return {Joined("the new text could not be written beside it (" + Why(err) + ")",
-                       KeptLeft(dirFd, folder, name, keptName))};
+                       KeptLeft(dirFd, folder, name, keptName, kept.id()))};
     // From the last look before the write until the file holds the new text, no other process opens
     // the file or cuts it where the kernel grants the lease.
     WriteLease lease(file.get());
     look = LookAtOpenFile(dirFd, file.get(), before);
     if (look.now == FileNow::Unreadable)
         return {Joined("it cannot be read before it is written in place (" + Why(look.err) + ")",
-                       KeptLeft(dirFd, folder, name, keptName))};
+                       KeptLeft(dirFd, folder, name, keptName, kept.id()))};
     if (look.now != FileNow::Written) {
-        if (std::string left = KeptLeft(dirFd, folder, name, keptName); !left.empty())
+        if (std::string left = KeptLeft(dirFd, folder, name, keptName, kept.id()); !left.empty())
             return {"it changed meanwhile; " + left};
         return ChangedMeanwhile();
     }
     const Overwrite over = WriteOver(file.get(), bytes, read.bytes, lease);
     if (over.how == Over::Failed) {
         const std::string failed = "it could not be written in place (" + Why(over.err) + ")";
-        if (over.restored) return {Joined(failed + ", and is as it was", KeptLeft(dirFd, folder, name, keptName))};
+        if (over.restored)
+            return {Joined(failed + ", and is as it was", KeptLeft(dirFd, folder, name, keptName, kept.id()))};
         return {failed + "; the next start of Orvendal finishes the save from " + folder + "/" + keptName};
     }
     // The name is looked at too: an editor's file renamed over it meanwhile took it, and the file this
@@ -485,7 +490,7 @@ SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::strin
     lease.Release();
     if (atName == FileNow::Gone) {
         // Removed meanwhile: merged again, and written anew.
-        if (std::string left = KeptLeft(dirFd, folder, name, keptName); !left.empty())
+        if (std::string left = KeptLeft(dirFd, folder, name, keptName, kept.id()); !left.empty())
             return {"it changed meanwhile; " + left};
         return ChangedMeanwhile();
     }
@@ -507,11 +512,11 @@ SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::strin
                 folder + "/" + keptName,
                 true};
     else
-        return {KeptLeft(dirFd, folder, name, keptName), true};
+        return {KeptLeft(dirFd, folder, name, keptName, kept.id()), true};
     std::string to;
     const std::string notKept = KeepUnfinished(dirFd, folder, name, bytes, to);
     if (notKept.empty()) {
-        UnlinkAt(dirFd, keptName);
+        UnlinkIfStillAt(dirFd, keptName, kept.id());
         return {met + "Orvendal's new text is kept in " + to};
     }
     return {met + "Orvendal's new text stays in " + folder + "/" + keptName + " (it could not be given a name beside " +

@@ -19,12 +19,14 @@ std::string Why(int error);
 std::string Joined(const std::string& why, const std::string& more);
 // Writes Bytes as the whole of the new hidden file, with Mode, durably: 0 or why not.
 int WriteNew(const HiddenFile& file, std::string_view bytes, mode_t mode);
-// Removes the file Name of the open folder that a failed save leaves: "" when it is gone, else What
-// (the kind of file it is), its path, why it stays, and After (what becomes of it).
-std::string Unremoved(int dirFd, const std::string& folder, const std::string& name, const std::string& what,
-                      const std::string& after);
-// A new file a failed save leaves unfinished goes at the next save or start, which remove such names.
-std::string UnfinishedLeft(int dirFd, const std::string& folder, const std::string& name);
+// Removes the file Name of the open folder that a failed save leaves (the file Id, the save's own):
+// "" when it is gone, else What (the kind of file it is), its path, why it stays, and After (what
+// becomes of it).
+std::string Unremoved(int dirFd, const std::string& folder, const std::string& name, const FileId& id,
+                      const std::string& what, const std::string& after);
+// A new file a failed save leaves unfinished (File, at the hidden name Name) goes at the next save or
+// start, by the ledger it is written down in.
+std::string UnfinishedLeft(int dirFd, const std::string& folder, const HiddenFile& file, const std::string& name);
 // A save that found the file changed by another program since it read it: nothing was written.
 SettingsSave ChangedMeanwhile();
 

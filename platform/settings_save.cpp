@@ -29,18 +29,20 @@ int WriteNew(const HiddenFile& file, std::string_view bytes, mode_t mode) {
     return err == 0 ? Complete(file) : err;
 }
 
-// Removes the file Name of the open folder that a failed save leaves: "" when it is gone, else What
-// (the kind of file it is), its path, why it stays, and After (what becomes of it).
-std::string Unremoved(int dirFd, const std::string& folder, const std::string& name, const std::string& what,
-                      const std::string& after) {
-    const int err = UnlinkAt(dirFd, name);
+// Removes the file Name of the open folder that a failed save leaves (the file Id, the save's own):
+// "" when it is gone, else What (the kind of file it is), its path, why it stays, and After (what
+// becomes of it).
+std::string Unremoved(int dirFd, const std::string& folder, const std::string& name, const FileId& id,
+                      const std::string& what, const std::string& after) {
+    const int err = UnlinkIfStillAt(dirFd, name, id);
     if (err == 0 || err == ENOENT) return {};
     return what + " " + folder + "/" + name + " could not be removed (" + Why(err) + ")" + after;
 }
 
-// A new file a failed save leaves unfinished goes at the next save or start, which remove such names.
-std::string UnfinishedLeft(int dirFd, const std::string& folder, const std::string& name) {
-    return Unremoved(dirFd, folder, name, "its unfinished new file", ", and goes at the next save or start");
+// A new file a failed save leaves unfinished goes at the next save or start, by the ledger it is
+// written down in.
+std::string UnfinishedLeft(int dirFd, const std::string& folder, const HiddenFile& file, const std::string& name) {
+    return Unremoved(dirFd, folder, name, file.id(), "its unfinished new file", ", and goes at the next save or start");
 }
 
 // A save that found the file changed by another program since it read it: nothing was written.
@@ -163,7 +165,7 @@ SettingsSave ExchangeIn(int dirFd, const std::string& folder, const std::string&
     int err = RecordExchange(dirFd, file, made, name, read.file);
     if (err != 0)
         return {Joined("the new file could not take the old one's place (" + Why(err) + ")",
-                       UnfinishedLeft(dirFd, folder, temp))};
+                       UnfinishedLeft(dirFd, folder, file, temp))};
     // From here no open of the new file is Orvendal's but those the checks below make: an open of
     // another program's is told by the lease they take.
     file.CloseFile();
@@ -173,12 +175,12 @@ SettingsSave ExchangeIn(int dirFd, const std::string& folder, const std::string&
     // Removed meanwhile: it does not come back.
     struct stat at {};
     if (err == ENOENT && ::fstatat(dirFd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
-        UnlinkAt(dirFd, temp);
+        UnlinkIfStillAt(dirFd, temp, file.id());
         return ChangedMeanwhile();
     }
     if (err != 0)
         return {Joined("the new file could not take the old one's place (" + Why(err) + ")",
-                       UnfinishedLeft(dirFd, folder, temp))};
+                       UnfinishedLeft(dirFd, folder, file, temp))};
     FileAsWritten cameOut = read.file;
     cameOut.name = temp;
     const HiddenRemoval old = RemoveHiddenIfStill(dirFd, cameOut, name, ".not-saved-over");
@@ -223,25 +225,26 @@ SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::s
     // The new file is whole on the disk before it takes the old one's place, and the folder is
     // synced after: a power cut finds the one or the other.
     if ((err = WriteNew(file, bytes, exists ? old.st_mode & 0777 : 0600)) != 0)
-        return {Joined("the new file could not be written (" + Why(err) + ")", UnfinishedLeft(dirFd, folder, temp))};
+        return {Joined("the new file could not be written (" + Why(err) + ")",
+                       UnfinishedLeft(dirFd, folder, file, temp))};
     // An editor's save since the read (while the new file was written and synced, which may take a
     // while) is looked for at the last moment before the new file takes the name, and never written over.
     switch (StillAsRead(dirFd, name, read, err)) {
         case Still::AsRead: break;
         case Still::Changed:
             // A new file that cannot be removed now goes at the next save or start.
-            UnlinkAt(dirFd, temp);
+            UnlinkIfStillAt(dirFd, temp, file.id());
             return ChangedMeanwhile();
         case Still::Unknown:
             return {Joined("it could not be read again just before it was replaced (" + Why(err) + ")",
-                           UnfinishedLeft(dirFd, folder, temp))};
+                           UnfinishedLeft(dirFd, folder, file, temp))};
     }
     bool placed = false;
     if (!read.there) {
         // No file was there: none put there since is replaced.
         err = RenameWithoutReplacingAt(dirFd, temp, name);
         if (err == EEXIST) {
-            UnlinkAt(dirFd, temp);
+            UnlinkIfStillAt(dirFd, temp, file.id());
             return ChangedMeanwhile();
         }
         placed = err == 0;
@@ -256,7 +259,7 @@ SettingsSave SaveSettingsFile(int dirFd, const std::string& folder, const std::s
     if (err == 0) return {{}, true};
     if (placed) return {"its folder could not be written to the disk (" + Why(err) + ")", true};
     return {Joined("the new file could not take the old one's place (" + Why(err) + ")",
-                   UnfinishedLeft(dirFd, folder, temp))};
+                   UnfinishedLeft(dirFd, folder, file, temp))};
 }
 
 std::string StartMarkerName(const std::string& fileName) { return "." + fileName + ".launch"; }

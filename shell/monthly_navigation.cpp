@@ -257,7 +257,8 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
         // that comes to a sink or to another day's cell (the frame shown, restored or activated
         // again and giving back the control it remembered, a popup or its system menu closed, the
         // focus handed on as the frame hides) chooses nothing: it goes on to the displayed day.
-        const bool cell = std::find(days_.begin(), days_.end(), watched) != days_.end();
+        const auto day = std::find(days_.begin(), days_.end(), watched);
+        const bool cell = day != days_.end();
         if (typedTab_) {
             if (watched == dummySOM_) {
                 DummySOM_GotFocus();
@@ -266,7 +267,7 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
             } else if (watched == dummy_) {
                 SetFocusOnActiveCell();
             } else if (cell) {
-                Days_Click(static_cast<int>(std::find(days_.begin(), days_.end(), watched) - days_.begin()));
+                Days_Click(static_cast<int>(day - days_.begin()));
             }
         } else if (cell || watched == dummySOM_ || watched == dummyEOM_ || watched == dummy_) {
             SetFocusOnActiveCell();

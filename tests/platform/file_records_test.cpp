@@ -11,13 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/file_calls.h"
 #include "platform/file_safety.h"
+#include "platform/settings_files.h"
 #include "platform/testing/scoped_seams.h"
 #include "support/folder_files.h"
 #include "support/scratch_folder.h"
@@ -144,6 +147,78 @@ TEST(FileRecords, AnIdentityNotKnownIsOneReadingEverywhere) {
         EXPECT_FALSE(out.deleted);
         EXPECT_EQ(testing::ReadBytes(scratch / "page.htm"), bytes);
         EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{"page.htm"});
+    }
+}
+
+// What another program puts at a hidden name the program made: renamed over the name of the
+// program's new file as its first write runs, which then fails. The step that made the name removes
+// it only while it holds the program's own file, so the other file stays, and so it does through
+// the next recovery (the ledger names the program's file, not that one).
+fs::path theirs, into;
+bool putOver = false;
+int PutTheirsOverTheFirstHiddenWrite(const FileCallAsked& asked) {
+    if (putOver || asked.call != FileCall::Write) return 0;
+    // The file written is known by its identity: a file made without a name keeps none in /proc.
+    const FileId written = FileId::OfFd(asked.fd);
+    for (const std::string& name : testing::Names(into)) {
+        if (!name.starts_with(".orvendal-") || !name.ends_with(".part")) continue;
+        struct stat info {};
+        if (::lstat((into / name).c_str(), &info) != 0 || !written.Is(info)) continue;
+        putOver = true;
+        fs::rename(theirs, into / name);
+        return EIO;
+    }
+    return 0;
+}
+
+TEST(FileRecords, AStepThatFailsRemovesItsHiddenNameOnlyWhileItHoldsItsOwnFile) {
+    const testing::ScratchFolder scratch("orv_file_records_own_");
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    ASSERT_TRUE(dirFd.valid());
+    const std::string folder = scratch.path().string();
+    const auto save = [&folder] {
+        SettingsFiles files(folder);
+        files.Save("Orvendal", "Item", "Step", "4");
+        EXPECT_NE(files.Flush(Retell::Yes), "");
+    };
+    const struct Case {
+        const char* what;
+        std::set<std::string> before;  // the files there before the step
+        std::function<void()> step;
+    } cases[] = {
+        {"a new file written hidden first", {},
+         [&] { EXPECT_EQ(WriteNewFile(dirFd.get(), "page.htm", "the page\n", 0644), EIO); }},
+        {"a settings save", {"Orvendal.ini"}, save},
+        {"a settings save in place (a file with a second name)", {"Orvendal.ini", "other.ini"}, save},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : testing::Names(scratch.path())) fs::remove(scratch / name);
+        if (c.before.count("Orvendal.ini")) testing::WriteBytes(scratch / "Orvendal.ini", "[Item]\nStep=3\n");
+        if (c.before.count("other.ini")) fs::create_hard_link(scratch / "Orvendal.ini", scratch / "other.ini");
+        // Kept apart until it is put over the hidden name.
+        const testing::ScratchFolder apart("orv_file_records_theirs_");
+        theirs = apart / "theirs";
+        into = scratch.path();
+        testing::WriteBytes(theirs, "another program's text\n");
+        putOver = false;
+        {
+            const testing::ScopedFileCallHook hook(PutTheirsOverTheFirstHiddenWrite);
+            c.step();
+        }
+        EXPECT_TRUE(putOver);
+        for (const bool recovered : {false, true}) {
+            if (recovered) RecoverDebrisAt(dirFd.get());
+            std::set<std::string> left = testing::Names(scratch.path());
+            for (const std::string& name : c.before) EXPECT_EQ(left.erase(name), 1u) << name;
+            const char* when = recovered ? "after the next recovery" : "after the step";
+            EXPECT_EQ(left.size(), 1u) << when;
+            for (const std::string& name : left) {
+                EXPECT_TRUE(name.ends_with(".part")) << name << ", " << when;
+                EXPECT_EQ(testing::ReadBytes(scratch / name), "another program's text\n") << when;
+            }
+        }
     }
 }
 

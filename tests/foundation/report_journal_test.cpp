@@ -172,6 +172,29 @@ void StopAtTheSecondRename(int step) {
     if (step == 4) throw StoppedCommit{};
 }
 
+// A set of a.htm and b.htm over old files of those names in Reports (its hidden files gone first),
+// stopped in its commit with b.htm (completed first) in place and a.htm still waiting.
+void StopASetWithBInPlace(const fs::path& reports) {
+    for (const auto& e : fs::directory_iterator(reports))
+        if (e.path().filename().string().front() == '.') fs::remove_all(e.path());
+    std::ofstream(reports / "a.htm") << "old a";
+    std::ofstream(reports / "b.htm") << "old b";
+    std::optional<testing::ScopedCommitStepHook> stop(StopAtTheSecondRename);
+    try {
+        ReportSet set("a and b");
+        ReportFile a((reports / "a.htm").string(), set);
+        ASSERT_TRUE(a.Open());
+        a.WriteLine("new a");
+        ReportFile b((reports / "b.htm").string(), set);
+        ASSERT_TRUE(b.Open());
+        b.WriteLine("new b");
+        ASSERT_TRUE(b.Close());
+        a.FinishReport("ab", false, "");
+        ADD_FAILURE() << "the commit was not stopped";
+    } catch (const StoppedCommit&) {
+    }
+}
+
 TEST_F(ReportJournalTest, RecoveryMovesOnlyAFileWithOneName) {
     const fs::path victim = elsewhere_ / "victim.txt";
     const struct Case {
@@ -198,26 +221,7 @@ TEST_F(ReportJournalTest, RecoveryMovesOnlyAFileWithOneName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Plant();
-        for (const auto& e : fs::directory_iterator(reports_))
-            if (e.path().filename().string().front() == '.') fs::remove_all(e.path());
-        std::ofstream(reports_ / "a.htm") << "old a";
-        std::ofstream(reports_ / "b.htm") << "old b";
-        // The set is stopped with b.htm (completed first) in place and a.htm still waiting.
-        std::optional<testing::ScopedCommitStepHook> stop(StopAtTheSecondRename);
-        try {
-            ReportSet set("a and b");
-            ReportFile a((reports_ / "a.htm").string(), set);
-            ASSERT_TRUE(a.Open());
-            a.WriteLine("new a");
-            ReportFile b((reports_ / "b.htm").string(), set);
-            ASSERT_TRUE(b.Open());
-            b.WriteLine("new b");
-            ASSERT_TRUE(b.Close());
-            a.FinishReport("ab", false, "");
-            ADD_FAILURE() << "the commit was not stopped";
-        } catch (const StoppedCommit&) {
-        }
-        stop.reset();
+        ASSERT_NO_FATAL_FAILURE(StopASetWithBInPlace(reports_));
         fs::path aside;
         for (const auto& e : fs::directory_iterator(reports_))
             if (e.path().extension() == ".old" && testing::ReadAll(e.path()) == "old b") aside = e.path();
@@ -308,6 +312,39 @@ TEST_F(ReportJournalTest, TheReaderTakesOnlyItsOwnForm) {
         EXPECT_EQ(ParseCommitJournal(j, whole + m.after, entries, &end), m.read) << m.after;
         EXPECT_EQ(end, m.end) << m.after;
     }
+}
+
+// Recovery puts an old file back under a name that holds nothing in one step that never replaces a
+// file: a file the user saves at that name at the very instant (after recovery looked at it) stays,
+// and the old file stays aside, whole, for a later recovery.
+bool userSaves = false;
+fs::path usersFile;
+int UserSavesAtThePutBack(const FileCallAsked& asked) {
+    if (userSaves && asked.call == FileCall::Rename && asked.to == usersFile.filename().string()) {
+        userSaves = false;
+        std::ofstream(usersFile) << "the user's b";
+    }
+    return 0;
+}
+
+TEST_F(ReportJournalTest, AnOldFilePutBackNeverReplacesAFileSavedAtItsName) {
+    Plant();
+    ASSERT_NO_FATAL_FAILURE(StopASetWithBInPlace(reports_));
+    // The user removes the new b.htm, and saves one of their own as recovery puts the old one back.
+    fs::remove(reports_ / "b.htm");
+    userSaves = true;
+    usersFile = reports_ / "b.htm";
+    {
+        const testing::ScopedFileCallHook hook(UserSavesAtThePutBack);
+        RecoverReportDebris(reports_.string() + "/");
+    }
+    EXPECT_FALSE(userSaves) << "no put-back was made";
+    userSaves = false;
+    EXPECT_EQ(testing::ReadAll(reports_ / "b.htm"), "the user's b");
+    EXPECT_EQ(testing::ReadAll(reports_ / "a.htm"), "old a");
+    int oldB = 0;
+    for (const auto& e : fs::directory_iterator(reports_)) oldB += testing::ReadAll(e.path()) == "old b";
+    EXPECT_EQ(oldB, 1);
 }
 
 }  // namespace

@@ -635,6 +635,35 @@ TEST(PagesLeftMessageTest, APageDeletedAsItWasWrittenIsToldApartFromThePagesThat
     }
 }
 
+// What a start put back of deletes a kill cut off is told as what became of each page: back under its
+// name; kept beside another file that took its name; or deleted after all, what another program wrote
+// into it as it went kept beside its name.
+TEST(PagesLeftMessageTest, PagesAStartPutBackAreToldAsWhatBecameOfEach) {
+    const DeletePutBack back{"/r/a.htm", ""};
+    const DeletePutBack beside{"/r/b.htm", "/r/b.htm.not-deleted"};
+    const DeletePutBack written{"/r/c.htm", "/r/c.htm.not-deleted", true};
+    const std::string one = "Orvendal ended while it was deleting this file of a report, so it has been put back:\n";
+    const struct Case {
+        std::vector<DeletePutBack> putBack;
+        std::string text;
+    } cases[] = {
+        {{back}, one + "\n/r/a.htm\n    It is back under its name."},
+        {{beside}, one + "\n/r/b.htm\n    Another file took its name meanwhile, so it is kept as /r/b.htm.not-deleted."},
+        {{written}, one + "\n/r/c.htm\n    It had been deleted, but another program wrote into it as it went; what that "
+                          "program wrote is kept as /r/c.htm.not-deleted."},
+        {{back, written},
+         "Orvendal ended while it was deleting these files of a report, so they have been put back:\n"
+         "\n/r/a.htm\n    It is back under its name."
+         "\n/r/c.htm\n    It had been deleted, but another program wrote into it as it went; what that program wrote "
+         "is kept as /r/c.htm.not-deleted."},
+    };
+    for (const Case& c : cases) {
+        const MessageRequest m = PagesPutBackMessage(c.putBack);
+        EXPECT_EQ(m.title, "Report Files Put Back");
+        EXPECT_EQ(m.text, c.text);
+    }
+}
+
 TEST_F(ReportSetTest, ACancelOrAFailureLeavesTheOldSetAsItWas) {
     fs::create_directories(dir / "sub");
     std::ofstream(dir / "sub" / "feb.htm") << "old sub/feb.htm";

@@ -2,7 +2,8 @@
 // recovery under the name its hidden name carries (or its record names), or beside it where another
 // file took that name, never over a file; and only that: a name of exactly that form, a regular file
 // of this user, not through a link, that no one holds locked (the delete at work holds it). Anything
-// else stays as it is. A delete takes no byte another program wrote into the file after its check.
+// else stays as it is. A delete takes no byte another program wrote into the file after its check,
+// and a hidden name goes only while it holds the very file checked.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -510,6 +511,45 @@ TEST(DeleteRecovery, ARecoveryElsewhereLeavesAFileADeleteIsChecking) {
             EXPECT_TRUE(out.deleted) << what;
             EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{}) << what;
         }
+    }
+}
+
+// A hidden name is removed only while it holds the very file checked: another program's file renamed
+// over it after the check (as the lease is asked for, or as the checked file's bytes are read) stays
+// as it is, and the removal says that another file stands there.
+FileCall swapBefore = FileCall::Kinds;
+fs::path swapped;
+int RenamedOverBefore(const FileCallAsked& asked) {
+    if (asked.call != swapBefore) return 0;
+    swapBefore = FileCall::Kinds;
+    testing::WriteBytes(swapped.parent_path() / "theirs~", "another program's file");
+    fs::rename(swapped.parent_path() / "theirs~", swapped);
+    return 0;
+}
+
+TEST(DeleteRecovery, AHiddenNameGoesOnlyWhileItHoldsTheFileChecked) {
+    const testing::ScratchFolder scratch("orv_hidden_removal_");
+    const std::string hidden = ".orvendal-7-1.part";
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    ASSERT_TRUE(dirFd.valid());
+    for (const FileCall at : {FileCall::Lease, FileCall::Read}) {
+        SCOPED_TRACE(FileCallName(at));
+        for (const std::string& name : testing::Names(scratch.path())) fs::remove(scratch / name);
+        const FileAsWritten file = WriteFile(scratch.path(), hidden, "[Item]\nStep=3\n");
+        swapBefore = at;
+        swapped = scratch / hidden;
+        HiddenRemoval out;
+        {
+            const testing::ScopedFileCallHook hook(RenamedOverBefore);
+            out = RemoveHiddenIfStill(dirFd.get(), file, "Orvendal.ini", ".not-saved-over");
+        }
+        EXPECT_EQ(swapBefore, FileCall::Kinds) << "the removal made no such call";
+        swapBefore = FileCall::Kinds;
+        EXPECT_FALSE(out.removed);
+        EXPECT_EQ(out.look.now, FileNow::Other);
+        EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{hidden});
+        EXPECT_EQ(testing::ReadBytes(scratch / hidden), "another program's file");
     }
 }
 

@@ -1,6 +1,6 @@
 // A lock another holds is told from one that cannot be had at all (a file system that keeps no
 // locks, or one where an exclusive lock needs a descriptor open for writing, as NFS does): a failed
-// lock is never a free one, and says why.
+// lock is never a free one, and says why. A lock file goes with its holder only while its name holds it.
 #include "platform/file_safety.h"
 
 #include <fcntl.h>
@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
+#include "support/folder_files.h"
 #include "support/scratch_folder.h"
 #include "platform/testing/scoped_seams.h"
 
@@ -99,6 +101,39 @@ TEST(LockOpenFile, AWaitEndsWhenStoppedOrWhenTheLockCannotBeHad) {
     }
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(err, ENOLCK);
+}
+
+// The last exclusive holder of a lock file removes it, so that none is left beside the file it
+// guards; but only while its name still holds the lock file: another program's file renamed to that
+// name meanwhile (one that holds something, or an empty one) stays as it is.
+TEST(LockFile, ALockFileGoesWithItsHolderOnlyWhileItsNameHoldsIt) {
+    namespace fs = std::filesystem;
+    const orv::testing::ScratchFolder scratch("orv_lock_file_name_");
+    const fs::path lockPath = scratch / ".file.lock";
+    const struct Case {
+        const char* what;
+        const char* renamedIn;  // another program's file renamed over the lock's name (nullptr: none)
+    } cases[] = {
+        {"the lock file at its name", nullptr},
+        {"another program's file renamed over it", "another program's notes"},
+        {"another program's empty file renamed over it", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(lockPath);
+        {
+            const LockFile lock(scratch.path().string(), ".file.lock", true, LockWait{});
+            ASSERT_TRUE(lock.held());
+            if (c.renamedIn) {
+                testing::WriteBytes(scratch / "theirs~", c.renamedIn);
+                fs::rename(scratch / "theirs~", lockPath);
+            }
+        }
+        EXPECT_EQ(fs::exists(lockPath), c.renamedIn != nullptr);
+        if (c.renamedIn) {
+            EXPECT_EQ(testing::ReadBytes(lockPath), c.renamedIn);
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // network file system or some FUSE ones), a second name for the file and then the first one's
 // removal, never a look and then a rename; a file put at the new name at any instant is never
 // replaced. Where the file system keeps no second names either, nothing moves, and why is said. A
-// delete's put-back on such a file system keeps the user's new file of the page's name.
+// move cut off after its second name is finished by the next, whichever way the file system moves;
+// a move whose first name cannot be removed takes its second name back, so that the file keeps the
+// one name it had (a file with two names is written in place, never replaced), unless another file
+// took that name meanwhile, which stays. A delete's put-back on such a file system keeps the user's
+// new file of the page's name.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,14 +31,19 @@ using testing::ReadBytes;
 using testing::WriteBytes;
 
 // A file system that cannot refuse to replace in a rename: each rename that must not replace is
-// refused with EINVAL (a rename of the same names right after a refused one is let run, as a look
-// and a rename would make it). A file of the user's arrives at ArrivesAt as the move is about to
-// put something there (its second call there); with LinksRefused the file system keeps no second
-// names either.
+// refused with Refusal, EINVAL or EOPNOTSUPP (0: the system's own rename, which refuses to replace;
+// a rename of the same names right after a refused one is let run, as a look and a rename would make
+// it). A file of the user's arrives at ArrivesAt as the move is about to put something there (its
+// second call there); with LinksRefused the file system keeps no second names either. With
+// UnlinkRefused the removal of "a" fails (EIO), and with ArrivesAsAGoes the user's file is renamed
+// over "b" at that instant.
 struct Model {
     fs::path folder;
     std::string arrivesAt;
     bool linksRefused = false;
+    int refusal = EINVAL;
+    bool unlinkRefused = false;
+    bool arrivesAsAGoes = false;
     std::string refusedFrom, refusedTo;
     int atTarget = 0;
     bool arrived = false;
@@ -48,7 +57,15 @@ void Arrive(std::string_view to) {
 }
 
 int RenamesCannotRefuse(const FileCallAsked& asked) {
-    if (asked.call == FileCall::Rename && (asked.flags & RENAME_EXCHANGE) == 0) {
+    if (asked.call == FileCall::Unlink && asked.name == "a" && model.unlinkRefused) {
+        if (model.arrivesAsAGoes && !model.arrived) {
+            model.arrived = true;
+            WriteBytes(model.folder / "b~", "the user's new file");
+            fs::rename(model.folder / "b~", model.folder / "b");
+        }
+        return EIO;
+    }
+    if (asked.call == FileCall::Rename && (asked.flags & RENAME_EXCHANGE) == 0 && model.refusal != 0) {
         if (asked.name == model.refusedFrom && asked.to == model.refusedTo) {
             model.refusedFrom.clear();
             model.refusedTo.clear();
@@ -58,7 +75,7 @@ int RenamesCannotRefuse(const FileCallAsked& asked) {
         model.refusedFrom = asked.name;
         model.refusedTo = asked.to;
         Arrive(asked.to);
-        return EINVAL;
+        return model.refusal;
     }
     if (asked.call == FileCall::Link && !asked.name.empty()) {
         if (model.linksRefused) return EPERM;
@@ -91,12 +108,20 @@ TEST_F(FileMovesTest, AMoveThatMustNotReplaceNeverReplacesWhereRenamesCannotRefu
         bool bothNames;     // a move cut off after its second name: "a" and "b" one file
         int err;
         Names after;
+        int refusal = EINVAL;         // how a rename that must not replace is refused (0: it is not)
+        bool unlinkRefused = false;   // the removal of "a" fails
+        bool arrivesAsAGoes = false;  // the user's file is renamed over "b" as "a" is to go
     } cases[] = {
         {"the new name free", false, false, false, 0, {{"b", "mine"}}},
         {"a file put at the new name at its instant", true, false, false, EEXIST,
          {{"a", "mine"}, {"b", "the user's new file"}}},
         {"no second names either", false, true, false, kNoMoveWithoutReplacing, {{"a", "mine"}}},
         {"cut off after its second name", false, false, true, 0, {{"b", "mine"}}},
+        {"refused with EOPNOTSUPP", false, false, false, 0, {{"b", "mine"}}, EOPNOTSUPP},
+        {"cut off after its second name, renames that refuse", false, false, true, 0, {{"b", "mine"}}, 0},
+        {"the first name cannot be removed", false, false, false, EIO, {{"a", "mine"}}, EINVAL, true},
+        {"the first name cannot be removed, a file put at the new name then", false, false, false, EIO,
+         {{"a", "mine"}, {"b", "the user's new file"}}, EINVAL, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,6 +132,9 @@ TEST_F(FileMovesTest, AMoveThatMustNotReplaceNeverReplacesWhereRenamesCannotRefu
         model.folder = scratch_.path();
         if (c.arrives) model.arrivesAt = std::string(1, 'b');
         model.linksRefused = c.linksRefused;
+        model.refusal = c.refusal;
+        model.unlinkRefused = c.unlinkRefused;
+        model.arrivesAsAGoes = c.arrivesAsAGoes;
         int err = 0;
         const OwnedFd dirFd = OpenFolder(scratch_.path().string(), err);
         {
@@ -115,7 +143,13 @@ TEST_F(FileMovesTest, AMoveThatMustNotReplaceNeverReplacesWhereRenamesCannotRefu
         }
         EXPECT_EQ(err, c.err);
         EXPECT_EQ(Files(), c.after);
-        EXPECT_EQ(model.arrived, c.arrives);
+        EXPECT_EQ(model.arrived, c.arrives || c.arrivesAsAGoes);
+        // What stays of "mine" keeps the one name it had.
+        for (const auto& [name, text] : c.after) {
+            if (text == "mine") {
+                EXPECT_EQ(fs::hard_link_count(scratch_ / name), 1u) << name;
+            }
+        }
     }
 }
 

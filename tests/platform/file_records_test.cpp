@@ -3,8 +3,11 @@
 // hidden file is ever without its entry: a kill at any call leaves nothing that the next recovery
 // does not remove. Where it cannot, the entry follows the file's making: a kill between the two
 // leaves an empty file that no record names, which stays as it is (an empty file left is better
-// than a file of the user's removed); a kill at any other call leaves nothing behind. An identity not
-// known is never taken for a file.
+// than a file of the user's removed); a kill at any other call leaves nothing behind, nor does an
+// entry that cannot be written down. An identity not known is never taken for a file. A ledger is
+// acted on only when its lock is taken, and a recovery in this process leaves what the process has
+// in flight even where its own locks would not stop it; what an entry names is acted on only as the
+// very file opened.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -23,6 +27,7 @@
 #include "platform/settings_files.h"
 #include "platform/testing/scoped_seams.h"
 #include "support/folder_files.h"
+#include "support/ledgers.h"
 #include "support/scratch_folder.h"
 
 namespace orv {
@@ -219,6 +224,156 @@ TEST(FileRecords, AStepThatFailsRemovesItsHiddenNameOnlyWhileItHoldsItsOwnFile) 
                 EXPECT_EQ(testing::ReadBytes(scratch / name), "another program's text\n") << when;
             }
         }
+    }
+}
+
+// Where no file can be made without a name, a hidden file whose entry cannot be written down (the
+// entry's write, or its sync, failing as a full disk fails it) goes again at once: nothing is left
+// that no record names, and the making says why.
+FileCall entryFails = FileCall::Kinds;
+bool partMade = false;
+int NoUnnamedFilesAndTheEntryFails(const FileCallAsked& asked) {
+    if (asked.call == FileCall::Open && (asked.flags & O_TMPFILE) == O_TMPFILE) return EOPNOTSUPP;
+    if (asked.call == FileCall::Open && (asked.flags & O_CREAT) && asked.name.ends_with(".part")) {
+        partMade = true;
+        return 0;
+    }
+    return partMade && asked.call == entryFails ? ENOSPC : 0;
+}
+
+TEST(FileRecords, AHiddenFileWhoseEntryCannotBeWrittenDownGoesAgain) {
+    const testing::ScratchFolder scratch("orv_file_unrecorded_");
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    ASSERT_TRUE(dirFd.valid());
+    for (const FileCall failing : {FileCall::Write, FileCall::Sync}) {
+        SCOPED_TRACE(FileCallName(failing));
+        entryFails = failing;
+        partMade = false;
+        std::string name;
+        {
+            const testing::ScopedFileCallHook hook(NoUnnamedFilesAndTheEntryFails);
+            const HiddenFile file = CreateHidden(dirFd.get(), ".part", 0600, name, err);
+            EXPECT_FALSE(file.valid());
+        }
+        EXPECT_TRUE(partMade);
+        EXPECT_EQ(err, ENOSPC);
+        EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{});
+    }
+}
+
+// A ledger whose lock cannot be had for any reason but another holder (a file system that keeps no
+// locks, a lock call that fails) is never taken for one whose writer is gone: recovery leaves it and
+// the file it names as they are, and counts them as left. With the lock to be had, the next recovery
+// removes both.
+int lockRefusal = 0;
+int LocksRefused(const FileCallAsked& asked) { return asked.call == FileCall::Lock ? lockRefusal : 0; }
+
+TEST(FileRecords, ALedgerWhoseLockCannotBeHadIsLeftWithWhatItNames) {
+    const testing::ScratchFolder scratch("orv_file_no_locks_");
+    const std::string part = ".orvendal-7-1.part", ledger = ".orvendal-7-2.record";
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    ASSERT_TRUE(dirFd.valid());
+    for (const int refusal : {ENOLCK, EIO}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        testing::WriteBytes(scratch / part, "a report's text\n");
+        testing::WriteRecord(scratch / ledger, testing::PartEntry(scratch.path(), part));
+        lockRefusal = refusal;
+        Recovered recovered;
+        {
+            const testing::ScopedFileCallHook hook(LocksRefused);
+            recovered = RecoverDebrisAt(dirFd.get());
+        }
+        EXPECT_GT(recovered.left, 0);
+        EXPECT_EQ(testing::Names(scratch.path()), (std::set<std::string>{part, ledger}));
+        EXPECT_EQ(RecoverDebrisAt(dirFd.get()).left, 0);
+        EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{});
+    }
+}
+
+// Where locks are kept per process (as a network file system keeps them: a second open of a file
+// this process holds locked takes the lock too), a recovery in this process leaves what the process
+// has in flight by what it holds, not by the files' locks: a new hidden file being written and the
+// ledger that names it stay, so that a kill after leaves them to the next recovery. Once the file is
+// let go, the next recovery removes both.
+int LocksPerProcess(const FileCallAsked& asked) {
+    // The lock call runs, and is said to be granted whoever holds the lock.
+    return asked.call == FileCall::Lock ? kActedFlag : 0;
+}
+
+TEST(FileRecords, ARecoveryInTheProcessLeavesWhatItHasInFlightWhereLocksArePerProcess) {
+    const testing::ScratchFolder scratch("orv_file_own_flight_");
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    ASSERT_TRUE(dirFd.valid());
+    std::string name;
+    HiddenFile file = CreateHidden(dirFd.get(), ".part", 0600, name, err);
+    ASSERT_TRUE(file.valid());
+    ASSERT_EQ(WriteAll(file.fd(), "a report's text\n"), 0);
+    const std::set<std::string> inFlight = testing::Names(scratch.path());
+    ASSERT_EQ(inFlight.size(), 2u) << "the file and its ledger";
+    {
+        const testing::ScopedFileCallHook hook(LocksPerProcess);
+        RecoverDebrisAt(dirFd.get());
+    }
+    EXPECT_EQ(testing::Names(scratch.path()), inFlight);
+    file.Release();
+    EXPECT_EQ(RecoverDebrisAt(dirFd.get()).left, 0);
+    EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{});
+}
+
+// Another program's file renamed over an entry's hidden name after recovery looked at the name and
+// before it opened it is not the file the entry names, whatever its name: recovery neither removes it
+// nor gives it the entry's name, and tells nothing of it; the ledger goes once a recovery finds the
+// name holding another file, and that file stays.
+std::string swapAt;
+fs::path swapFolder;
+int RenamedOverAsItIsOpened(const FileCallAsked& asked) {
+    if (asked.call != FileCall::Open || swapAt.empty() || asked.name != swapAt) return 0;
+    testing::WriteBytes(swapFolder / "theirs~", "another program's file");
+    fs::rename(swapFolder / "theirs~", swapFolder / swapAt);
+    swapAt.clear();
+    return 0;
+}
+
+TEST(FileRecords, AFileRenamedOverAnEntrysNameAsRecoveryOpensItStays) {
+    const testing::ScratchFolder scratch("orv_file_swapped_");
+    const struct Case {
+        const char* what;
+        std::string hidden;
+        std::string tag;
+        std::vector<std::string> fields;  // between the hidden name and the identity
+    } cases[] = {
+        {"a new file", ".orvendal-7-1.part", "part", {}},
+        {"a file a delete moved aside", ".orvendal-7-1.del-page.htm", "delete", {"page.htm"}},
+        {"a copy to be kept beside a page", ".orvendal-7-1.part", "keep", {"page.htm", ".not-deleted"}},
+    };
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    ASSERT_TRUE(dirFd.valid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : testing::Names(scratch.path())) fs::remove(scratch / name);
+        testing::WriteBytes(scratch / c.hidden, "the program's file");
+        std::vector<std::string> fields = {c.hidden};
+        fields.insert(fields.end(), c.fields.begin(), c.fields.end());
+        for (const std::string& f : testing::IdFields(scratch / c.hidden)) fields.push_back(f);
+        testing::WriteRecord(scratch / ".orvendal-7-2.record", testing::EntryText(c.tag, fields));
+        swapAt = c.hidden;
+        swapFolder = scratch.path();
+        Recovered recovered;
+        {
+            const testing::ScopedFileCallHook hook(RenamedOverAsItIsOpened);
+            recovered = RecoverDebrisAt(dirFd.get());
+        }
+        EXPECT_TRUE(swapAt.empty()) << "recovery did not open the entry's file";
+        swapAt.clear();
+        EXPECT_TRUE(recovered.putBack.empty());
+        EXPECT_EQ(testing::ReadBytes(scratch / c.hidden), "another program's file");
+        RecoverDebrisAt(dirFd.get());
+        EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{c.hidden});
+        EXPECT_EQ(testing::ReadBytes(scratch / c.hidden), "another program's file");
     }
 }
 

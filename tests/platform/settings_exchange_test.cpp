@@ -377,5 +377,68 @@ TEST_F(SettingsExchangeTest, AnEditorSavingInPlaceAtRandomInstantsOfTheSavesLose
     EXPECT_EQ(hidden, std::set<std::string>{});
 }
 
+// A kill right after the exchange leaves the file the save read at the save's hidden name, as the save
+// recorded it. A start that cannot remove it (its removal failing) leaves it there, recorded, for the
+// start after, which removes it; neither keeps it beside the settings file nor tells of it, as it is
+// no other program's.
+TEST_F(SettingsExchangeTest, TheFileReadThatAStartCannotRemoveIsLeftForTheNextUntold) {
+    Make(false, kRead);
+    bool exchanged = false;
+    ASSERT_TRUE(SaveKilled([&](const FileCallAsked& asked) {
+        if (exchanged) ::_exit(9);
+        exchanged = IsExchange(asked);
+        return 0;
+    }));
+    for (const bool removalFails : {true, false}) {
+        const std::string what = removalFails ? "its removal failing" : "the start after";
+        SettingsFiles next(Config().string());
+        act = [&](const FileCallAsked& asked) { return removalFails && IsHiddenUnlink(asked) ? EIO : 0; };
+        {
+            const testing::ScopedFileCallHook hook(Act);
+            next.Get("Orvendal", "Item", "Step", "-");
+        }
+        act = nullptr;
+        EXPECT_EQ(next.TakeWarning(), "") << what;
+        EXPECT_EQ(ReadBytes(File(false)), kSaved) << what;
+        EXPECT_FALSE(fs::exists(Kept(false))) << what;
+        // Left: the file read at its hidden name, and the ledger that names it.
+        const std::set<std::string> left = Others(false);
+        EXPECT_EQ(left.size(), removalFails ? 2u : 0u) << what;
+        for (const std::string& name : left) EXPECT_TRUE(name.starts_with(".orvendal-")) << what << ": " << name;
+    }
+}
+
+// What another program wrote into the file read as the save removed it is copied to be kept beside
+// the settings file, written down first; a kill before the copy takes its name leaves it to recovery.
+// A report into that folder first leaves it to the start, which gives it its name and says where.
+TEST_F(SettingsExchangeTest, ACopyAKillLeftToBeKeptBesideIsNamedAndToldByTheStartAfterAReport) {
+    for (const Shape& shape : kShapes) {
+        Make(shape.link, kRead);
+        const fs::path file = File(shape.link);
+        Editor editor;
+        bool exchanged = false;
+        ASSERT_TRUE(SaveKilled([&](const FileCallAsked& asked) {
+            // No leases here: the file read goes, and is read once more after.
+            if (asked.call == FileCall::Lease) return EINVAL;
+            if (IsExchange(asked) && !exchanged) {
+                exchanged = true;
+                editor.Open(file);
+            }
+            if (IsHiddenUnlink(asked)) editor.Write("; typed\n");
+            if (asked.call == FileCall::Rename && asked.to.ends_with(".not-saved-over")) ::_exit(9);
+            return 0;
+        })) << shape.what;
+        RecoverReportDebris(Folder(shape.link).string());
+        EXPECT_FALSE(fs::exists(Kept(shape.link))) << shape.what;
+        SettingsFiles next(Config().string());
+        next.Get("Orvendal", "Item", "Step", "-");
+        const std::string warning = next.TakeWarning();
+        EXPECT_EQ(ReadBytes(file), kSaved) << shape.what;
+        EXPECT_EQ(ReadBytes(Kept(shape.link)), std::string(kRead) + "; typed\n") << shape.what;
+        EXPECT_NE(warning.find(Kept(shape.link).string()), std::string::npos) << shape.what << ": " << warning;
+        EXPECT_EQ(Others(shape.link), std::set<std::string>{}) << shape.what;
+    }
+}
+
 }  // namespace
 }  // namespace orv

@@ -4,7 +4,8 @@
 // holds the new text, and then saves after it: nothing of either is lost. Where no lease can be had
 // (another program holds the file open), another program's write found before the save cuts the file
 // leaves the file as that program left it; an editor's file renamed over the name stays there; each
-// time the save's text goes beside the file and the save says so and where, as what it is.
+// time the save's text goes beside the file and the save says so and where, as what it is. So too
+// where the kernel takes the lease away in the middle of the save.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -307,6 +308,58 @@ TEST_F(SettingsInPlaceTest, AnotherProgramsWriteOrRenameDuringTheSaveIsToldAsWha
         SettingsFiles next(scratch_.path().string());
         EXPECT_EQ(next.Get("Orvendal", "Item", "Step", "-"), "4") << c.what;
     }
+}
+
+// The kernel takes a save's lease away once a process that opened the file has waited the system's
+// lease-break time (45 seconds unless set otherwise); here the test lets the lease go as the kernel
+// would, at the instant the save writes into the file, and another program writes its whole text into
+// the file then. The save, its lease gone, reads the file before it cuts it, as where no lease is had:
+// it finds that program's bytes, cuts none of them away, keeps its own text beside the file and says
+// so, never that it saved; the next save puts the program's change onto what that program wrote.
+fs::path leasedFile;
+bool leaseTakenAway = false;
+bool leaseWasHeld = false;
+int LeaseTakenAwayAtTheWrite(const FileCallAsked& asked) {
+    if (leaseTakenAway || asked.call != FileCall::Write || !OpenOn(asked.fd, leasedFile)) return 0;
+    leaseTakenAway = true;
+    leaseWasHeld = ::fcntl(asked.fd, F_GETLEASE) == F_WRLCK;
+    ::fcntl(asked.fd, F_SETLEASE, F_UNLCK);
+    const std::string editors = std::string(kRead) + kSection;
+    const int fd = ::open(leasedFile.c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_EQ(::pwrite(fd, editors.data(), editors.size(), 0), static_cast<ssize_t>(editors.size()));
+    EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(editors.size())), 0);
+    ::close(fd);
+    return 0;
+}
+
+TEST_F(SettingsInPlaceTest, ASaveWhoseLeaseTheKernelTakesAwayReadsTheFileBeforeItCutsIt) {
+    Make();
+    if (!LeasesIn(scratch_.path())) GTEST_SKIP() << "the kernel grants no write lease in " << scratch_.path();
+    SettingsFiles files(scratch_.path().string());
+    ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3");
+    ProgramsChanges(files);
+    leasedFile = File();
+    leaseTakenAway = leaseWasHeld = false;
+    std::string said;
+    {
+        const testing::ScopedFileCallHook hook(LeaseTakenAwayAtTheWrite);
+        said = files.Flush(Retell::Yes);
+    }
+    EXPECT_TRUE(leaseTakenAway);
+    EXPECT_TRUE(leaseWasHeld);
+    // The program's text written over the start of that program's, and nothing cut away.
+    const std::string left = kSaved + (std::string(kRead) + kSection).substr(std::string(kSaved).size());
+    EXPECT_EQ(ReadBytes(File()), left);
+    EXPECT_EQ(said, kNotSavedOpening + File().string() +
+                        "\n(another program wrote into it while Orvendal wrote into it in place, so Orvendal did not "
+                        "finish its save and the file is kept as it is now; Orvendal's new text is kept in " +
+                        Aside().string() + ").");
+    EXPECT_EQ(ReadBytes(Aside()), kSaved);
+    EXPECT_EQ(files.Flush(Retell::Yes), "");
+    EXPECT_NE(ReadBytes(File()).find(kSection), std::string::npos);
+    EXPECT_EQ(ReadBytes(Other()), ReadBytes(File()));
+    SettingsFiles next(scratch_.path().string());
+    EXPECT_EQ(next.Get("Orvendal", "Item", "Step", "-"), "4");
 }
 
 }  // namespace

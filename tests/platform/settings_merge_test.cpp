@@ -445,5 +445,39 @@ TEST_F(SettingsMergeTest, ASaveThatMeetsAnEditorAtEveryTryGivesUpAndSaysSo) {
     }
 }
 
+// A first save, with no settings file there yet: a file an editor saves at the name at the very
+// instant the save's new file is to take it (after the save's last look) is never replaced; the save
+// merges the program's keys onto it, and every line of the editor's stays.
+bool firstSaveMet = false;
+fs::path firstSaveFile;
+int EditorAtTheFirstSavesRename(const FileCallAsked& asked) {
+    if (!firstSaveMet && asked.call == FileCall::Rename && asked.to == firstSaveFile.filename().string()) {
+        firstSaveMet = true;
+        EditorSaves(firstSaveFile, "; typed\n[Mine]\nnote=typed\n", true);
+    }
+    return 0;
+}
+
+TEST_F(SettingsMergeTest, AFirstSaveNeverReplacesAFileSavedAtTheInstantItTakesTheName) {
+    fs::remove_all(scratch_.path());
+    fs::create_directories(Config());
+    firstSaveFile = Config() / "Orvendal.ini";
+    firstSaveMet = false;
+    SettingsFiles files(Config().string());
+    ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "-");
+    files.Save("Orvendal", "Item", "Step", "4");
+    std::string said;
+    {
+        const testing::ScopedFileCallHook hook(EditorAtTheFirstSavesRename);
+        said = files.Flush(Retell::Yes);
+    }
+    EXPECT_TRUE(firstSaveMet);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(ReadBytes(firstSaveFile), "; typed\n[Mine]\nnote=typed\n\n[Item]\nStep=4\n");
+    SettingsFiles next(Config().string());
+    EXPECT_EQ(next.Get("Orvendal", "Item", "Step", "-"), "4");
+    EXPECT_EQ(next.Get("Orvendal", "Mine", "note", "-"), "typed");
+}
+
 }  // namespace
 }  // namespace orv

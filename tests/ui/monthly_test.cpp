@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <fstream>
 #include <string>
@@ -123,7 +124,9 @@ TEST_F(MonthlyTest, YearSpinnerAndKeys) {
 
 // A click on the year spinner's arrows steps by the modifiers held with that click: none 1 year,
 // Shift 10, Ctrl 100, both 1000; a Ctrl pressed in the year box for a shortcut (Ctrl+J, which
-// opens the Julian window) and released there is no Ctrl held at the next click.
+// opens the Julian window) and released there is no Ctrl held at the next click. A turn of the
+// wheel over it steps the same way, by the modifiers held with the turn. Reached by the keyboard,
+// it steps by the keys' own modifiers, and Tab and Shift+Tab move on from it.
 TEST_F(MonthlyTest, TheSpinnersStepFollowsTheModifiersHeldWithTheClick) {
     QSpinBox* spinner = grid_->changeByYear();
     const auto arrow = [spinner](QStyle::SubControl which) {
@@ -169,6 +172,26 @@ TEST_F(MonthlyTest, TheSpinnersStepFollowsTheModifiersHeldWithTheClick) {
         click(QStyle::SC_SpinBoxDown, c.held);
         EXPECT_EQ(spinner->value(), from) << c.what << " on the down arrow";
     }
+    // One notch of the wheel, away from the user (up) or towards (down), over the spinner.
+    const auto turn = [spinner](int notches, Qt::KeyboardModifiers held) {
+        const QPointF at = QRectF(spinner->rect()).center();
+        QWheelEvent wheel(at, spinner->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, held,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(spinner, &wheel);
+        QApplication::processEvents();
+    };
+    // From the largest step down to none: a turn that took the last click's step or the last
+    // turn's would step too far.
+    for (const Case& c : {Case{"Shift+Ctrl", Qt::ShiftModifier | Qt::ControlModifier, 1000},
+                          Case{"Ctrl", Qt::ControlModifier, 100}, Case{"Shift", Qt::ShiftModifier, 10},
+                          Case{"plain", Qt::NoModifier, 1}}) {
+        const int from = spinner->value();
+        turn(1, c.held);
+        EXPECT_EQ(spinner->value(), from + c.step) << c.what << " with the wheel turned up";
+        turn(-1, c.held);
+        EXPECT_EQ(spinner->value(), from) << c.what << " with the wheel turned down";
+    }
+    click(QStyle::SC_SpinBoxUp, Qt::ShiftModifier | Qt::ControlModifier);
     // Reached by Shift+Tab, the spinner steps as the year box does, by the modifiers typed with
     // the key: not by the step of the last click (Shift+Ctrl above).
     for (const Case& c : {Case{"Up", Qt::NoModifier, 1}, Case{"Shift+Up", Qt::ShiftModifier, 10},
@@ -178,6 +201,14 @@ TEST_F(MonthlyTest, TheSpinnersStepFollowsTheModifiersHeldWithTheClick) {
         QTest::keyClick(mdi_->windowHandle(), Qt::Key_Up, c.held);
         QApplication::processEvents();
         EXPECT_EQ(spinner->value(), from + c.step) << c.what << " in the spinner";
+    }
+    for (const bool shift : {false, true}) {
+        spinner->setFocus(Qt::BacktabFocusReason);
+        const int from = spinner->value();
+        QTest::keyClick(mdi_->windowHandle(), Qt::Key_Tab, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), spinner) << (shift ? "Shift+Tab" : "Tab") << " kept the focus in the spinner";
+        EXPECT_EQ(spinner->value(), from);
     }
 }
 

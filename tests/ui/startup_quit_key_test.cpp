@@ -301,22 +301,40 @@ TEST_F(StartQuitKeyTest, CtrlQJustAfterGoOnAtTheWaitEndsTheStartWithNoLaterBox) 
 // so ("Preferences Not Saved"), as the Quit does at any other time, and the program ends. Typed at
 // the About box (the file cannot be written from the moment that box is up), or at the start's
 // first box (the file could never be written: the start's own word of it is a box of the start,
-// which the quit answers).
+// which the quit answers). So also where the user asked for a Quit as the start loaded (the main
+// window's close box) besides the key typed at a box: that Quit runs once the start's own part is
+// over, and the box its failed save shows is shown, not answered by the key typed at the start.
 TEST_F(StartQuitKeyTest, AQuitTypedAtABoxOfTheStartWhoseSaveFailsSaysSoAndTheProgramEnds) {
     const std::string why = std::string(kNotSavedOpening) + "/scripted/Orvendal.ini\nbecause a folder is in its place.";
-    for (const bool aboutBox : {true, false}) {
-        SCOPED_TRACE(aboutBox ? "at the About box" : "at the first box of an unfinished start");
+    enum class At { TheAboutBox, TheFirstBox, TheFirstBoxAndTheCloseBox };
+    const struct {
+        const char* what;
+        At at;
+    } cases[] = {{"at the About box", At::TheAboutBox},
+                 {"at the first box of an unfinished start", At::TheFirstBox},
+                 {"at the first box, the main window's close box clicked as the start loaded",
+                  At::TheFirstBoxAndTheCloseBox}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         ResetSharedState();
         platform_->settings.clear();
         platform_->messages.clear();
         platform_->flushFailure.clear();
         platform_->flushFailureSaid = false;
-        if (aboutBox) {
+        bool closed = false;
+        if (c.at == At::TheAboutBox) {
             platform_->atPump = [this, &why] {
                 if (platform_->lastPump == Platform::Pump::Idle) platform_->flushFailure = why;
             };
         } else {
             platform_->atPump = nullptr;
+            if (c.at == At::TheFirstBoxAndTheCloseBox)
+                platform_->atPump = [&closed] {
+                    OrvendalMDI* mdi = Windows().mdi;
+                    if (closed || !mdi || !mdi->isVisible()) return;
+                    closed = true;
+                    mdi->close();
+                };
             platform_->settings["Orvendal"]["Prog"]["Launch"] = "";
             platform_->flushFailure = why;
         }
@@ -324,8 +342,10 @@ TEST_F(StartQuitKeyTest, AQuitTypedAtABoxOfTheStartWhoseSaveFailsSaysSoAndThePro
         {
             Application app;
             app.Start();
+            platform_->atPump = nullptr;
+            EXPECT_EQ(closed, c.at == At::TheFirstBoxAndTheCloseBox);
             ASSERT_EQ(platform_->messages.size(), 2u);
-            if (aboutBox)
+            if (c.at == At::TheAboutBox)
                 EXPECT_NE(platform_->messages[0].text.find("Copy to Clipboard?"), std::string::npos);
             else
                 EXPECT_EQ(platform_->messages[0].title, "Preferences");

@@ -1,7 +1,9 @@
 // The desktop's message boxes: a box shown from a timer inside another leaves the other open and
 // its call returns the user's answer; a box answered keeps its window, so that the keys typed on
 // as it was answered reach the window below it the way typed keys do, shortcuts included, unless
-// a modal dialog still blocks that window. The keys come where the window system puts typed keys.
+// a modal dialog still blocks that window. The wait for a file stays up after its Go On until
+// another window of the program can take the focus, then hands it the keys typed on. The keys come
+// where the window system puts typed keys.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -11,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -400,6 +403,60 @@ TEST_F(MessageBoxesTest, ABoxShownBeforeTheWindowIsActiveStandsOverItAndTheFocus
     EXPECT_EQ(over, &below.window());
     EXPECT_EQ(QGuiApplication::focusWindow(), below.window().windowHandle());
     EXPECT_EQ(QApplication::activeWindow(), &below.window());
+}
+
+// The wait for a file another holds: each of its Go Ons (its button, Return, Escape, the close box)
+// stops the wait, which stays up while no other window of the program is on the screen (at the
+// start none is yet, and a key typed on would reach no window of the program). Once one comes the
+// wait goes, the focus goes straight there, and the keys the window system still aims at the wait
+// reach that window as typed there, its shortcut included.
+TEST_F(MessageBoxesTest, TheWaitStaysAfterItsGoOnUntilAWindowOfTheProgramComesThenHandsItTheKeys) {
+    struct Case {
+        const char* what;
+        std::function<void(QProgressDialog&)> goOn;
+    };
+    const Case cases[] = {
+        {"its button",
+         [](QProgressDialog& wait) {
+             auto* button = wait.findChild<QPushButton*>();
+             ASSERT_NE(button, nullptr);
+             QTest::mouseClick(button, Qt::LeftButton);
+         }},
+        {"Return", [](QProgressDialog& wait) { QTest::keyClick(wait.windowHandle(), Qt::Key_Return); }},
+        {"Escape", [](QProgressDialog& wait) { QTest::keyClick(wait.windowHandle(), Qt::Key_Escape); }},
+        {"the close box",
+         [](QProgressDialog& wait) {
+             QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(wait.windowHandle());
+         }},
+    };
+    const FileWait file{"Waiting for the File", "Another program holds the file.", "Go On"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            ASSERT_FALSE(top->isVisible()) << "a window is up before the wait: " << top->objectName().toStdString();
+        QtPlatform desktop(folder_.path().string());
+        ASSERT_TRUE(desktop.KeepWaiting(file, 0));
+        const QPointer<QProgressDialog> wait = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(wait && wait->isVisible()) << "the wait is not shown";
+        const QPointer<QWindow> aimed = wait->windowHandle();
+        c.goOn(*wait);
+        EXPECT_FALSE(desktop.KeepWaiting(file, 10)) << "the wait goes on after its Go On";
+        desktop.WaitOver();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(wait);
+        EXPECT_TRUE(wait->isVisible()) << "the wait went with no window of the program to take the focus";
+        {
+            Below below;
+            EXPECT_FALSE(wait && wait->isVisible()) << "the wait stays over the window that came";
+            EXPECT_EQ(QGuiApplication::focusWindow(), below.window().windowHandle());
+            ASSERT_TRUE(aimed) << "the wait's window is gone";
+            QTest::keyClick(aimed.data(), Qt::Key_X);
+            QTest::keyClick(aimed.data(), Qt::Key_G, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(below.typed(), "x");
+            EXPECT_EQ(below.toggles, 1);
+        }
+    }
 }
 
 }  // namespace

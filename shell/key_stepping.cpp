@@ -296,14 +296,16 @@ bool TimeAstro::Form_KeyDown(int keyCode, int shift) {
 
 namespace {
 
-// The filter that has the time panel act first on the keys typed in a control.
+// The filter that has the time panel act first on the keys typed in a control. The panel's handler
+// is called, not sent the key: a key sent to the panel and left unaccepted there would travel on to
+// the panel's parents (the area takes the arrows to scroll) and never come back to the control.
 class TimePanelFirst : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !Windows().timeAstro) return QObject::eventFilter(watched, event);
-        QCoreApplication::sendEvent(Windows().timeAstro, event);
-        return event->isAccepted();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return Windows().timeAstro->Form_KeyDown(KeyCodeOf(key), ShiftOf(key));
     }
 };
 

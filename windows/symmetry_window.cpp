@@ -129,8 +129,8 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
     connect(symStatusGrid_, &QTableWidget::cellClicked, this, Guarded([this](int row, int) { SymStatusGrid_Click(row); }));
     connect(symStatusGrid_, &QTableWidget::cellDoubleClicked, this, Guarded([this](int, int) { PickBackgroundColor(); }));
     symStatusGrid_->viewport()->installEventFilter(this);
-    // The grid keeps the arrows it moves among its rows by; the keys that step the day are the
-    // time panel's, as in the other windows.
+    // The keys that step the day are the time panel's, as in the other windows; the grid keeps
+    // those the panel leaves (Left and Right move along a row).
     HandKeysToTimePanelFirst(symStatusGrid_);
 
     meanYearLabel_ = new QLabel("Mean Year Length =", this);

@@ -248,5 +248,38 @@ TEST_F(KeyRoutesTest, TheSymmetryStatusGridHandsTheDayKeysToTheTimePanel) {
     }
 }
 
+// The keys the time panel leaves are the grid's own, in the Symmetry window's status grid and in
+// the events list alike: Right and Left move the grid's current cell along its row, and the day
+// stays.
+TEST_F(KeyRoutesTest, TheGridsThatHandTheDayKeysOnKeepTheKeysThePanelLeaves) {
+    const struct {
+        const char* what;
+        const char* item;
+        const char* window;
+        const char* grid;
+    } grids[] = {{"the status grid", "SymCal", "Symmetry", "SymStatusGrid"},
+                 {"the events list", "ShowEvents", "Events", "EventsGrid"}};
+    Start(QSize(1280, 800));
+    for (const auto& g : grids) {
+        Open(g.item);
+        Activate(g.window);
+        auto* grid = testing::FindWidget<QTableWidget>(g.grid);
+        ASSERT_NE(grid, nullptr) << g.what;
+        ASSERT_GE(grid->rowCount(), 1) << g.what;
+        ASSERT_GE(grid->columnCount(), 2) << g.what;
+        grid->setCurrentCell(0, 0);
+        grid->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), grid) << g.what << ": the focus in " << FocusName();
+        const double day = ShownDay();
+        Key(Qt::Key_Right);
+        EXPECT_EQ(grid->currentColumn(), 1) << g.what << ", Right";
+        Key(Qt::Key_Left);
+        EXPECT_EQ(grid->currentColumn(), 0) << g.what << ", Left";
+        EXPECT_EQ(grid->currentRow(), 0) << g.what;
+        EXPECT_EQ(ShownDay(), day) << g.what;
+    }
+}
+
 }  // namespace
 }  // namespace orv

@@ -306,7 +306,11 @@ bool Monthly::eventFilter(QObject* watched, QEvent* event) {
                 ThisYear_KeyDown(k, key->modifiers() & Qt::ShiftModifier, key->modifiers() & Qt::ControlModifier);
                 return true;
             }
-            return watched == thisYear_;  // typed text is not read; Tab moves on from the spinner
+            // Typed text is not read; Tab and Shift+Tab move on from the year box as from the
+            // spinner.
+            if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                return false;
+            return watched == thisYear_;
         }
         if (watched == prevMonth_ || watched == nextMonth_ || watched == layout_) {
             // A button takes only its Space (a click) and Tab moves on from it; the arrows, which

@@ -114,6 +114,9 @@ Symmetry::Symmetry(OrvendalMDI* mdi) : CalendarWindow(mdi, "Symmetry", "Symmetry
     symStatusGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     symStatusGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     symStatusGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab moves on to the next control, as from any other: a table walking its cells by Tab
+    // wraps round and never lets a keyboard user out.
+    symStatusGrid_->setTabKeyNavigation(false);
     symStatusGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     symStatusGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int c = 0; c < 5; ++c) {

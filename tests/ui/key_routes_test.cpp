@@ -116,19 +116,14 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
         return button;
     }
-    // A calendar window shown and on top, its focus box reached by Tab from the window. (The
-    // Symmetry window's status grid keeps Tab for its cells: there the box is given the focus as
-    // Tab gives it.)
-    QWidget* FocusBoxOf(const char* item, const char* window, bool byTab = true) {
+    // A calendar window shown and on top, its focus box reached by Tab from the window.
+    QWidget* FocusBoxOf(const char* item, const char* window) {
         Open(item);
         Activate(window);
         auto* w = testing::FindWidget<QWidget>(window);
         auto* box = w->findChild<QLineEdit*>("Dummy");
         w->setFocus(Qt::MouseFocusReason);
-        if (byTab)
-            TabTo(box);
-        else
-            box->setFocus(Qt::TabFocusReason);
+        TabTo(box);
         return box;
     }
 };
@@ -178,7 +173,7 @@ TEST_F(KeyRoutesTest, AKeyTheTimePanelHandlesActsOnceOnEveryRoute) {
         {"Julian's focus box", [this] { return FocusBoxOf("JulianCal", "Julian"); }},
         {"Persian's focus box", [this] { return FocusBoxOf("PersianCal", "Persian"); }},
         {"Chinese's focus box", [this] { return FocusBoxOf("OrientCal", "Chinese"); }},
-        {"Symmetry's focus box", [this] { return FocusBoxOf("SymCal", "Symmetry", false); }},
+        {"Symmetry's focus box", [this] { return FocusBoxOf("SymCal", "Symmetry"); }},
         {"Hebrew after a click on its date",
          [this] {
              Open("HebrewCal");

@@ -369,7 +369,8 @@ protected:
         TheProbe().out << "shown\t" << Text(box->windowTitle()) << '\n';
         box_ = box;
         boxPasses_ = 0;
-        if (!about && instant_ == "x-notice-main" && !std::exchange(quitTyped_, true)) XKey(WindowOf(*mdi), 'q', XCB_MOD_MASK_CONTROL);
+        if (!about && instant_ == "x-notice-main" && !std::exchange(quitTyped_, true))
+            XKey(WindowOf(*mdi), 'q', XCB_MOD_MASK_CONTROL);
         if (!about && instant_ == "x-notice-main-q" && !std::exchange(quitTyped_, true)) XKey(WindowOf(*mdi), 'q', 0);
         if (!about && instant_ == "x-focus" && !std::exchange(quitTyped_, true)) {
             Key(box->windowHandle(), Qt::Key_Return, Qt::NoModifier, "\r");
@@ -397,7 +398,7 @@ private:
     static void WriteXFocus() {
         QWidget* mdi = MainWindow();
         if (!ProgramsX() || !mdi) return;
-        const bool main = XFocus() == static_cast<xcb_window_t>(mdi->winId());
+        const bool main = XFocus() == WindowOf(*mdi);
         TheProbe().out << "xfocus\t" << (main ? "main" : "elsewhere") << '\n';
         TheProbe().out.flush();
     }
@@ -430,7 +431,8 @@ QuitKeyAtAnInstant* quitKeyAtAnInstant = nullptr;
 class ReportThenQuitKey : public QObject {
 public:
     explicit ReportThenQuitKey(const std::string& how)
-        : maximised_(how.find(" maximised") != std::string::npos), elsewhere_(how.find(" elsewhere") != std::string::npos) {
+        : maximised_(how.find(" maximised") != std::string::npos),
+          elsewhere_(how.find(" elsewhere") != std::string::npos) {
         end_ = how.substr(0, how.find(' '));
         qApp->installEventFilter(this);
     }
@@ -554,7 +556,6 @@ private:
 
 ReportThenQuitKey* reportThenQuitKey = nullptr;
 
-
 // Runs the next command once start-up has finished (the About box was answered) and no box is
 // open; a command that opens a modal box runs on inside the box's own loop, where the answering
 // timer still ticks.
@@ -672,6 +673,13 @@ struct StartResult {
         for (const auto& l : lines)
             if (!l.empty() && l[0] == first) return true;
         return false;
+    }
+    // The last line whose first field is First (none: empty).
+    std::vector<std::string> Last(const std::string& first) const {
+        std::vector<std::string> last;
+        for (const auto& l : lines)
+            if (!l.empty() && l[0] == first) last = l;
+        return last;
     }
 };
 
@@ -1310,7 +1318,6 @@ TEST_F(XStartTest, TheXFocusGoesFromAnAnsweredBoxStraightToTheMainWindow) {
     EXPECT_TRUE(main);
 }
 
-
 // After a report's progress window goes, the next key typed reaches the main window, and Ctrl+Q
 // ends the program with the Quit that saves: the report finished (its finished dialog answered),
 // or cancelled by Escape or by a click on Cancel, with the User-Defined Locales dialog maximised
@@ -1337,10 +1344,7 @@ TEST_F(XStartTest, AfterAReportsProgressWindowGoesTheNextKeyReachesTheMainWindow
         EXPECT_EQ(r.Has("finished"), finished);
         EXPECT_EQ(fs::exists(home_.path() / "twilight.txt"), finished);
         EXPECT_TRUE(r.Has("typed"));
-        std::vector<std::string> key;
-        for (const auto& l : r.lines)
-            if (!l.empty() && l[0] == "key") key = l;
-        EXPECT_EQ(key, (std::vector<std::string>{"key", "OrvendalMDI", "shown"}));
+        EXPECT_EQ(r.Last("key"), (std::vector<std::string>{"key", "OrvendalMDI", "shown"}));
         EXPECT_FALSE(r.Has("running"));
         EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("\nVer="), std::string::npos);  // saved
     }
@@ -1353,10 +1357,7 @@ TEST_F(XStartTest, AReportThatEndsWhileTheUserIsInAnotherProgramLeavesTheFocusTh
     const StartResult r = StartOnX("report finished elsewhere");
     EXPECT_TRUE(Exited0(r)) << "status " << r.status;
     EXPECT_TRUE(r.Has("finished"));
-    std::vector<std::string> focus;
-    for (const auto& l : r.lines)
-        if (!l.empty() && l[0] == "xfocus") focus = l;
-    EXPECT_EQ(focus, (std::vector<std::string>{"xfocus", "other"}));
+    EXPECT_EQ(r.Last("xfocus"), (std::vector<std::string>{"xfocus", "other"}));
 }
 
 }  // namespace

@@ -148,7 +148,8 @@ OwnedFd OpenUnnamedAt(int dirFd, mode_t mode, int& err);
 // Gives the unnamed file Fd the name To in the open folder DirFd, never over another file (EEXIST).
 // A link to the hook, with no name and To as its new name.
 int NameUnnamedAt(int fd, int dirFd, const std::string& to);
-// Makes the file or folder Fd durable (fsync). A file system that cannot sync counts as done.
+// Makes the file or folder Fd durable (fsync). A file system that cannot sync counts as done, and so
+// does a folder open only to work in (OpenFolder's PathOnly), which no descriptor of this user syncs.
 int SyncFd(int fd);
 // Writes all of Bytes at the file's position.
 int WriteAll(int fd, std::string_view bytes);

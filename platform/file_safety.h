@@ -97,7 +97,9 @@
 // of the program write has a lock file beside it (LockFile), which a copy of this program also marks
 // so that a copy waiting for it can say who holds it. A lock another holds is waited for a bounded
 // time only, with a way for the user to stop waiting; a lock that cannot be had for any other reason
-// (a file system without locks) is said so, never taken as free.
+// (a file system without locks) is said so, never taken as free. A folder that may be written but
+// not listed (a drop box) is worked in all the same, by names: unlocked, and never synced, which no
+// descriptor its user can open does (its names are as durable as its file system makes them).
 #pragma once
 
 #include <sys/stat.h>
@@ -388,7 +390,8 @@ std::string KindOfFile(mode_t mode);
 class LockFile {
 public:
     LockFile() = default;
-    // Takes the lock file Name in Folder (opened here) as Wait says.
+    // Takes the lock file Name in Folder (opened here: only to work in, where it may be written but not
+    // listed) as Wait says.
     LockFile(const std::string& folder, std::string name, bool exclusive, const LockWait& wait);
     LockFile(LockFile&& other) noexcept = default;
     LockFile& operator=(LockFile&& other) noexcept;

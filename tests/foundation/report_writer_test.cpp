@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +21,7 @@
 #include "platform/file_calls.h"
 #include "platform/testing/scoped_seams.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/drop_box.h"
 #include "support/report_text.h"
 
 namespace orv {
@@ -834,6 +838,66 @@ TEST_F(ReportSetTest, AReportIntoAReadOnlyFolderNamesTheFolder) {
         ExpectOldSet();
         EXPECT_EQ(FilesInDir(), 3u);
     }
+}
+
+// A folder that may be written but not listed (a drop box: mode 0333) cannot be opened for reading, so
+// its names cannot be synced through it: a report of one file and a set are written there all the
+// same, and leave nothing of their own there. A folder open for reading whose sync fails is still told.
+TEST_F(ReportSetTest, AReportIntoAFolderThatMayBeWrittenButNotListedIsWritten) {
+    const struct Case {
+        bool listable;
+        bool written;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listable ? "open for reading" : "open only to work in");
+        p->messages.clear();
+        bool single = false, wholeSet = false;
+        {
+            const testing::DropBoxCalls dropBox(dir, c.listable);
+            single = SmallReport((dir / "r.csv").string());
+            wholeSet = WriteSet(dir / "feb.htm");
+        }
+        EXPECT_EQ(single, c.written);
+        EXPECT_EQ(wholeSet, c.written);
+        if (c.written) {
+            EXPECT_TRUE(p->messages.empty()) << p->messages[0].text;
+            EXPECT_EQ(ReadAll(dir / "index.htm").substr(0, 9), "new index");
+            EXPECT_EQ(ReadAll(dir / "feb.htm").substr(0, 11), "new feb.htm");
+            EXPECT_EQ(ReadAll(dir / "r.csv").substr(0, 6), "\"Year\"");
+            EXPECT_EQ(FilesInDir(), 4u);
+            fs::remove(dir / "r.csv");
+            for (const char* name : {"index.htm", "jan.htm", "feb.htm"}) std::ofstream(dir / name) << "old " << name;
+        } else {
+            ASSERT_EQ(p->messages.size(), 2u);
+            EXPECT_EQ(p->messages[0].text, "The report was not written:\n\n" + (dir / "r.csv").string() + "\n\n" +
+                                               std::strerror(EBADF));
+            ExpectOldSet();
+            EXPECT_EQ(FilesInDir(), 3u);
+        }
+    }
+}
+
+// The same as a user meets it: the reports run as an ordinary user in a folder of theirs of mode
+// 0333, which the system lets them write in but not list; the notes of the folder go into a
+// settings folder of theirs, as the program's do.
+TEST_F(ReportSetTest, AReportIntoADropBoxIsWrittenForAUserWhoCannotListIt) {
+    const fs::path settings = dir / "settings";
+    fs::create_directory(settings);
+    p->settingsFolder = settings.string();
+    const testing::AsOrdinaryUser ran = testing::InDropBoxAsOrdinaryUser(
+        dir, {dir, settings, dir / "index.htm", dir / "jan.htm", dir / "feb.htm"}, [&] {
+            const bool written = SmallReport((dir / "r.csv").string()) && WriteSet(dir / "feb.htm");
+            for (const MessageRequest& m : p->messages) std::fprintf(stderr, "%s\n", m.text.c_str());
+            return written && p->messages.empty() ? 0 : 1;
+        });
+    if (!ran.skipped.empty()) GTEST_SKIP() << ran.skipped;
+    EXPECT_EQ(ran.code, 0) << "the reports were not written (the child printed why)";
+    EXPECT_EQ(ReadAll(dir / "r.csv").substr(0, 6), "\"Year\"");
+    EXPECT_EQ(ReadAll(dir / "index.htm").substr(0, 9), "new index");
+    EXPECT_EQ(ReadAll(dir / "feb.htm").substr(0, 11), "new feb.htm");
+    // The folder holds the pages and the settings folder, and nothing hidden; no note is left.
+    EXPECT_EQ(FilesInDir(), 5u);
+    EXPECT_TRUE(fs::is_empty(settings));
 }
 
 TEST_F(ReportWriterTest, DeleteFileIfPresent) {

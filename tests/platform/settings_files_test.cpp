@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "platform/file_calls.h"
 #include "platform/testing/scoped_seams.h"
 #include "support/cut_off_saves.h"
+#include "support/drop_box.h"
 #include "support/ledgers.h"
 #include "support/lock_holder.h"
 #include "support/folder_files.h"
@@ -797,6 +799,44 @@ TEST(SettingsFiles, AKeptRecordThatCannotBeReadIsNeverTakenForThePreferences) {
         EXPECT_EQ(again.Get("Orvendal", "Persian", "Left", "-"), "10980") << what;
         EXPECT_EQ(again.TakeWarning(), "") << what;
     }
+}
+
+// A settings folder that may be written but not listed (a drop box, mode 0333) keeps the preferences
+// as any other: a first save makes the file, a later one replaces it, and one of a file with a second
+// name writes it in place, each with nothing left beside it. Through the file-call door, as the system
+// answers its user, and as that user.
+TEST(SettingsFiles, AFolderThatMayBeWrittenButNotListedKeepsThePreferences) {
+    const orv::testing::ScratchFolder scratch("orv_settings_drop_box_");
+    const fs::path file = scratch / "Orvendal.ini", second = scratch / "second.ini";
+    // The saves, one session each: "" when each is made and read back as made, else the first fault.
+    const auto saves = [&]() -> std::string {
+        for (int step = 1; step <= 3; ++step) {
+            if (step == 3) fs::create_hard_link(file, second);
+            SettingsFiles files(scratch.path().string());
+            files.Save("Orvendal", "Item", "Step", std::to_string(step));
+            if (const std::string told = files.Flush(Retell::Yes); !told.empty()) return told;
+            const std::string expected = "[Item]\nStep=" + std::to_string(step) + "\n";
+            if (ReadBytes(file) != expected || (step == 3 && ReadBytes(second) != expected))
+                return "save " + std::to_string(step) + " left " + ReadBytes(file);
+        }
+        return {};
+    };
+    {
+        const orv::testing::DropBoxCalls dropBox(scratch.path());
+        EXPECT_EQ(saves(), "");
+    }
+    EXPECT_EQ(Names(scratch.path()), (std::set<std::string>{"Orvendal.ini", "second.ini"}));
+    fs::remove(file);
+    fs::remove(second);
+
+    const orv::testing::AsOrdinaryUser ran = orv::testing::InDropBoxAsOrdinaryUser(scratch.path(), {scratch.path()}, [&] {
+        const std::string fault = saves();
+        std::fprintf(stderr, "%s\n", fault.c_str());
+        return fault.empty() ? 0 : 1;
+    });
+    if (!ran.skipped.empty()) GTEST_SKIP() << ran.skipped;
+    EXPECT_EQ(ran.code, 0) << "the preferences were not saved (the child printed why)";
+    EXPECT_EQ(Names(scratch.path()), (std::set<std::string>{"Orvendal.ini", "second.ini"}));
 }
 
 }  // namespace

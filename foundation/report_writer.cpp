@@ -782,11 +782,11 @@ bool ReportSet::Commit() {
     }
     const std::string failed = outcome.failedName.empty() ? std::string() : folder + outcome.failedName;
     if (outcome.notBack.empty()) {
-        Fail(failed, std::strerror(outcome.err));
+        Fail(failed, FileCallWhy(outcome.err));
     } else {
         failed_ = true;
         const std::string about = failed.empty() ? "" : NamePart(failed) + ": ";
-        ShowNotWritten(name_, about + std::strerror(outcome.err) + "\n\n" + NotPutBack(folder, outcome.notBack));
+        ShowNotWritten(name_, about + FileCallWhy(outcome.err) + "\n\n" + NotPutBack(folder, outcome.notBack));
     }
     return false;
 }

@@ -47,10 +47,10 @@ std::string WhyItStays(const DeleteOutcome& out, const std::string& folder) {
         return "Another program wrote into it as it was being deleted, so what it held then is kept as " + folder +
                out.keptAs + ".";
     }
-    std::string why = out.look.now == FileNow::Written ? (out.deleted ? "" : std::strerror(out.err)) : WhyItStays(out.look);
+    std::string why = out.look.now == FileNow::Written ? (out.deleted ? "" : FileCallWhy(out.err)) : WhyItStays(out.look);
     if (out.keptAs.empty()) return why;
     const std::string cause =
-        out.putBackErr == EEXIST ? "another file took its name meanwhile" : std::strerror(out.putBackErr);
+        out.putBackErr == EEXIST ? "another file took its name meanwhile" : FileCallWhy(out.putBackErr);
     return why + (why.empty() ? "" : " ") + "It could not be put back under its name (" + cause + ") and is kept as " +
            folder + out.keptAs + ".";
 }

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iterator>
 
 namespace orv {
@@ -246,6 +247,13 @@ int NameUnnamedAt(int fd, int dirFd, const std::string& to) {
     const int err = Checked({FileCall::Link, {}, fd, 0, to},
                             [&] { return ::linkat(AT_FDCWD, path.c_str(), dirFd, to.c_str(), AT_SYMLINK_FOLLOW); });
     return err != 0 && FileId::At(dirFd, to).Is(was) ? 0 : err;
+}
+
+std::string FileCallWhy(int err) {
+    if (err == kNoMoveWithoutReplacing)
+        return "its file system can neither refuse to replace a file by a rename nor give a file a second name, so "
+               "nothing is moved there that could replace another file";
+    return std::strerror(err);
 }
 
 int SyncFd(int fd) {

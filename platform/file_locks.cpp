@@ -81,7 +81,6 @@ std::string KindOfFile(mode_t mode) {
 
 std::string FolderWhy(int err) {
     if (err == EROFS) return "the file system is read-only";
-    if (err == kNoMoveWithoutReplacing) return MoveWhy(err);
     if (err == EACCES || err == EPERM) return "its folder is read-only";
     return Why(err);
 }

@@ -17,7 +17,7 @@
 namespace orv {
 namespace saving {
 
-std::string Why(int error) { return std::strerror(error); }
+std::string Why(int error) { return FileCallWhy(error); }
 
 // A reason, and what more there is to tell after it ("" when nothing).
 std::string Joined(const std::string& why, const std::string& more) { return more.empty() ? why : why + "; " + more; }

@@ -184,15 +184,14 @@ SettingsSave ExchangeIn(int dirFd, const std::string& folder, const std::string&
     FileAsWritten cameOut = read.file;
     cameOut.name = temp;
     const HiddenRemoval old = RemoveHiddenIfStill(dirFd, cameOut, name, ".not-saved-over");
-    if (old.removed) {
+    // The file read, gone; or its name could not be removed now, and it goes at the next save or start,
+    // as recorded. Either way the save is done once the folder is on the disk.
+    if (old.removed || (old.look.now == FileNow::Written && !old.inUse)) {
         SettingsSave saved({KeptAsItWent(folder, name, old, "the file it replaced")}, true);
         if ((err = SyncFd(dirFd)) != 0)
             saved.why = Joined("its folder could not be written to the disk (" + Why(err) + ")", saved.why);
         return saved;
     }
-    // The file read, but its name could not be removed now: it goes at the next save or start, as
-    // recorded.
-    if (old.look.now == FileNow::Written && !old.inUse) return {{}, true};
     // Another program's save came out, or the file read as another program writes into it: back
     // under its name, and the new file comes out to go.
     if ((err = ExchangeAt(dirFd, temp, name)) != 0) return {KeepWhatCameOut(dirFd, folder, temp, name), true};

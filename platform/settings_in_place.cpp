@@ -185,31 +185,39 @@ int WriteWhole(int fd, std::string_view bytes) {
 }
 
 // Whether the open file Fd holds Bytes: Same while the lease is unbroken (no other process can have
-// written into it), else when the bytes read through Fd are Bytes; Other when they are not; Unread
-// when they could not be read (Err says why).
+// written into it), else when the bytes read through Fd are Bytes; Other when they are not (Found
+// receives them, when it is given, read whole: Err is EFBIG where the file is larger than the program
+// reads); Unread when they could not be read (Err says why).
 enum class Holds { Same, Other, Unread };
 
-Holds HoldsNow(int fd, std::string_view bytes, const WriteLease& lease, int& err) {
+Holds HoldsNow(int fd, std::string_view bytes, const WriteLease& lease, int& err, std::string* found = nullptr) {
     if (lease.Unbroken()) return Holds::Same;
     std::string now{};
-    err = ReadWhole(fd, bytes.size(), now);
+    err = ReadWhole(fd, kSettingsFileBytes, now);
     if (err == EFBIG) return Holds::Other;
     if (err != 0) return Holds::Unread;
-    return now == bytes ? Holds::Same : Holds::Other;
+    if (now == bytes) return Holds::Same;
+    if (found) *found = std::move(now);
+    return Holds::Other;
 }
 
 // How a write over a file in place ended: Written, the file holding the new text and no other
 // program having written into it; Unchecked, written, but not read to check that (Err says why);
 // NotCut, another program having written into it after the last look before the write, found before
 // the cut: nothing more is written, and the file is left as it is; Mixed, written and cut, but the
-// file holds other bytes than the new text, as another program wrote into it at the same time;
-// Failed, a call of the write having failed (Err), and the file holding what it held before again
-// where Restored.
+// file holds other bytes than the new text, as another program wrote into it at the same time (Mix
+// says what it holds); Failed, a call of the write having failed (Err), and the file holding what it
+// held before again where Restored.
 enum class Over { Written, Unchecked, NotCut, Mixed, Failed };
+// What a file another program wrote into as the save wrote holds: the new text whole among that
+// program's bytes (as where it wrote after it), the new text no longer whole, or more than the program
+// reads (so that neither can be told).
+enum class Mix { TextWhole, TextNotWhole, TooLarge };
 struct Overwrite {
     Over how = Over::Written;
     int err = 0;
     bool restored = false;
+    Mix mix = Mix::TextWhole;
 };
 
 // Writes Text over the whole of the open file Fd, which holds Now, with Lease held or not.
@@ -225,8 +233,13 @@ Overwrite WriteOver(int fd, std::string_view text, std::string_view now, const W
     if (beforeCut == Holds::Other) return {Over::NotCut};
     if (now.size() > text.size() && (err = TruncateFd(fd, static_cast<off_t>(text.size()))) != 0) return failed(err);
     if ((err = SyncFd(fd)) != 0) return failed(err);
-    const Holds written = HoldsNow(fd, text, lease, err);
-    if (written == Holds::Other) return {Over::Mixed};
+    std::string found;
+    const Holds written = HoldsNow(fd, text, lease, err, &found);
+    if (written == Holds::Other)
+        return {Over::Mixed, 0, false,
+                err == EFBIG                               ? Mix::TooLarge
+                : found.find(text) != std::string::npos ? Mix::TextWhole
+                                                          : Mix::TextNotWhole};
     if (written == Holds::Unread) return {Over::Unchecked, err};
     if (beforeCut == Holds::Unread) return {Over::Unchecked, unread};
     return {};
@@ -503,8 +516,11 @@ SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::strin
         met = "another program wrote into it while Orvendal wrote into it in place, so Orvendal did not finish its "
               "save and the file is kept as it is now; ";
     else if (over.how == Over::Mixed)
-        met = "another program wrote into it while Orvendal wrote into it in place, so it holds what the two wrote "
-              "at the same time and may hold neither text whole; ";
+        met = "another program wrote into it while Orvendal wrote into it in place, so it is kept as it is now: " +
+              std::string(over.mix == Mix::TextWhole      ? "it holds Orvendal's new text whole, with what that program wrote"
+                          : over.mix == Mix::TextNotWhole ? "Orvendal's new text is no longer whole in it"
+                                                          : "it is " + LargerThanRead()) +
+              "; ";
     else if (over.how == Over::Unchecked)
         // Written whole, but not read to check it: the next start checks it against the text kept beside it.
         return {"it could not be read back after it was written in place, to check that no other program wrote "

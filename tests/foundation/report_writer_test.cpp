@@ -900,6 +900,49 @@ TEST_F(ReportSetTest, AReportIntoADropBoxIsWrittenForAUserWhoCannotListIt) {
     EXPECT_TRUE(fs::is_empty(settings));
 }
 
+// Where a file made without a name cannot be given one (no /proc: ENOENT; no second names there), the
+// report's hidden files are made under their names instead: the report is written, and nothing of it
+// is left beside.
+int unnamedRefusal = 0;
+int RefuseNamingUnnamedFiles(const FileCallAsked& asked) {
+    return asked.call == FileCall::Link && asked.name.empty() ? unnamedRefusal : 0;
+}
+
+TEST_F(ReportWriterTest, AFileSystemThatCannotNameAFileMadeWithoutANameGetsNamedFiles) {
+    for (const int refusal : {ENOENT, EPERM, ENOSYS, EXDEV, EMLINK}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        unnamedRefusal = refusal;
+        bool written = false;
+        {
+            const testing::ScopedFileCallHook hook(RefuseNamingUnnamedFiles);
+            written = SmallReport((dir / "r.csv").string());
+        }
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(p->messages.empty()) << p->messages.front().text;
+        EXPECT_EQ(ReadAll(dir / "r.csv").substr(0, 6), "\"Year\"");
+        EXPECT_EQ(FilesInDir(), 1u);
+        fs::remove(dir / "r.csv");
+    }
+}
+
+// An error of the writes that the system reports only as the file is closed (as a network file system
+// may) is the report's failure: told, and nothing is left.
+int FailTheClose(const FileCallAsked& asked) { return asked.call == FileCall::Close ? EIO : 0; }
+
+TEST_F(ReportWriterTest, AnErrorToldOnlyAtTheCloseIsTheReportsFailure) {
+    bool written = true;
+    {
+        const testing::ScopedFileCallHook hook(FailTheClose);
+        written = SmallReport((dir / "r.csv").string());
+    }
+    EXPECT_FALSE(written);
+    ASSERT_EQ(p->messages.size(), 1u);
+    EXPECT_EQ(p->messages[0].text,
+              "The report was not written:\n\n" + (dir / "r.csv").string() + "\n\n" + std::strerror(EIO));
+    EXPECT_TRUE(finished.empty());
+    EXPECT_EQ(FilesInDir(), 0u);
+}
+
 TEST_F(ReportWriterTest, DeleteFileIfPresent) {
     const fs::path path = dir / "d.tab";
     EXPECT_EQ(DeleteFileIfPresent(path.string()), 1);

@@ -465,6 +465,40 @@ TEST_F(SettingsExchangeTest, AFileReadThatCannotBeRemovedAfterTheExchangeLeavesT
     }
 }
 
+// An editor's save renamed in at the instant of the exchange comes out of it; the swap back that would
+// put it under its name again fails: the settings file holds the program's new text, the editor's save
+// is kept beside it, and the save says where, for a file in the settings folder and one a link leads to.
+TEST_F(SettingsExchangeTest, ASwapBackThatFailsKeepsTheEditorsSaveBesideAndSaysWhere) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.what);
+        Make(shape.link, kRead);
+        const fs::path file = File(shape.link);
+        SettingsFiles files(Config().string());
+        files.Get("Orvendal", "Item", "Step", "-");
+        files.Save("Orvendal", "Item", "Step", "4");
+        int exchanges = 0;
+        act = [&](const FileCallAsked& asked) {
+            if (!IsExchange(asked)) return 0;
+            if (++exchanges == 1) Editor{}.RenameIn(file, kTyped);
+            return exchanges == 2 ? EIO : 0;
+        };
+        std::string said;
+        {
+            const testing::ScopedFileCallHook hook(Act);
+            said = files.Flush(Retell::Yes);
+        }
+        act = nullptr;
+        EXPECT_EQ(exchanges, 2);
+        const std::string linkTo = shape.link ? "it is a link to " + file.string() + ", and " : "";
+        EXPECT_EQ(said, "The preferences were saved to\n" + (Config() / "Orvendal.ini").string() + "\nbut " + linkTo +
+                            "another program saved it at the instant Orvendal put its new text in place, and what "
+                            "that program saved is kept in " + Kept(shape.link).string() + ".");
+        EXPECT_EQ(ReadBytes(file), kSaved);
+        EXPECT_EQ(ReadBytes(Kept(shape.link)), kTyped);
+        EXPECT_EQ(Others(shape.link), std::set<std::string>{});
+    }
+}
+
 // What another program wrote into the file read as the save removed it is copied to be kept beside
 // the settings file, written down first; a kill before the copy takes its name leaves it to recovery.
 // A report into that folder first leaves it to the start, which gives it its name and says where.

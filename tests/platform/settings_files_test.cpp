@@ -801,6 +801,48 @@ TEST(SettingsFiles, AKeptRecordThatCannotBeReadIsNeverTakenForThePreferences) {
     }
 }
 
+// A copy kept beside the settings file at a name that is taken (the user's file, or an earlier copy)
+// takes the next free name and never replaces the file there: the copy of an unfinished start goes
+// to "-2", then "-3". A file another program puts at the start-up marker's name at the instant the
+// marker takes it stays as it is, and the save says so.
+int userFilesPut = 0;
+fs::path putAtMarker;
+int PutAFileAtTheMarkersName(const FileCallAsked& asked) {
+    if (asked.call == FileCall::Rename && asked.to == putAtMarker.filename().string() && userFilesPut++ == 0)
+        WriteBytes(putAtMarker, "the user's\n");
+    return 0;
+}
+
+TEST(SettingsFiles, AKeptCopyNeverReplacesAFileAtItsName) {
+    const orv::testing::ScratchFolder scratch("orv_settings_taken_");
+    const fs::path file = scratch / "Orvendal.ini";
+    WriteBytes(file, "[Item]\nStep=3\n");
+    WriteBytes(file.string() + ".unfinished-start", "the user's\n");
+    for (const char* to : {".unfinished-start-2", ".unfinished-start-3"}) {
+        SettingsFiles files(scratch.path().string());
+        ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3");
+        const SettingsAside aside = files.SetAside("Orvendal", AsideReason::UnfinishedStart);
+        EXPECT_EQ(aside.problem, "");
+        EXPECT_EQ(aside.to, file.string() + to);
+        EXPECT_EQ(ReadBytes(aside.to), "[Item]\nStep=3\n");
+    }
+    EXPECT_EQ(ReadBytes(file.string() + ".unfinished-start"), "the user's\n");
+
+    putAtMarker = scratch / StartMarkerName("Orvendal.ini");
+    userFilesPut = 0;
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    std::string said;
+    {
+        const orv::testing::ScopedFileCallHook hook(PutAFileAtTheMarkersName);
+        said = KeepStartMarkerBeside(dirFd.get(), scratch.path().string(), "Orvendal.ini", true);
+    }
+    EXPECT_EQ(userFilesPut, 1);
+    EXPECT_EQ(said, "the start-up marker cannot be kept beside it: a file was put at " + putAtMarker.string() +
+                        " meanwhile");
+    EXPECT_EQ(ReadBytes(putAtMarker), "the user's\n");
+}
+
 // A settings folder that may be written but not listed (a drop box, mode 0333) keeps the preferences
 // as any other: a first save makes the file, a later one replaces it, and one of a file with a second
 // name writes it in place, each with nothing left beside it. Through the file-call door, as the system

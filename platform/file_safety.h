@@ -390,8 +390,8 @@ std::string KindOfFile(mode_t mode);
 class LockFile {
 public:
     LockFile() = default;
-    // Takes the lock file Name in Folder (opened here: only to work in, where it may be written but not
-    // listed) as Wait says.
+    // Takes the lock file Name in Folder (opened here; one that may be written but not listed, only to
+    // work in) as Wait says.
     LockFile(const std::string& folder, std::string name, bool exclusive, const LockWait& wait);
     LockFile(LockFile&& other) noexcept = default;
     LockFile& operator=(LockFile&& other) noexcept;

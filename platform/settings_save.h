@@ -15,6 +15,8 @@
 // (or part written by it); a file changed since stays as it is and the text goes beside it as
 // FileName ".unfinished-save", which the start tells. The file keeps its mode. Everything works inside
 // the opened folder DirFd (whose path, Folder, the messages name) and follows no link.
+// (The save in place is declared in platform/settings_in_place.h; what both saves share, in
+// platform/settings_saving.h.)
 //
 // Two lock files lie beside a settings file. The settings lock ("." FileName ".lock"): exclusive for
 // a save and for dealing with what earlier saves left, shared while the file is read. The start-up

@@ -111,18 +111,29 @@ Ended RecoverJournal(int dirFd, const std::string& name, const FileId& id) {
 
 // ---- The other entries of a ledger -----------------------------------------------------------------
 
+// The regular file at the hidden name Name, that no one is at work on, its lock taken (as Fd, found as
+// Opened): Nothing when no regular file is there, Left when it cannot be had now (one whose lock
+// another holds is at work elsewhere: a copy of the program whose names carry the same id, in another
+// PID namespace).
+Ended TakeFileAt(int dirFd, const std::string& name, OwnedFd& fd, struct stat& opened) {
+    struct stat info {};
+    if (!StatAt(dirFd, name, info) || !S_ISREG(info.st_mode)) return Ended::Nothing;
+    if (IsHeld(info)) return Ended::Left;
+    int err = 0;
+    fd = OpenAt(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
+    if (!fd.valid()) return err == ENOENT ? Ended::Nothing : Ended::Left;
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return Ended::Left;
+    return LockOpenFile(fd.get(), true, false, err) != LockTry::Busy ? Ended::Done : Ended::Left;
+}
+
 // The file an entry names at its hidden name, there and no one's at work, its lock taken (as Fd):
 // Nothing when the name does not hold it, Left when it cannot be had now.
 Ended TakeEntryFile(int dirFd, const LedgerEntry& e, OwnedFd& fd) {
     struct stat info {}, opened {};
     // Not a regular file of this user: nothing the program moved or made.
     if (!StatAt(dirFd, e.hidden, info) || !e.made.id.Is(info) || !OwnFile(info)) return Ended::Nothing;
-    if (IsHeld(info)) return Ended::Left;
-    int err = 0;
-    fd = OpenOwnFile(dirFd, e.hidden, O_RDONLY, opened, err);
-    if (!fd.valid()) return err == ENOENT ? Ended::Nothing : Ended::Left;
-    const bool free = LockOpenFile(fd.get(), true, false, err) != LockTry::Busy;
-    return free && e.made.id.Is(opened) ? Ended::Done : Ended::Left;
+    const Ended taken = TakeFileAt(dirFd, e.hidden, fd, opened);
+    return taken == Ended::Done && !(e.made.id.Is(opened) && OwnFile(opened)) ? Ended::Left : taken;
 }
 
 // A file a delete moved aside to check: back under its name, or beside it where another file took it.
@@ -156,8 +167,10 @@ Ended KeepCopied(int dirFd, const LedgerEntry& e, Saves saves, Recovered& done) 
 Ended FinishExchange(int dirFd, const LedgerEntry& e, Saves saves, Recovered& done) {
     if (Settled(dirFd, e)) return Ended::Nothing;
     if (saves == Saves::Leave) return Ended::Left;
+    // Whatever stands there, its lock taken as every step of recovery takes it.
+    OwnedFd held;
     struct stat info {};
-    if (!StatAt(dirFd, e.hidden, info) || IsHeld(info)) return Ended::Left;
+    if (TakeFileAt(dirFd, e.hidden, held, info) != Ended::Done) return Ended::Left;
     for (const FileAsWritten* recorded : {&e.made, &e.old}) {
         if (!recorded->id.Is(info)) continue;
         FileAsWritten file = *recorded;

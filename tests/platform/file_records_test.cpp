@@ -326,7 +326,7 @@ TEST(FileRecords, ARecoveryInTheProcessLeavesWhatItHasInFlightWhereLocksArePerPr
 
 // Another program's file renamed over an entry's hidden name after recovery looked at the name and
 // before it opened it is not the file the entry names, whatever its name: recovery neither removes it
-// nor gives it the entry's name, and tells nothing of it; the ledger goes once a recovery finds the
+// nor gives it the entry's name, nor tells it put back; the ledger goes once a recovery finds the
 // name holding another file, and that file stays.
 std::string swapAt;
 fs::path swapFolder;

@@ -641,29 +641,42 @@ TEST(PagesLeftMessageTest, APageDeletedAsItWasWrittenIsToldApartFromThePagesThat
 
 // What a start put back of deletes a kill cut off is told as what became of each page: back under its
 // name; kept beside another file that took its name; or deleted after all, what another program wrote
-// into it as it went kept beside its name.
+// into it as it went kept beside its name. The hidden files it left where they are, not proven its
+// own, are named after them, each where it is.
 TEST(PagesLeftMessageTest, PagesAStartPutBackAreToldAsWhatBecameOfEach) {
     const DeletePutBack back{"/r/a.htm", ""};
     const DeletePutBack beside{"/r/b.htm", "/r/b.htm.not-deleted"};
     const DeletePutBack written{"/r/c.htm", "/r/c.htm.not-deleted", true};
     const std::string one = "Orvendal ended while it was deleting this file of a report, so it has been put back:\n";
+    const std::string hidden = "These hidden files were left beside files Orvendal was working on, and Orvendal cannot "
+                               "prove them its own, so it has left them as they are. Each may hold a page of a report, a "
+                               "preferences file or what another program wrote:\n";
+    const std::string putBack = "Report Files Put Back";
     const struct Case {
         std::vector<DeletePutBack> putBack;
+        std::vector<std::string> hiddenLeft;
+        std::string title;
         std::string text;
     } cases[] = {
-        {{back}, one + "\n/r/a.htm\n    It is back under its name."},
-        {{beside}, one + "\n/r/b.htm\n    Another file took its name meanwhile, so it is kept as /r/b.htm.not-deleted."},
-        {{written}, one + "\n/r/c.htm\n    It had been deleted, but another program wrote into it as it went; what that "
-                          "program wrote is kept as /r/c.htm.not-deleted."},
-        {{back, written},
+        {{back}, {}, putBack, one + "\n/r/a.htm\n    It is back under its name."},
+        {{beside}, {}, putBack,
+         one + "\n/r/b.htm\n    Another file took its name meanwhile, so it is kept as /r/b.htm.not-deleted."},
+        {{written}, {}, putBack,
+         one + "\n/r/c.htm\n    It had been deleted, but another program wrote into it as it went; what that program "
+               "wrote is kept as /r/c.htm.not-deleted."},
+        {{back, written}, {}, putBack,
          "Orvendal ended while it was deleting these files of a report, so they have been put back:\n"
          "\n/r/a.htm\n    It is back under its name."
          "\n/r/c.htm\n    It had been deleted, but another program wrote into it as it went; what that program wrote "
          "is kept as /r/c.htm.not-deleted."},
+        {{}, {"/r/.orvendal-7-1.part"}, "Hidden Files Left", hidden + "\n/r/.orvendal-7-1.part"},
+        {{back}, {"/r/.orvendal-7-1.part", "/s/.orvendal-7-4.del-b.htm"}, putBack,
+         one + "\n/r/a.htm\n    It is back under its name.\n\n" + hidden +
+             "\n/r/.orvendal-7-1.part\n/s/.orvendal-7-4.del-b.htm"},
     };
     for (const Case& c : cases) {
-        const MessageRequest m = PagesPutBackMessage(c.putBack);
-        EXPECT_EQ(m.title, "Report Files Put Back");
+        const MessageRequest m = PagesPutBackMessage(c.putBack, c.hiddenLeft);
+        EXPECT_EQ(m.title, c.title);
         EXPECT_EQ(m.text, c.text);
     }
 }

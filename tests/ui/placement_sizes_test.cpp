@@ -167,38 +167,81 @@ TEST_F(PlacementSizesTest, AStoredSizeLargerThanTheAreaComesNoLargerThanTheAreaA
     }
 }
 
-// Every window that keeps a size, its size made larger than any screen in the store ("Width" and
-// "Height" 30000 twips, "Sized" True), comes wholly inside the area of a start with the main
-// window filling the screen, whatever the screen: the windows that ask for their size before the
-// start (the time panel, the month grid, Hebrew) and those that ask only once shown and filled
-// (the other calendar windows, the locale dialog).
+// Every window's stored size, its width, its height or both, edited into the store as a user
+// edits it by hand ("Width" and "Height", "Sized" True, without the "Content" the Quit wrote; the
+// events list's "EW" and "EH"), and every window's place near the area's bottom-right corner. At a
+// start with the main window filling the screen, whatever the screen, a window whose stored size is
+// larger than the area comes wholly inside it, its title bar and close box in reach: shown at the
+// start (the windows that ask for their size before it, the time panel, the month grid and Hebrew,
+// and those that ask only once shown and filled) and opened after it. Every title bar is in reach
+// whatever the size.
 class HugeStoredSizeTest : public PlacementSizesTest, public ::testing::WithParamInterface<QSize> {};
 
 TEST_P(HugeStoredSizeTest, EveryWindowsStoredSizeLargerThanTheAreaComesWhollyInside) {
     const QSize screen = GetParam();
     if (!testing::OnScreens(testing::OneScreen(screen.width(), screen.height()).c_str())) return;
-    const char* windows[] = {"TimeAstro", "Monthly", "Symmetry", "Julian", "Hebrew", "User",
-                             "Gregorian", "Lunar",   "Persian",  "Chinese"};
-    for (const char* window : windows) {
-        platform_->settings.clear();
-        Start(screen);
-        QuitAndSave();
-        auto& section = platform_->settings["Orvendal"][window];
-        section["Width"] = "30000";
-        section["Height"] = "30000";
-        section["Sized"] = "True";
-        if (std::string(window) != "TimeAstro") section["Chk"] = "True";
-        Start(screen);
-        const QMdiSubWindow* frame = Frame(window);
-        ASSERT_TRUE(frame && frame->isVisible()) << window;
-        EXPECT_TRUE(Room().contains(frame->geometry()))
-            << window << " at " << Text(frame->geometry()) << " in " << SizeText(Room().size()) << Layout();
-        QuitAndSave();
-    }
+    // Twips, as the user writes them: larger than every screen the store accepts, larger than some,
+    // nothing, and a size the store refuses.
+    const struct {
+        const char* width;
+        const char* height;
+    } sizes[] = {{"288000", "1"},    {"1", "288000"},    {"288000", "288000"}, {"30000", "30000"},
+                 {"30000", "4000"}, {"4000", "30000"}, {"0", "0"},           {"-5", "-5"}};
+    Start(screen);
+    const QPoint corner = Room().bottomRight() - QPoint(150, 60);
+    QuitAndSave();
+    const auto quit = platform_->settings;
+    const auto twips = [](int pixels) { return std::to_string(std::lround(PixelsToTwips(pixels))); };
+    for (const auto& size : sizes)
+        for (const bool openAtStart : {true, false}) {
+            const std::string what = std::string(size.width) + " x " + size.height + " twips" +
+                                     (openAtStart ? ", open at the start" : ", opened after the start");
+            platform_->settings = quit;
+            auto& store = platform_->settings["Orvendal"];
+            for (const auto& frame : testing::placement::ProgramFrames()) {
+                auto& section = store[frame.name];
+                section["Left"] = twips(corner.x());
+                section["Top"] = twips(corner.y());
+                if (frame.item) section["Chk"] = openAtStart ? "True" : "False";
+                if (!frame.asksItsSize) {
+                    store["Item"]["EW"] = size.width;
+                    store["Item"]["EH"] = size.height;
+                    continue;
+                }
+                section["Width"] = size.width;
+                section["Height"] = size.height;
+                section["Sized"] = "True";
+                section.erase("Content");
+            }
+            Start(screen);
+            // Larger than the area in a dimension, as stored.
+            const QSize stored(TwipsToPixels(std::stod(size.width)), TwipsToPixels(std::stod(size.height)));
+            const bool larger = stored.width() > Room().width() || stored.height() > Room().height();
+            const auto expectPlaced = [&](const char* window, const std::string& when) {
+                const QMdiSubWindow* frame = Frame(window);
+                ASSERT_TRUE(frame && frame->isVisible()) << window << ", " << when;
+                if (larger) {
+                    EXPECT_TRUE(Room().contains(frame->geometry()))
+                        << window << ", " << when << ": at " << Text(frame->geometry()) << " in "
+                        << SizeText(Room().size()) << Layout();
+                }
+                ExpectEveryTitleBarReachable(std::string(window) + ", " + when);
+            };
+            for (const auto& frame : testing::placement::ProgramFrames()) {
+                if (frame.item && !Frame(frame.name)->isVisible()) {
+                    mdi_->findChild<QAction*>(frame.item)->trigger();
+                    QApplication::processEvents();
+                }
+                expectPlaced(frame.name, what);
+                if (HasFatalFailure()) return;
+            }
+            QuitAndSave();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HugeStoredSizeTest,
-                         ::testing::Values(QSize(800, 600), QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)),
+                         ::testing::Values(QSize(800, 600), QSize(1024, 768), QSize(1280, 800), QSize(1366, 768),
+                                           QSize(1920, 1080), QSize(2560, 1440)),
                          [](const ::testing::TestParamInfo<QSize>& s) { return "At" + SizeText(s.param); });
 
 // A size the user made, edited into the store (larger than any screen, or within the area), comes

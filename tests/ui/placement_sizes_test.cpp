@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 #include <cmath>
 #include <string>
@@ -167,6 +168,48 @@ TEST_F(PlacementSizesTest, AStoredSizeLargerThanTheAreaComesNoLargerThanTheAreaA
     }
 }
 
+// A start may come before the window system has framed the main window (here the platform frames
+// no window, as a window manager that has not framed it yet): the area a stored size larger than
+// any screen is cut to counts a title bar and borders all the same, as the style draws them. Once
+// the window system has framed the main window over the screen, a title bar as high as the style
+// draws one above it, every window cut by the start is wholly inside the area, the events list
+// too.
+TEST_F(PlacementSizesTest, AStartBeforeTheMainWindowIsFramedCutsToTheAreaItLeavesOnceFramed) {
+    const QSize screen(1024, 768);
+    const std::string unframed =
+        R"({"windowFrameMargins": false, "screens": [{"name": "Only", "x": 0, "y": 0, "width": 1024, "height": 768, )"
+        R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    if (!testing::OnScreens(unframed.c_str())) return;
+    Start(screen);
+    QuitAndSave();
+    auto& store = platform_->settings["Orvendal"];
+    for (const auto& frame : testing::placement::ProgramFrames()) {
+        auto& section = store[frame.name];
+        if (frame.item) section["Chk"] = "True";
+        section["Width"] = "288000";
+        section["Height"] = "288000";
+        section["Sized"] = "True";
+    }
+    store["Item"]["EW"] = "288000";
+    store["Item"]["EH"] = "288000";
+    app_.emplace();
+    app_->Start();
+    mdi_ = Windows().mdi;
+    ASSERT_EQ(Text(mdi_->frameGeometry()), Text(mdi_->geometry())) << "the platform framed the main window";
+    // Framed and maximised by the window system: its title bar above the window, no borders.
+    const int title = mdi_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    mdi_->setWindowState(Qt::WindowNoState);
+    mdi_->setGeometry(0, title, screen.width(), screen.height() - title);
+    QApplication::processEvents();
+    for (const auto& frame : testing::placement::ProgramFrames()) {
+        const QMdiSubWindow* f = Frame(frame.name);
+        ASSERT_TRUE(f && f->isVisible()) << frame.name;
+        EXPECT_TRUE(Room().contains(f->geometry()))
+            << frame.name << " at " << Text(f->geometry()) << " in " << SizeText(Room().size()) << Layout();
+    }
+    QuitAndSave();
+}
+
 // Every window's stored size, its width, its height or both, edited into the store as a user
 // edits it by hand ("Width" and "Height", "Sized" True, without the "Content" the Quit wrote; the
 // events list's "EW" and "EH"), and every window's place near the area's bottom-right corner. At a
@@ -244,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, HugeStoredSizeTest,
                                            QSize(1920, 1080), QSize(2560, 1440)),
                          [](const ::testing::TestParamInfo<QSize>& s) { return "At" + SizeText(s.param); });
 
-// A size the user made, edited into the store (larger than any screen, or within the area), comes
+// A size the user made, edited into the store (larger than any screen, or within the area; with
+// the "Content" the Quit wrote, which then names other sizes, or without it), comes
 // as the first start after the edit gives it to a window open at the edit, and so at every start
 // after, whether the window was open at the Quit or closed and opened again; and so where the
 // window was closed at the edit and opened after a later start, also maximised as it opens (under
@@ -272,12 +316,16 @@ TEST_P(StoredSizeKeptTest, AStoredSizeComesBackAsTheFirstStartGaveItOpenOrClosed
         const char* what;
         const char* width;
         const char* height;
+        bool content = true;  // the "Content" the Quit wrote stays (it then names other sizes)
     } sizes[] = {{"30000 x 30000 twips", "30000", "30000"},
                  {"30000 x 2000 twips", "30000", "2000"},
-                 {"9000 x 4500 twips", "9000", "4500"}};
+                 {"9000 x 4500 twips", "9000", "4500"},
+                 {"9000 x 4500 twips without its Content", "9000", "4500", false}};
     for (const auto& frame : testing::placement::ProgramFrames()) {
         if (!frame.asksItsSize) continue;
         for (const auto& size : sizes) {
+            // (Without its Content: on the first screen alone, as the store says nothing of a screen.)
+            if (!size.content && screen != QSize(1280, 800)) continue;
             QSize first;
             enum class At { Open, Closed, ClosedOpenedUnderAMaximisedOne };
             for (const At at : {At::Open, At::Closed, At::ClosedOpenedUnderAMaximisedOne}) {
@@ -296,6 +344,7 @@ TEST_P(StoredSizeKeptTest, AStoredSizeComesBackAsTheFirstStartGaveItOpenOrClosed
                 section["Width"] = size.width;
                 section["Height"] = size.height;
                 section["Sized"] = "True";
+                if (!size.content) section.erase("Content");
                 if (frame.item) section["Chk"] = openAtTheEdit ? "True" : "False";
                 Start(screen);
                 if (!openAtTheEdit) {

@@ -375,10 +375,11 @@ bool ReportFile::Open() {
     std::string problem;
     bool aboutTheFolder = locked.state() == LockState::Busy;
     if (locked.usable()) {
-        // What a report killed in this folder left behind is finished or removed first. The new
-        // file grows beside the chosen one, its lock held (platform/file_safety.h), and takes its
-        // place only when it is complete.
-        RecoverDebrisAt(locked.fd());
+        // What a report killed in this folder left behind is finished or removed first; what would
+        // have to be told (a delete cut off put back, hidden files left as they are) stays for the
+        // next start, which this process's note sends there. The new file grows beside the chosen
+        // one, its lock held (platform/file_safety.h), and takes its place only when it is complete.
+        RecoverDebrisAt(locked.fd(), Saves::Leave, Telling::Later);
         std::string name;
         int err = 0;
         // The folder is held open apart from its lock, which goes as soon as the file is made.
@@ -782,11 +783,11 @@ bool ReportSet::Commit() {
     }
     const std::string failed = outcome.failedName.empty() ? std::string() : folder + outcome.failedName;
     if (outcome.notBack.empty()) {
-        Fail(failed, std::strerror(outcome.err));
+        Fail(failed, FileCallWhy(outcome.err));
     } else {
         failed_ = true;
         const std::string about = failed.empty() ? "" : NamePart(failed) + ": ";
-        ShowNotWritten(name_, about + std::strerror(outcome.err) + "\n\n" + NotPutBack(folder, outcome.notBack));
+        ShowNotWritten(name_, about + FileCallWhy(outcome.err) + "\n\n" + NotPutBack(folder, outcome.notBack));
     }
     return false;
 }

@@ -47,10 +47,10 @@ std::string WhyItStays(const DeleteOutcome& out, const std::string& folder) {
         return "Another program wrote into it as it was being deleted, so what it held then is kept as " + folder +
                out.keptAs + ".";
     }
-    std::string why = out.look.now == FileNow::Written ? (out.deleted ? "" : std::strerror(out.err)) : WhyItStays(out.look);
+    std::string why = out.look.now == FileNow::Written ? (out.deleted ? "" : FileCallWhy(out.err)) : WhyItStays(out.look);
     if (out.keptAs.empty()) return why;
     const std::string cause =
-        out.putBackErr == EEXIST ? "another file took its name meanwhile" : std::strerror(out.putBackErr);
+        out.putBackErr == EEXIST ? "another file took its name meanwhile" : FileCallWhy(out.putBackErr);
     return why + (why.empty() ? "" : " ") + "It could not be put back under its name (" + cause + ") and is kept as " +
            folder + out.keptAs + ".";
 }
@@ -169,19 +169,12 @@ std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written) {
     return left;
 }
 
-MessageRequest PagesPutBackMessage(const std::vector<DeletePutBack>& putBack) {
+MessageRequest PagesPutBackMessage(const std::vector<DeletePutBack>& putBack,
+                                   const std::vector<std::string>& hiddenLeft) {
     MessageRequest m;
-    m.title = "Report Files Put Back";
-    m.text = putBack.size() == 1 ? "Orvendal ended while it was deleting this file of a report, so it has been put back:\n"
-                                 : "Orvendal ended while it was deleting these files of a report, so they have been put "
-                                   "back:\n";
-    for (const DeletePutBack& back : putBack)
-        m.text += "\n" + back.name + "\n    " +
-                  (back.written ? "It had been deleted, but another program wrote into it as it went; what that program "
-                                  "wrote is kept as " + back.keptAs + "."
-                   : back.keptAs.empty()
-                       ? std::string("It is back under its name.")
-                       : "Another file took its name meanwhile, so it is kept as " + back.keptAs + ".");
+    m.title = putBack.empty() ? "Hidden Files Left" : "Report Files Put Back";
+    if (!putBack.empty()) m.text = PutBackText(putBack);
+    if (!hiddenLeft.empty()) m.text += (m.text.empty() ? "" : "\n\n") + HiddenLeftText(hiddenLeft);
     m.icon = MsgIcon::Exclamation;
     m.buttons = MsgButtons::OK;
     return m;

@@ -68,7 +68,9 @@ struct PageLeft {
 std::vector<PageLeft> DeleteWrittenPages(const WrittenPages& written);
 // The message that tells which pages stay, and which went while another program wrote into them.
 MessageRequest PagesLeftMessage(const std::vector<PageLeft>& left);
-// The message of a start that put back the files of deletes a kill cut off (FinishInterruptedReportSets).
-MessageRequest PagesPutBackMessage(const std::vector<DeletePutBack>& putBack);
+// The message of a start that put back the files of deletes a kill cut off, or left hidden files it
+// could not prove its own where they are (FinishInterruptedReportSets).
+MessageRequest PagesPutBackMessage(const std::vector<DeletePutBack>& putBack,
+                                   const std::vector<std::string>& hiddenLeft = {});
 
 }  // namespace orv

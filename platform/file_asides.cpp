@@ -71,7 +71,7 @@ std::string PlaceAside(int dirFd, const std::string& folder, const std::string& 
             ++n;
             continue;
         }
-        if (err != 0) return MoveWhy(err);
+        if (err != 0) return Why(err);
         // Its failure is not told: a move a power cut undoes leaves the file whole where it was, and
         // a copy's name lost leaves nothing its file does not hold; the save that follows syncs the
         // folder again, and says so when that fails.
@@ -122,13 +122,6 @@ std::string KeepBeside(int dirFd, int from, mode_t mode, const std::string& name
     }
     keptAs = temp;
     return why;
-}
-
-std::string MoveWhy(int err) {
-    if (err == kNoMoveWithoutReplacing)
-        return "its file system can neither refuse to replace a file by a rename nor give a file a second name, so "
-               "nothing is moved there that could replace another file";
-    return Why(err);
 }
 
 }  // namespace safety

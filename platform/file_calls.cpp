@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iterator>
 
 namespace orv {
@@ -248,9 +249,22 @@ int NameUnnamedAt(int fd, int dirFd, const std::string& to) {
     return err != 0 && FileId::At(dirFd, to).Is(was) ? 0 : err;
 }
 
+std::string FileCallWhy(int err) {
+    if (err == kNoMoveWithoutReplacing)
+        return "its file system can neither refuse to replace a file by a rename nor give a file a second name, so "
+               "nothing is moved there that could replace another file";
+    return std::strerror(err);
+}
+
 int SyncFd(int fd) {
     const int err = Checked({FileCall::Sync, {}, fd, 0}, [&] { return ::fsync(fd); });
-    return err == EINVAL || err == EROFS ? 0 : err;
+    if (err == EINVAL || err == EROFS) return 0;
+    // A folder open only to work in (one that may be written but not listed) has no descriptor that
+    // could sync it: what is done in it is as durable as its file system makes it by itself.
+    struct stat info {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    const bool onlyToWorkIn = flags >= 0 && (flags & O_PATH) != 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    return err == EBADF && onlyToWorkIn ? 0 : err;
 }
 
 int WriteAll(int fd, std::string_view bytes) {

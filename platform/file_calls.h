@@ -129,8 +129,12 @@ int RenameAt(int dirFd, const std::string& from, const std::string& to);
 // off after the second name leaves the file under both names; the next move of it finishes it.
 int RenameWithoutReplacingAt(int dirFd, const std::string& from, const std::string& to);
 // Why a move without replacing was refused where the file system can neither refuse to replace in a
-// rename nor keep a second name (no look-then-rename is ever made instead).
-inline constexpr int kNoMoveWithoutReplacing = EOPNOTSUPP;
+// rename nor keep a second name (no look-then-rename is ever made instead): a value of the program's
+// own, beyond every errno value, so that no other call's failure is ever told as it.
+inline constexpr int kNoMoveWithoutReplacing = 4096;
+// Why a file call failed, in the words the user is told: the system's text for an errno value, the
+// program's own sentence for kNoMoveWithoutReplacing.
+std::string FileCallWhy(int err);
 // Swaps the files at the names A and B of the open folder in one step (renameat2's RENAME_EXCHANGE),
 // so that neither name is ever without a file: both must exist. EINVAL, ENOSYS or EOPNOTSUPP where the
 // file system cannot. A rename to the hook, with RENAME_EXCHANGE in its flags.
@@ -148,7 +152,8 @@ OwnedFd OpenUnnamedAt(int dirFd, mode_t mode, int& err);
 // Gives the unnamed file Fd the name To in the open folder DirFd, never over another file (EEXIST).
 // A link to the hook, with no name and To as its new name.
 int NameUnnamedAt(int fd, int dirFd, const std::string& to);
-// Makes the file or folder Fd durable (fsync). A file system that cannot sync counts as done.
+// Makes the file or folder Fd durable (fsync). A file system that cannot sync counts as done, and so
+// does a folder open only to work in (OpenFolder's PathOnly), which no descriptor of this user syncs.
 int SyncFd(int fd);
 // Writes all of Bytes at the file's position.
 int WriteAll(int fd, std::string_view bytes);

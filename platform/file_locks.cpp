@@ -81,7 +81,6 @@ std::string KindOfFile(mode_t mode) {
 
 std::string FolderWhy(int err) {
     if (err == EROFS) return "the file system is read-only";
-    if (err == kNoMoveWithoutReplacing) return MoveWhy(err);
     if (err == EACCES || err == EPERM) return "its folder is read-only";
     return Why(err);
 }
@@ -129,6 +128,8 @@ LockedFolder::LockedFolder(const std::string& folder, bool exclusive, const Lock
 LockFile::LockFile(const std::string& folder, std::string name, bool exclusive, const LockWait& wait)
     : name_(std::move(name)), exclusive_(exclusive) {
     dirFd_ = OpenFolder(folder, err_);
+    // A lock file is made and locked by its name: a folder that may be written but not listed holds it.
+    if (!dirFd_.valid() && err_ == EACCES) dirFd_ = OpenFolder(folder, err_, true);
     if (!dirFd_.valid()) return;
     const long long start = Clock().NowMs();
     for (int opens = 0; opens < kMostOpens; ++opens) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -177,8 +178,15 @@ bool ParseRecord(std::string_view text, std::string_view kind, const FileId& sel
     entries.clear();
     const std::string header = Header(kind, self);
     if (!self.known() || !text.starts_with(header)) return false;
+    // A record is only ever appended to, each entry made durable before what it permits: what follows
+    // its last whole entry is an append that a kill or a power cut stopped, which permitted nothing.
+    // Its first bytes may be there, then zeros where a file system that extends a file before it
+    // writes it shows the rest (no field the program writes is empty): that is left out.
+    std::string_view body = text.substr(header.size());
+    const size_t lastByte = body.find_last_not_of('\0');
+    body = lastByte == std::string_view::npos ? std::string_view() : body.substr(0, lastByte + 2);
     std::vector<std::string> fields;
-    SplitFields(text.substr(header.size()), fields);
+    SplitFields(body, fields);
     const auto countOf = [kind](const std::string& tag) -> size_t {
         if (kind == kLedgerKind) {
             const Tag* t = TagNamed(tag);
@@ -186,12 +194,19 @@ bool ParseRecord(std::string_view text, std::string_view kind, const FileId& sel
         }
         return tag == "folder" ? 1 : 0;
     };
+    const auto tagStart = [kind](const std::string& cut) {
+        if (kind != kLedgerKind) return std::string_view("folder").starts_with(cut);
+        return std::any_of(std::begin(kTags), std::end(kTags), [&cut](const Tag& t) { return t.tag.starts_with(cut); });
+    };
     for (size_t i = 0; i < fields.size();) {
         const size_t count = countOf(fields[i]);
-        if (count == 0) return false;
-        // A last entry a kill cut short as it was written permitted nothing: it is left out.
-        if (i + count + 1 >= fields.size()) return true;
-        if (fields[i + count + 1] != kEndMark) return false;
+        if (i + count + 1 >= fields.size()) {
+            // The append cut off: its tag, or the start of it, and some of its fields.
+            const auto empty = [](const std::string& f) { return f.empty(); };
+            return (count > 0 || tagStart(fields[i])) &&
+                   std::none_of(fields.begin() + static_cast<long>(i), fields.end(), empty);
+        }
+        if (count == 0 || fields[i + count + 1] != kEndMark) return false;
         entries.emplace_back(fields.begin() + static_cast<long>(i), fields.begin() + static_cast<long>(i + count + 1));
         i += count + 2;
     }
@@ -209,7 +224,9 @@ RecordTaken TakeRecord(int dirFd, const std::string& name, OwnedFd& fd, std::str
     if (!fd.valid() && err == EACCES) fd = OpenOwnFile(dirFd, name, O_RDONLY, info, err);
     if (!fd.valid())
         return err == EPERM || err == ELOOP || err == ENOENT ? RecordTaken::NotOurs : RecordTaken::Unreadable;
-    if (!MovableFile(info) || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return RecordTaken::NotOurs;
+    if (!MovableFile(info) || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0 ||
+        static_cast<unsigned long long>(info.st_size) > kMaxRecordBytes)
+        return RecordTaken::NotOurs;
     // A lock that cannot be had, for whatever reason, is never taken for a writer gone.
     switch (LockOpenFile(fd.get(), true, false, err)) {
         case LockTry::Held: break;

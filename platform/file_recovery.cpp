@@ -9,6 +9,7 @@
 #include <climits>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -111,22 +112,35 @@ Ended RecoverJournal(int dirFd, const std::string& name, const FileId& id) {
 
 // ---- The other entries of a ledger -----------------------------------------------------------------
 
+// The regular file at the hidden name Name, that no one is at work on, its lock taken (as Fd, found as
+// Opened): Nothing when no regular file is there, Left when it cannot be had now (one whose lock
+// another holds is at work elsewhere: a copy of the program whose names carry the same id, in another
+// PID namespace).
+Ended TakeFileAt(int dirFd, const std::string& name, OwnedFd& fd, struct stat& opened) {
+    struct stat info {};
+    if (!StatAt(dirFd, name, info) || !S_ISREG(info.st_mode)) return Ended::Nothing;
+    if (IsHeld(info)) return Ended::Left;
+    int err = 0;
+    fd = OpenAt(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
+    if (!fd.valid()) return err == ENOENT ? Ended::Nothing : Ended::Left;
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return Ended::Left;
+    return LockOpenFile(fd.get(), true, false, err) != LockTry::Busy ? Ended::Done : Ended::Left;
+}
+
 // The file an entry names at its hidden name, there and no one's at work, its lock taken (as Fd):
 // Nothing when the name does not hold it, Left when it cannot be had now.
 Ended TakeEntryFile(int dirFd, const LedgerEntry& e, OwnedFd& fd) {
     struct stat info {}, opened {};
     // Not a regular file of this user: nothing the program moved or made.
     if (!StatAt(dirFd, e.hidden, info) || !e.made.id.Is(info) || !OwnFile(info)) return Ended::Nothing;
-    if (IsHeld(info)) return Ended::Left;
-    int err = 0;
-    fd = OpenOwnFile(dirFd, e.hidden, O_RDONLY, opened, err);
-    if (!fd.valid()) return err == ENOENT ? Ended::Nothing : Ended::Left;
-    const bool free = LockOpenFile(fd.get(), true, false, err) != LockTry::Busy;
-    return free && e.made.id.Is(opened) ? Ended::Done : Ended::Left;
+    const Ended taken = TakeFileAt(dirFd, e.hidden, fd, opened);
+    return taken == Ended::Done && !(e.made.id.Is(opened) && OwnFile(opened)) ? Ended::Left : taken;
 }
 
-// A file a delete moved aside to check: back under its name, or beside it where another file took it.
-Ended PutBackMoved(int dirFd, const LedgerEntry& e, Recovered& done) {
+// A file a delete moved aside to check: back under its name, or beside it where another file took it;
+// left, by a recovery that does not tell, for one that does.
+Ended PutBackMoved(int dirFd, const LedgerEntry& e, Telling telling, Recovered& done) {
+    if (telling == Telling::Later) return Settled(dirFd, e) ? Ended::Nothing : Ended::Left;
     OwnedFd fd;
     if (const Ended taken = TakeEntryFile(dirFd, e, fd); taken != Ended::Done) return taken;
     DeleteOutcome out;
@@ -135,9 +149,10 @@ Ended PutBackMoved(int dirFd, const LedgerEntry& e, Recovered& done) {
 }
 
 // What another program wrote, copied to be kept: given its name beside the file it was written into.
-Ended KeepCopied(int dirFd, const LedgerEntry& e, Saves saves, Recovered& done) {
+Ended KeepCopied(int dirFd, const LedgerEntry& e, Saves saves, Telling telling, Recovered& done) {
     const bool ofASave = e.reason == kNotSavedOverReason;
-    if (ofASave && saves == Saves::Leave) return Settled(dirFd, e) ? Ended::Nothing : Ended::Left;
+    if ((ofASave && saves == Saves::Leave) || telling == Telling::Later)
+        return Settled(dirFd, e) ? Ended::Nothing : Ended::Left;
     OwnedFd fd;
     if (const Ended taken = TakeEntryFile(dirFd, e, fd); taken != Ended::Done) return taken;
     std::string to;
@@ -156,8 +171,10 @@ Ended KeepCopied(int dirFd, const LedgerEntry& e, Saves saves, Recovered& done) 
 Ended FinishExchange(int dirFd, const LedgerEntry& e, Saves saves, Recovered& done) {
     if (Settled(dirFd, e)) return Ended::Nothing;
     if (saves == Saves::Leave) return Ended::Left;
+    // Whatever stands there, its lock taken as every step of recovery takes it.
+    OwnedFd held;
     struct stat info {};
-    if (!StatAt(dirFd, e.hidden, info) || IsHeld(info)) return Ended::Left;
+    if (TakeFileAt(dirFd, e.hidden, held, info) != Ended::Done) return Ended::Left;
     for (const FileAsWritten* recorded : {&e.made, &e.old}) {
         if (!recorded->id.Is(info)) continue;
         FileAsWritten file = *recorded;
@@ -178,25 +195,37 @@ Ended FinishExchange(int dirFd, const LedgerEntry& e, Saves saves, Recovered& do
     return Ended::Done;
 }
 
-// Finishes what the ledger Name of a writer gone names, and then removes it; one that is not a
-// ledger of this program's, or whose writer is at work, is left as it is.
-void RecoverLedger(int dirFd, const std::string& name, Saves saves, Recovered& done) {
+// A ledger as recovery took it: the stem of its writer's hidden names, and its lock held (Fd) until
+// recovery is done with it. Read: read as this program's, what it names acted on, Left of it for the
+// next recovery; else nothing it names is proven the program's (Unreadable: not now).
+struct TakenLedger {
+    std::string name;
+    std::string stem;
     OwnedFd fd;
-    std::string text;
     FileId self;
-    switch (TakeRecord(dirFd, name, fd, text, self)) {
-        case RecordTaken::Ours: break;
-        case RecordTaken::Unreadable: ++done.left; return;
-        case RecordTaken::NotOurs:
-        case RecordTaken::Busy: return;
-    }
-    std::vector<LedgerEntry> entries;
-    if (!ParseLedger(text, self, entries)) return;
-    const std::vector<LedgerEntry> now = LastOfEach(entries);
+    RecordTaken taken = RecordTaken::NotOurs;
+    bool read = false;
     int left = 0;
+};
+
+// Takes the ledger Name and, when it is a ledger of this program's whose writer is gone, finishes
+// what it names; one whose writer is at work is left as it is, and so is one that cannot be read as
+// this program's, and everything it names.
+TakenLedger RecoverLedger(int dirFd, const std::string& name, Saves saves, Telling telling, Recovered& done) {
+    TakenLedger ledger;
+    ledger.name = name;
+    std::string_view stem, rest;
+    SplitHiddenStem(name, stem, rest);
+    ledger.stem = stem;
+    std::string text;
+    ledger.taken = TakeRecord(dirFd, name, ledger.fd, text, ledger.self);
+    std::vector<LedgerEntry> entries;
+    if (ledger.taken != RecordTaken::Ours || !ParseLedger(text, ledger.self, entries)) return ledger;
+    ledger.read = true;
+    const std::vector<LedgerEntry> now = LastOfEach(entries);
     const auto count = [&](Ended ended) {
         done.dealt += ended == Ended::Done;
-        left += ended == Ended::Left;
+        ledger.left += ended == Ended::Left;
     };
     // The commits first: they put waiting files in place, or remove them.
     for (const LedgerEntry& e : now)
@@ -205,14 +234,27 @@ void RecoverLedger(int dirFd, const std::string& name, Saves saves, Recovered& d
         switch (e.kind) {
             case EntryKind::Journal: break;
             case EntryKind::Part: count(RemoveLeftBehind(dirFd, e.hidden, e.made.id)); break;
-            case EntryKind::Delete: count(PutBackMoved(dirFd, e, done)); break;
-            case EntryKind::Keep: count(KeepCopied(dirFd, e, saves, done)); break;
+            case EntryKind::Delete: count(PutBackMoved(dirFd, e, telling, done)); break;
+            case EntryKind::Keep: count(KeepCopied(dirFd, e, saves, telling, done)); break;
             case EntryKind::Swap: count(FinishExchange(dirFd, e, saves, done)); break;
         }
     }
-    // The ledger goes last: while anything it names is left, the next recovery needs it.
-    if (left == 0 && UnlinkIfStillAt(dirFd, name, self) != 0) ++left;
-    done.left += left;
+    return ledger;
+}
+
+// The files at the hidden names whose stem is Stem (records aside) that hold bytes and that no one is
+// at work on: after recovery, what it could not prove its own (another program's file at a name an
+// entry made, a file that a ledger cut or damaged no longer names), left as it is.
+std::vector<std::string> HoldingBytes(int dirFd, const std::string& stem) {
+    return NamesIn(dirFd, [&](const std::string& name) {
+        std::string_view s, rest;
+        if (!SplitHiddenStem(name, s, rest) || s != stem || rest == kLedgerSuffix || rest == kNoteSuffix) return false;
+        struct stat info {};
+        if (!StatAt(dirFd, name, info) || !S_ISREG(info.st_mode) || info.st_size == 0 || IsHeld(info)) return false;
+        int err = 0;
+        const OwnedFd fd = OpenAt(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, err);
+        return !fd.valid() || LockOpenFile(fd.get(), false, false, err) != LockTry::Busy;
+    });
 }
 
 }  // namespace
@@ -220,16 +262,77 @@ void RecoverLedger(int dirFd, const std::string& name, Saves saves, Recovered& d
 
 using namespace safety;
 
-Recovered RecoverDebrisAt(int dirFd, Saves saves) {
+Recovered RecoverDebrisAt(int dirFd, Saves saves, Telling telling) {
     Recovered done;
-    for (const std::string& ledger : HiddenNamesIn(dirFd, kLedgerSuffix, &done.left))
-        RecoverLedger(dirFd, ledger, saves, done);
+    std::vector<TakenLedger> ledgers;
+    // The writers whose hidden names are not looked through: one at work, or one with something left
+    // for the next recovery (a file whose removal failed, an exchange left to the settings store).
+    std::set<std::string> unswept;
+    for (const std::string& name : HiddenNamesIn(dirFd, kLedgerSuffix, &done.left)) {
+        TakenLedger ledger = RecoverLedger(dirFd, name, saves, telling, done);
+        struct stat info {};
+        if (ledger.taken == RecordTaken::Busy || ledger.left > 0) unswept.insert(ledger.stem);
+        // A ledger gone meanwhile leaves nothing to tell of.
+        if (ledger.taken != RecordTaken::Busy && StatAt(dirFd, name, info)) ledgers.push_back(std::move(ledger));
+    }
+    // Looked through once every ledger is done with: a file that one writer's ledger names goes before
+    // another's of the same stem (the same id, in another PID namespace) is looked at.
+    std::map<std::string, std::vector<std::string>> beside;
+    for (const TakenLedger& ledger : ledgers)
+        if (!unswept.count(ledger.stem) && !beside.count(ledger.stem))
+            beside[ledger.stem] = HoldingBytes(dirFd, ledger.stem);
+    bool ledgerLeft = false;
+    for (TakenLedger& ledger : ledgers) {
+        const auto it = beside.find(ledger.stem);
+        const bool untold = it == beside.end() || !it->second.empty();
+        if (!ledger.read) {
+            // Never removed, and counted left while what it named may be beside it: the next recovery
+            // looks again.
+            ledger.left += ledger.taken == RecordTaken::Unreadable || untold;
+        } else if (ledger.left == 0 && telling == Telling::Later && untold) {
+            // What this recovery cannot tell stays, with its ledger, for one that tells.
+            ++ledger.left;
+        } else if (ledger.left == 0 && UnlinkIfStillAt(dirFd, ledger.name, ledger.self) != 0) {
+            // The ledger goes last: while anything it names is left, the next recovery needs it.
+            ++ledger.left;
+        }
+        done.left += ledger.left;
+        ledgerLeft = ledgerLeft || ledger.left > 0;
+    }
+    // What a recovery that does not tell leaves, the next start finds by this process's note.
+    if (telling == Telling::Later && ledgerLeft) FolderNote::Of(FileId::OfFd(dirFd)).Keep();
+    if (telling == Telling::Now)
+        for (const auto& [stem, names] : beside)
+            done.hiddenLeft.insert(done.hiddenLeft.end(), names.begin(), names.end());
     return done;
+}
+
+std::string PutBackText(const std::vector<DeletePutBack>& putBack) {
+    std::string text =
+        putBack.size() == 1
+            ? "Orvendal ended while it was deleting this file of a report, so it has been put back:\n"
+            : "Orvendal ended while it was deleting these files of a report, so they have been put back:\n";
+    for (const DeletePutBack& back : putBack)
+        text += "\n" + back.name + "\n    " +
+                (back.written ? "It had been deleted, but another program wrote into it as it went; what that program "
+                                "wrote is kept as " + back.keptAs + "."
+                 : back.keptAs.empty()
+                     ? std::string("It is back under its name.")
+                     : "Another file took its name meanwhile, so it is kept as " + back.keptAs + ".");
+    return text;
+}
+
+std::string HiddenLeftText(const std::vector<std::string>& paths) {
+    std::string text = "These hidden files were left beside files Orvendal was working on, and Orvendal cannot prove "
+                       "them its own, so it has left them as they are. Each may hold a page of a report, a preferences "
+                       "file or what another program wrote:\n";
+    for (const std::string& path : paths) text += "\n" + path;
+    return text;
 }
 
 int RecoverReportDebris(const std::string& folder) {
     const LockedFolder locked(folder, true, LockWait{FolderLockLimits().reportMs, {}});
-    return locked.usable() ? RecoverDebrisAt(locked.fd()).dealt : 0;
+    return locked.usable() ? RecoverDebrisAt(locked.fd(), Saves::Leave, Telling::Later).dealt : 0;
 }
 
 // ---- Notes of folders ---------------------------------------------------------------------------------
@@ -306,7 +409,7 @@ void FolderNote::CommitEnded() {
     if (note_) --note_->commits;
 }
 
-int FinishInterruptedReportSets(std::vector<DeletePutBack>* putBack) {
+int FinishInterruptedReportSets(Recovered* told) {
     const std::string settings = platform().SettingsFolder();
     if (settings.empty()) return 0;
     int err = 0;
@@ -329,8 +432,13 @@ int FinishInterruptedReportSets(std::vector<DeletePutBack>* putBack) {
         const Recovered recovered = RecoverDebrisAt(locked.fd());
         const std::string in = folder.back() == '/' ? folder : folder + "/";
         for (const DeletePutBack& back : recovered.putBack)
-            if (putBack)
-                putBack->push_back({in + back.name, back.keptAs.empty() ? "" : in + back.keptAs, back.written});
+            if (told)
+                told->putBack.push_back({in + back.name, back.keptAs.empty() ? "" : in + back.keptAs, back.written});
+        // A folder that several notes name is told of once.
+        for (const std::string& hidden : recovered.hiddenLeft) {
+            std::vector<std::string>* paths = told ? &told->hiddenLeft : nullptr;
+            if (paths && std::find(paths->begin(), paths->end(), in + hidden) == paths->end()) paths->push_back(in + hidden);
+        }
         if (recovered.left > 0) continue;
         dealt += UnlinkIfStillAt(dirFd.get(), name, self) == 0;
     }

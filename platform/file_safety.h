@@ -31,7 +31,10 @@
 // a name, its identity known, and named once written down; on a file system that cannot make a file
 // without a name it is written down just after it is made, and a kill between leaves an empty file
 // no record names, which stays). The ledger goes once its process has nothing left at the names it
-// wrote down; else it stays, its lock let go with the process, for recovery.
+// wrote down; else it stays, its lock let go with the process, for recovery. It is only ever appended
+// to, each entry made durable before what it permits, and read as such: what follows its last whole
+// entry is an append a kill or a power cut stopped (its first bytes, then the zeros a file system
+// that extends a file before it writes it shows), which permitted nothing, and is left out.
 //
 // One file put in place (PutInPlace). The new file is written whole as a ".part" beside its place
 // and made durable, renamed over the name, and the folder is made durable after: the name holds the
@@ -62,7 +65,14 @@
 // nothing it names is left; what cannot be finished stays, with its ledger, for the next recovery. A
 // journal is input too: recovery acts only on one whose every entry names a file directly in its
 // folder by a plain name, and whose waiting and aside names are its own hidden names; a file it moves
-// must be a regular file of this user with one name. Anything else is left as it is.
+// must be a regular file of this user with one name. Anything else is left as it is. A ledger that
+// cannot be read as the program's (damaged, emptied, too large, another user's, a copy in its place)
+// proves nothing its own: it is never removed, nothing it names is acted on, and it counts as left
+// while hidden files of its writer's form beside it hold bytes. Those, and any that a ledger's writer
+// left and recovery did not finish (another program's file at a name an entry made, one a ledger cut
+// short no longer names), are told by path, each where it stays (Recovered::hiddenLeft). A report's
+// recovery, in the midst of its work, tells nothing: what it would have to tell (a delete put back,
+// a copy kept, hidden files left) it leaves, with its ledger, to the next start, its note kept.
 //
 // Notes (FolderNote). Before its first hidden file in a folder a report writes into, a process notes
 // the folder in the settings folder (".note", a record as a ledger is), locked while the process
@@ -79,8 +89,8 @@
 // goes. Anything else goes back under its name, or, where another file took the name meanwhile,
 // beside it under the name and ".not-deleted" (then "-2" to "-99"; a name too long for that is cut to
 // fit), never over another file, and what is told says where. A delete cut off (a kill) leaves the
-// file at its hidden name, locked no more, and recovery puts it back the same way, by the ledger, and
-// tells what it put back. No lock keeps another program from writing into the file through a
+// file at its hidden name, locked no more, and a start's recovery puts it back the same way, by the
+// ledger, and tells what it put back. No lock keeps another program from writing into the file through a
 // descriptor it holds, after the last look and before the name goes: so once the name is gone the
 // file is read once more through the descriptor, and where its bytes changed they are written, under
 // a hidden name written down to be kept, and then beside the name as a ".not-deleted" file, and told.
@@ -97,7 +107,9 @@
 // of the program write has a lock file beside it (LockFile), which a copy of this program also marks
 // so that a copy waiting for it can say who holds it. A lock another holds is waited for a bounded
 // time only, with a way for the user to stop waiting; a lock that cannot be had for any other reason
-// (a file system without locks) is said so, never taken as free.
+// (a file system without locks) is said so, never taken as free. A folder that may be written but
+// not listed (a drop box) is worked in all the same, by names: unlocked, and never synced, which no
+// descriptor its user can open does (its names are as durable as its file system makes them).
 #pragma once
 
 #include <sys/stat.h>
@@ -388,7 +400,8 @@ std::string KindOfFile(mode_t mode);
 class LockFile {
 public:
     LockFile() = default;
-    // Takes the lock file Name in Folder (opened here) as Wait says.
+    // Takes the lock file Name in Folder (opened here; one that may be written but not listed, only to
+    // work in) as Wait says.
     LockFile(const std::string& folder, std::string name, bool exclusive, const LockWait& wait);
     LockFile(LockFile&& other) noexcept = default;
     LockFile& operator=(LockFile&& other) noexcept;
@@ -481,22 +494,35 @@ struct SaveKept {
 
 // What recovery did in a folder: the hidden files it dealt with, and how many of those that dead
 // writers left it could not finish (they stay for the next recovery); the files of deletes cut off
-// that it put back; the files of saves cut off that it kept beside the settings files.
+// that it put back; the files of saves cut off that it kept beside the settings files; the hidden
+// files that hold bytes it could not prove its own, left where they are (a ledger that cannot be
+// read as the program's, another program's file at a name an entry made), by name.
 struct Recovered {
     int dealt = 0;
     int left = 0;
     std::vector<DeletePutBack> putBack;
     std::vector<SaveKept> savesKept;
+    std::vector<std::string> hiddenLeft;
 };
 // Whether a recovery finishes the exchanges of settings saves cut off (the settings store's, which
 // tells what it kept), or leaves them, with their ledgers, to it (a report's).
 enum class Saves { Leave, Finish };
+// Whether what a recovery did is told by its caller at once (a start's, the settings store's), or
+// later: a report's, in the midst of its work, tells nothing, and leaves a delete cut off, a copy to
+// be kept and what it could not prove its own, with their ledgers, to the next start, which tells (a
+// page put back at once could be written over by the report under way before anyone heard of it);
+// this process's note of the folder, if any, is kept for that start to find them.
+enum class Telling { Now, Later };
 // Finishes or undoes what processes of this program that are no longer at work left in the open
 // folder DirFd, as their ledgers there say, whose lock the caller holds.
-Recovered RecoverDebrisAt(int dirFd, Saves saves = Saves::Leave);
-// The same in Folder, its lock taken (waited for as long as a report waits). Returns the number of
-// hidden files it dealt with.
+Recovered RecoverDebrisAt(int dirFd, Saves saves = Saves::Leave, Telling telling = Telling::Now);
+// The same in Folder as a report's recovery, its lock taken (waited for as long as a report waits).
+// Returns the number of hidden files it dealt with.
 int RecoverReportDebris(const std::string& folder);
+// What to tell of the files of deletes cut off that recovery put back, and of the hidden files it
+// left where they are (HiddenLeft), by path.
+std::string PutBackText(const std::vector<DeletePutBack>& putBack);
+std::string HiddenLeftText(const std::vector<std::string>& paths);
 
 // A share of this process's note, in the program's settings folder, that it has hidden files in
 // flight in a folder (none where the platform has no such folder or it cannot be written: the work
@@ -526,8 +552,9 @@ private:
 // Finishes, undoes or removes, at start-up, what the processes that are gone left in the folders
 // their notes name, waiting for a folder that another holds no longer than the start's limit all
 // told; a note whose folder could not be finished stays for the next start. Returns how many notes it
-// dealt with; PutBack, when given, receives the files of deletes cut off that it put back, by path.
-int FinishInterruptedReportSets(std::vector<DeletePutBack>* putBack = nullptr);
+// dealt with; Told, when given, receives the files of deletes cut off that it put back and the hidden
+// files it left where they are, by path, to tell.
+int FinishInterruptedReportSets(Recovered* told = nullptr);
 
 // A test's way to stop a commit as a kill would: called before each step that changes a name (each
 // link aside, each rename into place), numbered from 1, and with 0 once the commit is past its point

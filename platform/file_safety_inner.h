@@ -205,8 +205,6 @@ std::string PlaceAside(int dirFd, const std::string& folder, const std::string& 
 // Writes Bytes, or the bytes of the open file From (-1: none), whole into a new hidden file with Mode
 // and gives it the name To without replacing another file: 0 or why not (nothing is left then).
 int WriteHiddenThenName(int dirFd, std::string_view bytes, int from, mode_t mode, const std::string& to);
-// Why a move without replacing was refused, in the words the user is told.
-std::string MoveWhy(int err);
 // Writes the bytes of the open file From whole into a new hidden file with Mode, written down to be
 // kept (a kill leaves it to recovery, which gives it its name), and gives it the first free of the
 // names Name and Reason (PlaceAside): "" when done, the name in KeptAs; else why not, and it stays

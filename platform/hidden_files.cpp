@@ -125,7 +125,7 @@ OwnedFd OpenOwnNote(int dirFd, const std::string& name, struct stat& info) {
     return OwnedFd();
 }
 
-std::string Why(int err) { return std::strerror(err); }
+std::string Why(int err) { return FileCallWhy(err); }
 
 namespace {
 

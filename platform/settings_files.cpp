@@ -138,16 +138,28 @@ constexpr int kUnseenMs = 250;
 // Finishes what saves and reports that a kill cut off left in the open folder DirFd (whose path is
 // Folder) of a settings file, as their ledgers there say, while no commit holds the folder; the
 // caller holds the settings file's exclusive lock. Returns what to tell of what came out of a save's
-// exchange and was kept beside its settings file ("" when nothing).
-std::string ClearLeftovers(const std::string& folder) {
+// exchange and was kept beside its settings file, of files of deletes put back, and of hidden files
+// left where they are that are not in HiddenTold, which receives them: a session names each once
+// ("" when nothing).
+std::string ClearLeftovers(const std::string& folder, std::set<std::string>& hiddenTold) {
     const LockedFolder locked(folder, true, {});
     if (!locked.usable()) return {};
     std::string told;
-    for (const SaveKept& kept : RecoverDebrisAt(locked.fd(), Saves::Finish).savesKept)
-        told += (told.empty() ? "" : "\n\n") + std::string("Orvendal ended while it was saving the preferences to\n") +
-                folder + "/" + kept.name +
-                "\nat the moment another program saved that file or wrote into it. What that program saved is kept "
-                "in\n" + folder + "/" + kept.keptAs;
+    const auto tell = [&told](const std::string& text) { told += (told.empty() ? "" : "\n\n") + text; };
+    Recovered recovered = RecoverDebrisAt(locked.fd(), Saves::Finish);
+    for (const SaveKept& kept : recovered.savesKept)
+        tell("Orvendal ended while it was saving the preferences to\n" + folder + "/" + kept.name +
+             "\nat the moment another program saved that file or wrote into it. What that program saved is kept in\n" +
+             folder + "/" + kept.keptAs);
+    for (DeletePutBack& back : recovered.putBack) {
+        back.name = folder + "/" + back.name;
+        if (!back.keptAs.empty()) back.keptAs = folder + "/" + back.keptAs;
+    }
+    if (!recovered.putBack.empty()) tell(PutBackText(recovered.putBack));
+    std::vector<std::string> hidden;
+    for (const std::string& name : recovered.hiddenLeft)
+        if (hiddenTold.insert(folder + "/" + name).second) hidden.push_back(folder + "/" + name);
+    if (!hidden.empty()) tell(HiddenLeftText(hidden));
     return told;
 }
 
@@ -241,7 +253,7 @@ SettingsFiles::StoredApp& SettingsFiles::Read(const std::string& app) {
     const bool alone = lock.held();
     std::string cleared;
     if (alone) {
-        cleared = ClearLeftovers(folder);
+        cleared = ClearLeftovers(folder, hiddenTold_);
     } else if (lock.state() == LockState::Busy) {
         lock = SettingsLock(folder, name, SettingsLock::Kind::Shared, WaitFor(path));
         Waited(lock.state());
@@ -344,7 +356,7 @@ SettingsFiles::Written SettingsFiles::Write(const std::string& app, StoredApp& s
     // this one at the next start), and what failed saves left goes.
     const CutOffSaves cutOff = DealWithCutOffSaves(lock.folderFd(), folder, name, true);
     if (!cutOff.failed.empty()) return Written(link + cutOff.failed, false, cutOff.told);
-    std::string told = Told(cutOff.told, ClearLeftovers(folder));
+    std::string told = Told(cutOff.told, ClearLeftovers(folder, hiddenTold_));
     // Another program (an editor) takes no lock of the program's: one that saves the file while this
     // save writes its new text has its text read and merged again, a few times at most.
     for (int tries = 1;; ++tries) {

@@ -114,6 +114,7 @@ private:
     std::vector<std::pair<std::string, std::string>> warnings_;  // app, why its file was not read
     std::vector<std::string> happened_;  // what the reads did with files beside them, to tell
     std::set<std::string> told_;  // settings files whose failure was already said this session
+    std::set<std::string> hiddenTold_;  // hidden files left beside them, named already this session
     std::map<std::string, StartLock> starts_;
     int writes_ = 0;
     std::string resetAllItem_;

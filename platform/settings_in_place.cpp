@@ -185,31 +185,39 @@ int WriteWhole(int fd, std::string_view bytes) {
 }
 
 // Whether the open file Fd holds Bytes: Same while the lease is unbroken (no other process can have
-// written into it), else when the bytes read through Fd are Bytes; Other when they are not; Unread
-// when they could not be read (Err says why).
+// written into it), else when the bytes read through Fd are Bytes; Other when they are not (Found
+// receives them, when it is given, read whole: Err is EFBIG where the file is larger than the program
+// reads); Unread when they could not be read (Err says why).
 enum class Holds { Same, Other, Unread };
 
-Holds HoldsNow(int fd, std::string_view bytes, const WriteLease& lease, int& err) {
+Holds HoldsNow(int fd, std::string_view bytes, const WriteLease& lease, int& err, std::string* found = nullptr) {
     if (lease.Unbroken()) return Holds::Same;
     std::string now{};
-    err = ReadWhole(fd, bytes.size(), now);
+    err = ReadWhole(fd, kSettingsFileBytes, now);
     if (err == EFBIG) return Holds::Other;
     if (err != 0) return Holds::Unread;
-    return now == bytes ? Holds::Same : Holds::Other;
+    if (now == bytes) return Holds::Same;
+    if (found) *found = std::move(now);
+    return Holds::Other;
 }
 
 // How a write over a file in place ended: Written, the file holding the new text and no other
 // program having written into it; Unchecked, written, but not read to check that (Err says why);
 // NotCut, another program having written into it after the last look before the write, found before
 // the cut: nothing more is written, and the file is left as it is; Mixed, written and cut, but the
-// file holds other bytes than the new text, as another program wrote into it at the same time;
-// Failed, a call of the write having failed (Err), and the file holding what it held before again
-// where Restored.
+// file holds other bytes than the new text, as another program wrote into it at the same time (Mix
+// says what it holds); Failed, a call of the write having failed (Err), and the file holding what it
+// held before again where Restored.
 enum class Over { Written, Unchecked, NotCut, Mixed, Failed };
+// What a file another program wrote into as the save wrote holds: the new text whole among that
+// program's bytes (as where it wrote after it), the new text no longer whole, or more than the program
+// reads (so that neither can be told).
+enum class Mix { TextWhole, TextNotWhole, TooLarge };
 struct Overwrite {
     Over how = Over::Written;
     int err = 0;
     bool restored = false;
+    Mix mix = Mix::TextWhole;
 };
 
 // Writes Text over the whole of the open file Fd, which holds Now, with Lease held or not.
@@ -225,8 +233,13 @@ Overwrite WriteOver(int fd, std::string_view text, std::string_view now, const W
     if (beforeCut == Holds::Other) return {Over::NotCut};
     if (now.size() > text.size() && (err = TruncateFd(fd, static_cast<off_t>(text.size()))) != 0) return failed(err);
     if ((err = SyncFd(fd)) != 0) return failed(err);
-    const Holds written = HoldsNow(fd, text, lease, err);
-    if (written == Holds::Other) return {Over::Mixed};
+    std::string found;
+    const Holds written = HoldsNow(fd, text, lease, err, &found);
+    if (written == Holds::Other)
+        return {Over::Mixed, 0, false,
+                err == EFBIG                               ? Mix::TooLarge
+                : found.find(text) != std::string::npos ? Mix::TextWhole
+                                                          : Mix::TextNotWhole};
     if (written == Holds::Unread) return {Over::Unchecked, err};
     if (beforeCut == Holds::Unread) return {Over::Unchecked, unread};
     return {};
@@ -429,73 +442,109 @@ std::string FailedOf(const CutOff& cut, const std::string& folder, const std::st
     }
 }
 
-}  // namespace
+// ---- The save in place, step by step ---------------------------------------------------------------
 
-SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes,
-                          const SettingsAsRead& read) {
+// A save in place under way: the file Name in the open folder (Folder, its path for the messages), and
+// what it keeps beside it, as KeptName: the save's own file there, its lock held while the save lasts.
+struct InPlace {
+    int dirFd;
+    const std::string& folder;
+    const std::string& name;
+    std::string keptName;
+    HiddenFile kept;
+};
+
+// What the save says where the text kept beside the file stays for the next start ("" when it went).
+std::string KeptLeft(const InPlace& save) {
+    return KeptLeft(save.dirFd, save.folder, save.name, save.keptName, save.kept.id());
+}
+
+// How the save ends once the file changed after its text was kept beside it: merged again, the kept
+// text gone, or said to stay for the next start.
+SettingsSave ChangedSinceKept(const InPlace& save) {
+    if (std::string left = KeptLeft(save); !left.empty()) return {"it changed meanwhile; " + left};
+    return ChangedMeanwhile();
+}
+
+// Step one: the file opened for writing (File), still the file the save read (Before); else how the
+// save ends (merged again where another program saved it since, so that what it wrote is never
+// written over).
+std::optional<SettingsSave> OpenAsRead(int dirFd, const FileAsWritten& before, OwnedFd& file) {
     int err = 0;
-    const OwnedFd file = OpenAt(dirFd, name, O_RDWR | O_NONBLOCK | O_NOCTTY, 0, err);
+    file = OpenAt(dirFd, before.name, O_RDWR | O_NONBLOCK | O_NOCTTY, 0, err);
     // Removed, or replaced by a link, since it was read: merged again.
     if (!file.valid() && (err == ENOENT || err == ELOOP)) return ChangedMeanwhile();
-    if (!file.valid()) return {"it cannot be written in place (" + Why(err) + ")"};
-    FileAsWritten before = read.file;
-    before.name = name;
-    // Another program saved it since the save read it: what it wrote is merged, never written over.
-    FileLook look = LookAtOpenFile(dirFd, file.get(), before);
+    if (!file.valid()) return SettingsSave{"it cannot be written in place (" + Why(err) + ")"};
+    const FileLook look = LookAtOpenFile(dirFd, file.get(), before);
     if (look.now == FileNow::Unreadable)
-        return {"it cannot be read before it is written in place (" + Why(look.err) + ")"};
+        return SettingsSave{"it cannot be read before it is written in place (" + Why(look.err) + ")"};
     if (look.now != FileNow::Written) return ChangedMeanwhile();
+    return std::nullopt;
+}
+
+// Step two: the file as it is (Before, its bytes Old) and its whole new text kept beside it, durably,
+// so that a kill from here on leaves them to the next start; else how the save ends.
+std::optional<SettingsSave> KeepRecordBeside(InPlace& save, const FileAsWritten& before, std::string_view old,
+                                             std::string_view bytes) {
     std::string temp;
-    const HiddenFile kept = CreateHidden(dirFd, kPartSuffix, 0600, temp, err);
-    if (!kept.valid()) return {"no file can be written in its folder (" + Why(err) + ")"};
-    const std::string keptName = KeptSaveName(name);
-    if ((err = WriteNew(kept, KeptRecord(before, read.bytes, bytes), 0600)) == 0)
-        err = RenameWithoutReplacingAt(dirFd, temp, keptName);
+    int err = 0;
+    save.kept = CreateHidden(save.dirFd, kPartSuffix, 0600, temp, err);
+    if (!save.kept.valid()) return SettingsSave{"no file can be written in its folder (" + Why(err) + ")"};
+    if ((err = WriteNew(save.kept, KeptRecord(before, old, bytes), 0600)) == 0)
+        err = RenameWithoutReplacingAt(save.dirFd, temp, save.keptName);
     if (err == EEXIST)
-        return {Joined("its new text cannot be kept beside it: " + folder + "/" + keptName +
-                           " stands in the way (what an earlier save kept that could not be read, or a file Orvendal "
-                           "did not write), and it is left as it is",
-                       UnfinishedLeft(dirFd, folder, kept, temp))};
+        return SettingsSave{Joined("its new text cannot be kept beside it: " + save.folder + "/" + save.keptName +
+                                       " stands in the way (what an earlier save kept that could not be read, or a "
+                                       "file Orvendal did not write), and it is left as it is",
+                                   UnfinishedLeft(save.dirFd, save.folder, save.kept, temp))};
     if (err != 0)
-        return {Joined("the new text could not be written beside it (" + Why(err) + ")",
-                       UnfinishedLeft(dirFd, folder, kept, temp))};
-    if ((err = SyncFd(dirFd)) != 0)
-        return {Joined("the new text could not be written beside it (" + Why(err) + ")",
-                       KeptLeft(dirFd, folder, name, keptName, kept.id()))};
-    // From the last look before the write until the file holds the new text, no other process opens
-    // the file or cuts it where the kernel grants the lease.
-    WriteLease lease(file.get());
-    look = LookAtOpenFile(dirFd, file.get(), before);
+        return SettingsSave{Joined("the new text could not be written beside it (" + Why(err) + ")",
+                                   UnfinishedLeft(save.dirFd, save.folder, save.kept, temp))};
+    if ((err = SyncFd(save.dirFd)) != 0)
+        return SettingsSave{Joined("the new text could not be written beside it (" + Why(err) + ")", KeptLeft(save))};
+    return std::nullopt;
+}
+
+// Step three: from the last look at the file (still Before) until it holds the new text, no other
+// process opens it or cuts it where the kernel grants the lease; the write over it (Over), and what
+// stands at its name after (AtName: an editor's file renamed over it meanwhile took the name, and the
+// file written into is left under its other names). Else how the save ends.
+struct WrittenOver {
+    Overwrite over;
+    FileNow atName = FileNow::Written;
+};
+std::optional<SettingsSave> WriteUnderLease(const InPlace& save, int fd, const FileAsWritten& before,
+                                            std::string_view old, std::string_view bytes, WrittenOver& done) {
+    WriteLease lease(fd);
+    const FileLook look = LookAtOpenFile(save.dirFd, fd, before);
     if (look.now == FileNow::Unreadable)
-        return {Joined("it cannot be read before it is written in place (" + Why(look.err) + ")",
-                       KeptLeft(dirFd, folder, name, keptName, kept.id()))};
-    if (look.now != FileNow::Written) {
-        if (std::string left = KeptLeft(dirFd, folder, name, keptName, kept.id()); !left.empty())
-            return {"it changed meanwhile; " + left};
-        return ChangedMeanwhile();
+        return SettingsSave{
+            Joined("it cannot be read before it is written in place (" + Why(look.err) + ")", KeptLeft(save))};
+    if (look.now != FileNow::Written) return ChangedSinceKept(save);
+    done.over = WriteOver(fd, bytes, old, lease);
+    if (done.over.how == Over::Failed) {
+        const std::string failed = "it could not be written in place (" + Why(done.over.err) + ")";
+        if (done.over.restored) return SettingsSave{Joined(failed + ", and is as it was", KeptLeft(save))};
+        return SettingsSave{failed + "; the next start of Orvendal finishes the save from " + save.folder + "/" +
+                            save.keptName};
     }
-    const Overwrite over = WriteOver(file.get(), bytes, read.bytes, lease);
-    if (over.how == Over::Failed) {
-        const std::string failed = "it could not be written in place (" + Why(over.err) + ")";
-        if (over.restored)
-            return {Joined(failed + ", and is as it was", KeptLeft(dirFd, folder, name, keptName, kept.id()))};
-        return {failed + "; the next start of Orvendal finishes the save from " + folder + "/" + keptName};
-    }
-    // The name is looked at too: an editor's file renamed over it meanwhile took it, and the file this
-    // save wrote into is left under its other names.
     FileAsWritten written = before;
     written.size = static_cast<int64_t>(bytes.size());
     written.hash = DigestOf(bytes);
-    const FileNow atName = LookAtOpenFile(dirFd, file.get(), written).now;
+    done.atName = LookAtOpenFile(save.dirFd, fd, written).now;
     lease.Release();
-    if (atName == FileNow::Gone) {
-        // Removed meanwhile: merged again, and written anew.
-        if (std::string left = KeptLeft(dirFd, folder, name, keptName, kept.id()); !left.empty())
-            return {"it changed meanwhile; " + left};
-        return ChangedMeanwhile();
-    }
+    // Removed meanwhile: merged again, and written anew.
+    if (done.atName == FileNow::Gone) return ChangedSinceKept(save);
+    return std::nullopt;
+}
+
+// Step four: what the save says once the file is written. Saved, where the file holds the new text
+// (or could not be read back to check it: the next start does); else what another program did to it,
+// and where the new text is kept.
+SettingsSave ToldOfTheWrite(const InPlace& save, const std::string& bytes, const WrittenOver& done) {
+    const Overwrite& over = done.over;
     std::string met;
-    if (atName == FileNow::Other)
+    if (done.atName == FileNow::Other)
         met = "another program put a file of its own in its place while Orvendal wrote into it in place, so that "
               "program's file stays there as it saved it, and the file Orvendal wrote into is left under the file's "
               "other names; ";
@@ -503,24 +552,43 @@ SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::strin
         met = "another program wrote into it while Orvendal wrote into it in place, so Orvendal did not finish its "
               "save and the file is kept as it is now; ";
     else if (over.how == Over::Mixed)
-        met = "another program wrote into it while Orvendal wrote into it in place, so it holds what the two wrote "
-              "at the same time and may hold neither text whole; ";
+        met = "another program wrote into it while Orvendal wrote into it in place, so it is kept as it is now: " +
+              std::string(over.mix == Mix::TextWhole      ? "it holds Orvendal's new text whole, with what that program wrote"
+                          : over.mix == Mix::TextNotWhole ? "Orvendal's new text is no longer whole in it"
+                                                          : "it is " + LargerThanRead()) +
+              "; ";
     else if (over.how == Over::Unchecked)
         // Written whole, but not read to check it: the next start checks it against the text kept beside it.
         return {"it could not be read back after it was written in place, to check that no other program wrote "
                 "into it at the same time (" + Why(over.err) + "); the next start of Orvendal checks it against " +
-                folder + "/" + keptName,
+                save.folder + "/" + save.keptName,
                 true};
     else
-        return {KeptLeft(dirFd, folder, name, keptName, kept.id()), true};
+        return {KeptLeft(save), true};
     std::string to;
-    const std::string notKept = KeepUnfinished(dirFd, folder, name, bytes, to);
+    const std::string notKept = KeepUnfinished(save.dirFd, save.folder, save.name, bytes, to);
     if (notKept.empty()) {
-        UnlinkIfStillAt(dirFd, keptName, kept.id());
+        UnlinkIfStillAt(save.dirFd, save.keptName, save.kept.id());
         return {met + "Orvendal's new text is kept in " + to};
     }
-    return {met + "Orvendal's new text stays in " + folder + "/" + keptName + " (it could not be given a name beside " +
-            name + ": " + notKept + ")"};
+    return {met + "Orvendal's new text stays in " + save.folder + "/" + save.keptName +
+            " (it could not be given a name beside " + save.name + ": " + notKept + ")"};
+}
+
+}  // namespace
+
+SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes,
+                          const SettingsAsRead& read) {
+    FileAsWritten before = read.file;
+    before.name = name;
+    OwnedFd file;
+    if (std::optional<SettingsSave> ended = OpenAsRead(dirFd, before, file)) return std::move(*ended);
+    InPlace save{dirFd, folder, name, KeptSaveName(name), {}};
+    if (std::optional<SettingsSave> ended = KeepRecordBeside(save, before, read.bytes, bytes)) return std::move(*ended);
+    WrittenOver done;
+    if (std::optional<SettingsSave> ended = WriteUnderLease(save, file.get(), before, read.bytes, bytes, done))
+        return std::move(*ended);
+    return ToldOfTheWrite(save, bytes, done);
 }
 
 }  // namespace saving

@@ -1,39 +1,38 @@
-// Inside a save of a settings file (platform/settings_save.h): the save in place of a file with other
-// names (platform/settings_in_place.cpp), and the few pieces it shares with the save that puts a new
-// file in the old one's place (platform/settings_save.cpp). Nothing outside these two files uses it.
+// The save in place of a settings file with other names (hard links), and what a kill leaves of one
+// (platform/settings_in_place.cpp says how); platform/settings_save.h, which uses it, is the settings
+// files' door to both.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
-#include <string_view>
 
-#include "platform/file_safety.h"
-#include "platform/settings_save.h"
+#include "platform/settings_saving.h"
 
-namespace orv::saving {
+namespace orv {
 
-// The system's words for an error.
-std::string Why(int error);
-// A reason, and what more there is to tell after it ("" when nothing).
-std::string Joined(const std::string& why, const std::string& more);
-// Writes Bytes as the whole of the new hidden file, with Mode, durably: 0 or why not.
-int WriteNew(const HiddenFile& file, std::string_view bytes, mode_t mode);
-// Removes the file Name of the open folder that a failed save leaves (the file Id, the save's own):
-// "" when it is gone, else What (the kind of file it is), its path, why it stays, and After (what
-// becomes of it).
-std::string Unremoved(int dirFd, const std::string& folder, const std::string& name, const FileId& id,
-                      const std::string& what, const std::string& after);
-// A new file a failed save leaves unfinished (File, at the hidden name Name) goes at the next save or
-// start, by the ledger it is written down in.
-std::string UnfinishedLeft(int dirFd, const std::string& folder, const HiddenFile& file, const std::string& name);
-// A save that found the file changed by another program since it read it: nothing was written.
-SettingsSave ChangedMeanwhile();
+// The name under which a save in place of FileName keeps the file as it was and its whole new text.
+std::string KeptSaveName(const std::string& fileName);
+
+// What a save in place of FileName that a kill cut off left beside it, as KeptSaveName (anything
+// else at that name, or one whose writer still holds it, is left as it is). One whose file is still as
+// the save found it, or written part of the way by it, is finished with Finish (the caller holds the
+// exclusive settings lock), and until then its text is what the file holds. One whose file changed
+// since (by hand, or an editor's file renamed in) or was removed, and one whose bytes no longer match
+// the digests it holds, is never written in: with Finish its text goes beside the file as FileName
+// ".unfinished-save", and Told says so. One that cannot be read now stays, and Told says so.
+struct CutOffSaves {
+    bool found = false;  // Text is the whole new text of one left, which the file is to hold
+    std::string text;
+    std::string told;    // what became of one not written in
+    std::string failed;  // why one could not be finished or set aside ("" when none)
+};
+CutOffSaves DealWithCutOffSaves(int dirFd, const std::string& folder, const std::string& fileName, bool finish);
+
+namespace saving {
 
 // Writes Bytes into the file Name of the open folder itself, which has other names too (a new file
-// would take the place of one name only), unless it is no longer as Read says. See
-// platform/settings_in_place.cpp.
+// would take the place of one name only), unless it is no longer as Read says.
 SettingsSave WriteInPlace(int dirFd, const std::string& folder, const std::string& name, const std::string& bytes,
                           const SettingsAsRead& read);
 
-}  // namespace orv::saving
+}  // namespace saving
+}  // namespace orv

@@ -8,51 +8,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
-#include "platform/settings_in_place.h"
-
 namespace orv {
-namespace saving {
-
-std::string Why(int error) { return std::strerror(error); }
-
-// A reason, and what more there is to tell after it ("" when nothing).
-std::string Joined(const std::string& why, const std::string& more) { return more.empty() ? why : why + "; " + more; }
-
-// Writes Bytes as the whole of the new hidden file, with Mode, durably: 0 or why not.
-int WriteNew(const HiddenFile& file, std::string_view bytes, mode_t mode) {
-    int err = WriteAll(file.fd(), bytes);
-    if (err == 0) err = ModeFd(file.fd(), mode);
-    return err == 0 ? Complete(file) : err;
-}
-
-// Removes the file Name of the open folder that a failed save leaves (the file Id, the save's own):
-// "" when it is gone, else What (the kind of file it is), its path, why it stays, and After (what
-// becomes of it).
-std::string Unremoved(int dirFd, const std::string& folder, const std::string& name, const FileId& id,
-                      const std::string& what, const std::string& after) {
-    const int err = UnlinkIfStillAt(dirFd, name, id);
-    if (err == 0 || err == ENOENT) return {};
-    return what + " " + folder + "/" + name + " could not be removed (" + Why(err) + ")" + after;
-}
-
-// A new file a failed save leaves unfinished goes at the next save or start, by the ledger it is
-// written down in.
-std::string UnfinishedLeft(int dirFd, const std::string& folder, const HiddenFile& file, const std::string& name) {
-    return Unremoved(dirFd, folder, name, file.id(), "its unfinished new file", ", and goes at the next save or start");
-}
-
-// A save that found the file changed by another program since it read it: nothing was written.
-SettingsSave ChangedMeanwhile() {
-    SettingsSave save;
-    save.changedMeanwhile = true;
-    return save;
-}
-
-}  // namespace saving
 
 using namespace saving;
 
@@ -80,10 +39,6 @@ Still StillAsRead(int dirFd, const std::string& name, const SettingsAsRead& read
 }
 
 }  // namespace
-
-std::string LargerThanRead() {
-    return "larger than " + std::to_string(kSettingsFileBytes >> 10) + " KB, the most Orvendal reads";
-}
 
 std::string SettingsLockName(const std::string& fileName) { return "." + fileName + ".lock"; }
 
@@ -114,14 +69,6 @@ bool StartLock::TakeAlone() {
     if (!lock_.held()) return others_ == Others::Unknown || others_ == Others::None;
     // A lock that fails to turn exclusive is gone: the copies still in their starts hold theirs.
     return lock_.TakeExclusive() != LockTry::Busy;
-}
-
-SettingsAsRead AsReadOf(const std::string& name, const struct stat& info, std::string bytes) {
-    SettingsAsRead read;
-    read.there = true;
-    read.file = FileAsRead(name, info, bytes);
-    read.bytes = std::move(bytes);
-    return read;
 }
 
 namespace {
@@ -184,15 +131,14 @@ SettingsSave ExchangeIn(int dirFd, const std::string& folder, const std::string&
     FileAsWritten cameOut = read.file;
     cameOut.name = temp;
     const HiddenRemoval old = RemoveHiddenIfStill(dirFd, cameOut, name, ".not-saved-over");
-    if (old.removed) {
+    // The file read, gone; or its name could not be removed now, and it goes at the next save or start,
+    // as recorded. Either way the save is done once the folder is on the disk.
+    if (old.removed || (old.look.now == FileNow::Written && !old.inUse)) {
         SettingsSave saved({KeptAsItWent(folder, name, old, "the file it replaced")}, true);
         if ((err = SyncFd(dirFd)) != 0)
             saved.why = Joined("its folder could not be written to the disk (" + Why(err) + ")", saved.why);
         return saved;
     }
-    // The file read, but its name could not be removed now: it goes at the next save or start, as
-    // recorded.
-    if (old.look.now == FileNow::Written && !old.inUse) return {{}, true};
     // Another program's save came out, or the file read as another program writes into it: back
     // under its name, and the new file comes out to go.
     if ((err = ExchangeAt(dirFd, temp, name)) != 0) return {KeepWhatCameOut(dirFd, folder, temp, name), true};

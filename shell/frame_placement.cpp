@@ -43,6 +43,21 @@ placement::Size ExtraOf(const LoadedFrame* l, QSize content) {
     return {std::max(l->size->width() - asked.width(), 0), std::max(l->size->height() - asked.height(), 0)};
 }
 
+// The largest width and height a screen leaves free of panels; none when there is no screen.
+QSize LargestFreeArea() {
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens()) largest = largest.expandedTo(screen->availableGeometry().size());
+    return largest;
+}
+
+// A frame's size before the start, no larger than the largest screen leaves free: a size edited
+// into the store may be far larger than any screen, and the start cuts it (the model is told the
+// size as stored, so that it brings the frame so cut inside the area).
+QSize BeforeStart(QSize size) {
+    const QSize largest = LargestFreeArea();
+    return largest.isEmpty() ? size : size.boundedTo(largest);
+}
+
 // The area the main window Window leaves its child windows when it fills the free part of the
 // largest screen: what its menus, bars and the window system's frame take from that screen's free
 // part; never less than the area it leaves now (a window larger than every screen). A start may
@@ -50,8 +65,7 @@ placement::Size ExtraOf(const LoadedFrame* l, QSize content) {
 // screen, its title bar still to come: the frame is counted all the same (WindowFrameOf), and the
 // area as it is then says nothing.
 placement::Size LargestArea(const QWidget& window, QSize area) {
-    QSize largest;
-    for (const QScreen* screen : QGuiApplication::screens()) largest = largest.expandedTo(screen->availableGeometry().size());
+    const QSize largest = LargestFreeArea();
     if (largest.isEmpty()) return placement::PlacementModel::kNoLargest;
     const QMargins frame = WindowFrameOf(window);
     const QSize most = largest - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()) - (window.size() - area);
@@ -126,9 +140,20 @@ void FramePlacement::Adopt(QMdiSubWindow* frame) {
     if (l->userSized && l->size) {
         const QSize content = AskedBeforeStart(frame);
         const placement::Size extra = ExtraOf(l, content);
-        if (content + QSize(extra.width, extra.height) != frame->size())
-            frame->resize(content + QSize(extra.width, extra.height));
+        const QSize size = BeforeStart(content + QSize(extra.width, extra.height));
+        if (size != frame->size()) frame->resize(size);
     }
+}
+
+void FramePlacement::LoadSize(const std::string& name, QSize size) {
+    const QMdiSubWindow* frame = FrameNamed(name);
+    const LoadedFrame* loaded = LoadedOf(name);
+    if (!frame || !loaded) return;
+    LoadedFrame sized = *loaded;
+    sized.size = size;
+    sized.userSized = true;
+    sized.content = frame->minimumSizeHint();
+    Load(name, sized);
 }
 
 void FramePlacement::Start() {
@@ -143,9 +168,9 @@ void FramePlacement::Start() {
         f.title = TitleBarHeight(frame);
         f.shown = frame->isVisible();
         // What the window asks for, and the user's extra over it; a frame the user did not size is
-        // as large as its window asks (the events list, which asks nothing, as the loader made
-        // it). Never below the least the frame can show (a size stored smaller than that, as the
-        // events list's may be, would be undone by the frame itself later).
+        // as large as its window asks (one not filled yet, as its frame was made). Never below the
+        // least the frame can show (a size stored smaller than that would be undone by the frame
+        // itself later).
         const bool measured = asked_.count(p.name) > 0 || (l.userSized && l.size);
         const QSize content = (measured ? AskedBeforeStart(frame) : frame->size()).expandedTo(frame->minimumSizeHint());
         f.content = FromQt(content);
@@ -302,7 +327,7 @@ void FramePlacement::Fit(QMdiSubWindow* frame, QSize size) {
         // places computed from it are right.
         asked_[name] = size;
         const placement::Size extra = ExtraOf(LoadedOf(name), size);
-        own = size + QSize(extra.width, extra.height);
+        own = BeforeStart(size + QSize(extra.width, extra.height));
     }
     if (own != frame->size()) frame->resize(own);
 }
@@ -323,7 +348,7 @@ QSize FramePlacement::AskedBeforeStart(const QMdiSubWindow* frame) const {
     if (loaded && loaded->content) return *loaded->content;
     // Without that (a store whose sizes were edited since), the window's own measure, as the
     // frame was sized around it: the frame's size holds the user's extra, which is no content. A
-    // window that asks nothing, the events list, is as large as the loader made it.
+    // window not filled yet is as large as its frame was made.
     if (loaded && loaded->userSized && loaded->size) return frame->sizeHint();
     return frame->size();
 }

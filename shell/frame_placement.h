@@ -80,6 +80,9 @@ public:
     // The loader's place for a window, by its name (its section); the frame, once it exists,
     // stands there so that the default places computed from it are right.
     void Load(const std::string& name, const LoadedFrame& loaded);
+    // The loader's size for a window whose content asks for none (the events list): beyond the
+    // least its frame shows, all of it is the user's, which a start cuts as any size the user gave.
+    void LoadSize(const std::string& name, QSize size);
     // The window's default place, computed again once the windows are filled: a window for which
     // nothing was stored takes it (a first start places every window so).
     void SetDefaultPlace(const std::string& name, QPoint place);

@@ -120,13 +120,6 @@ int32_t KeptInt(const char* section, const char* key) {
     return ParseLongSetting(KeptValue(section, key, "0")).value_or(0);
 }
 
-// The largest width and height a screen leaves free of panels; none when there is no screen.
-QSize LargestFreeArea() {
-    QSize largest;
-    for (const QScreen* screen : QGuiApplication::screens()) largest = largest.expandedTo(screen->availableGeometry().size());
-    return largest.isEmpty() ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : largest;
-}
-
 }  // namespace
 
 namespace {
@@ -142,11 +135,11 @@ void LoadFrameKeys(const char* section, const std::string& top, const std::strin
     const std::string widthText = platform().GetSetting(kApp, section, kFrameWidthKey, "");
     const std::string heightText = platform().GetSetting(kApp, section, kFrameHeightKey, "");
     const auto width = ParseLongSetting(widthText), height = ParseLongSetting(heightText);
-    // A size larger than any screen can show (a hand-edited one) is no larger than the largest
-    // screen leaves free (and, once the windows are placed, than the area the main window leaves
-    // there); any size a user can give a frame on a screen comes back as it was.
+    // Read as written: a size larger than any screen can show (a hand-edited one) is the start's
+    // to cut to the area the main window leaves on the largest screen, and to bring inside, as
+    // only the start knows that it was larger.
     if (sized && width && height && AcceptableWindowSize(*width) && AcceptableWindowSize(*height))
-        loaded.size = QSize(TwipsToPixels(*width), TwipsToPixels(*height)).boundedTo(LargestFreeArea());
+        loaded.size = QSize(TwipsToPixels(*width), TwipsToPixels(*height));
     loaded.userSized = ParseFlagSetting(platform().GetSetting(kApp, section, kUserSizedKey, "False")).value_or(false);
     const auto stack = ParseLongSetting(platform().GetSetting(kApp, section, kStackKey, "0"));
     loaded.stack = stack && *stack > 0 && *stack <= kMaxStackTurn ? *stack : 0;
@@ -458,10 +451,8 @@ void TimeAstro::PlaceEventsHebrewAndUser() {
         const double defaultHeight = both ? user.height - hebrew.height : events.height;
         const PrefKey* eh = FindPrefKey("Item", "EH");
         KeepValue("Item", "EH", ReadPrefKeyOr(*eh, IntSettingText(Twips(defaultHeight))));
-        const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
-        if (QMdiSubWindow* f = FrameOf("Events"))
-            f->resize(TwipsToPixels(WindowSizeWithin(KeptInt("Item", "EW"), Twips(PixelsToTwips(screen.width())))),
-                      TwipsToPixels(WindowSizeWithin(KeptInt("Item", "EH"), Twips(PixelsToTwips(screen.height())))));
+        // The start cuts it as it cuts any size the user gave a window.
+        mdi_->placement().LoadSize("Events", QSize(TwipsToPixels(KeptInt("Item", "EW")), TwipsToPixels(KeptInt("Item", "EH"))));
     }
     const StepPlace p = AtStep("User");
     LoadFormPlacement(p.section, p.menuItem, p.top, p.left, p.check);

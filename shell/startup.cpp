@@ -334,10 +334,12 @@ void TimeAstro::Form_Load() {
     RepairUnfinishedStart();
     TellSettingsWarning();
     // A report set whose commit a kill stopped is made whole again: its old files or its new ones. A
-    // report's file whose delete a kill cut off is put back, and the user is told where.
-    std::vector<DeletePutBack> putBack;
-    FinishInterruptedReportSets(&putBack);
-    if (!putBack.empty()) platform().MessageBox(PagesPutBackMessage(putBack));
+    // report's file whose delete a kill cut off is put back, and the user is told where; so are the
+    // hidden files left where they are, not proven the program's.
+    Recovered told;
+    FinishInterruptedReportSets(&told);
+    if (!told.putBack.empty() || !told.hiddenLeft.empty())
+        platform().MessageBox(PagesPutBackMessage(told.putBack, told.hiddenLeft));
     // The first screen is what the first refresh leaves, drawn once when it is done. Drawn as it
     // is built, each pump would paint what changed since the one before: every window as it is
     // created, filled, given its preferences and placed, over and over. A message start-up shows

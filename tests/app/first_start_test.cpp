@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -150,6 +151,25 @@ void Dump(const std::string& tag) {
     p.out.flush();
 }
 
+// Where each shown window's frame stands in the main window's document area, as the area draws
+// it, and the area's size: "Tag area W H", then "Tag frame Window X Y W H" for each frame.
+void Frames(const std::string& tag) {
+    Probe& p = TheProbe();
+    QWidget* mdi = MainWindow();
+    auto* area = mdi ? mdi->findChild<QMdiArea*>() : nullptr;
+    if (!area) {
+        p.out << "nomain\t" << tag << '\n';
+        return;
+    }
+    p.out << tag << "\tarea\t" << area->viewport()->width() << '\t' << area->viewport()->height() << '\n';
+    for (const QMdiSubWindow* frame : area->subWindowList()) {
+        if (!frame->isVisible() || !frame->widget()) continue;
+        const QRect r = frame->geometry();  // in the area's viewport, which holds the frames
+        p.out << tag << "\tframe\t" << Text(frame->widget()->objectName()) << '\t' << r.x() << '\t' << r.y() << '\t'
+              << r.width() << '\t' << r.height() << '\n';
+    }
+}
+
 void Trigger(const std::string& name) {
     QWidget* mdi = MainWindow();
     auto* action = mdi ? mdi->findChild<QAction*>(QString::fromStdString(name)) : nullptr;
@@ -209,6 +229,7 @@ void RunCommand(const std::string& command) {
     else if (verb == "goto") GoTo(arg);
     else if (verb == "up") PressUp();
     else if (verb == "dump") Dump(arg);
+    else if (verb == "frames") Frames(arg);
     else if (verb == "close" && MainWindow()) MainWindow()->close();
     TheProbe().out.flush();
 }
@@ -1167,13 +1188,14 @@ TEST_F(TwoCopiesTest, AFileAtTheSizeLimitWithoutTheMarkerStartsQuietlyAndAKilled
 // Starts on a real X server.
 // ---------------------------------------------------------------------------------------------
 
-// An X server of the tests' own (Xvfb, on a display no other uses) for as long as it lives, with
-// no window manager: the keyboard focus moves only where the program moves it. Its root window
-// says that activation requests are taken (_NET_ACTIVE_WINDOW), as every desktop's does, so that
-// Qt asks for activation instead of setting the focus itself, and no one answers.
+// An X server of the tests' own (Xvfb, on a display no other uses, with a screen of the size Screen
+// names) for as long as it lives, with no window manager: the keyboard focus moves only where the
+// program moves it. Its root window says that activation requests are taken (_NET_ACTIVE_WINDOW),
+// as every desktop's does, so that Qt asks for activation instead of setting the focus itself, and
+// no one answers.
 class XServer {
 public:
-    XServer() {
+    explicit XServer(const std::string& screen = "1280x800x24") {
         const std::string xvfb = OnPath("Xvfb");
         if (xvfb.empty()) return;
         for (int n = 90; n < 190 && display_.empty(); ++n) {
@@ -1187,7 +1209,7 @@ public:
                 const int null = ::open("/dev/null", O_WRONLY);
                 ::dup2(null, 1);
                 ::dup2(null, 2);
-                ::execl(xvfb.c_str(), "Xvfb", display.str().c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset",
+                ::execl(xvfb.c_str(), "Xvfb", display.str().c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
                         static_cast<char*>(nullptr));
                 ::_exit(127);
             }
@@ -1221,7 +1243,6 @@ public:
     XServer& operator=(const XServer&) = delete;
     const std::string& display() const { return display_; }
 
-private:
     static std::string OnPath(const std::string& name) {
         const char* path = std::getenv("PATH");
         std::istringstream folders(path ? path : "");
@@ -1236,6 +1257,8 @@ private:
         std::free(reply);
         return atom;
     }
+
+private:
     static void TakesActivationRequests(xcb_connection_t* x) {
         const xcb_atom_t active = Atom(x, "_NET_ACTIVE_WINDOW");
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
@@ -1358,6 +1381,174 @@ TEST_F(XStartTest, AReportThatEndsWhileTheUserIsInAnotherProgramLeavesTheFocusTh
     EXPECT_TRUE(Exited0(r)) << "status " << r.status;
     EXPECT_TRUE(r.Has("finished"));
     EXPECT_EQ(r.Last("xfocus"), (std::vector<std::string>{"xfocus", "other"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starts under a window manager.
+// ---------------------------------------------------------------------------------------------
+
+// A window manager (openbox) on an X server of the tests' own, for as long as it lives: it frames
+// the program's main window as a desktop does, and a maximised window has its title bar and no
+// side borders. It runs with a home folder of its own, so that only its built-in settings count.
+class WindowManager {
+public:
+    WindowManager(const std::string& display, const fs::path& home) {
+        const std::string openbox = XServer::OnPath("openbox");
+        if (openbox.empty()) return;
+        fs::create_directories(home);
+        manager_ = ::fork();
+        if (manager_ == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("HOME", home.c_str(), 1);
+            unsetenv("XDG_CONFIG_HOME");
+            unsetenv("XDG_CACHE_HOME");
+            unsetenv("XDG_DATA_HOME");
+            ::execl(openbox.c_str(), "openbox", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Tries, not time: it manages the screen once the root window names its check window, or
+        // it ended.
+        xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
+        const xcb_atom_t check = XServer::Atom(x, "_NET_SUPPORTING_WM_CHECK");
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+        for (int tries = 0; tries < 1000 && !up_ && ::waitpid(manager_, nullptr, WNOHANG) == 0; ++tries) {
+            xcb_get_property_reply_t* named =
+                xcb_get_property_reply(x, xcb_get_property(x, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            up_ = named && xcb_get_property_value_length(named) == 4;
+            std::free(named);
+            if (!up_) ::usleep(10000);
+        }
+        xcb_disconnect(x);
+    }
+    ~WindowManager() {
+        if (manager_ <= 0) return;
+        ::kill(manager_, SIGTERM);
+        ::waitpid(manager_, nullptr, 0);
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    bool up() const { return up_; }
+
+private:
+    pid_t manager_ = -1;
+    bool up_ = false;
+};
+
+// Text with Key's line in Section set to Value; the line is added where the section lacks it.
+std::string WithKey(std::string text, const std::string& section, const std::string& key, const std::string& value) {
+    const size_t start = text.find("[" + section + "]\n");
+    if (start == std::string::npos) return text + "[" + section + "]\n" + key + "=" + value + "\n";
+    const size_t end = std::min(text.find("\n[", start), text.size());
+    const size_t at = text.find("\n" + key + "=", start);
+    if (at != std::string::npos && at < end)
+        return text.replace(at + 1, text.find('\n', at + 1) - at - 1, key + "=" + value);
+    return text.insert(text.find('\n', start) + 1, key + "=" + value + "\n");
+}
+
+// Starts of the real program under a window manager on X servers of the tests' own. The window
+// manager is a package of scripts/bootstrap (openbox); without it these starts cannot be made
+// here, and the tests say so.
+class WindowManagerStartTest : public FirstStartTest {
+protected:
+    void SetUp() override {
+        if (XServer::OnPath("openbox").empty())
+            GTEST_SKIP() << "no window manager for the tests (openbox, which scripts/bootstrap installs)";
+    }
+};
+
+// What the probe's "frames" wrote under Tag: the document area's size and each shown window's
+// frame (x, y, width, height), by the window's name.
+struct FramesShown {
+    int areaWidth = 0, areaHeight = 0;
+    std::map<std::string, std::vector<int>> frames;
+};
+FramesShown FramesOf(const StartResult& r, const std::string& tag) {
+    FramesShown shown;
+    for (const auto& l : r.lines) {
+        if (l.size() == 4 && l[0] == tag && l[1] == "area") {
+            shown.areaWidth = std::stoi(l[2]);
+            shown.areaHeight = std::stoi(l[3]);
+        }
+        if (l.size() == 7 && l[0] == tag && l[1] == "frame")
+            shown.frames[l[2]] = {std::stoi(l[3]), std::stoi(l[4]), std::stoi(l[5]), std::stoi(l[6])};
+    }
+    return shown;
+}
+
+// A size edited by hand larger than the main window's document area, the width alone, the height
+// alone or both, is cut by the start and its window brought wholly inside the area, on screens
+// from 800x600 to 2560x1440 under a window manager, where the main window is maximised with no
+// side borders: there the area is as wide as the screen leaves free, and a stored width cut to
+// the free screen before the start saw it would seem no larger than the area. The user's file
+// is the one a first start left, each window moved to the middle of the screen and given a size
+// far larger than any screen; one start per screen, each of its windows larger one way, every
+// window larger every way over the screens.
+TEST_F(WindowManagerStartTest, AStoredSizeLargerThanTheAreaAloneOrTogetherIsCutAndItsWindowBroughtWhollyInside) {
+    enum class Larger { Width, Height, Both };
+    const char* const ways[] = {"width", "height", "width and height"};
+    const char* const screens[] = {"800x600x24", "1024x768x24", "1280x800x24", "1366x768x24", "2560x1440x24"};
+    const char* const windows[] = {"Gregorian", "Monthly", "Hebrew", "Lunar", "Events"};
+    const std::string huge = "60000", left = "9855", top = "5745";  // 4000 pixels; at 657,383
+    const fs::path output = home_.path() / "probe.txt";
+    std::string users;  // the file the first start left
+    FramesShown first;  // the windows as the first start showed them
+    const auto start = [&](const XServer& server, const std::string& script) {
+        return Collect(Launch(home_.path(), script, false, output, {}, server.display()), output);
+    };
+    for (size_t s = 0; s < std::size(screens); ++s) {
+        SCOPED_TRACE(screens[s]);
+        XServer server(screens[s]);
+        if (server.display().empty()) GTEST_SKIP() << "no X server for the tests (Xvfb, which scripts/bootstrap installs)";
+        WindowManager manager(server.display(), home_.path() / "manager");
+        ASSERT_TRUE(manager.up());
+        if (users.empty()) {
+            const StartResult r = start(server, "frames first");
+            ASSERT_TRUE(Exited0(r)) << "status " << r.status;
+            first = FramesOf(r, "first");
+            users = ReadFile(SettingsFile(home_.path()));
+        }
+        std::string edited = users;
+        std::map<std::string, Larger> larger;
+        for (size_t w = 0; w < std::size(windows); ++w) {
+            const std::string window = windows[w];
+            const Larger how = static_cast<Larger>((s + w) % 3);
+            larger[window] = how;
+            edited = WithKey(WithKey(edited, window, "Left", left), window, "Top", top);
+            // The events list keeps its size under [Item].
+            const bool events = window == "Events";
+            const std::string sizes = events ? "Item" : window;
+            if (!events) edited = WithKey(edited, window, "Sized", "True");
+            if (how != Larger::Height) edited = WithKey(edited, sizes, events ? "EW" : "Width", huge);
+            if (how != Larger::Width) edited = WithKey(edited, sizes, events ? "EH" : "Height", huge);
+        }
+        std::ofstream(SettingsFile(home_.path()), std::ios::binary | std::ios::trunc) << edited;
+        const StartResult r = start(server, "frames start");
+        ASSERT_TRUE(Exited0(r)) << "status " << r.status;
+        const FramesShown shown = FramesOf(r, "start");
+        ASSERT_GT(shown.areaWidth, 0);
+        ASSERT_GT(shown.areaHeight, 0);
+        for (const auto& [window, how] : larger) {
+            SCOPED_TRACE(window + " " + ways[static_cast<size_t>(how)]);
+            ASSERT_EQ(shown.frames.count(window), 1u);
+            ASSERT_EQ(first.frames.count(window), 1u);
+            const std::vector<int>& f = shown.frames.at(window);
+            const std::vector<int>& before = first.frames.at(window);
+            const std::string where = ::testing::PrintToString(f) + " in " + std::to_string(shown.areaWidth) + "x" +
+                                      std::to_string(shown.areaHeight) + ", first " + ::testing::PrintToString(before);
+            EXPECT_TRUE(f[0] >= 0 && f[1] >= 0 && f[0] + f[2] <= shown.areaWidth && f[1] + f[3] <= shown.areaHeight)
+                << where;
+            // The stored size counts, cut: the window is larger that way than the first start made it.
+            if (how != Larger::Height) {
+                EXPECT_GT(f[2], before[2]) << where;
+            }
+            if (how != Larger::Width) {
+                EXPECT_GT(f[3], before[3]) << where;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "platform/testing/scoped_seams.h"
 #include "platform/testing/scripted_platform.h"
 #include "support/folder_files.h"
+#include "support/ledgers.h"
+#include "support/recovery_elsewhere.h"
 #include "support/report_files.h"
 #include "support/scratch_folder.h"
 
@@ -336,6 +339,65 @@ TEST_F(ReportDeleteTest, ADeleteCutOffIsPutBackByTheNextStart) {
     }
     // Cut off from the move aside on (its reads, the removal): the page's name was free until the start.
     EXPECT_EQ(putBack, atTheRemoval - atTheMove);
+}
+
+// What another running copy of the program meets as it writes a report into a folder: a delete cut
+// off once the page's name was moved aside (a note of the copy killed names the folder), or a hidden
+// file beside a ledger that is not the program's (a copy of one, as a backup restores: no note names
+// the folder). The report's recovery tells nothing, so it leaves each as it is, the copy's note kept,
+// and the next start tells it: the page put back under its name, or the hidden file named where it
+// stays. Once that copy is gone, the start after finds nothing more to tell of the page; the hidden
+// file beside a ledger it cannot read it names at every start while it is there.
+TEST_F(ReportDeleteTest, WhatAnotherCopysReportMeetsIsToldByTheNextStart) {
+    const std::string hidden = ".orvendal-7-1.part";
+    for (const bool deleteCutOff : {true, false}) {
+        const std::string what = deleteCutOff ? "a delete cut off" : "a hidden file beside a copy of a ledger";
+        // The other copy, started before: it writes a report into the page's folder when asked.
+        std::optional<testing::RecoveryElsewhere> elsewhere;
+        elsewhere.emplace([this] {
+            testing::FinishedReports finished;
+            ReportFile other((folder_ / "other.htm").string());
+            if (!other.Open()) return false;
+            other.WriteRow({"Row", "5785"});
+            return other.FinishReport("Other", true, "");
+        });
+        const WrittenPages clean = WritePage();
+        ASSERT_TRUE(Delete(clean, {}).empty()) << what;
+        const int atTheMove = NumberOf("rename page.htm");
+        ASSERT_GT(atTheMove, 0) << what;
+        const WrittenPages pages = WritePage();
+        const struct stat report = StatOf(Page());
+        if (deleteCutOff) {
+            EXPECT_THROW(Delete(pages, AtCall(atTheMove + 1, [] { throw Killed{}; })), Killed) << what;
+            ASSERT_FALSE(fs::exists(Page())) << what;
+        } else {
+            WriteBytes(folder_ / hidden, written_);
+            testing::WriteRecord(folder_ / ".orvendal-7-2.record", testing::PartEntry(folder_.path(), hidden), "ledger",
+                                 false);
+        }
+        const std::vector<std::string> hiddenThere = Hidden(folder_.path());
+        ASSERT_TRUE(elsewhere->Run()) << what;
+        EXPECT_TRUE(fs::exists(folder_ / "other.htm")) << what;
+        EXPECT_EQ(Hidden(folder_.path()), hiddenThere) << what;
+        const std::vector<std::string> hiddenLeft =
+            deleteCutOff ? std::vector<std::string>{} : std::vector<std::string>{(folder_ / hidden).string()};
+        Recovered told;
+        FinishInterruptedReportSets(&told);
+        EXPECT_TRUE(SameFile(StatOf(Page()), report)) << what;
+        EXPECT_EQ(ReadBytes(Page()), written_) << what;
+        ASSERT_EQ(told.putBack.size(), deleteCutOff ? 1u : 0u) << what;
+        for (const DeletePutBack& back : told.putBack) {
+            EXPECT_EQ(back.name, Page().string()) << what;
+            EXPECT_EQ(back.keptAs, "") << what;
+        }
+        EXPECT_EQ(told.hiddenLeft, hiddenLeft) << what;
+        elsewhere.reset();
+        Recovered after;
+        FinishInterruptedReportSets(&after);
+        EXPECT_TRUE(after.putBack.empty()) << what;
+        EXPECT_EQ(after.hiddenLeft, hiddenLeft) << what;
+        EXPECT_EQ(Hidden(folder_.path()), deleteCutOff ? std::vector<std::string>{} : hiddenThere) << what;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +21,7 @@
 #include "platform/file_calls.h"
 #include "platform/testing/scoped_seams.h"
 #include "platform/testing/scripted_platform.h"
+#include "support/drop_box.h"
 #include "support/report_text.h"
 
 namespace orv {
@@ -637,29 +641,42 @@ TEST(PagesLeftMessageTest, APageDeletedAsItWasWrittenIsToldApartFromThePagesThat
 
 // What a start put back of deletes a kill cut off is told as what became of each page: back under its
 // name; kept beside another file that took its name; or deleted after all, what another program wrote
-// into it as it went kept beside its name.
+// into it as it went kept beside its name. The hidden files it left where they are, not proven its
+// own, are named after them, each where it is.
 TEST(PagesLeftMessageTest, PagesAStartPutBackAreToldAsWhatBecameOfEach) {
     const DeletePutBack back{"/r/a.htm", ""};
     const DeletePutBack beside{"/r/b.htm", "/r/b.htm.not-deleted"};
     const DeletePutBack written{"/r/c.htm", "/r/c.htm.not-deleted", true};
     const std::string one = "Orvendal ended while it was deleting this file of a report, so it has been put back:\n";
+    const std::string hidden = "These hidden files were left beside files Orvendal was working on, and Orvendal cannot "
+                               "prove them its own, so it has left them as they are. Each may hold a page of a report, a "
+                               "preferences file or what another program wrote:\n";
+    const std::string putBack = "Report Files Put Back";
     const struct Case {
         std::vector<DeletePutBack> putBack;
+        std::vector<std::string> hiddenLeft;
+        std::string title;
         std::string text;
     } cases[] = {
-        {{back}, one + "\n/r/a.htm\n    It is back under its name."},
-        {{beside}, one + "\n/r/b.htm\n    Another file took its name meanwhile, so it is kept as /r/b.htm.not-deleted."},
-        {{written}, one + "\n/r/c.htm\n    It had been deleted, but another program wrote into it as it went; what that "
-                          "program wrote is kept as /r/c.htm.not-deleted."},
-        {{back, written},
+        {{back}, {}, putBack, one + "\n/r/a.htm\n    It is back under its name."},
+        {{beside}, {}, putBack,
+         one + "\n/r/b.htm\n    Another file took its name meanwhile, so it is kept as /r/b.htm.not-deleted."},
+        {{written}, {}, putBack,
+         one + "\n/r/c.htm\n    It had been deleted, but another program wrote into it as it went; what that program "
+               "wrote is kept as /r/c.htm.not-deleted."},
+        {{back, written}, {}, putBack,
          "Orvendal ended while it was deleting these files of a report, so they have been put back:\n"
          "\n/r/a.htm\n    It is back under its name."
          "\n/r/c.htm\n    It had been deleted, but another program wrote into it as it went; what that program wrote "
          "is kept as /r/c.htm.not-deleted."},
+        {{}, {"/r/.orvendal-7-1.part"}, "Hidden Files Left", hidden + "\n/r/.orvendal-7-1.part"},
+        {{back}, {"/r/.orvendal-7-1.part", "/s/.orvendal-7-4.del-b.htm"}, putBack,
+         one + "\n/r/a.htm\n    It is back under its name.\n\n" + hidden +
+             "\n/r/.orvendal-7-1.part\n/s/.orvendal-7-4.del-b.htm"},
     };
     for (const Case& c : cases) {
-        const MessageRequest m = PagesPutBackMessage(c.putBack);
-        EXPECT_EQ(m.title, "Report Files Put Back");
+        const MessageRequest m = PagesPutBackMessage(c.putBack, c.hiddenLeft);
+        EXPECT_EQ(m.title, c.title);
         EXPECT_EQ(m.text, c.text);
     }
 }
@@ -834,6 +851,109 @@ TEST_F(ReportSetTest, AReportIntoAReadOnlyFolderNamesTheFolder) {
         ExpectOldSet();
         EXPECT_EQ(FilesInDir(), 3u);
     }
+}
+
+// A folder that may be written but not listed (a drop box: mode 0333) cannot be opened for reading, so
+// its names cannot be synced through it: a report of one file and a set are written there all the
+// same, and leave nothing of their own there. A folder open for reading whose sync fails is still told.
+TEST_F(ReportSetTest, AReportIntoAFolderThatMayBeWrittenButNotListedIsWritten) {
+    const struct Case {
+        bool listable;
+        bool written;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listable ? "open for reading" : "open only to work in");
+        p->messages.clear();
+        bool single = false, wholeSet = false;
+        {
+            const testing::DropBoxCalls dropBox(dir, c.listable);
+            single = SmallReport((dir / "r.csv").string());
+            wholeSet = WriteSet(dir / "feb.htm");
+        }
+        EXPECT_EQ(single, c.written);
+        EXPECT_EQ(wholeSet, c.written);
+        if (c.written) {
+            EXPECT_TRUE(p->messages.empty()) << p->messages[0].text;
+            EXPECT_EQ(ReadAll(dir / "index.htm").substr(0, 9), "new index");
+            EXPECT_EQ(ReadAll(dir / "feb.htm").substr(0, 11), "new feb.htm");
+            EXPECT_EQ(ReadAll(dir / "r.csv").substr(0, 6), "\"Year\"");
+            EXPECT_EQ(FilesInDir(), 4u);
+            fs::remove(dir / "r.csv");
+            for (const char* name : {"index.htm", "jan.htm", "feb.htm"}) std::ofstream(dir / name) << "old " << name;
+        } else {
+            ASSERT_EQ(p->messages.size(), 2u);
+            EXPECT_EQ(p->messages[0].text, "The report was not written:\n\n" + (dir / "r.csv").string() + "\n\n" +
+                                               std::strerror(EBADF));
+            ExpectOldSet();
+            EXPECT_EQ(FilesInDir(), 3u);
+        }
+    }
+}
+
+// The same as a user meets it: the reports run as an ordinary user in a folder of theirs of mode
+// 0333, which the system lets them write in but not list; the notes of the folder go into a
+// settings folder of theirs, as the program's do.
+TEST_F(ReportSetTest, AReportIntoADropBoxIsWrittenForAUserWhoCannotListIt) {
+    const fs::path settings = dir / "settings";
+    fs::create_directory(settings);
+    p->settingsFolder = settings.string();
+    const testing::AsOrdinaryUser ran = testing::InDropBoxAsOrdinaryUser(
+        dir, {dir, settings, dir / "index.htm", dir / "jan.htm", dir / "feb.htm"}, [&] {
+            const bool written = SmallReport((dir / "r.csv").string()) && WriteSet(dir / "feb.htm");
+            for (const MessageRequest& m : p->messages) std::fprintf(stderr, "%s\n", m.text.c_str());
+            return written && p->messages.empty() ? 0 : 1;
+        });
+    if (!ran.skipped.empty()) GTEST_SKIP() << ran.skipped;
+    EXPECT_EQ(ran.code, 0) << "the reports were not written (the child printed why)";
+    EXPECT_EQ(ReadAll(dir / "r.csv").substr(0, 6), "\"Year\"");
+    EXPECT_EQ(ReadAll(dir / "index.htm").substr(0, 9), "new index");
+    EXPECT_EQ(ReadAll(dir / "feb.htm").substr(0, 11), "new feb.htm");
+    // The folder holds the pages and the settings folder, and nothing hidden; no note is left.
+    EXPECT_EQ(FilesInDir(), 5u);
+    EXPECT_TRUE(fs::is_empty(settings));
+}
+
+// Where a file made without a name cannot be given one (no /proc: ENOENT; no second names there), the
+// report's hidden files are made under their names instead: the report is written, and nothing of it
+// is left beside.
+int unnamedRefusal = 0;
+int RefuseNamingUnnamedFiles(const FileCallAsked& asked) {
+    return asked.call == FileCall::Link && asked.name.empty() ? unnamedRefusal : 0;
+}
+
+TEST_F(ReportWriterTest, AFileSystemThatCannotNameAFileMadeWithoutANameGetsNamedFiles) {
+    for (const int refusal : {ENOENT, EPERM, ENOSYS, EXDEV, EMLINK}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        unnamedRefusal = refusal;
+        bool written = false;
+        {
+            const testing::ScopedFileCallHook hook(RefuseNamingUnnamedFiles);
+            written = SmallReport((dir / "r.csv").string());
+        }
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(p->messages.empty()) << p->messages.front().text;
+        EXPECT_EQ(ReadAll(dir / "r.csv").substr(0, 6), "\"Year\"");
+        EXPECT_EQ(FilesInDir(), 1u);
+        fs::remove(dir / "r.csv");
+    }
+}
+
+// An error of the writes that the system reports only as the file is closed (as a network file system
+// may) is the report's failure: told, and nothing is left.
+int FailTheClose(const FileCallAsked& asked) { return asked.call == FileCall::Close ? EIO : 0; }
+
+TEST_F(ReportWriterTest, AnErrorToldOnlyAtTheCloseIsTheReportsFailure) {
+    bool written = true;
+    {
+        const testing::ScopedFileCallHook hook(FailTheClose);
+        written = SmallReport((dir / "r.csv").string());
+    }
+    EXPECT_FALSE(written);
+    ASSERT_EQ(p->messages.size(), 1u);
+    EXPECT_EQ(p->messages[0].text,
+              "The report was not written:\n\n" + (dir / "r.csv").string() + "\n\n" + std::strerror(EIO));
+    EXPECT_TRUE(finished.empty());
+    EXPECT_EQ(FilesInDir(), 0u);
 }
 
 TEST_F(ReportWriterTest, DeleteFileIfPresent) {

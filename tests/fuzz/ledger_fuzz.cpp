@@ -3,17 +3,21 @@
 // program, could write one), acted on by the recovery a report runs in that folder. The byte 0x01
 // and a digit from 0 to 4 in the input stand for the identity (device, inode) of one of the files
 // planted there: the user's page, a hidden file of the program's form, a link to a file outside the
-// folder, that file, and a folder of the program's form, so that the fuzzer can name real files. A
-// finding: a crash, a sanitizer report, the user's page gone from its name or changed, a change
-// outside the folder, a link moved or replaced, or anything new outside the folder.
+// folder, that file, and a folder of the program's form, so that the fuzzer can name real files; then
+// by the recovery a start runs there. A finding: a crash, a sanitizer report, the user's page gone
+// from its name or changed, a change outside the folder, a link moved or replaced, anything new
+// outside the folder, or a hidden file that holds bytes left untold with its ledger gone (after the
+// report's recovery, which tells nothing) or neither told nor left with its ledger (after the start's).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "platform/file_safety.h"
@@ -63,6 +67,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile(ledger, std::string("orvendal-record/1\0ledger\0", 25) + IdOf(ledger) + '\0' + entries);
     ::chmod(ledger.c_str(), 0600);
     RecoverReportDebris(folder + "/");
+    const auto untold = [&](const std::vector<std::string>& told) {
+        std::string name;
+        if (::access(ledger.c_str(), F_OK) == 0) return name;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().filename().string().starts_with(".orvendal-") && e.is_regular_file() && e.file_size() > 0 &&
+                std::find(told.begin(), told.end(), e.path().filename().string()) == told.end())
+                name = e.path().filename().string();
+        return name;
+    };
+    if (const std::string name = untold({}); !name.empty())
+        fuzz::Finding("%s holds bytes, untold, and its ledger went at a report", name.c_str());
+    {
+        int err = 0;
+        const OwnedFd dirFd = OpenFolder(folder, err);
+        if (const std::string name = untold(RecoverDebrisAt(dirFd.get()).hiddenLeft); !name.empty())
+            fuzz::Finding("%s holds bytes, untold, and its ledger went at a start", name.c_str());
+    }
 
     struct stat info {};
     if (fuzz::ReadFile(folder + "/page.htm") != "the user's page") fuzz::Finding("the user's page changed or went");

@@ -7,12 +7,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -233,6 +235,46 @@ TEST(FileCalls, AReadThatFailsOrStopsAtItsLimitLeavesTheTextAsItWas) {
         }
         EXPECT_EQ(text, c.err == 0 ? big : "caller's") << c.what;
     }
+}
+
+// A write the system makes short (a file size limit reached, a signal, a network file system's
+// answer) is written on from where it stopped, until every byte is written or a write fails; that
+// failure is the write's. Here the file size limit is lowered for the first write, which the system
+// then makes short, and raised again for the next, or kept, so that the next fails (EFBIG).
+struct rlimit sizeLimitFound {};
+int writesMade = 0;
+bool limitKept = false;
+int ShortFirstWrite(const FileCallAsked& call) {
+    if (call.call != FileCall::Write) return 0;
+    struct rlimit limit = sizeLimitFound;
+    if (++writesMade == 1) limit.rlim_cur = static_cast<rlim_t>(::lseek(call.fd, 0, SEEK_CUR) + 3);
+    if (writesMade == 1 || !limitKept) ::setrlimit(RLIMIT_FSIZE, &limit);
+    return 0;
+}
+
+TEST(FileCalls, AShortWriteIsWrittenOnFromWhereItStopped) {
+    const orv::testing::ScratchFolder scratch("orv_short_write_");
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &sizeLimitFound), 0);
+    // The system's signal of a write past the limit is the write's failure here, as it is for the
+    // program (whose writes stay far within any limit).
+    const auto signalFound = ::signal(SIGXFSZ, SIG_IGN);
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "the limit kept" : "the limit raised again");
+        limitKept = kept;
+        writesMade = 0;
+        const OwnedFd fd(::open((scratch / "file").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        ASSERT_EQ(WriteAll(fd.get(), "ab"), 0);
+        int err = 0;
+        {
+            const testing::ScopedFileCallHook hook(ShortFirstWrite);
+            err = WriteAll(fd.get(), "0123456789");
+        }
+        ::setrlimit(RLIMIT_FSIZE, &sizeLimitFound);
+        EXPECT_EQ(writesMade, 2);
+        EXPECT_EQ(err, kept ? EFBIG : 0);
+        EXPECT_EQ(ReadBytes(scratch / "file"), kept ? "ab012" : "ab0123456789");
+    }
+    ::signal(SIGXFSZ, signalFound);
 }
 
 }  // namespace

@@ -15,10 +15,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/file_safety.h"
+#include "platform/settings_files.h"
 #include "platform/testing/scoped_seams.h"
 #include "support/folder_files.h"
 #include "support/ledgers.h"
@@ -471,6 +473,29 @@ TEST(DeleteRecovery, ALongNamedPageWhoseNameWasTakenIsKeptBesideUnderANameThatFi
         EXPECT_EQ(testing::ReadBytes(scratch / name), "the user's new page");
         for (const std::string& n : testing::Names(scratch.path())) fs::remove(scratch / n);
     }
+}
+
+// A delete cut off beside the settings file (a report's page in that folder): the start that reads
+// the settings finishes what was cut off there, so it puts the page back, and says so.
+TEST(DeleteRecovery, ADeleteCutOffBesideTheSettingsFileIsToldByTheStartThatReadsThem) {
+    const testing::ScratchFolder scratch("orv_delete_settings_folder_");
+    const std::string bytes = "<p>the report</p>\r\n";
+    testing::WriteBytes(scratch / "Orvendal.ini", "[Item]\nStep=3\n");
+    const FileAsWritten page = WriteFile(scratch.path(), "page.htm", bytes);
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    Seam killed;
+    killed.killWhen = [&] { return !fs::exists(scratch / "page.htm"); };
+    ASSERT_TRUE(DeleteKilled(dirFd.get(), page, killed));
+    SettingsFiles next(scratch.path().string());
+    EXPECT_EQ(next.Get("Orvendal", "Item", "Step", "-"), "3");
+    const std::string warning = next.TakeWarning();
+    EXPECT_EQ(testing::ReadBytes(scratch / "page.htm"), bytes);
+    EXPECT_NE(warning.find("so it has been put back:\n\n" + (scratch / "page.htm").string() +
+                           "\n    It is back under its name."),
+              std::string::npos)
+        << warning;
+    EXPECT_EQ(testing::Names(scratch.path()), (std::set<std::string>{"Orvendal.ini", "page.htm"}));
 }
 
 // A recovery that runs while a delete checks its file (moved aside to its hidden name), in this

@@ -13,14 +13,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "almanac/startup_state.h"
+#include "foundation/report_writer.h"
+#include "foundation/report_writer_pages.h"
 #include "platform/file_calls.h"
 #include "platform/file_safety.h"
+#include "platform/settings_files.h"
 #include "platform/testing/scoped_seams.h"
+#include "platform/testing/scripted_platform.h"
 #include "support/folder_files.h"
+#include "support/report_files.h"
 #include "support/scratch_folder.h"
 
 namespace orv {
@@ -181,6 +190,69 @@ TEST_F(FileMovesTest, ADeletesPutBackKeepsTheUsersNewFileWhereRenamesCannotRefus
     EXPECT_EQ(out.keptAs, "index.htm.not-deleted");
     EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"index.htm", "the user's new file"},
                                                            {"index.htm.not-deleted", report}}));
+}
+
+// Where the file system can neither refuse to replace in a rename nor keep a second name, what cannot
+// be moved without replacing is said so in the program's own words, in every box that tells of it: a
+// first settings save, a save in place (its new text kept beside the file first), a report set (its
+// old pages copied aside) and a delete of a report's page (its name moved aside to be checked).
+TEST_F(FileMovesTest, WhereNothingCanBeMovedWithoutReplacingEveryBoxSaysSoInTheProgramsWords) {
+    ResetSharedState();
+    ScopedScriptedPlatform platform;
+    const fs::path folder = scratch_.path();
+    const auto saveSettings = [&](bool secondName) {
+        if (secondName) {
+            WriteBytes(folder / "Orvendal.ini", "[Item]\nStep=3\n");
+            fs::create_hard_link(folder / "Orvendal.ini", folder / "other.ini");
+        }
+        SettingsFiles files(folder.string());
+        files.Save("Orvendal", "Item", "Step", "4");
+        const testing::ScopedFileCallHook hook(RenamesCannotRefuse);
+        return files.Flush(Retell::Yes);
+    };
+    const auto writeSet = [&] {
+        for (const char* name : {"a.htm", "b.htm"}) WriteBytes(folder / name, "old");
+        const testing::ScopedFileCallHook hook(RenamesCannotRefuse);
+        ReportSet set("a.htm and b.htm");
+        ReportFile a((folder / "a.htm").string(), set);
+        ReportFile b((folder / "b.htm").string(), set);
+        if (a.Open() && b.Open()) {
+            b.WriteLine("new b");
+            b.Close();
+            a.WriteLine("new a");
+            a.FinishReport("AB", false, "");
+        }
+        return platform->messages.empty() ? std::string() : platform->messages.back().text;
+    };
+    const auto deletePage = [&] {
+        testing::FinishedReports finished;
+        ReportFile page((folder / "page.htm").string());
+        if (!page.Open()) return std::string();
+        page.WriteLine("the page");
+        if (!page.FinishReport("Page", true, "") || finished.pages.empty()) return std::string();
+        const testing::ScopedFileCallHook hook(RenamesCannotRefuse);
+        return PagesLeftMessage(DeleteWrittenPages(finished.pages.back())).text;
+    };
+    const struct Case {
+        const char* what;
+        std::function<std::string()> told;
+    } cases[] = {
+        {"a first settings save", [&] { return saveSettings(false); }},
+        {"a settings save in place", [&] { return saveSettings(true); }},
+        {"a report set over old pages", writeSet},
+        {"a delete of a report's page", deletePage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : testing::Names(folder)) fs::remove(folder / name);
+        model = Model{};
+        model.folder = folder;
+        model.linksRefused = true;
+        const std::string told = c.told();
+        EXPECT_NE(told.find(FileCallWhy(kNoMoveWithoutReplacing)), std::string::npos) << told;
+        EXPECT_EQ(told.find(std::strerror(EOPNOTSUPP)), std::string::npos) << told;
+    }
+    ResetSharedState();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "platform/testing/scoped_seams.h"
 #include "support/folder_files.h"
 #include "support/ledgers.h"
+#include "support/lock_holder.h"
 #include "support/scratch_folder.h"
 
 namespace orv {
@@ -325,7 +326,7 @@ TEST(FileRecords, ARecoveryInTheProcessLeavesWhatItHasInFlightWhereLocksArePerPr
 
 // Another program's file renamed over an entry's hidden name after recovery looked at the name and
 // before it opened it is not the file the entry names, whatever its name: recovery neither removes it
-// nor gives it the entry's name, and tells nothing of it; the ledger goes once a recovery finds the
+// nor gives it the entry's name, nor tells it put back; the ledger goes once a recovery finds the
 // name holding another file, and that file stays.
 std::string swapAt;
 fs::path swapFolder;
@@ -374,6 +375,53 @@ TEST(FileRecords, AFileRenamedOverAnEntrysNameAsRecoveryOpensItStays) {
         RecoverDebrisAt(dirFd.get());
         EXPECT_EQ(testing::Names(scratch.path()), std::set<std::string>{c.hidden});
         EXPECT_EQ(testing::ReadBytes(scratch / c.hidden), "another program's file");
+    }
+}
+
+// What stands at the hidden name of a save's exchange (the file the save read, as it recorded it, or
+// an editor's save that came out) whose lock another holds, as a copy of the program at work whose
+// names carry the same id (in another PID namespace) holds its own file there: recovery neither
+// removes it nor moves it aside, and leaves it, with its ledger, for a later one. Once it is let go,
+// the next recovery finishes the exchange: the file read goes, anything else is kept beside.
+TEST(FileRecords, AnExchangesFileWhoseLockAnotherHoldsIsLeftToIt) {
+    const testing::ScratchFolder scratch("orv_file_exchange_held_");
+    const std::string hidden = ".orvendal-7-1.part", ledger = ".orvendal-7-2.record";
+    const std::string read = "[Item]\nStep=3\n";
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    ASSERT_TRUE(dirFd.valid());
+    const struct Case {
+        const char* what;
+        bool recorded;  // the file there is the file the save read, as it recorded it
+        std::set<std::string> after;
+    } cases[] = {
+        {"the file read", true, {}},
+        {"an editor's save", false, {"Orvendal.ini.not-saved-over"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : testing::Names(scratch.path())) fs::remove(scratch / name);
+        testing::WriteBytes(scratch / hidden, read);
+        testing::WriteBytes(scratch / "new", "[Item]\nStep=4\n");
+        const std::vector<std::string> there = testing::IdFields(scratch / hidden);
+        const std::vector<std::string> other = testing::IdFields(scratch / "new");
+        const std::vector<std::string> old = c.recorded ? there : other;
+        const std::string size = std::to_string(read.size()), digest = std::to_string(DigestOf(read));
+        testing::WriteRecord(scratch / ledger,
+                             testing::EntryText("swap", {hidden, "Orvendal.ini", other[0], other[1], "14", "1", old[0],
+                                                         old[1], size, digest}));
+        fs::remove(scratch / "new");
+        {
+            const testing::LockHolder holder({scratch / hidden});
+            const Recovered recovered = RecoverDebrisAt(dirFd.get(), Saves::Finish);
+            EXPECT_GT(recovered.left, 0);
+            EXPECT_TRUE(recovered.savesKept.empty());
+            EXPECT_EQ(testing::Names(scratch.path()), (std::set<std::string>{hidden, ledger}));
+            EXPECT_EQ(testing::ReadBytes(scratch / hidden), read);
+        }
+        const Recovered recovered = RecoverDebrisAt(dirFd.get(), Saves::Finish);
+        EXPECT_EQ(recovered.left, 0);
+        EXPECT_EQ(testing::Names(scratch.path()), c.after);
     }
 }
 

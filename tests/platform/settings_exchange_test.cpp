@@ -5,12 +5,15 @@
 // after its name went; whatever else comes out is kept beside the settings file and told. A seeded
 // loop of an editor that saves in place, its steps at random file calls of the saves, loses no line.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -405,6 +408,94 @@ TEST_F(SettingsExchangeTest, TheFileReadThatAStartCannotRemoveIsLeftForTheNextUn
         const std::set<std::string> left = Others(false);
         EXPECT_EQ(left.size(), removalFails ? 2u : 0u) << what;
         for (const std::string& name : left) EXPECT_TRUE(name.starts_with(".orvendal-")) << what << ": " << name;
+    }
+}
+
+// A working exchange whose file read cannot be removed at once (its removal failing): the save is done,
+// the folder synced first, and the file read is left, as recorded, for the next start, which removes
+// it without a word. Where the folder's sync fails, the save says so.
+TEST_F(SettingsExchangeTest, AFileReadThatCannotBeRemovedAfterTheExchangeLeavesTheSaveDoneOnceTheFolderIsSynced) {
+    const struct Case {
+        const char* what;
+        int folderSync;  // how the folder's sync after the exchange ends
+        std::string said;
+    } cases[] = {
+        {"the folder synced", 0, ""},
+        {"the folder's sync failing", EIO,
+         "The preferences were saved to\n" + (Config() / "Orvendal.ini").string() +
+             "\nbut its folder could not be written to the disk (" + std::strerror(EIO) + ")."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make(false, kRead);
+        SettingsFiles files(Config().string());
+        files.Get("Orvendal", "Item", "Step", "-");
+        files.Save("Orvendal", "Item", "Step", "4");
+        bool exchanged = false;
+        int folderSyncs = 0;
+        act = [&](const FileCallAsked& asked) {
+            exchanged = exchanged || IsExchange(asked);
+            if (!exchanged) return 0;
+            if (IsHiddenUnlink(asked)) return EIO;
+            struct stat info {};
+            if (asked.call == FileCall::Sync && ::fstat(asked.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+                ++folderSyncs;
+                return c.folderSync;
+            }
+            return 0;
+        };
+        std::string said;
+        {
+            const testing::ScopedFileCallHook hook(Act);
+            said = files.Flush(Retell::Yes);
+        }
+        act = nullptr;
+        EXPECT_TRUE(exchanged);
+        EXPECT_EQ(folderSyncs, 1);
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(ReadBytes(File(false)), kSaved);
+        // Left: the file read at its hidden name, and the ledger that names it; the next start
+        // removes them, and says nothing.
+        EXPECT_EQ(Others(false).size(), 2u);
+        SettingsFiles next(Config().string());
+        EXPECT_EQ(next.Get("Orvendal", "Item", "Step", "-"), "4");
+        EXPECT_EQ(next.TakeWarning(), "");
+        EXPECT_EQ(Others(false), std::set<std::string>{});
+        EXPECT_FALSE(fs::exists(Kept(false)));
+    }
+}
+
+// An editor's save renamed in at the instant of the exchange comes out of it; the swap back that would
+// put it under its name again fails: the settings file holds the program's new text, the editor's save
+// is kept beside it, and the save says where, for a file in the settings folder and one a link leads to.
+TEST_F(SettingsExchangeTest, ASwapBackThatFailsKeepsTheEditorsSaveBesideAndSaysWhere) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.what);
+        Make(shape.link, kRead);
+        const fs::path file = File(shape.link);
+        SettingsFiles files(Config().string());
+        files.Get("Orvendal", "Item", "Step", "-");
+        files.Save("Orvendal", "Item", "Step", "4");
+        int exchanges = 0;
+        act = [&](const FileCallAsked& asked) {
+            if (!IsExchange(asked)) return 0;
+            if (++exchanges == 1) Editor{}.RenameIn(file, kTyped);
+            return exchanges == 2 ? EIO : 0;
+        };
+        std::string said;
+        {
+            const testing::ScopedFileCallHook hook(Act);
+            said = files.Flush(Retell::Yes);
+        }
+        act = nullptr;
+        EXPECT_EQ(exchanges, 2);
+        const std::string linkTo = shape.link ? "it is a link to " + file.string() + ", and " : "";
+        EXPECT_EQ(said, "The preferences were saved to\n" + (Config() / "Orvendal.ini").string() + "\nbut " + linkTo +
+                            "another program saved it at the instant Orvendal put its new text in place, and what "
+                            "that program saved is kept in " + Kept(shape.link).string() + ".");
+        EXPECT_EQ(ReadBytes(file), kSaved);
+        EXPECT_EQ(ReadBytes(Kept(shape.link)), kTyped);
+        EXPECT_EQ(Others(shape.link), std::set<std::string>{});
     }
 }
 

@@ -234,6 +234,34 @@ TEST_F(SettingsFileCallsTest, AnyOneFailingCallOfASaveLeavesTheOldTextOrTheNewAn
     }
 }
 
+// An error of the writes that the system reports only as a file is closed (as a network file system
+// may) is the save's failure, for every kind of save: told, the file holding its old text, and the next
+// save made.
+int FailEachClose(const FileCallAsked& asked) { return asked.call == FileCall::Close ? EIO : 0; }
+
+TEST_F(SettingsFileCallsTest, AnErrorToldOnlyAtACloseIsTheSavesFailure) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Make(c);
+        SettingsFiles files(Config().string());
+        files.Get("Orvendal", "Item", "Step", "-");
+        files.TakeWarning();
+        SettingsAside aside;
+        std::string said;
+        {
+            const testing::ScopedFileCallHook hook(FailEachClose);
+            said = Save(c, files, aside);
+        }
+        EXPECT_EQ(said.rfind("The preferences could not be saved to\n" + Link().string() + "\n(", 0), 0u) << said;
+        EXPECT_NE(said.find(std::strerror(EIO)), std::string::npos) << said;
+        ExpectToldTruly(c, said, aside, c.what);
+        files.Save("Orvendal", "Item", "Step", "4");
+        EXPECT_EQ(files.Flush(Retell::Yes), "");
+        ExpectHolds(c, New(c), c.what);
+        ExpectNothingElse(c, c.what);
+    }
+}
+
 // Each file the save writes is on the disk before a name of it changes (or the kept text of a
 // save in place goes), and each rename is made durable by a sync of its folder before anything is
 // written after it: a power cut at any moment finds the old text or the new one.

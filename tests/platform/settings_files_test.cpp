@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "platform/file_calls.h"
 #include "platform/testing/scoped_seams.h"
 #include "support/cut_off_saves.h"
+#include "support/drop_box.h"
 #include "support/ledgers.h"
 #include "support/lock_holder.h"
 #include "support/folder_files.h"
@@ -797,6 +799,86 @@ TEST(SettingsFiles, AKeptRecordThatCannotBeReadIsNeverTakenForThePreferences) {
         EXPECT_EQ(again.Get("Orvendal", "Persian", "Left", "-"), "10980") << what;
         EXPECT_EQ(again.TakeWarning(), "") << what;
     }
+}
+
+// A copy kept beside the settings file at a name that is taken (the user's file, or an earlier copy)
+// takes the next free name and never replaces the file there: the copy of an unfinished start goes
+// to "-2", then "-3". A file another program puts at the start-up marker's name at the instant the
+// marker takes it stays as it is, and the save says so.
+int userFilesPut = 0;
+fs::path putAtMarker;
+int PutAFileAtTheMarkersName(const FileCallAsked& asked) {
+    if (asked.call == FileCall::Rename && asked.to == putAtMarker.filename().string() && userFilesPut++ == 0)
+        WriteBytes(putAtMarker, "the user's\n");
+    return 0;
+}
+
+TEST(SettingsFiles, AKeptCopyNeverReplacesAFileAtItsName) {
+    const orv::testing::ScratchFolder scratch("orv_settings_taken_");
+    const fs::path file = scratch / "Orvendal.ini";
+    WriteBytes(file, "[Item]\nStep=3\n");
+    WriteBytes(file.string() + ".unfinished-start", "the user's\n");
+    for (const char* to : {".unfinished-start-2", ".unfinished-start-3"}) {
+        SettingsFiles files(scratch.path().string());
+        ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3");
+        const SettingsAside aside = files.SetAside("Orvendal", AsideReason::UnfinishedStart);
+        EXPECT_EQ(aside.problem, "");
+        EXPECT_EQ(aside.to, file.string() + to);
+        EXPECT_EQ(ReadBytes(aside.to), "[Item]\nStep=3\n");
+    }
+    EXPECT_EQ(ReadBytes(file.string() + ".unfinished-start"), "the user's\n");
+
+    putAtMarker = scratch / StartMarkerName("Orvendal.ini");
+    userFilesPut = 0;
+    int err = 0;
+    const OwnedFd dirFd = OpenFolder(scratch.path().string(), err);
+    std::string said;
+    {
+        const orv::testing::ScopedFileCallHook hook(PutAFileAtTheMarkersName);
+        said = KeepStartMarkerBeside(dirFd.get(), scratch.path().string(), "Orvendal.ini", true);
+    }
+    EXPECT_EQ(userFilesPut, 1);
+    EXPECT_EQ(said, "the start-up marker cannot be kept beside it: a file was put at " + putAtMarker.string() +
+                        " meanwhile");
+    EXPECT_EQ(ReadBytes(putAtMarker), "the user's\n");
+}
+
+// A settings folder that may be written but not listed (a drop box, mode 0333) keeps the preferences
+// as any other: a first save makes the file, a later one replaces it, and one of a file with a second
+// name writes it in place, each with nothing left beside it. Through the file-call door, as the system
+// answers its user, and as that user.
+TEST(SettingsFiles, AFolderThatMayBeWrittenButNotListedKeepsThePreferences) {
+    const orv::testing::ScratchFolder scratch("orv_settings_drop_box_");
+    const fs::path file = scratch / "Orvendal.ini", second = scratch / "second.ini";
+    // The saves, one session each: "" when each is made and read back as made, else the first fault.
+    const auto saves = [&]() -> std::string {
+        for (int step = 1; step <= 3; ++step) {
+            if (step == 3) fs::create_hard_link(file, second);
+            SettingsFiles files(scratch.path().string());
+            files.Save("Orvendal", "Item", "Step", std::to_string(step));
+            if (const std::string told = files.Flush(Retell::Yes); !told.empty()) return told;
+            const std::string expected = "[Item]\nStep=" + std::to_string(step) + "\n";
+            if (ReadBytes(file) != expected || (step == 3 && ReadBytes(second) != expected))
+                return "save " + std::to_string(step) + " left " + ReadBytes(file);
+        }
+        return {};
+    };
+    {
+        const orv::testing::DropBoxCalls dropBox(scratch.path());
+        EXPECT_EQ(saves(), "");
+    }
+    EXPECT_EQ(Names(scratch.path()), (std::set<std::string>{"Orvendal.ini", "second.ini"}));
+    fs::remove(file);
+    fs::remove(second);
+
+    const orv::testing::AsOrdinaryUser ran = orv::testing::InDropBoxAsOrdinaryUser(scratch.path(), {scratch.path()}, [&] {
+        const std::string fault = saves();
+        std::fprintf(stderr, "%s\n", fault.c_str());
+        return fault.empty() ? 0 : 1;
+    });
+    if (!ran.skipped.empty()) GTEST_SKIP() << ran.skipped;
+    EXPECT_EQ(ran.code, 0) << "the preferences were not saved (the child printed why)";
+    EXPECT_EQ(Names(scratch.path()), (std::set<std::string>{"Orvendal.ini", "second.ini"}));
 }
 
 }  // namespace

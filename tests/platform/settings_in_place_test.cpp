@@ -230,13 +230,18 @@ int MeddlerAtTheInstant(const FileCallAsked& asked) {
 
 // Another program that holds the file open (so that the kernel grants no lease) writes its whole text
 // into it after the save wrote into it, before the save cuts it: the file is left as that program left
-// it, not cut. An editor renames a file of its own over the name as the save writes into the file:
+// it, not cut. Or it writes after the cut, as the save syncs the file: its whole text, a section after
+// the save's text, or more than the program reads; the file is left as it is then, and what it holds
+// is told as it is. An editor renames a file of its own over the name as the save writes into the file:
 // its file stays at the name as it saved it, and the file's other name holds the save's text. Each
 // time the save's text is kept beside the file, and the save says what became of the file and
 // where its text is, never that it saved. A file removed as the save writes into it is saved anew.
 TEST_F(SettingsInPlaceTest, AnotherProgramsWriteOrRenameDuringTheSaveIsToldAsWhatItIs) {
     const std::string editors = std::string(kRead) + kSection;
-    enum class Does { WritesThroughItsDescriptor, RenamesItsFileIn, Removes };
+    const std::string large = editors + "; " + std::string(kSettingsFileBytes, '7') + "\n";
+    const std::string keptAsItIs =
+        "another program wrote into it while Orvendal wrote into it in place, so it is kept as it is now: ";
+    enum class Does { WritesThroughItsDescriptor, AddsThroughItsDescriptor, RenamesItsFileIn, Removes };
     const struct Case {
         const char* what;
         Does does;
@@ -250,6 +255,13 @@ TEST_F(SettingsInPlaceTest, AnotherProgramsWriteOrRenameDuringTheSaveIsToldAsWha
          "another program wrote into it while Orvendal wrote into it in place, so Orvendal did not finish its "
          "save and the file is kept as it is now",
          editors, editors},
+        {"a program holding it open writes into it after the cut", Does::WritesThroughItsDescriptor, FileCall::Sync,
+         keptAsItIs + "Orvendal's new text is no longer whole in it", editors, editors},
+        {"a program holding it open adds a section after the save's text", Does::AddsThroughItsDescriptor,
+         FileCall::Sync, keptAsItIs + "it holds Orvendal's new text whole, with what that program wrote",
+         kSaved + std::string(kSection), kSaved + std::string(kSection)},
+        {"a program holding it open writes more than Orvendal reads after the cut", Does::WritesThroughItsDescriptor,
+         FileCall::Sync, keptAsItIs + "it is " + LargerThanRead(), large, large},
         {"an editor renames its file in at the write", Does::RenamesItsFileIn, FileCall::Write,
          "another program put a file of its own in its place while Orvendal wrote into it in place, so that "
          "program's file stays there as it saved it, and the file Orvendal wrote into is left under the file's "
@@ -262,15 +274,20 @@ TEST_F(SettingsInPlaceTest, AnotherProgramsWriteOrRenameDuringTheSaveIsToldAsWha
         SettingsFiles files(scratch_.path().string());
         ASSERT_EQ(files.Get("Orvendal", "Item", "Step", "-"), "3") << c.what;
         ProgramsChanges(files);
-        const int held = c.does == Does::WritesThroughItsDescriptor ? ::open(File().c_str(), O_RDWR | O_CLOEXEC) : -1;
+        const bool holdsItOpen = c.does == Does::WritesThroughItsDescriptor || c.does == Does::AddsThroughItsDescriptor;
+        const int held = holdsItOpen ? ::open(File().c_str(), O_RDWR | O_CLOEXEC) : -1;
         Meddler m;
         m.at = c.at;
         m.file = File();
         m.act = [&] {
             switch (c.does) {
                 case Does::WritesThroughItsDescriptor:
-                    ASSERT_EQ(::pwrite(held, editors.data(), editors.size(), 0), static_cast<ssize_t>(editors.size()));
-                    ASSERT_EQ(::ftruncate(held, static_cast<off_t>(editors.size())), 0);
+                    ASSERT_EQ(::pwrite(held, c.file.data(), c.file.size(), 0), static_cast<ssize_t>(c.file.size()));
+                    ASSERT_EQ(::ftruncate(held, static_cast<off_t>(c.file.size())), 0);
+                    break;
+                case Does::AddsThroughItsDescriptor:
+                    ASSERT_EQ(::pwrite(held, kSection, sizeof kSection - 1, ::lseek(held, 0, SEEK_END)),
+                              static_cast<ssize_t>(sizeof kSection - 1));
                     break;
                 case Does::RenamesItsFileIn:
                     WriteBytes(scratch_ / "editor~", editors);
@@ -303,7 +320,9 @@ TEST_F(SettingsInPlaceTest, AnotherProgramsWriteOrRenameDuringTheSaveIsToldAsWha
             names.insert(Aside().filename());
         }
         EXPECT_EQ(Names(scratch_.path()), names) << c.what;
-        // The program's change is kept for the next save, which puts it onto the file as it is.
+        // The program's change is kept for the next save, which puts it onto the file as it is (one
+        // larger than the program reads is not saved over).
+        if (c.file.size() > kSettingsFileBytes) continue;
         EXPECT_EQ(files.Flush(Retell::Yes), "") << c.what;
         SettingsFiles next(scratch_.path().string());
         EXPECT_EQ(next.Get("Orvendal", "Item", "Step", "-"), "4") << c.what;

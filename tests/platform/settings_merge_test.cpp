@@ -394,8 +394,8 @@ TEST_F(SettingsMergeTest, ASaveInPlaceThatReadsBackOtherBytesSaysSoAndKeepsItsTe
     EXPECT_EQ(e.saved, 1);
     const fs::path aside = Config() / "Orvendal.ini.unfinished-save";
     EXPECT_EQ(said, kNotSavedOpening + (Config() / "Orvendal.ini").string() +
-                        "\n(another program wrote into it while Orvendal wrote into it in place, so it holds what the two "
-                        "wrote at the same time and may hold neither text whole; Orvendal's new text is kept in " +
+                        "\n(another program wrote into it while Orvendal wrote into it in place, so it is kept as it is "
+                        "now: Orvendal's new text is no longer whole in it; Orvendal's new text is kept in " +
                         aside.string() + ").");
     EXPECT_EQ(ReadBytes(aside), "; mine\n[Item]\nStep=3\nRD=5\n\n[Color]\nLBC=1\n");
     EXPECT_EQ(ReadBytes(file).substr(0, 7), "[Mine]\n");

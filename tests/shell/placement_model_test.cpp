@@ -150,23 +150,24 @@ public:
                 std::vector<Frame> stored = model_.Quit();
                 for (Frame& f : stored) {
                     if (f.name == "Symmetry") f.shown = true;
-                    // A window that asks for no size has the size it had (the events list, whose
-                    // size the store keeps as it was).
-                    if (!sessions::ProgramFrameNamed(f.name)->asksItsSize) {
-                        f.content = f.size;
-                        f.extra = {};
+                    // A window that asks for no size (the events list): all of the size the store
+                    // keeps is the user's.
+                    const bool asks = sessions::ProgramFrameNamed(f.name)->asksItsSize;
+                    if (!asks) {
+                        f.content = {};
+                        f.extra = f.size;
                     }
+                    if (f.name != step.name) continue;
                     // A size edited into the store: the extra it makes over what the window asks.
                     // Of a window closed at the Quit, the start does not know what it asks (it fills
                     // it only as it opens): it guesses, and the window asks as it opens.
-                    if (f.name == step.name && !f.shown) {
-                        const Size asks = asks_.emplace(f.name, f.content).first->second;
-                        f.content = {asks.width - 101, asks.height + 2};
-                        f.unasked = step.rect.size();
+                    const Size edited = sessions::AsEdited(f.size, step.rect.size());
+                    if (asks && !f.shown) {
+                        const Size asked = asks_.emplace(f.name, f.content).first->second;
+                        f.content = {asked.width - 101, asked.height + 2};
+                        f.unasked = edited;
                     }
-                    if (f.name == step.name)
-                        f.extra = {std::max(0, step.rect.width - f.content.width),
-                                   std::max(0, step.rect.height - f.content.height)};
+                    f.extra = {std::max(0, edited.width - f.content.width), std::max(0, edited.height - f.content.height)};
                 }
                 model_ = PlacementModel();
                 model_.Start(stored, step.area, step.largest);
@@ -434,6 +435,7 @@ TEST(PlacementModelTest, AStartCutsAStoredSizeLargerThanTheLargestAreaAndBringsI
     } cases[] = {
         {"larger both ways", {300, 200}, {400, 200}, {1600, 1800}, {1000, 700}, {1000, 700}, {0, 0, 1000, 700}},
         {"taller only", {300, 200}, {400, 200}, {100, 1800}, {1000, 700}, {1000, 700}, {300, 0, 500, 700}},
+        {"wider only", {650, 380}, {370, 160}, {1630, 0}, {1000, 700}, {1000, 700}, {0, 380, 1000, 160}},
         {"larger than a smaller area the start has", {300, 200}, {400, 200}, {1600, 1800}, {800, 500}, {1000, 700},
          {0, 0, 1000, 700}},
         {"its content wider than the largest area", {300, 200}, {1200, 200}, {100, 900}, {1000, 700}, {1000, 700},

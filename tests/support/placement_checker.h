@@ -22,8 +22,9 @@
 // - sizes follow the content: a frame the user resized has the user's size until its content
 //   changes or the program starts again, and then its content's size plus the user's extra over the
 //   content, never less than the content (a window that asks for no size, the events list, keeps
-//   the size it had at Quit); a size edited into the store larger than the largest area comes no
-//   larger than that area where the content is not, wholly inside the area where it fits;
+//   the size it had at Quit, all of it the user's); a size larger than the largest area, in width,
+//   in height or both (edited into the store), comes no larger than that area where the content
+//   is not, wholly inside the area where it fits;
 // - the frames shown are those of the windows open: a window the user closed stays hidden, whatever
 //   the area does with the others (maximises one, activates one, opens one maximised), until the
 //   user opens it;
@@ -158,17 +159,18 @@ public:
             case Act::Restart:
                 cut_.clear();
                 for (auto& [name, size] : size_) {
+                    // A window that asks for no size: all of its size is the user's.
                     const ProgramFrame* frame = ProgramFrameNamed(name);
                     if (frame && !frame->asksItsSize) {
-                        content_[name] = size;
-                        extra_[name] = {};
-                        continue;
+                        content_[name] = {};
+                        extra_[name] = size;
                     }
                     // Its content and the user's extra, or the size edited into the store; no larger
                     // than the largest area where the content is not, the extra giving way, and a
                     // frame so cut wholly inside the area where it fits, its place from then on.
                     const Size content = Content(name);
-                    const Size own = name == step.name ? step.rect.size() : Plus(content, extra_[name]);
+                    const Size stored = Plus(content, extra_[name]);
+                    const Size own = name == step.name ? AsEdited(stored, step.rect.size()) : stored;
                     const auto most = [](int asked, int wanted, int largest) {
                         return std::max(asked, std::min(wanted, largest));
                     };

@@ -29,8 +29,8 @@ struct ProgramFrame {
     Size size;
     Point rule;
     bool shownAtFirstStart;
-    // The window asks for its size (the events list asks none: its size is the one it was given,
-    // and a start gives it the size it had at Quit).
+    // The window asks for its size (the events list asks none: all of its size is the user's,
+    // and a start gives it the size it had at Quit, cut as any size the user gave).
     bool asksItsSize = true;
 };
 
@@ -75,8 +75,16 @@ inline Size LargestArea() {
     return MaximisedArea(largest);
 }
 // A frame's size edited into the store between a Quit and the next start, larger than any screen
-// in one dimension at least: "Width" and "Height" of 30000 twips.
-inline constexpr Size kEditedSize{2000, 2000};
+// in one dimension at least: "Width", "Height" or both of 30000 twips; 0 in a dimension left as
+// the Quit stored it.
+inline const std::vector<Size>& EditedSizes() {
+    static const std::vector<Size> sizes = {{2000, 2000}, {2000, 0}, {0, 2000}};
+    return sizes;
+}
+// The size a Quit stored as the edit Edited leaves it.
+inline Size AsEdited(Size stored, Size edited) {
+    return {edited.width > 0 ? edited.width : stored.width, edited.height > 0 ? edited.height : stored.height};
+}
 inline Size RestoredArea(Size screen) { return {std::min(1024, screen.width), std::min(701, screen.height - 69)}; }
 
 // What the document area shows of a frame: the frame itself, a small title bar at the area's
@@ -118,8 +126,9 @@ struct Step {
             case Act::Restart:
                 return "Quit" +
                        (name.empty() ? std::string()
-                                     : ", the stored size of " + name + " edited to " + std::to_string(rect.width) +
-                                           "x" + std::to_string(rect.height) + ",") +
+                                     : ", the stored size of " + name + " edited to " +
+                                           (rect.width > 0 ? std::to_string(rect.width) : "(as stored)") + "x" +
+                                           (rect.height > 0 ? std::to_string(rect.height) : "(as stored)") + ",") +
                        " and start " + why + ", area " + area_text;
             case Act::Content:
                 return "the content of " + name + " asks for " + std::to_string(rect.width) + "x" +
@@ -334,18 +343,19 @@ public:
                 return {Act::Area, "", {}, Area(), "moved to the screen " + ScreenText()};
             }
             // Quit, and start on the same screen or another; now and then with the size of a
-            // window edited in the store (not the events list's, kept apart): one shown at the
-            // Quit, or one shown earlier in the session and closed since, whose window the start
-            // does not fill.
+            // window edited in the store (the events list's in keys of its own), its width, its
+            // height or both: one shown at the Quit, or one shown earlier in the session and
+            // closed since, whose window the start does not fill.
             if (random_.Below(2) == 0) MoveToAnotherScreen();
             Step restart{Act::Restart, "", {}, Area(), "on the screen " + ScreenText()};
             restart.largest = LargestArea();
             std::vector<std::string> sized;
             for (const ProgramFrame& f : ProgramFrames())
-                if (seen_.count(f.name) && f.asksItsSize) sized.push_back(f.name);
+                if (seen_.count(f.name)) sized.push_back(f.name);
             if (!sized.empty() && random_.Below(3) == 0) {
                 restart.name = sized[static_cast<size_t>(random_.Below(static_cast<int>(sized.size())))];
-                restart.rect = Rect::At({0, 0}, kEditedSize);
+                const auto& edited = EditedSizes();
+                restart.rect = Rect::At({0, 0}, edited[static_cast<size_t>(random_.Below(static_cast<int>(edited.size())))]);
             }
             return restart;
         }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 #include <cmath>
 #include <string>
@@ -167,41 +168,127 @@ TEST_F(PlacementSizesTest, AStoredSizeLargerThanTheAreaComesNoLargerThanTheAreaA
     }
 }
 
-// Every window that keeps a size, its size made larger than any screen in the store ("Width" and
-// "Height" 30000 twips, "Sized" True), comes wholly inside the area of a start with the main
-// window filling the screen, whatever the screen: the windows that ask for their size before the
-// start (the time panel, the month grid, Hebrew) and those that ask only once shown and filled
-// (the other calendar windows, the locale dialog).
+// A start may come before the window system has framed the main window (here the platform frames
+// no window, as a window manager that has not framed it yet): the area a stored size larger than
+// any screen is cut to counts a title bar and borders all the same, as the style draws them. Once
+// the window system has framed the main window over the screen, a title bar as high as the style
+// draws one above it, every window cut by the start is wholly inside the area, the events list
+// too.
+TEST_F(PlacementSizesTest, AStartBeforeTheMainWindowIsFramedCutsToTheAreaItLeavesOnceFramed) {
+    const QSize screen(1024, 768);
+    const std::string unframed =
+        R"({"windowFrameMargins": false, "screens": [{"name": "Only", "x": 0, "y": 0, "width": 1024, "height": 768, )"
+        R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    if (!testing::OnScreens(unframed.c_str())) return;
+    Start(screen);
+    QuitAndSave();
+    auto& store = platform_->settings["Orvendal"];
+    for (const auto& frame : testing::placement::ProgramFrames()) {
+        auto& section = store[frame.name];
+        if (frame.item) section["Chk"] = "True";
+        section["Width"] = "288000";
+        section["Height"] = "288000";
+        section["Sized"] = "True";
+    }
+    store["Item"]["EW"] = "288000";
+    store["Item"]["EH"] = "288000";
+    app_.emplace();
+    app_->Start();
+    mdi_ = Windows().mdi;
+    ASSERT_EQ(Text(mdi_->frameGeometry()), Text(mdi_->geometry())) << "the platform framed the main window";
+    // Framed and maximised by the window system: its title bar above the window, no borders.
+    const int title = mdi_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    mdi_->setWindowState(Qt::WindowNoState);
+    mdi_->setGeometry(0, title, screen.width(), screen.height() - title);
+    QApplication::processEvents();
+    for (const auto& frame : testing::placement::ProgramFrames()) {
+        const QMdiSubWindow* f = Frame(frame.name);
+        ASSERT_TRUE(f && f->isVisible()) << frame.name;
+        EXPECT_TRUE(Room().contains(f->geometry()))
+            << frame.name << " at " << Text(f->geometry()) << " in " << SizeText(Room().size()) << Layout();
+    }
+    QuitAndSave();
+}
+
+// Every window's stored size, its width, its height or both, edited into the store as a user
+// edits it by hand ("Width" and "Height", "Sized" True, without the "Content" the Quit wrote; the
+// events list's "EW" and "EH"), and every window's place near the area's bottom-right corner. At a
+// start with the main window filling the screen, whatever the screen, a window whose stored size is
+// larger than the area comes wholly inside it, its title bar and close box in reach: shown at the
+// start (the windows that ask for their size before it, the time panel, the month grid and Hebrew,
+// and those that ask only once shown and filled) and opened after it. Every title bar is in reach
+// whatever the size.
 class HugeStoredSizeTest : public PlacementSizesTest, public ::testing::WithParamInterface<QSize> {};
 
 TEST_P(HugeStoredSizeTest, EveryWindowsStoredSizeLargerThanTheAreaComesWhollyInside) {
     const QSize screen = GetParam();
     if (!testing::OnScreens(testing::OneScreen(screen.width(), screen.height()).c_str())) return;
-    const char* windows[] = {"TimeAstro", "Monthly", "Symmetry", "Julian", "Hebrew", "User",
-                             "Gregorian", "Lunar",   "Persian",  "Chinese"};
-    for (const char* window : windows) {
-        platform_->settings.clear();
-        Start(screen);
-        QuitAndSave();
-        auto& section = platform_->settings["Orvendal"][window];
-        section["Width"] = "30000";
-        section["Height"] = "30000";
-        section["Sized"] = "True";
-        if (std::string(window) != "TimeAstro") section["Chk"] = "True";
-        Start(screen);
-        const QMdiSubWindow* frame = Frame(window);
-        ASSERT_TRUE(frame && frame->isVisible()) << window;
-        EXPECT_TRUE(Room().contains(frame->geometry()))
-            << window << " at " << Text(frame->geometry()) << " in " << SizeText(Room().size()) << Layout();
-        QuitAndSave();
-    }
+    // Twips, as the user writes them: larger than every screen the store accepts, larger than some,
+    // nothing, and a size the store refuses.
+    const struct {
+        const char* width;
+        const char* height;
+    } sizes[] = {{"288000", "1"},    {"1", "288000"},    {"288000", "288000"}, {"30000", "30000"},
+                 {"30000", "4000"}, {"4000", "30000"}, {"0", "0"},           {"-5", "-5"}};
+    Start(screen);
+    const QPoint corner = Room().bottomRight() - QPoint(150, 60);
+    QuitAndSave();
+    const auto quit = platform_->settings;
+    const auto twips = [](int pixels) { return std::to_string(std::lround(PixelsToTwips(pixels))); };
+    for (const auto& size : sizes)
+        for (const bool openAtStart : {true, false}) {
+            const std::string what = std::string(size.width) + " x " + size.height + " twips" +
+                                     (openAtStart ? ", open at the start" : ", opened after the start");
+            platform_->settings = quit;
+            auto& store = platform_->settings["Orvendal"];
+            for (const auto& frame : testing::placement::ProgramFrames()) {
+                auto& section = store[frame.name];
+                section["Left"] = twips(corner.x());
+                section["Top"] = twips(corner.y());
+                if (frame.item) section["Chk"] = openAtStart ? "True" : "False";
+                if (!frame.asksItsSize) {
+                    store["Item"]["EW"] = size.width;
+                    store["Item"]["EH"] = size.height;
+                    continue;
+                }
+                section["Width"] = size.width;
+                section["Height"] = size.height;
+                section["Sized"] = "True";
+                section.erase("Content");
+            }
+            Start(screen);
+            // Larger than the area in a dimension, as stored.
+            const QSize stored(TwipsToPixels(std::stod(size.width)), TwipsToPixels(std::stod(size.height)));
+            const bool larger = stored.width() > Room().width() || stored.height() > Room().height();
+            const auto expectPlaced = [&](const char* window, const std::string& when) {
+                const QMdiSubWindow* frame = Frame(window);
+                ASSERT_TRUE(frame && frame->isVisible()) << window << ", " << when;
+                if (larger) {
+                    EXPECT_TRUE(Room().contains(frame->geometry()))
+                        << window << ", " << when << ": at " << Text(frame->geometry()) << " in "
+                        << SizeText(Room().size()) << Layout();
+                }
+                ExpectEveryTitleBarReachable(std::string(window) + ", " + when);
+            };
+            for (const auto& frame : testing::placement::ProgramFrames()) {
+                if (frame.item && !Frame(frame.name)->isVisible()) {
+                    mdi_->findChild<QAction*>(frame.item)->trigger();
+                    QApplication::processEvents();
+                }
+                expectPlaced(frame.name, what);
+                if (HasFatalFailure()) return;
+            }
+            QuitAndSave();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HugeStoredSizeTest,
-                         ::testing::Values(QSize(800, 600), QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)),
+                         ::testing::Values(QSize(800, 600), QSize(1024, 768), QSize(1280, 800), QSize(1366, 768),
+                                           QSize(1920, 1080), QSize(2560, 1440)),
                          [](const ::testing::TestParamInfo<QSize>& s) { return "At" + SizeText(s.param); });
 
-// A size the user made, edited into the store (larger than any screen, or within the area), comes
+// A size the user made, edited into the store (larger than any screen, or within the area; with
+// the "Content" the Quit wrote, which then names other sizes, or without it), comes
 // as the first start after the edit gives it to a window open at the edit, and so at every start
 // after, whether the window was open at the Quit or closed and opened again; and so where the
 // window was closed at the edit and opened after a later start, also maximised as it opens (under
@@ -229,12 +316,16 @@ TEST_P(StoredSizeKeptTest, AStoredSizeComesBackAsTheFirstStartGaveItOpenOrClosed
         const char* what;
         const char* width;
         const char* height;
+        bool content = true;  // the "Content" the Quit wrote stays (it then names other sizes)
     } sizes[] = {{"30000 x 30000 twips", "30000", "30000"},
                  {"30000 x 2000 twips", "30000", "2000"},
-                 {"9000 x 4500 twips", "9000", "4500"}};
+                 {"9000 x 4500 twips", "9000", "4500"},
+                 {"9000 x 4500 twips without its Content", "9000", "4500", false}};
     for (const auto& frame : testing::placement::ProgramFrames()) {
         if (!frame.asksItsSize) continue;
         for (const auto& size : sizes) {
+            // (Without its Content: on the first screen alone, as the store says nothing of a screen.)
+            if (!size.content && screen != QSize(1280, 800)) continue;
             QSize first;
             enum class At { Open, Closed, ClosedOpenedUnderAMaximisedOne };
             for (const At at : {At::Open, At::Closed, At::ClosedOpenedUnderAMaximisedOne}) {
@@ -253,6 +344,7 @@ TEST_P(StoredSizeKeptTest, AStoredSizeComesBackAsTheFirstStartGaveItOpenOrClosed
                 section["Width"] = size.width;
                 section["Height"] = size.height;
                 section["Sized"] = "True";
+                if (!size.content) section.erase("Content");
                 if (frame.item) section["Chk"] = openAtTheEdit ? "True" : "False";
                 Start(screen);
                 if (!openAtTheEdit) {

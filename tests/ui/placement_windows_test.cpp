@@ -4,7 +4,8 @@
 // resized, Quit and Save Preferences and a new start; every rule of
 // tests/support/placement_checker.h is checked on the frames after every step; a content change is
 // a choice in the month grid's calendar box or a day step; a start may follow the user's edit of a
-// window's stored size ("Width" and "Height" of 30000 twips, "Sized" True). A few sessions run
+// window's stored size ("Width", "Height" or both of 30000 twips, "Sized" True; the events list's
+// "EW" and "EH"). A few sessions run
 // here (the model's test runs a thousand); ORV_PLACEMENT_SEEDS=first-last runs others.
 #include <QAction>
 #include <QComboBox>
@@ -122,11 +123,17 @@ protected:
             case sessions::Act::Restart: {
                 QuitAndSave();
                 if (!step.name.empty()) {
-                    // The user's edit of the store: the size in twips, as the user made it.
-                    auto& section = platform_->settings["Orvendal"][step.name];
-                    section["Width"] = std::to_string(std::lround(PixelsToTwips(step.rect.width)));
-                    section["Height"] = std::to_string(std::lround(PixelsToTwips(step.rect.height)));
-                    section["Sized"] = "True";
+                    // The user's edit of the store: the size in twips, as the user made it (the
+                    // events list's in keys of its own); a dimension not edited as stored.
+                    auto& store = platform_->settings["Orvendal"];
+                    const bool events = step.name == "Events";
+                    auto& section = store[events ? "Item" : step.name];
+                    const auto edit = [&](const char* key, int pixels) {
+                        if (pixels > 0) section[key] = std::to_string(std::lround(PixelsToTwips(pixels)));
+                    };
+                    edit(events ? "EW" : "Width", step.rect.width);
+                    edit(events ? "EH" : "Height", step.rect.height);
+                    if (!events) section["Sized"] = "True";
                 }
                 Start(QSize(1024, 768));
                 SizeArea(step.area);

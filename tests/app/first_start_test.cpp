@@ -493,8 +493,12 @@ public:
     void DuringReport() {
         auto* modal = QApplication::activeModalWidget();
         if (auto* saveAs = qobject_cast<QFileDialog*>(modal); saveAs && saveAs->isVisible()) {
+            // The name typed into its name box: a name selected would wait for the dialog to read
+            // the folder, which may then select the name the dialog proposed in its place.
             const char* home = std::getenv("HOME");
-            saveAs->selectFile(QString::fromStdString(std::string(home ? home : "") + "/twilight.txt"));
+            auto* name = saveAs->findChild<QLineEdit*>("fileNameEdit");
+            if (!name) return;
+            name->setText(QString::fromStdString(std::string(home ? home : "") + "/twilight.txt"));
             TheProbe().out << "report\n";
             static_cast<QDialog*>(saveAs)->accept();
             return;

@@ -148,6 +148,14 @@ private:
     void ReadXKeyboard();
     bool IsQuitKeyOnX(uint8_t keycode, uint16_t state) const;
 
+    // The steps of the event filter, one job each. Those of a key (aimed at Window) say whether
+    // they took it; a key none takes goes on as Qt delivers it.
+    void WaitGivesWayOnExpose(const QObject& receiver);
+    bool KeepOnClose(QObject& receiver, QEvent& event);
+    bool TakeQuitKey(QKeyEvent& key);
+    bool HandOnKey(QObject& receiver, const QWindow& window, QKeyEvent& key);
+    bool AnswerBoxLetter(const QObject& receiver, const QWindow& window, QKeyEvent& key);
+
     std::vector<Kept> kept_;                     // shown by the platform, open or kept hidden
     std::vector<QPointer<QDialog>> modals_;      // every modal window shown during the watch
     std::vector<QPointer<QShortcut>> quitKeys_;  // the quit key's shortcut at each of them

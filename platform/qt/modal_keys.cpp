@@ -148,10 +148,11 @@ void HandOn(QWidget& below, const QKeyEvent& key) {
     QCoreApplication::sendEvent(target, &typed);
 }
 
-// Whether a modal window other than Window (or one of its own) keeps the user's input from it.
-bool Blocked(const QWidget& window) {
+// Whether a modal window other than Window (or one of its own) keeps the user's input from it; a
+// wait whose Go On came (GoneOn) keeps it from none.
+bool Blocked(const QWidget& window, const QWidget* goneOn) {
     const QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal != &window && !window.isAncestorOf(modal);
+    return modal && modal != &window && modal != goneOn && !window.isAncestorOf(modal);
 }
 
 bool IsUserInput(QEvent::Type type) {
@@ -175,10 +176,11 @@ QWidget* WidgetOfWindow(const QWindow* window) {
     return nullptr;
 }
 
-// The widget an event's receiver belongs to: the widget itself, or the top-level widget of a
-// window the window system delivers to.
+// The widget an event's receiver belongs to: the widget itself, the widget a shortcut is made on
+// (the wait's Escape is its own), or the top-level widget of a window the window system delivers to.
 QWidget* WidgetOf(QObject* receiver) {
     if (auto* w = qobject_cast<QWidget*>(receiver)) return w;
+    if (auto* shortcut = qobject_cast<QShortcut*>(receiver)) return qobject_cast<QWidget*>(shortcut->parent());
     if (auto* window = qobject_cast<QWindow*>(receiver)) return WidgetOfWindow(window);
     return nullptr;
 }
@@ -433,25 +435,39 @@ bool ModalKeys::TakeQuitKey(QKeyEvent& key) {
     return true;
 }
 
-bool ModalKeys::HandOnKey(QObject& receiver, const QWindow& window, QKeyEvent& key) {
-    QDialog* kept = KeptOf(&window);
-    // Every key the window system aimed at a window now hidden belongs to the window below; so does
-    // one aimed at the window the focus was handed to, while Qt still has a hidden window (or none)
-    // for the active one, where its own shortcuts would not act. No shortcut is looked for with
-    // whatever window Qt has for the active one: the key is handed on as typed there (or to no one).
-    // (The keys this unit hands on pass here too, on their way to that window.)
+bool ModalKeys::HandsOnFrom(const QWindow& window, QWidget*& to) const {
+    // Every key the window system aimed at a window now hidden belongs to the window below.
+    if (QDialog* kept = KeptOf(&window)) {
+        if (kept->isVisible()) return false;
+        to = WindowBelow(*kept);
+        return true;
+    }
+    // So does one aimed at a wait that stayed after its Go On: it goes to the window above all
+    // others (to none while no other is shown).
+    if (waitStayed_ && &window == waitStayed_->windowHandle()) {
+        to = WindowAbove();
+        return true;
+    }
+    // And one aimed at the window the focus was handed to, while Qt still has a hidden window (or
+    // none) for the active one, where its own shortcuts would not act. No shortcut is looked for
+    // with whatever window Qt has for the active one: the key is handed on as typed there (or to
+    // no one). (The keys this unit hands on pass here too, on their way to that window.)
     QWidget* handedTo = handingOn_ ? nullptr : focusHandedTo_.data();
     const QWidget* active = QApplication::activeWindow();
-    if (!(kept && !kept->isVisible()) &&
-        !(!kept && handedTo && (!active || !active->isVisible()) && WidgetOfWindow(&window) == handedTo))
-        return false;
+    if (!handedTo || (active && active->isVisible()) || WidgetOfWindow(&window) != handedTo) return false;
+    to = handedTo;
+    return true;
+}
+
+bool ModalKeys::HandOnKey(QObject& receiver, const QWindow& window, QKeyEvent& key) {
+    QWidget* below = nullptr;
+    if (!HandsOnFrom(window, below)) return false;
     if (key.type() == QEvent::ShortcutOverride) {
         key.accept();
         return true;
     }
     if (!receiver.isWindowType()) return true;
-    QWidget* below = kept ? WindowBelow(*kept) : handedTo;
-    if (below && !Blocked(*below)) {
+    if (below && !Blocked(*below, waitStayed_)) {
         handingOn_ = true;
         HandOn(*below, key);
         handingOn_ = false;

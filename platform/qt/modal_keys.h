@@ -36,6 +36,8 @@
 //   until another window of the program is on the screen to take the focus straight from it (at
 //   the start no other is shown yet, and a key typed on after Go On would reach no window of the
 //   program), then it is kept hidden as an answered window is, its keys handed on to that window.
+//   Its Go On given, it blocks no window: a key typed at it while it still shows is handed on as
+//   at an answered window, to the window above all others once one is shown.
 // - While the program watches for its quit key (its start: see Platform::WatchQuitKey), the quit
 //   key is the user's quit wherever it is aimed: at a box or at the wait, at a window a modal window
 //   blocks (a key typed at the main window just before the box came and read once it was up), or
@@ -49,7 +51,8 @@
 //   watch, whichever window it is aimed at.
 // - For one pass of events the program may let the user's input reach one window only (the
 //   progress of a report, whose Cancel must work while the report runs): InputOnlyInto below. Input
-//   aimed at any other window then goes nowhere, as at a modal window.
+//   aimed at any other window then goes nowhere, as at a modal window; the window's own shortcuts
+//   are its own (the wait's Escape).
 //
 // No private Qt call is needed: a key is matched against the shortcuts of the window's actions and
 // handed to its focus widget, as Qt's own delivery does.
@@ -154,6 +157,8 @@ private:
     bool KeepOnClose(QObject& receiver, QEvent& event);
     bool TakeQuitKey(QKeyEvent& key);
     bool HandOnKey(QObject& receiver, const QWindow& window, QKeyEvent& key);
+    // Whether a key aimed at Window is handed on, and To where (nullptr: to no window).
+    bool HandsOnFrom(const QWindow& window, QWidget*& to) const;
     bool AnswerBoxLetter(const QObject& receiver, const QWindow& window, QKeyEvent& key);
 
     std::vector<Kept> kept_;                     // shown by the platform, open or kept hidden

@@ -289,6 +289,10 @@ void ModalKeys::TakeQuitKeyAt(QDialog& window) {
 
 void ModalKeys::QuitAsked() {
     quitAsked_ = true;
+    CloseModals();
+}
+
+void ModalKeys::CloseModals() {
     for (auto window = modals_.rbegin(); window != modals_.rend(); ++window)
         if (*window && (*window)->isVisible()) (*window)->reject();
 }
@@ -378,7 +382,15 @@ bool ModalKeys::nativeEventFilter(const QByteArray& eventType, void* message, qi
     if (type != XCB_KEY_PRESS) return false;
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
     if (!IsQuitKeyOnX(key->detail, key->state)) return false;
-    QuitAsked();
+    // The keys Qt read before this one are delivered once this filter returns: the quit is the
+    // user's at once (no box comes after it), but the windows it closes go after those keys have
+    // acted, each at the window it was typed at (a box's letter answers its box).
+    quitAsked_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (quitAsked_) CloseModals();
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

@@ -48,7 +48,9 @@
 //   So the key is heard three ways: by this unit's filter where Qt delivers it, by a shortcut of
 //   application context each modal window of the watch owns, and on X by reading the key events
 //   the X server sends the program, before Qt: every quit key the program receives during the
-//   watch, whichever window it is aimed at.
+//   watch, whichever window it is aimed at. Read from X, the keys typed before it are still to be
+//   delivered: the quit is the user's at once, but the windows it closes go once those keys have
+//   acted, so that each acts where it was typed (a box's letter answers its box).
 // - For one pass of events the program may let the user's input reach one window only (the
 //   progress of a report, whose Cancel must work while the report runs): InputOnlyInto below. Input
 //   aimed at any other window then goes nowhere, as at a modal window; the window's own shortcuts
@@ -139,6 +141,7 @@ private:
     void TakeQuitKeyAt(QDialog& window);
     // The user typed the quit key: the platform's modal windows still shown go, the innermost first.
     void QuitAsked();
+    void CloseModals();
     bool IsQuitKey(const QKeyEvent& key) const;
     // The window of the program that may take the focus from a wait that stayed, now: shown on the
     // screen (nullptr: none yet).

@@ -22,7 +22,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "foundation/state.h"
@@ -336,10 +335,15 @@ TEST_F(StartQuitKeyTest, EachGoOnOfTheWaitForThePreferencesStopsItAtOnce) {
 // up since the main window is not yet on the screen (a loaded machine). The start ends with the
 // Quit that saves (the holder let the file go meanwhile), and its About box never comes.
 TEST_F(StartQuitKeyTest, CtrlQJustAfterGoOnAtTheWaitEndsTheStartWithNoLaterBox) {
-    for (const auto& [click, read] : {std::pair{false, Aim::OnceTheStartGoesOn}, std::pair{true, Aim::OnceTheStartGoesOn},
-                                      std::pair{false, Aim::AtTheStartsEnd}, std::pair{true, Aim::AtTheStartsEnd}}) {
+    const struct {
+        bool click;
+        Aim read;
+    } cases[] = {{false, Aim::OnceTheStartGoesOn}, {true, Aim::OnceTheStartGoesOn},
+                 {false, Aim::AtTheStartsEnd},     {true, Aim::AtTheStartsEnd}};
+    for (const auto& c : cases) {
+        const bool click = c.click;
         SCOPED_TRACE(click ? "Go On by a click" : "Go On by Return");
-        SCOPED_TRACE(read == Aim::AtTheStartsEnd ? "read at the start's end" : "read as the start goes on");
+        SCOPED_TRACE(c.read == Aim::AtTheStartsEnd ? "read at the start's end" : "read as the start goes on");
         ResetSharedState();
         fs::remove_all(folder_.path());
         fs::create_directories(folder_.path());
@@ -349,7 +353,7 @@ TEST_F(StartQuitKeyTest, CtrlQJustAfterGoOnAtTheWaitEndsTheStartWithNoLaterBox) 
         testing::LockHolder holder({folder_.path() / ".Orvendal.ini.lock"});
         QtPlatform desktop(folder_.path().string());
         StartWatcher watcher("Waiting for the Preferences", click ? std::vector<Key>{} : std::vector<Key>{{Qt::Key_Return}},
-                             {kQuit}, read);
+                             {kQuit}, c.read);
         watcher.whenTyped = [&] {
             holder.Release();
             if (!click) return;

@@ -139,8 +139,9 @@ private:
     QWidget* WindowBelow(const QDialog& kept) const;
     // Gives Window the quit key's shortcut while the watch is on.
     void TakeQuitKeyAt(QDialog& window);
-    // The user typed the quit key: the platform's modal windows still shown go, the innermost first.
+    // The user typed the quit key: the quit is asked for, and the windows of the watch go.
     void QuitAsked();
+    // The platform's modal windows of the watch still shown go, the innermost first.
     void CloseModals();
     bool IsQuitKey(const QKeyEvent& key) const;
     // The window of the program that may take the focus from a wait that stayed, now: shown on the

@@ -152,10 +152,11 @@ void HandOn(QWidget& below, const QKeyEvent& key) {
     QCoreApplication::sendEvent(target, &typed);
 }
 
-// Whether a modal window other than Window (or one of its own) keeps the user's input from it.
-bool Blocked(const QWidget& window) {
+// Whether a modal window other than Window (or one of its own) keeps the user's input from it; a
+// wait whose Go On came (GoneOn) keeps it from none.
+bool Blocked(const QWidget& window, const QWidget* goneOn) {
     const QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal != &window && !window.isAncestorOf(modal);
+    return modal && modal != &window && modal != goneOn && !window.isAncestorOf(modal);
 }
 
 bool IsUserInput(QEvent::Type type) {
@@ -179,10 +180,11 @@ QWidget* WidgetOfWindow(const QWindow* window) {
     return nullptr;
 }
 
-// The widget an event's receiver belongs to: the widget itself, or the top-level widget of a
-// window the window system delivers to.
+// The widget an event's receiver belongs to: the widget itself, the widget a shortcut is made on
+// (the wait's Escape is its own), or the top-level widget of a window the window system delivers to.
 QWidget* WidgetOf(QObject* receiver) {
     if (auto* w = qobject_cast<QWidget*>(receiver)) return w;
+    if (auto* shortcut = qobject_cast<QShortcut*>(receiver)) return qobject_cast<QWidget*>(shortcut->parent());
     if (auto* window = qobject_cast<QWindow*>(receiver)) return WidgetOfWindow(window);
     return nullptr;
 }
@@ -291,6 +293,10 @@ void ModalKeys::TakeQuitKeyAt(QDialog& window) {
 
 void ModalKeys::QuitAsked() {
     quitAsked_ = true;
+    CloseModals();
+}
+
+void ModalKeys::CloseModals() {
     for (auto window = modals_.rbegin(); window != modals_.rend(); ++window)
         if (*window && (*window)->isVisible()) (*window)->reject();
 }
@@ -380,80 +386,122 @@ bool ModalKeys::nativeEventFilter(const QByteArray& eventType, void* message, qi
     if (type != XCB_KEY_PRESS) return false;
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
     if (!IsQuitKeyOnX(key->detail, key->state)) return false;
-    QuitAsked();
+    // The keys Qt read before this one are delivered once this filter returns: the quit is the
+    // user's at once (no box comes after it), but the windows it closes go after those keys have
+    // acted, each at the window it was typed at (a box's letter answers its box).
+    quitAsked_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (quitAsked_) CloseModals();
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
 bool ModalKeys::eventFilter(QObject* receiver, QEvent* event) {
-    const QEvent::Type type = event->type();
-    // A wait that stayed after its Go On gives way once another window of the program is on the screen.
-    if (type == QEvent::Expose && waitStayed_ && receiver->isWindowType() && receiver != waitStayed_->windowHandle()) {
-        if (QWidget* next = NextAfterWait()) WaitGivesWayTo(*next);
-        return false;
+    switch (event->type()) {
+        case QEvent::Expose:
+            WaitGivesWayOnExpose(*receiver);
+            return false;
+        case QEvent::Close: return KeepOnClose(*receiver, *event);
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride: break;
+        default: return false;
     }
-    // A modal window answered (or closed by the window manager) is hidden, not closed; it still
-    // hears of the close, and answers it as it would.
-    if (type == QEvent::Close && receiver->isWindowType()) {
-        QDialog* kept = KeptOf(static_cast<QWindow*>(receiver));
-        if (!kept) return false;
-        QCloseEvent close;
-        QCoreApplication::sendEvent(kept, &close);
-        event->setAccepted(close.isAccepted());
-        if (close.isAccepted()) {
-            // The focus was the window's, or on its way to it (the window system may not yet have
-            // told the program that the window it showed has the focus): either way it goes below now.
-            if (QWidget* below = WindowBelow(*kept)) HandFocusTo(*below);
-            kept->hide();
-        }
-        return true;
-    }
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
     auto& key = *static_cast<QKeyEvent*>(event);
     // The window the key is aimed at: its window, or that of a widget in it.
     const QWindow* window = receiver->isWindowType()   ? static_cast<QWindow*>(receiver)
                             : receiver->isWidgetType() ? static_cast<QWidget*>(receiver)->window()->windowHandle()
                                                        : nullptr;
     if (!window) return false;
+    // Each step takes the key, or leaves it to the next and then to Qt.
+    return TakeQuitKey(key) || HandOnKey(*receiver, *window, key) || AnswerBoxLetter(*receiver, *window, key);
+}
+
+void ModalKeys::WaitGivesWayOnExpose(const QObject& receiver) {
+    // A wait that stayed after its Go On gives way once another window of the program is on the screen.
+    if (!waitStayed_ || !receiver.isWindowType() || &receiver == waitStayed_->windowHandle()) return;
+    if (QWidget* next = NextAfterWait()) WaitGivesWayTo(*next);
+}
+
+bool ModalKeys::KeepOnClose(QObject& receiver, QEvent& event) {
+    // A modal window answered (or closed by the window manager) is hidden, not closed; it still
+    // hears of the close, and answers it as it would.
+    if (!receiver.isWindowType()) return false;
+    QDialog* kept = KeptOf(static_cast<QWindow*>(&receiver));
+    if (!kept) return false;
+    QCloseEvent close;
+    QCoreApplication::sendEvent(kept, &close);
+    event.setAccepted(close.isAccepted());
+    if (close.isAccepted()) {
+        // The focus was the window's, or on its way to it (the window system may not yet have
+        // told the program that the window it showed has the focus): either way it goes below now.
+        if (QWidget* below = WindowBelow(*kept)) HandFocusTo(*below);
+        kept->hide();
+    }
+    return true;
+}
+
+bool ModalKeys::TakeQuitKey(QKeyEvent& key) {
     // While the watch is on, the quit key is the user's quit, wherever Qt delivers it.
-    if (IsQuitKey(key)) {
-        if (type != QEvent::KeyRelease) QuitAsked();
+    if (!IsQuitKey(key)) return false;
+    if (key.type() != QEvent::KeyRelease) QuitAsked();
+    key.accept();
+    return true;
+}
+
+bool ModalKeys::HandsOnFrom(const QWindow& window, QWidget*& to) const {
+    // Every key the window system aimed at a window now hidden belongs to the window below.
+    if (QDialog* kept = KeptOf(&window)) {
+        if (kept->isVisible()) return false;
+        to = WindowBelow(*kept);
+        return true;
+    }
+    // So does one aimed at a wait that stayed after its Go On: it goes to the window above all
+    // others (to none while no other is shown).
+    if (waitStayed_ && &window == waitStayed_->windowHandle()) {
+        to = WindowAbove();
+        return true;
+    }
+    // And one aimed at the window the focus was handed to, while Qt still has a hidden window (or
+    // none) for the active one, where its own shortcuts would not act. No shortcut is looked for
+    // with whatever window Qt has for the active one: the key is handed on as typed there (or to
+    // no one). (The keys this unit hands on pass here too, on their way to that window.)
+    QWidget* handedTo = handingOn_ ? nullptr : focusHandedTo_.data();
+    const QWidget* active = QApplication::activeWindow();
+    if (!handedTo || (active && active->isVisible()) || WidgetOfWindow(&window) != handedTo) return false;
+    to = handedTo;
+    return true;
+}
+
+bool ModalKeys::HandOnKey(QObject& receiver, const QWindow& window, QKeyEvent& key) {
+    QWidget* below = nullptr;
+    if (!HandsOnFrom(window, below)) return false;
+    if (key.type() == QEvent::ShortcutOverride) {
         key.accept();
         return true;
     }
-    QDialog* kept = KeptOf(window);
-    // Every key the window system aimed at a window now hidden belongs to the window below; so does
-    // one aimed at the window the focus was handed to, while Qt still has a hidden window (or none)
-    // for the active one, where its own shortcuts would not act. No shortcut is looked for with
-    // whatever window Qt has for the active one: the key is handed on as typed there (or to no one).
-    // (The keys this unit hands on pass here too, on their way to that window.)
-    QWidget* handedTo = handingOn_ ? nullptr : focusHandedTo_.data();
-    const QWidget* active = QApplication::activeWindow();
-    if ((kept && !kept->isVisible()) ||
-        (!kept && handedTo && (!active || !active->isVisible()) && WidgetOfWindow(window) == handedTo)) {
-        if (type == QEvent::ShortcutOverride) {
-            key.accept();
-            return true;
-        }
-        if (!receiver->isWindowType()) return true;
-        QWidget* below = kept ? WindowBelow(*kept) : handedTo;
-        if (below && !Blocked(*below)) {
-            handingOn_ = true;
-            HandOn(*below, key);
-            handingOn_ = false;
-        }
-        return true;
+    if (!receiver.isWindowType()) return true;
+    if (below && !Blocked(*below, waitStayed_)) {
+        handingOn_ = true;
+        HandOn(*below, key);
+        handingOn_ = false;
     }
-    if (!kept) return false;
-    auto* box = qobject_cast<QMessageBox*>(kept);
+    return true;
+}
+
+bool ModalKeys::AnswerBoxLetter(const QObject& receiver, const QWindow& window, QKeyEvent& key) {
+    auto* box = qobject_cast<QMessageBox*>(KeptOf(&window));
     if (!box) return false;
-    if (type == QEvent::ShortcutOverride) {
+    if (key.type() == QEvent::ShortcutOverride) {
         // A button's letter with Alt is the box's, answered at once as the plain letter is, not a
         // shortcut that shows the button pressed first.
         if (!(key.modifiers() & Qt::AltModifier) || !LetterButton(*box, key)) return false;
         key.accept();
         return true;
     }
-    return type == QEvent::KeyPress && receiver->isWidgetType() && AnswerByLetter(*box, key);
+    return key.type() == QEvent::KeyPress && receiver.isWidgetType() && AnswerByLetter(*box, key);
 }
 
 ModalKeys::InputOnlyInto::InputOnlyInto(QWidget* window) : window_(window) {

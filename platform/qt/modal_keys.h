@@ -36,6 +36,8 @@
 //   until another window of the program is on the screen to take the focus straight from it (at
 //   the start no other is shown yet, and a key typed on after Go On would reach no window of the
 //   program), then it is kept hidden as an answered window is, its keys handed on to that window.
+//   Its Go On given, it blocks no window: a key typed at it while it still shows is handed on as
+//   at an answered window, to the window above all others once one is shown.
 // - While the program watches for its quit key (its start: see Platform::WatchQuitKey), the quit
 //   key is the user's quit wherever it is aimed: at a box or at the wait, at a window a modal window
 //   blocks (a key typed at the main window just before the box came and read once it was up), or
@@ -46,10 +48,13 @@
 //   So the key is heard three ways: by this unit's filter where Qt delivers it, by a shortcut of
 //   application context each modal window of the watch owns, and on X by reading the key events
 //   the X server sends the program, before Qt: every quit key the program receives during the
-//   watch, whichever window it is aimed at.
+//   watch, whichever window it is aimed at. Read from X, the keys typed before it are still to be
+//   delivered: the quit is the user's at once, but the windows it closes go once those keys have
+//   acted, so that each acts where it was typed (a box's letter answers its box).
 // - For one pass of events the program may let the user's input reach one window only (the
 //   progress of a report, whose Cancel must work while the report runs): InputOnlyInto below. Input
-//   aimed at any other window then goes nowhere, as at a modal window.
+//   aimed at any other window then goes nowhere, as at a modal window; the window's own shortcuts
+//   are its own (the wait's Escape).
 //
 // No private Qt call is needed: a key is matched against the shortcuts of the window's actions and
 // handed to its focus widget, as Qt's own delivery does.
@@ -141,8 +146,10 @@ private:
     QWidget* WindowBelow(const QDialog& kept) const;
     // Gives Window the quit key's shortcut while the watch is on.
     void TakeQuitKeyAt(QDialog& window);
-    // The user typed the quit key: the platform's modal windows still shown go, the innermost first.
+    // The user typed the quit key: the quit is asked for, and the windows of the watch go.
     void QuitAsked();
+    // The platform's modal windows of the watch still shown go, the innermost first.
+    void CloseModals();
     bool IsQuitKey(const QKeyEvent& key) const;
     // The window of the program that may take the focus from a wait that stayed, now: shown on the
     // screen (nullptr: none yet).
@@ -154,6 +161,16 @@ private:
     // On X: the keycodes of the keyboard as they are now, for the quit key read from X's key events.
     void ReadXKeyboard();
     bool IsQuitKeyOnX(uint8_t keycode, uint16_t state) const;
+
+    // The steps of the event filter, one job each. Those of a key (aimed at Window) say whether
+    // they took it; a key none takes goes on as Qt delivers it.
+    void WaitGivesWayOnExpose(const QObject& receiver);
+    bool KeepOnClose(QObject& receiver, QEvent& event);
+    bool TakeQuitKey(QKeyEvent& key);
+    bool HandOnKey(QObject& receiver, const QWindow& window, QKeyEvent& key);
+    // Whether a key aimed at Window is handed on, and To where (nullptr: to no window).
+    bool HandsOnFrom(const QWindow& window, QWidget*& to) const;
+    bool AnswerBoxLetter(const QObject& receiver, const QWindow& window, QKeyEvent& key);
 
     std::vector<Kept> kept_;                     // shown by the platform, open or kept hidden
     std::vector<QPointer<QDialog>> modals_;      // every modal window shown during the watch

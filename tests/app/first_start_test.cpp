@@ -26,7 +26,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QPointer>
@@ -37,6 +39,7 @@
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <signal.h>
 #include <unistd.h>
@@ -46,6 +49,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -294,10 +298,10 @@ xcb_window_t XFocus() {
     return window;
 }
 
-// The key whose own symbol is Symbol (a letter, Escape), as the X server sends a typed key, with the
-// modifiers State held (Ctrl: XCB_MOD_MASK_CONTROL), aimed at Target. The server has it on its way
-// before this returns.
-void XKey(xcb_window_t target, xcb_keysym_t symbol, uint16_t state) {
+// Keys as the X server sends typed keys, aimed at Target, in their order and all at once: each the
+// key whose own symbol is the one named (a letter, Return, Escape), with the modifiers named held
+// (Ctrl and q: the Quit key). The server has them on their way before this returns.
+void XKeys(xcb_window_t target, std::initializer_list<std::pair<xcb_keysym_t, uint16_t>> keys) {
     xcb_connection_t* x = ProgramsX();
     if (!x) return;
     const xcb_setup_t* setup = xcb_get_setup(x);
@@ -305,24 +309,27 @@ void XKey(xcb_window_t target, xcb_keysym_t symbol, uint16_t state) {
     xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
         x, xcb_get_keyboard_mapping(x, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
     if (!map) return;
-    uint8_t code = 0;
     const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map);
-    for (int c = 0; c < count && !code; ++c)
-        if (symbols[c * map->keysyms_per_keycode] == symbol) code = static_cast<uint8_t>(setup->min_keycode + c);
-    std::free(map);
-    for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
-        xcb_key_press_event_t key{};
-        key.response_type = type;
-        key.detail = code;
-        key.time = XCB_CURRENT_TIME;
-        key.root = xcb_setup_roots_iterator(setup).data->root;
-        key.event = target;
-        key.state = state;
-        key.same_screen = 1;
-        xcb_send_event(x, false, target, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                       reinterpret_cast<const char*>(&key));
+    for (const auto& [symbol, state] : keys) {
+        uint8_t code = 0;
+        for (int c = 0; c < count && !code; ++c)
+            if (symbols[c * map->keysyms_per_keycode] == symbol) code = static_cast<uint8_t>(setup->min_keycode + c);
+        for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+            xcb_key_press_event_t key{};
+            key.response_type = type;
+            key.detail = code;
+            key.time = XCB_CURRENT_TIME;
+            key.root = xcb_setup_roots_iterator(setup).data->root;
+            key.event = target;
+            key.state = state;
+            key.same_screen = 1;
+            xcb_send_event(x, false, target,
+                           type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&key));
+        }
     }
-    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));  // the server has sent it
+    std::free(map);
+    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));  // the server has sent them
 }
 
 // The Quit key (Ctrl+Q) typed at one instant of the start, put where the window system puts typed
@@ -341,6 +348,14 @@ void XKey(xcb_window_t target, xcb_keysym_t symbol, uint16_t state) {
 //   x-notice-main-q  the same with the letter q alone, which is no Quit key
 //   x-focus        no quit key: Return answers such a box, and the probe writes where the X server's
 //                  keyboard focus is as the box goes ("xfocus", "main" or "elsewhere")
+//   x-letter       Alt+O, the letter of such a box, and the key just after it, sent together at the
+//                  box; a menu of the main window that opens is written "menu"
+//   x-wait-return, x-wait-escape  the probe holds the preferences' lock from the start on, as another
+//                  program would, so that the start waits for them; Return (or Escape) is sent at
+//                  the wait, and once it goes on ("went on") the probe lets the lock go and the key
+//                  is sent at the wait, still up: read once the start takes input again, at its
+//                  end, its watch for the key over. The X server has not yet put the main window on
+//                  the screen meanwhile, as on a loaded machine: the probe holds back its exposes.
 // The probe answers no box itself: a box still up three passes of its loop after it came is
 // written "stayed" and answered with its default button; a program still running five passes of
 // its loop after the About box went is written "running" and quit without saving. Passes, not
@@ -349,7 +364,9 @@ class QuitKeyAtAnInstant : public QObject {
 public:
     explicit QuitKeyAtAnInstant(std::string instant) : instant_(std::move(instant)) {
         qApp->installEventFilter(this);
+        if (instant_.rfind("x-wait-", 0) == 0) HoldThePreferencesLock();
     }
+    ~QuitKeyAtAnInstant() override { LetTheLockGo(); }
     // One tick of the probe's timer, at a pass of the program's loop.
     void Tick() {
         if (box_ && box_->isVisible()) {
@@ -370,6 +387,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         QWidget* mdi = MainWindow();
         const QEvent::Type type = event->type();
+        if (type == QEvent::Expose && wait_ && wait_->isVisible() && mdi && watched == mdi->windowHandle())
+            return true;  // not yet on the screen
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && type == QEvent::Show) {
+            TheProbe().out << "menu\t" << Text(menu->title()) << '\n';
+            return false;
+        }
+        if (auto* wait = qobject_cast<QProgressDialog*>(watched); wait && type == QEvent::Show && !wait_ &&
+                                                                  instant_.rfind("x-wait-", 0) == 0) {
+            GoOnAt(*wait);
+            return false;
+        }
         if (watched == mdi && (type == QEvent::Show || type == QEvent::Paint)) {
             if ((instant_ == "shown" && type == QEvent::Show) || (instant_ == "drawn" && type == QEvent::Paint))
                 QuitKey(mdi->windowHandle());
@@ -391,8 +419,11 @@ protected:
         box_ = box;
         boxPasses_ = 0;
         if (!about && instant_ == "x-notice-main" && !std::exchange(quitTyped_, true))
-            XKey(WindowOf(*mdi), 'q', XCB_MOD_MASK_CONTROL);
-        if (!about && instant_ == "x-notice-main-q" && !std::exchange(quitTyped_, true)) XKey(WindowOf(*mdi), 'q', 0);
+            XKeys(WindowOf(*mdi), {{'q', XCB_MOD_MASK_CONTROL}});
+        if (!about && instant_ == "x-notice-main-q" && !std::exchange(quitTyped_, true))
+            XKeys(WindowOf(*mdi), {{'q', 0}});
+        if (!about && instant_ == "x-letter" && !std::exchange(quitTyped_, true))
+            XKeys(WindowOf(*box), {{'o', XCB_MOD_MASK_1}, {'q', XCB_MOD_MASK_CONTROL}});
         if (!about && instant_ == "x-focus" && !std::exchange(quitTyped_, true)) {
             Key(box->windowHandle(), Qt::Key_Return, Qt::NoModifier, "\r");
             focusAfter_ = box;
@@ -415,6 +446,39 @@ private:
     void QuitKey(QWindow* into) {
         if (!std::exchange(quitTyped_, true)) Key(into, Qt::Key_Q, Qt::ControlModifier, QString());
     }
+    // The lock of the preferences file, held as another program would hold it.
+    void HoldThePreferencesLock() {
+        const char* home = std::getenv("HOME");
+        const fs::path folder = fs::path(home ? home : "") / ".config" / "Orvendal";
+        fs::create_directories(folder);
+        lock_ = ::open((folder / ".Orvendal.ini.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock_ >= 0 && ::flock(lock_, LOCK_EX) != 0) LetTheLockGo();
+    }
+    void LetTheLockGo() {
+        if (lock_ >= 0) ::close(lock_);
+        lock_ = -1;
+    }
+    // The wait has come: once it is on the screen, the X server's focus goes to it, as a window
+    // manager gives it to a window that comes, and Return (or Escape) is sent at it. This filter
+    // comes first from now on, so that the main window's exposes are held back before the program
+    // hears of them.
+    void GoOnAt(QProgressDialog& wait) {
+        wait_ = &wait;
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
+        QObject::connect(&wait, &QProgressDialog::canceled, this, [this] {
+            if (std::exchange(quitTyped_, true) || !wait_) return;
+            TheProbe().out << "went on\n";
+            LetTheLockGo();
+            XKeys(WindowOf(*wait_), {{'q', XCB_MOD_MASK_CONTROL}});
+        });
+        QMetaObject::invokeMethod(this, [this] {
+            xcb_connection_t* x = ProgramsX();
+            if (!wait_ || !x) return;
+            xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, WindowOf(*wait_), XCB_CURRENT_TIME);
+            XKeys(WindowOf(*wait_), {{instant_ == "x-wait-escape" ? 0xff1bu : 0xff0du, 0}});
+        }, Qt::QueuedConnection);
+    }
     // Where the X server's keyboard focus is now: the main window, or elsewhere.
     static void WriteXFocus() {
         QWidget* mdi = MainWindow();
@@ -427,6 +491,8 @@ private:
     std::string instant_;
     bool quitTyped_ = false;
     QPointer<QMessageBox> focusAfter_;  // the box whose answer the X server's focus is looked at after
+    QPointer<QProgressDialog> wait_;     // the wait for the preferences
+    int lock_ = -1;                      // the preferences' lock, while the probe holds it
     QPointer<QMessageBox> box_;  // the box shown last
     int boxPasses_ = 0;
     bool aboutGone_ = false;
@@ -482,7 +548,7 @@ public:
             p.out << "typed\n";
             p.out.flush();
             typed_ = true;
-            XKey(focus > XCB_INPUT_FOCUS_POINTER_ROOT ? focus : WindowOf(*mdi), 'q', XCB_MOD_MASK_CONTROL);
+            XKeys(focus > XCB_INPUT_FOCUS_POINTER_ROOT ? focus : WindowOf(*mdi), {{'q', XCB_MOD_MASK_CONTROL}});
         } else if (passes_ == 12) {
             p.out << "running\n";
             Trigger("QuitWithoutSavePrefs");
@@ -516,7 +582,7 @@ public:
         if (elsewhere_) GoElsewhere();
         if (end_ == "escape") {
             const xcb_window_t focus = XFocus();
-            XKey(focus > XCB_INPUT_FOCUS_POINTER_ROOT ? focus : WindowOf(*progress), 0xff1b, 0);  // Escape
+            XKeys(focus > XCB_INPUT_FOCUS_POINTER_ROOT ? focus : WindowOf(*progress), {{0xff1b, 0}});  // Escape
         } else if (end_ == "button") {
             auto* cancel = progress->findChild<QPushButton*>("CancelButton");
             const QPointF at = cancel ? QPointF(cancel->mapTo(progress, cancel->rect().center())) : QPointF();
@@ -1325,6 +1391,43 @@ TEST_F(XStartTest, CtrlQAtTheMainWindowUnderABoxBeforeAnyWindowIsActiveEndsTheSt
         if (ctrl) {
             EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("\nVer="), std::string::npos);  // saved
         }
+    }
+}
+
+// Alt+O, the letter of the start's first box, and Ctrl+Q just after it, read from the X server in
+// one go: the letter acts first, at the box it was typed at (it answers it), and then the quit ends
+// the start. The letter never reaches the main window, where it would open the Options menu.
+TEST_F(XStartTest, AKeyTypedJustBeforeCtrlQActsFirstWhereItWasTyped) {
+    LastStartUnfinished();
+    const StartResult r = StartOnX("quit key at x-letter");
+    EXPECT_TRUE(Exited0(r)) << "status " << r.status;
+    EXPECT_TRUE(r.Has("exit"));
+    EXPECT_FALSE(r.Has("menu"));
+    EXPECT_FALSE(r.Has("stayed"));
+    EXPECT_FALSE(r.Has("running"));
+    std::vector<std::string> shown;
+    for (const auto& l : r.lines)
+        if (l.size() >= 2 && l[0] == "shown") shown.push_back(l[1]);
+    EXPECT_EQ(shown, std::vector<std::string>{"Preferences"});
+    EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("\nVer="), std::string::npos);  // saved
+}
+
+// Go On at the wait for the preferences another program holds, by Return or by Escape, sent by the
+// X server; then Ctrl+Q at the wait, which stays up until the main window is on the screen, read
+// only once the start's own watch for the key is over. The program ends with the Quit that saves,
+// and the About box never comes.
+TEST_F(XStartTest, CtrlQAtTheWaitAfterItsGoOnEndsTheStart) {
+    for (const char* goOn : {"return", "escape"}) {
+        SCOPED_TRACE(goOn);
+        fs::remove_all(SettingsFile(home_.path()).parent_path());
+        const StartResult r = StartOnX(std::string("quit key at x-wait-") + goOn);
+        EXPECT_TRUE(Exited0(r)) << "status " << r.status;
+        EXPECT_TRUE(r.Has("exit"));
+        EXPECT_TRUE(r.Has("went on"));
+        EXPECT_FALSE(r.Has("shown"));  // no box: the About box never came
+        EXPECT_FALSE(r.Has("stayed"));
+        EXPECT_FALSE(r.Has("running"));
+        EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("\nVer="), std::string::npos);  // saved
     }
 }
 

@@ -57,6 +57,9 @@ enum class Aim {
                        // pass of events after the box's call has returned
     OnceTheStartGoesOn,  // the keys typed now at the window; the later ones at it too, once the
                          // start went on to show its main window
+    AtTheStartsEnd,  // as OnceTheStartGoesOn, the later ones read at the start's end, its own watch
+                     // over: the window system puts them in its queue, and the start reads no input
+                     // before; the window system has not yet put the main window on the screen
 };
 
 // Watches the start's modal windows: notes each as it comes, types a case's keys at the one titled
@@ -77,19 +80,23 @@ public:
     std::vector<std::string> stayed;
     bool typed = false;
     std::function<void()> whenTyped;  // runs as the keys are typed
+    bool answersAt = true;  // the window the keys are typed at is answered too, should it stay
     // The window system has not said the main window is active when the start's first box comes
     // (on X, the window manager has not given it the focus yet).
     bool mainWindowNotYetActive = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && aim_ == Aim::AtTheStartsEnd && Windows().mdi &&
+            watched == Windows().mdi->windowHandle())
+            return true;  // not yet on the screen
         if (event->type() != QEvent::Show) return false;
         if (watched == Windows().mdi) {
             if (mainWindowNotYetActive) {
                 QWindowSystemInterface::flushWindowSystemEvents();
                 QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
             }
-            if (typed && aim_ == Aim::OnceTheStartGoesOn) TypeLater();
+            if (typed && (aim_ == Aim::OnceTheStartGoesOn || aim_ == Aim::AtTheStartsEnd)) TypeLater();
             return false;
         }
         auto* modal = qobject_cast<QDialog*>(watched);
@@ -101,7 +108,7 @@ protected:
         if (!typed && title == at_) {
             typed = true;
             QMetaObject::invokeMethod(this, [this, window] { TypeAt(window); }, Qt::QueuedConnection);
-            Answer(window, 0);
+            if (answersAt) Answer(window, 0);
         } else if (typed) {
             Answer(window, 0);
         } else {
@@ -120,13 +127,22 @@ private:
         laterInto_ = aim_ == Aim::MainAfterTheCall ? Windows().mdi->windowHandle() : into;
         if (whenTyped) whenTyped();
         for (const Key& k : keys_) QTest::keyClick(into, k.key, k.modifiers);
-        if (aim_ != Aim::OnceTheStartGoesOn) QMetaObject::invokeMethod(this, [this] { TypeLater(); }, Qt::QueuedConnection);
+        if (aim_ != Aim::OnceTheStartGoesOn && aim_ != Aim::AtTheStartsEnd)
+            QMetaObject::invokeMethod(this, [this] { TypeLater(); }, Qt::QueuedConnection);
     }
     // The later keys, at the window they are aimed at if it still exists (the window system hands
     // keys to no other).
     void TypeLater() {
-        for (const Key& k : later_)
-            if (laterInto_) QTest::keyClick(laterInto_.data(), k.key, k.modifiers);
+        for (const Key& k : later_) {
+            if (!laterInto_) continue;
+            if (aim_ != Aim::AtTheStartsEnd) {
+                QTest::keyClick(laterInto_.data(), k.key, k.modifiers);
+                continue;
+            }
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    laterInto_.data(), type, k.key, k.modifiers);
+        }
         later_.clear();
     }
     // Passes, not time: a window the keys should have taken is gone in the pass after them.
@@ -262,13 +278,72 @@ TEST_F(StartQuitKeyTest, CtrlQAtTheWaitForThePreferencesEndsTheProgramAtOnceAndS
     EXPECT_LT(clock.now() - msAtTheKey, SettingsFiles::kLockWaitMs / 2);
 }
 
-// Ctrl+Q typed just after the wait's Go On (by Return, or by a click on it), read once the start
-// went on to show its main window: the key was aimed at the wait's window, which the window system
-// hands keys to only while it exists. The start ends with the Quit that saves (the holder let the
-// file go meanwhile), and its About box never comes.
+// Each Go On of the wait for the preferences another program holds stops the wait at once, the
+// holder still holding them: its button, Return, Escape and its close box. The start goes on to its
+// About box rather than wait the wait's length. The wait's clock is the test's: each pause of the
+// wait moves it on, and a wait no Go On stopped runs its whole length.
+TEST_F(StartQuitKeyTest, EachGoOnOfTheWaitForThePreferencesStopsItAtOnce) {
+    enum class GoOn { Button, Return, Escape, CloseBox };
+    const struct {
+        const char* what;
+        GoOn goOn;
+    } cases[] = {{"its button", GoOn::Button}, {"Return", GoOn::Return}, {"Escape", GoOn::Escape},
+                 {"its close box", GoOn::CloseBox}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetSharedState();
+        fs::remove_all(folder_.path());
+        fs::create_directories(folder_.path());
+        std::ofstream(folder_.path() / "Orvendal.ini") << "[Prog]\nLaunch=OK\n";
+        std::ofstream(folder_.path() / ".Orvendal.ini.lock") << "";
+        testing::ScopedWaitClock clock(testing::ScopedWaitClock::Kind::Advancing);
+        testing::LockHolder holder({folder_.path() / ".Orvendal.ini.lock"});
+        QtPlatform desktop(folder_.path().string());
+        std::vector<Key> keys;
+        if (c.goOn == GoOn::Return) keys = {{Qt::Key_Return}};
+        if (c.goOn == GoOn::Escape) keys = {{Qt::Key_Escape}};
+        StartWatcher watcher("Waiting for the Preferences", keys, {}, Aim::TheWindow);
+        watcher.answersAt = false;
+        long long msAtTheKey = -1;
+        watcher.whenTyped = [&] {
+            msAtTheKey = clock.now();
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* wait = qobject_cast<QProgressDialog*>(top);
+                if (!wait || !wait->isVisible()) continue;
+                // The window manager gave the wait the focus, as it does a window that comes.
+                QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+                    wait->windowHandle());
+                if (c.goOn == GoOn::Button)
+                    if (auto* goOn = wait->findChild<QPushButton*>()) QTest::mouseClick(goOn, Qt::LeftButton);
+                if (c.goOn == GoOn::CloseBox)
+                    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                        wait->windowHandle());
+            }
+        };
+        const Ending e = Start(desktop);
+        ASSERT_TRUE(watcher.typed) << "the wait was never shown";
+        EXPECT_LT(clock.now() - msAtTheKey, SettingsFiles::kLockWaitMs / 2);
+        ASSERT_GE(watcher.shown.size(), 2u);
+        EXPECT_EQ(watcher.shown[1].rfind("About", 0), 0u) << watcher.shown[1];
+        EXPECT_FALSE(e.ended);
+    }
+}
+
+// Ctrl+Q typed just after the wait's Go On (by Return, or by a click on it), aimed at the wait's
+// window, which the window system hands keys to only while it exists: read once the start went on
+// to show its main window, or only at the start's end, its watch for the key over, the wait still
+// up since the main window is not yet on the screen (a loaded machine). The start ends with the
+// Quit that saves (the holder let the file go meanwhile), and its About box never comes.
 TEST_F(StartQuitKeyTest, CtrlQJustAfterGoOnAtTheWaitEndsTheStartWithNoLaterBox) {
-    for (const bool click : {false, true}) {
+    const struct {
+        bool click;
+        Aim read;
+    } cases[] = {{false, Aim::OnceTheStartGoesOn}, {true, Aim::OnceTheStartGoesOn},
+                 {false, Aim::AtTheStartsEnd},     {true, Aim::AtTheStartsEnd}};
+    for (const auto& c : cases) {
+        const bool click = c.click;
         SCOPED_TRACE(click ? "Go On by a click" : "Go On by Return");
+        SCOPED_TRACE(c.read == Aim::AtTheStartsEnd ? "read at the start's end" : "read as the start goes on");
         ResetSharedState();
         fs::remove_all(folder_.path());
         fs::create_directories(folder_.path());
@@ -278,7 +353,7 @@ TEST_F(StartQuitKeyTest, CtrlQJustAfterGoOnAtTheWaitEndsTheStartWithNoLaterBox) 
         testing::LockHolder holder({folder_.path() / ".Orvendal.ini.lock"});
         QtPlatform desktop(folder_.path().string());
         StartWatcher watcher("Waiting for the Preferences", click ? std::vector<Key>{} : std::vector<Key>{{Qt::Key_Return}},
-                             {kQuit}, Aim::OnceTheStartGoesOn);
+                             {kQuit}, c.read);
         watcher.whenTyped = [&] {
             holder.Release();
             if (!click) return;

@@ -50,6 +50,8 @@ bool AnswerByLetter(QMessageBox& box, const QKeyEvent& key) {
     return button != nullptr;
 }
 
+}  // namespace
+
 // The X connection the program's windows are on, or nullptr (another window system).
 xcb_connection_t* XConnection() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
@@ -65,6 +67,8 @@ void FocusStraightTo(QWidget& below) {
         xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(below.winId()), XCB_CURRENT_TIME);
     below.activateWindow();
 }
+
+namespace {
 
 // Whether a widget that Object stands for (a widget, or a menu reached from one) is shown in
 // Window, where a shortcut of window context acts.

@@ -74,8 +74,15 @@ class QKeyEvent;
 class QShortcut;
 class QWidget;
 class QWindow;
+struct xcb_connection_t;
 
 namespace orv {
+
+// The X connection the program's windows are on, or nullptr (another window system).
+xcb_connection_t* XConnection();
+// The keyboard focus goes straight to Window, which the window system is asked to make the active
+// one; on X the server's focus is set at once.
+void FocusStraightTo(QWidget& window);
 
 class ModalKeys final : public QObject, public QAbstractNativeEventFilter {
 public:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/qt/focus_on_shown.h"
 #include "platform/qt/message_boxes.h"
 #include "platform/qt/modal_keys.h"
 #include "platform/settings_files.h"
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<QProgressDialog> wait_;  // the wait for a file another holds, until it is over
     ModalKeys keys_;  // the keys at every modal window shown here
     MessageBoxes boxes_{keys_};
+    FocusOnShown focus_{keys_};  // never left on a hidden window
 };
 
 }  // namespace orv

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QDialog>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +80,7 @@ struct Probe {
     int ticks = 0;
     std::string duringStart;  // a command given while the start loads, before the stored preferences apply
     std::string quitKeyAt;    // the instant of the start the Quit key is typed at
+    std::string report;       // how a report written after the start ends, the Quit key typed after it
     bool askedDuringStart = false;
     bool scriptBegun = false;
 };
@@ -277,6 +280,58 @@ void AskDuringStart() {
     p.out.flush();
 }
 
+// The X connection of the program's windows (nullptr: another window system).
+xcb_connection_t* ProgramsX() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t WindowOf(const QWidget& window) { return static_cast<xcb_window_t>(window.winId()); }
+
+// The window that holds the X server's keyboard focus now (none: XCB_NONE).
+xcb_window_t XFocus() {
+    xcb_connection_t* x = ProgramsX();
+    if (!x) return XCB_NONE;
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr);
+    const xcb_window_t window = focus ? focus->focus : xcb_window_t{XCB_NONE};
+    std::free(focus);
+    return window;
+}
+
+// Keys as the X server sends typed keys, aimed at Target, in their order and all at once: each the
+// key whose own symbol is the one named (a letter, Return, Escape), with the modifiers named held
+// (Ctrl and q: the Quit key). The server has them on their way before this returns.
+void XKeys(xcb_window_t target, std::initializer_list<std::pair<xcb_keysym_t, uint16_t>> keys) {
+    xcb_connection_t* x = ProgramsX();
+    if (!x) return;
+    const xcb_setup_t* setup = xcb_get_setup(x);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+        x, xcb_get_keyboard_mapping(x, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
+    if (!map) return;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map);
+    for (const auto& [symbol, state] : keys) {
+        uint8_t code = 0;
+        for (int c = 0; c < count && !code; ++c)
+            if (symbols[c * map->keysyms_per_keycode] == symbol) code = static_cast<uint8_t>(setup->min_keycode + c);
+        for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+            xcb_key_press_event_t key{};
+            key.response_type = type;
+            key.detail = code;
+            key.time = XCB_CURRENT_TIME;
+            key.root = xcb_setup_roots_iterator(setup).data->root;
+            key.event = target;
+            key.state = state;
+            key.same_screen = 1;
+            xcb_send_event(x, false, target,
+                           type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&key));
+        }
+    }
+    std::free(map);
+    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));  // the server has sent them
+}
+
 // The Quit key (Ctrl+Q) typed at one instant of the start, put where the window system puts typed
 // keys when that instant comes, aimed at the window the window system would aim it at then:
 //   shown        the main window is shown, the start loads (the key waits for the start's end)
@@ -364,10 +419,11 @@ protected:
         box_ = box;
         boxPasses_ = 0;
         if (!about && instant_ == "x-notice-main" && !std::exchange(quitTyped_, true))
-            XKeys(*mdi, {{'q', XCB_MOD_MASK_CONTROL}});
-        if (!about && instant_ == "x-notice-main-q" && !std::exchange(quitTyped_, true)) XKeys(*mdi, {{'q', 0}});
+            XKeys(WindowOf(*mdi), {{'q', XCB_MOD_MASK_CONTROL}});
+        if (!about && instant_ == "x-notice-main-q" && !std::exchange(quitTyped_, true))
+            XKeys(WindowOf(*mdi), {{'q', 0}});
         if (!about && instant_ == "x-letter" && !std::exchange(quitTyped_, true))
-            XKeys(*box, {{'o', XCB_MOD_MASK_1}, {'q', XCB_MOD_MASK_CONTROL}});
+            XKeys(WindowOf(*box), {{'o', XCB_MOD_MASK_1}, {'q', XCB_MOD_MASK_CONTROL}});
         if (!about && instant_ == "x-focus" && !std::exchange(quitTyped_, true)) {
             Key(box->windowHandle(), Qt::Key_Return, Qt::NoModifier, "\r");
             focusAfter_ = box;
@@ -389,41 +445,6 @@ private:
     // The Quit key, typed once.
     void QuitKey(QWindow* into) {
         if (!std::exchange(quitTyped_, true)) Key(into, Qt::Key_Q, Qt::ControlModifier, QString());
-    }
-    // Keys as the X server sends them, aimed at Window, in their order and all at once: each the
-    // key the keyboard has for an X symbol (a letter, Return, Escape), with the modifiers it names
-    // held (Ctrl and q: the Quit key).
-    static void XKeys(QWidget& window, std::initializer_list<std::pair<uint32_t, uint16_t>> keys) {
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* x = x11 ? x11->connection() : nullptr;
-        if (!x) return;
-        const xcb_setup_t* setup = xcb_get_setup(x);
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
-            x, xcb_get_keyboard_mapping(x, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
-        if (!map) return;
-        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map);
-        const auto target = static_cast<xcb_window_t>(window.winId());
-        for (const auto& [symbol, state] : keys) {
-            uint8_t code = 0;
-            for (int c = 0; c < count && !code; ++c)
-                if (symbols[c * map->keysyms_per_keycode] == symbol) code = static_cast<uint8_t>(setup->min_keycode + c);
-            for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
-                xcb_key_press_event_t key{};
-                key.response_type = type;
-                key.detail = code;
-                key.time = XCB_CURRENT_TIME;
-                key.root = xcb_setup_roots_iterator(setup).data->root;
-                key.event = target;
-                key.state = state;
-                key.same_screen = 1;
-                xcb_send_event(x, false, target,
-                               type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                               reinterpret_cast<const char*>(&key));
-            }
-        }
-        std::free(map);
-        xcb_flush(x);
     }
     // The lock of the preferences file, held as another program would hold it.
     void HoldThePreferencesLock() {
@@ -449,25 +470,20 @@ private:
             if (std::exchange(quitTyped_, true) || !wait_) return;
             TheProbe().out << "went on\n";
             LetTheLockGo();
-            XKeys(*wait_, {{'q', XCB_MOD_MASK_CONTROL}});
+            XKeys(WindowOf(*wait_), {{'q', XCB_MOD_MASK_CONTROL}});
         });
         QMetaObject::invokeMethod(this, [this] {
-            const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-            if (!wait_ || !x11) return;
-            xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(wait_->winId()),
-                                XCB_CURRENT_TIME);
-            XKeys(*wait_, {{instant_ == "x-wait-escape" ? 0xff1bu : 0xff0du, 0}});
+            xcb_connection_t* x = ProgramsX();
+            if (!wait_ || !x) return;
+            xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, WindowOf(*wait_), XCB_CURRENT_TIME);
+            XKeys(WindowOf(*wait_), {{instant_ == "x-wait-escape" ? 0xff1bu : 0xff0du, 0}});
         }, Qt::QueuedConnection);
     }
     // Where the X server's keyboard focus is now: the main window, or elsewhere.
     static void WriteXFocus() {
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* x = x11 ? x11->connection() : nullptr;
         QWidget* mdi = MainWindow();
-        if (!x || !mdi) return;
-        xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr);
-        const bool main = focus && focus->focus == static_cast<xcb_window_t>(mdi->winId());
-        std::free(focus);
+        if (!ProgramsX() || !mdi) return;
+        const bool main = XFocus() == WindowOf(*mdi);
         TheProbe().out << "xfocus\t" << (main ? "main" : "elsewhere") << '\n';
         TheProbe().out.flush();
     }
@@ -485,12 +501,159 @@ private:
 
 QuitKeyAtAnInstant* quitKeyAtAnInstant = nullptr;
 
+// A report written and ended one way ("report <end>", with "maximised": the User-Defined Locales
+// dialog maximised in the main window first), then the Quit key typed on the X server:
+//   finished  the report runs to its end; its finished dialog is answered with OK
+//   escape    Escape typed where the X server has the keyboard focus, once the progress window is
+//             on the screen (Qt hands the key to the window it has for the focus window)
+//   button    a click on the progress window's Cancel, where the window system puts clicks
+// The report is Twilight for Year, one text file, named in the Save As dialog ("report" written
+// once its file is chosen, "finished" when its finished dialog comes). Two passes after the report's
+// command has returned, the window the X server's focus is on is written ("xfocus": main, other,
+// elsewhere), and Ctrl+Q is typed there ("typed"); the window the first key after it is delivered
+// to is written ("key", its name, shown or hidden). A program still running ten passes later is
+// written "running" and quit without saving. With "elsewhere", the user goes to another program's
+// window (another X client's, given the server's focus) once the progress window is on the screen,
+// and types nothing more: the program quits with Quit and Save once the X focus is written.
+class ReportThenQuitKey : public QObject {
+public:
+    explicit ReportThenQuitKey(const std::string& how)
+        : maximised_(how.find(" maximised") != std::string::npos),
+          elsewhere_(how.find(" elsewhere") != std::string::npos) {
+        end_ = how.substr(0, how.find(' '));
+        qApp->installEventFilter(this);
+    }
+    // One tick of the probe's stepping timer, at a pass of the program's loop: the report once the
+    // start is over, then the Quit key.
+    void Tick() {
+        Probe& p = TheProbe();
+        QWidget* mdi = MainWindow();
+        if (!ran_) {
+            if (!p.aboutAnswered || QApplication::activeModalWidget() || !mdi || !mdi->isVisible()) return;
+            ran_ = true;
+            p.running = true;
+            Run();
+            p.running = false;
+            return;
+        }
+        ++passes_;
+        if (passes_ == 2) {
+            const xcb_window_t focus = XFocus();
+            p.out << "xfocus\t"
+                  << (focus == WindowOf(*mdi) ? "main" : other_ && focus == other_ ? "other" : "elsewhere") << '\n';
+            if (elsewhere_) {
+                Trigger("MenuExit");
+                return;
+            }
+            p.out << "typed\n";
+            p.out.flush();
+            typed_ = true;
+            XKeys(focus > XCB_INPUT_FOCUS_POINTER_ROOT ? focus : WindowOf(*mdi), {{'q', XCB_MOD_MASK_CONTROL}});
+        } else if (passes_ == 12) {
+            p.out << "running\n";
+            Trigger("QuitWithoutSavePrefs");
+        }
+    }
+    // At each pass of the loops the report runs in (its dialogs', its own): the Save As dialog is
+    // answered, the report ended as asked, its finished dialog answered.
+    void DuringReport() {
+        auto* modal = QApplication::activeModalWidget();
+        if (auto* saveAs = qobject_cast<QFileDialog*>(modal); saveAs && saveAs->isVisible()) {
+            // The name typed into its name box: a name selected would wait for the dialog to read
+            // the folder, which may then select the name the dialog proposed in its place.
+            const char* home = std::getenv("HOME");
+            auto* name = saveAs->findChild<QLineEdit*>("fileNameEdit");
+            if (!name) return;
+            name->setText(QString::fromStdString(std::string(home ? home : "") + "/twilight.txt"));
+            TheProbe().out << "report\n";
+            static_cast<QDialog*>(saveAs)->accept();
+            return;
+        }
+        if (auto* finished = qobject_cast<QDialog*>(modal); finished && finished->objectName() == "ReportFinished") {
+            TheProbe().out << "finished\n";
+            if (auto* ok = finished->findChild<QPushButton*>("OKButton")) ok->click();
+            return;
+        }
+        QWidget* progress = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "Progress" && top->isVisible()) progress = top;
+        if (ended_ || !progress || !progress->windowHandle() || !progress->windowHandle()->isExposed()) return;
+        ended_ = true;
+        if (elsewhere_) GoElsewhere();
+        if (end_ == "escape") {
+            const xcb_window_t focus = XFocus();
+            XKeys(focus > XCB_INPUT_FOCUS_POINTER_ROOT ? focus : WindowOf(*progress), {{0xff1b, 0}});  // Escape
+        } else if (end_ == "button") {
+            auto* cancel = progress->findChild<QPushButton*>("CancelButton");
+            const QPointF at = cancel ? QPointF(cancel->mapTo(progress, cancel->rect().center())) : QPointF();
+            const QPointF global = QPointF(progress->mapToGlobal(at.toPoint()));
+            for (const auto& [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                                             std::pair{QEvent::MouseButtonRelease, Qt::NoButton}})
+                QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    progress->windowHandle(), at, global, held, Qt::LeftButton, type);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (!typed_ || noted_ || (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)) return false;
+        noted_ = true;
+        QWidget* window = watched->isWidgetType() ? static_cast<QWidget*>(watched)->window() : nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == watched) window = top;
+        TheProbe().out << "key\t" << (window ? Text(window->objectName()) : "<no widget>") << '\t'
+                       << (window && window->isVisible() ? "shown" : "hidden") << '\n';
+        TheProbe().out.flush();
+        return false;
+    }
+
+private:
+    void Run() {
+        if (maximised_) {
+            Show("SetUserLoc");
+            QWidget* user = MainWindow()->findChild<QWidget*>("User");
+            if (auto* frame = user ? qobject_cast<QMdiSubWindow*>(user->parentWidget()) : nullptr)
+                frame->showMaximized();
+            const bool maximised = user && user->isVisible() && user->parentWidget()->isMaximized();
+            TheProbe().out << (maximised ? "maximised" : "not maximised") << '\n';
+        }
+        Trigger("AstroYearLong");
+    }
+    // Another program's window is shown and takes the X server's focus.
+    void GoElsewhere() {
+        otherX_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(otherX_)) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(otherX_)).data->root;
+        other_ = xcb_generate_id(otherX_);
+        xcb_create_window(otherX_, XCB_COPY_FROM_PARENT, other_, root, 0, 0, 200, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(otherX_, other_);
+        xcb_set_input_focus(otherX_, XCB_INPUT_FOCUS_POINTER_ROOT, other_, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(otherX_, xcb_get_input_focus(otherX_), nullptr));  // done
+    }
+
+    std::string end_;
+    bool maximised_;
+    bool elsewhere_;
+    xcb_connection_t* otherX_ = nullptr;  // another program's connection, kept to the end
+    xcb_window_t other_ = XCB_NONE;       // its window
+    bool ran_ = false;
+    bool ended_ = false;
+    bool typed_ = false;
+    bool noted_ = false;
+    int passes_ = 0;
+};
+
+ReportThenQuitKey* reportThenQuitKey = nullptr;
+
 // Runs the next command once start-up has finished (the About box was answered) and no box is
 // open; a command that opens a modal box runs on inside the box's own loop, where the answering
 // timer still ticks.
 void Step() {
     HoldInStart();
     if (quitKeyAtAnInstant) quitKeyAtAnInstant->Tick();
+    if (reportThenQuitKey) reportThenQuitKey->Tick();
     Probe& p = TheProbe();
     if (++p.ticks > 3000) {  // 60 s without finishing: the start hangs
         p.out << "timeout\n";
@@ -518,13 +681,17 @@ void Step() {
 // Runs from the application object's constructor, before start-up begins.
 void InstallProbe() {
     auto* answering = new QTimer(qApp);
-    QObject::connect(answering, &QTimer::timeout, [] { AnswerBoxes(); });
+    QObject::connect(answering, &QTimer::timeout, [] {
+        AnswerBoxes();
+        if (reportThenQuitKey) reportThenQuitKey->DuringReport();
+    });
     answering->start(20);
     auto* stepping = new QTimer(qApp);
     QObject::connect(stepping, &QTimer::timeout, [] { Step(); });
     stepping->start(20);
     if (!TheProbe().duringStart.empty()) QMetaObject::invokeMethod(qApp, &AskDuringStart, Qt::QueuedConnection);
     if (!TheProbe().quitKeyAt.empty()) quitKeyAtAnInstant = new QuitKeyAtAnInstant(TheProbe().quitKeyAt);
+    if (!TheProbe().report.empty()) reportThenQuitKey = new ReportThenQuitKey(TheProbe().report);
 }
 
 int RunChild(int argc, char** argv) {
@@ -537,12 +704,14 @@ int RunChild(int argc, char** argv) {
             p.duringStart = line.substr(13);
         else if (line.rfind("quit key at ", 0) == 0)
             p.quitKeyAt = line.substr(12);
+        else if (line.rfind("report ", 0) == 0)
+            p.report = line.substr(7);
         else if (!line.empty())
             p.script.push_back(line);
     }
     // A command given while the start loads is left to end the program by itself (or the script
     // to end it).
-    if (p.duringStart.empty() && p.quitKeyAt.empty()) p.script.push_back("trigger MenuExit");
+    if (p.duringStart.empty() && p.quitKeyAt.empty() && p.report.empty()) p.script.push_back("trigger MenuExit");
     qAddPreRoutine(InstallProbe);
     int programArgc = 1;
     char* programArgv[] = {argv[0], nullptr};
@@ -595,6 +764,13 @@ struct StartResult {
         for (const auto& l : lines)
             if (!l.empty() && l[0] == first) return true;
         return false;
+    }
+    // The last line whose first field is First (none: empty).
+    std::vector<std::string> Last(const std::string& first) const {
+        std::vector<std::string> last;
+        for (const auto& l : lines)
+            if (!l.empty() && l[0] == first) last = l;
+        return last;
     }
 };
 
@@ -1270,6 +1446,48 @@ TEST_F(XStartTest, TheXFocusGoesFromAnAnsweredBoxStraightToTheMainWindow) {
         }
     EXPECT_TRUE(told);
     EXPECT_TRUE(main);
+}
+
+// After a report's progress window goes, the next key typed reaches the main window, and Ctrl+Q
+// ends the program with the Quit that saves: the report finished (its finished dialog answered),
+// or cancelled by Escape or by a click on Cancel, with the User-Defined Locales dialog maximised
+// in the main window or not. No window manager answers here, so the X server's focus stays on the
+// main window while Qt takes each window it asked to activate for the one the keys go to, as under
+// a window manager that declines the request: once that window hides, the server has no change of
+// focus to tell.
+TEST_F(XStartTest, AfterAReportsProgressWindowGoesTheNextKeyReachesTheMainWindow) {
+    struct Case {
+        const char* end;
+        bool maximised;
+    };
+    const Case cases[] = {{"finished", false}, {"escape", false}, {"button", false},
+                          {"finished", true},  {"escape", true},  {"button", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.end) + (c.maximised ? " maximised" : ""));
+        fs::remove_all(SettingsFile(home_.path()).parent_path());
+        fs::remove(home_.path() / "twilight.txt");
+        const StartResult r = StartOnX(std::string("report ") + c.end + (c.maximised ? " maximised" : ""));
+        EXPECT_TRUE(Exited0(r)) << "status " << r.status;
+        EXPECT_TRUE(r.Has("report"));
+        EXPECT_EQ(r.Has("maximised"), c.maximised);
+        const bool finished = std::string(c.end) == "finished";
+        EXPECT_EQ(r.Has("finished"), finished);
+        EXPECT_EQ(fs::exists(home_.path() / "twilight.txt"), finished);
+        EXPECT_TRUE(r.Has("typed"));
+        EXPECT_EQ(r.Last("key"), (std::vector<std::string>{"key", "OrvendalMDI", "shown"}));
+        EXPECT_FALSE(r.Has("running"));
+        EXPECT_NE(ReadFile(SettingsFile(home_.path())).find("\nVer="), std::string::npos);  // saved
+    }
+}
+
+// The user went to another program's window while the report ran: as the program's progress
+// window and finished dialog go, the X server's focus stays on that window (Qt had the windows it
+// asked to activate for the focus window, but the focus was never theirs to hand on).
+TEST_F(XStartTest, AReportThatEndsWhileTheUserIsInAnotherProgramLeavesTheFocusThere) {
+    const StartResult r = StartOnX("report finished elsewhere");
+    EXPECT_TRUE(Exited0(r)) << "status " << r.status;
+    EXPECT_TRUE(r.Has("finished"));
+    EXPECT_EQ(r.Last("xfocus"), (std::vector<std::string>{"xfocus", "other"}));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -267,6 +267,11 @@ private:
     std::array<QAction*, 13> epochItems_{};
     std::array<QAction*, 7> lunationItems_{};
     bool programEnded_ = false;
+    // A Quit runs once: asked for again while one is under way (the Quit key typed as its
+    // "Preferences Not Saved" box is answered, handed on to this window before the box's call has
+    // returned) it is that same Quit, not a second save with a second word of the same failure.
+    bool quitUnderWay_ = false;
+    bool QuitUnderWay() const { return quitUnderWay_ || programEnded_; }
     bool startHolds_ = false;
     std::vector<StartHeldCommand> startHeld_;
     std::optional<SuspendedUpdates> loading_;

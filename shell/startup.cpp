@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <algorithm>
 #include <utility>
@@ -524,25 +525,28 @@ void OrvendalMDI::EndProgram() {
 }
 
 void OrvendalMDI::MenuExit_Click() {
-    if (HeldForStart(StartHeldCommand::MenuExit)) return;
+    if (HeldForStart(StartHeldCommand::MenuExit) || QuitUnderWay()) return;
+    const QScopedValueRollback underWay(quitUnderWay_, true);
     if (Windows().timeAstro) Windows().timeAstro->Form_Unload(0);
     EndProgram();
 }
 
 void OrvendalMDI::QuitWithoutSavePrefs_Click() {
-    if (HeldForStart(StartHeldCommand::QuitWithoutSavePrefs)) return;
+    if (HeldForStart(StartHeldCommand::QuitWithoutSavePrefs) || QuitUnderWay()) return;
     EndProgram();
 }
 
 void OrvendalMDI::ResetPrefsAndQuit_Click() {
-    if (HeldForStart(StartHeldCommand::ResetPrefsAndQuit)) return;
+    if (HeldForStart(StartHeldCommand::ResetPrefsAndQuit) || QuitUnderWay()) return;
+    const QScopedValueRollback underWay(quitUnderWay_, true);
     // Also the way out of a settings file that could not be read: it goes aside, the defaults take its place.
     ResetAllPreferences(ProgramKeys());
     EndProgram();
 }
 
 void OrvendalMDI::ResetColorsAndQuit_Click() {
-    if (HeldForStart(StartHeldCommand::ResetColorsAndQuit)) return;
+    if (HeldForStart(StartHeldCommand::ResetColorsAndQuit) || QuitUnderWay()) return;
+    const QScopedValueRollback underWay(quitUnderWay_, true);
     if (Windows().timeAstro) Windows().timeAstro->Form_Unload(0);
     // The colours the program keeps take their defaults; a line of the user's own there stays.
     for (const PrefKey& k : ColorKeys()) platform().DeleteSetting(kApp, k.section, k.key);

@@ -4,8 +4,9 @@
 // with Alt) or once its call has returned, at the main window just after a box is answered, and
 // just after the wait for the preferences another program holds. Typed at that wait, before the
 // preferences were read, it ends the program at once and saves nothing. The Quit is the one the
-// user asked for: its save says when it fails. The desktop's own platform, so that the boxes, the
-// wait and their keys are the real ones; the keys come where the window system puts typed keys.
+// user asked for: its save says when it fails, once, the key typed again during it being that same
+// Quit. The desktop's own platform, so that the boxes, the wait and their keys are the real ones;
+// the keys come where the window system puts typed keys.
 // Where the fault is not in the keys (what the Quit's save says), the scripted platform.
 #include <QApplication>
 #include <QMessageBox>
@@ -13,11 +14,13 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>  // keys and the focus put where the window system puts them
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -429,6 +432,116 @@ TEST_F(StartQuitKeyTest, AQuitTypedAtABoxOfTheStartWhoseSaveFailsSaysSoAndThePro
             EXPECT_TRUE(Windows().mdi->programEnded());
             EXPECT_TRUE(Quitting);
         }
+    }
+}
+
+// Runs Seen on every event of the application, as it comes.
+class EveryEvent : public QObject {
+public:
+    explicit EveryEvent(std::function<void(QObject*, QEvent*)> seen) : seen_(std::move(seen)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~EveryEvent() override { QCoreApplication::instance()->removeEventFilter(this); }
+    EveryEvent(const EveryEvent&) = delete;
+    EveryEvent& operator=(const EveryEvent&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        seen_(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> seen_;
+};
+
+// A box still up a few passes after it came is answered as its Escape does.
+void AnsweredAfterAFewPasses(const QPointer<QDialog>& box, int passes = 5) {
+    QMetaObject::invokeMethod(qApp, [box, passes] {
+        if (!box || !box->isVisible()) return;
+        if (passes > 0) return AnsweredAfterAFewPasses(box, passes - 1);
+        box->reject();
+    }, Qt::QueuedConnection);
+}
+
+// One Quit, one save, one word of its failure: the Quit key typed again while the Quit waits for
+// the preferences another program holds, or at its "Preferences Not Saved" box (as the box is
+// answered the key goes on to the main window, before the box's call has returned; or in one
+// breath with the Return that answers it) is that same Quit. The program ends once the box is
+// answered, and no second box comes for the same failing save. The keys come where the window
+// system puts typed keys: at the window that has the focus.
+TEST_F(StartQuitKeyTest, TheQuitKeyTypedAgainDuringAQuitWhoseSaveFailsIsThatQuitWithOneBox) {
+    enum class Again { AtEveryPass, WithTheReturnThatAnswersTheBox };
+    const struct {
+        const char* what;
+        Again again;
+    } cases[] = {{"at every pass of its wait and its box", Again::AtEveryPass},
+                 {"with the Return that answers its box", Again::WithTheReturnThatAnswersTheBox}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetSharedState();
+        fs::remove_all(folder_.path());
+        fs::create_directories(folder_.path());
+        std::ofstream(folder_.path() / "Orvendal.ini") << "[Prog]\nLaunch=OK\n";
+        std::ofstream(folder_.path() / ".Orvendal.ini.lock") << "";
+        testing::ScopedWaitClock clock(testing::ScopedWaitClock::Kind::Advancing);
+        testing::LockHolder holder({folder_.path() / ".Orvendal.ini.lock"});
+        QtPlatform desktop(folder_.path().string());
+        const testing::ScopedPlatform installed(&desktop);
+        // The start: its wait is gone on from by its button, its About box answered.
+        bool quitting = false;
+        std::vector<std::string> shown;
+        const auto typeAtTheFocus = [](const Key& k) {
+            QWindow* into = QGuiApplication::focusWindow();
+            if (!into && QApplication::activeModalWidget()) into = QApplication::activeModalWidget()->windowHandle();
+            if (!into) into = Windows().mdi->windowHandle();
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(into, type, k.key,
+                                                                                                    k.modifiers);
+        };
+        const EveryEvent watch([&](QObject* watched, QEvent* event) {
+            auto* modal = qobject_cast<QDialog*>(watched);
+            if (event->type() != QEvent::Show || !modal) return;
+            if (!qobject_cast<QMessageBox*>(modal) && !qobject_cast<QProgressDialog*>(modal)) return;
+            shown.push_back(modal->windowTitle().toStdString());
+            QPointer<QDialog> window(modal);
+            QMetaObject::invokeMethod(modal, [&, window] {
+                if (!window || !window->isVisible()) return;
+                QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+                    window->windowHandle());
+                if (!quitting) {
+                    if (auto* wait = qobject_cast<QProgressDialog*>(window.data()))
+                        if (auto* goOn = wait->findChild<QPushButton*>()) QTest::mouseClick(goOn, Qt::LeftButton);
+                    if (window && window->isVisible()) window->reject();
+                } else if (qobject_cast<QMessageBox*>(window)) {
+                    if (c.again == Again::WithTheReturnThatAnswersTheBox) {
+                        typeAtTheFocus({Qt::Key_Return});
+                        typeAtTheFocus(kQuit);
+                    }
+                    AnsweredAfterAFewPasses(window);
+                }
+            }, Qt::QueuedConnection);
+        });
+        Application app;
+        app.Start();
+        ASSERT_FALSE(Windows().mdi->programEnded());
+        ASSERT_EQ(shown.size(), 2u);
+        // The Quit; its wait runs its length (the holder keeps the file), its save fails.
+        shown.clear();
+        quitting = true;
+        // The user types it on for a while (a second Quit each key, were it taken for one).
+        int keysLeft = 2000;
+        QTimer typing;
+        QObject::connect(&typing, &QTimer::timeout, [&] {
+            if (--keysLeft > 0) typeAtTheFocus(kQuit);
+        });
+        if (c.again == Again::AtEveryPass) typing.start(0);
+        typeAtTheFocus(kQuit);
+        for (int pass = 0; pass < 100 && !Windows().mdi->programEnded(); ++pass) QCoreApplication::processEvents();
+        typing.stop();
+        EXPECT_TRUE(Windows().mdi->programEnded());
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "Preferences Not Saved"), 1) << ::testing::PrintToString(shown);
+        if (!Windows().mdi->programEnded()) Windows().mdi->QuitWithoutSavePrefs_Click();
     }
 }
 

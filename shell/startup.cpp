@@ -532,7 +532,7 @@ void OrvendalMDI::MenuExit_Click() {
 }
 
 void OrvendalMDI::QuitWithoutSavePrefs_Click() {
-    if (HeldForStart(StartHeldCommand::QuitWithoutSavePrefs) || QuitUnderWay()) return;
+    if (HeldForStart(StartHeldCommand::QuitWithoutSavePrefs)) return;
     EndProgram();
 }
 

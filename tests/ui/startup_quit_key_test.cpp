@@ -8,6 +8,7 @@
 // Quit. The desktop's own platform, so that the boxes, the wait and their keys are the real ones;
 // the keys come where the window system puts typed keys.
 // Where the fault is not in the keys (what the Quit's save says), the scripted platform.
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -197,6 +198,17 @@ protected:
         std::ifstream file(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     }
+    // The folder of preferences a finished start left, with the lock file of the preferences (its
+    // path returned), which another program may hold.
+    fs::path AfterAFinishedStart() const {
+        ResetSharedState();
+        fs::remove_all(folder_.path());
+        fs::create_directories(folder_.path());
+        std::ofstream(folder_.path() / "Orvendal.ini") << "[Prog]\nLaunch=OK\n";
+        const fs::path lock = folder_.path() / ".Orvendal.ini.lock";
+        std::ofstream(lock) << "";
+        return lock;
+    }
     bool Saved() const {
         std::ifstream file(folder_.path() / "Orvendal.ini");
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -294,13 +306,9 @@ TEST_F(StartQuitKeyTest, EachGoOnOfTheWaitForThePreferencesStopsItAtOnce) {
                  {"its close box", GoOn::CloseBox}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetSharedState();
-        fs::remove_all(folder_.path());
-        fs::create_directories(folder_.path());
-        std::ofstream(folder_.path() / "Orvendal.ini") << "[Prog]\nLaunch=OK\n";
-        std::ofstream(folder_.path() / ".Orvendal.ini.lock") << "";
+        const fs::path lock = AfterAFinishedStart();
         testing::ScopedWaitClock clock(testing::ScopedWaitClock::Kind::Advancing);
-        testing::LockHolder holder({folder_.path() / ".Orvendal.ini.lock"});
+        testing::LockHolder holder({lock});
         QtPlatform desktop(folder_.path().string());
         std::vector<Key> keys;
         if (c.goOn == GoOn::Return) keys = {{Qt::Key_Return}};
@@ -347,13 +355,9 @@ TEST_F(StartQuitKeyTest, CtrlQJustAfterGoOnAtTheWaitEndsTheStartWithNoLaterBox) 
         const bool click = c.click;
         SCOPED_TRACE(click ? "Go On by a click" : "Go On by Return");
         SCOPED_TRACE(c.read == Aim::AtTheStartsEnd ? "read at the start's end" : "read as the start goes on");
-        ResetSharedState();
-        fs::remove_all(folder_.path());
-        fs::create_directories(folder_.path());
-        std::ofstream(folder_.path() / "Orvendal.ini") << "[Prog]\nLaunch=OK\n";
-        std::ofstream(folder_.path() / ".Orvendal.ini.lock") << "";
+        const fs::path lock = AfterAFinishedStart();
         testing::ScopedWaitClock clock(testing::ScopedWaitClock::Kind::Advancing);
-        testing::LockHolder holder({folder_.path() / ".Orvendal.ini.lock"});
+        testing::LockHolder holder({lock});
         QtPlatform desktop(folder_.path().string());
         StartWatcher watcher("Waiting for the Preferences", click ? std::vector<Key>{} : std::vector<Key>{{Qt::Key_Return}},
                              {kQuit}, c.read);
@@ -468,24 +472,24 @@ void AnsweredAfterAFewPasses(const QPointer<QDialog>& box, int passes = 5) {
 // the preferences another program holds, or at its "Preferences Not Saved" box (as the box is
 // answered the key goes on to the main window, before the box's call has returned; or in one
 // breath with the Return that answers it) is that same Quit. The program ends once the box is
-// answered, and no second box comes for the same failing save. The keys come where the window
-// system puts typed keys: at the window that has the focus.
+// answered, and no second box comes for the same failing save; so also for the Quits of the File
+// menu that reset colours or preferences. A Quit asked for once the program ended does nothing.
+// The keys come where the window system puts typed keys: at the window that has the focus.
 TEST_F(StartQuitKeyTest, TheQuitKeyTypedAgainDuringAQuitWhoseSaveFailsIsThatQuitWithOneBox) {
     enum class Again { AtEveryPass, WithTheReturnThatAnswersTheBox };
     const struct {
         const char* what;
+        const char* item;  // the Quit's menu item clicked, or nullptr: the Quit key typed
         Again again;
-    } cases[] = {{"at every pass of its wait and its box", Again::AtEveryPass},
-                 {"with the Return that answers its box", Again::WithTheReturnThatAnswersTheBox}};
+    } cases[] = {{"at every pass of its wait and its box", nullptr, Again::AtEveryPass},
+                 {"with the Return that answers its box", nullptr, Again::WithTheReturnThatAnswersTheBox},
+                 {"Reset All Colors, then the key at every pass", "ResetColorsAndQuit", Again::AtEveryPass},
+                 {"Reset All Preferences, then the key at every pass", "ResetPrefsAndQuit", Again::AtEveryPass}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetSharedState();
-        fs::remove_all(folder_.path());
-        fs::create_directories(folder_.path());
-        std::ofstream(folder_.path() / "Orvendal.ini") << "[Prog]\nLaunch=OK\n";
-        std::ofstream(folder_.path() / ".Orvendal.ini.lock") << "";
+        const fs::path lock = AfterAFinishedStart();
         testing::ScopedWaitClock clock(testing::ScopedWaitClock::Kind::Advancing);
-        testing::LockHolder holder({folder_.path() / ".Orvendal.ini.lock"});
+        testing::LockHolder holder({lock});
         QtPlatform desktop(folder_.path().string());
         const testing::ScopedPlatform installed(&desktop);
         // The start: its wait is gone on from by its button, its About box answered.
@@ -536,11 +540,20 @@ TEST_F(StartQuitKeyTest, TheQuitKeyTypedAgainDuringAQuitWhoseSaveFailsIsThatQuit
             if (--keysLeft > 0) typeAtTheFocus(kQuit);
         });
         if (c.again == Again::AtEveryPass) typing.start(0);
-        typeAtTheFocus(kQuit);
+        if (c.item)
+            Windows().mdi->findChild<QAction*>(c.item)->trigger();
+        else
+            typeAtTheFocus(kQuit);
         for (int pass = 0; pass < 100 && !Windows().mdi->programEnded(); ++pass) QCoreApplication::processEvents();
         typing.stop();
         EXPECT_TRUE(Windows().mdi->programEnded());
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), "Preferences Not Saved"), 1) << ::testing::PrintToString(shown);
+        const auto boxes = [&] {
+            return std::count_if(shown.begin(), shown.end(),
+                                 [](const std::string& title) { return title.rfind("Preferences", 0) == 0; });
+        };
+        EXPECT_EQ(boxes(), 1) << ::testing::PrintToString(shown);
+        Windows().mdi->findChild<QAction*>("MenuExit")->trigger();
+        EXPECT_EQ(boxes(), 1) << ::testing::PrintToString(shown);
         if (!Windows().mdi->programEnded()) Windows().mdi->QuitWithoutSavePrefs_Click();
     }
 }
